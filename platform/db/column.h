@@ -1,0 +1,47 @@
+// Columns of a server table as the data layer sees them, and read access to one row's values.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace vem::db {
+
+enum class ColumnType {
+    Char,    //!< CHAR(n): fixed width, the server drops trailing blanks when it returns a value
+    Text,    //!< TEXT
+    Float,   //!< FLOAT: four-byte float, read as the shortest decimal that reproduces it
+    Int,     //!< INT: four-byte signed integer
+    Boolean, //!< BOOLEAN (TINYINT(1)): "True"/"False"
+    Blob,    //!< LONGBLOB: fetched lazily, for the current row only
+};
+
+struct Column {
+    QString name;
+    ColumnType type = ColumnType::Char;
+    int width = 0; //!< characters of a CHAR column; 0 for other types
+
+    bool isText() const { return type == ColumnType::Char || type == ColumnType::Text; }
+    bool isNumeric() const { return type == ColumnType::Float || type == ColumnType::Int; }
+};
+
+//! The column of `name` in `columns` (names compare without regard to letter case, as the
+//! server's do), or nullopt.
+std::optional<int> findColumn(const QList<Column>& columns, QStringView name);
+
+//! Read access to the values of one row, by column index. Only the accessor matching the
+//! column's type is meaningful; a NULL value reads as 0, "" or false.
+class RowValues {
+public:
+    virtual ~RowValues() = default;
+    virtual bool isNull(int column) const = 0;
+    //! Float and Int columns; a Float value is the shortest decimal of the stored float.
+    virtual double number(int column) const = 0;
+    //! Char and Text columns, as stored (a CHAR value without trailing blanks).
+    virtual QString text(int column) const = 0;
+    //! Boolean columns: any non-zero value is true.
+    virtual bool boolean(int column) const = 0;
+};
+
+} // namespace vem::db

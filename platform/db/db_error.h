@@ -1,0 +1,70 @@
+// The errors of the data layer.
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace vem::db {
+
+//! A failure reported by the server or the driver: the server's error number and text, the
+//! statement (never its bound values) and the step that ran it ("open", "edit", "post", ...).
+class DbError : public std::runtime_error {
+public:
+    DbError(int number, QString serverText, QString statement, QString step);
+    int number() const { return m_number; }
+    const QString& serverText() const { return m_serverText; }
+    const QString& statement() const { return m_statement; }
+    const QString& step() const { return m_step; }
+
+    //! The server refused a NOWAIT lock or a lock wait ran out.
+    bool isLockConflict() const;
+    //! The connection to the server was lost (or could not be made).
+    bool isConnectionLost() const;
+
+private:
+    int m_number;
+    QString m_serverText;
+    QString m_statement;
+    QString m_step;
+};
+
+//! A value a column cannot hold (too long, a character outside latin2, a number out of range),
+//! refused before anything is sent. The message names the column.
+class ValueError : public std::runtime_error {
+public:
+    ValueError(QString column, const QString& message);
+    const QString& column() const { return m_column; }
+
+private:
+    QString m_column;
+};
+
+//! A filter text that does not parse; the message says where.
+class FilterError : public std::runtime_error {
+public:
+    FilterError(const QString& message, int position);
+    int position() const { return m_position; }
+
+private:
+    int m_position;
+};
+
+//! Misuse of a table object: no current row, not open, unknown field.
+class UsageError : public std::logic_error {
+public:
+    explicit UsageError(const QString& message);
+};
+
+// Server error numbers the data layer decides by.
+namespace errors {
+constexpr int lockWaitTimeout = 1205;   // ER_LOCK_WAIT_TIMEOUT, also NOWAIT refusals
+constexpr int lockDeadlock = 1213;      // ER_LOCK_DEADLOCK
+constexpr int serverGone = 2006;        // CR_SERVER_GONE_ERROR
+constexpr int serverLost = 2013;        // CR_SERVER_LOST
+constexpr int connectionError = 2002;   // CR_CONNECTION_ERROR
+constexpr int connHostError = 2003;     // CR_CONN_HOST_ERROR
+constexpr int serverShutdown = 1053;    // ER_SERVER_SHUTDOWN
+constexpr int connectionKilled = 1927;  // ER_CONNECTION_KILLED
+} // namespace errors
+
+} // namespace vem::db
