@@ -1,5 +1,5 @@
 // Dates, number texts, rounding, decimal parsing and the encoders, case by case.
-#include "platform/text/codepage_1250.h"
+#include "platform/text/codepages.h"
 #include "platform/text/date_text.h"
 #include "platform/text/number_text.h"
 #include "platform/text/rounding.h"
@@ -233,6 +233,22 @@ private Q_SLOTS:
                 QCOMPARE(qt, QString(QChar(c)));
             }
         }
+    }
+
+    void latin2()
+    {
+        // Every latin2 byte maps back to itself, and agrees with Qt where Qt knows latin2.
+        QStringDecoder qtDecoder("ISO-8859-2");
+        for (int b = 0; b <= 0xFF; ++b) {
+            const char16_t c = fromLatin2(static_cast<unsigned char>(b));
+            QCOMPARE(latin2Byte(c), b);
+            if (qtDecoder.isValid() && b >= 0xA0)
+                QCOMPARE(qtDecoder.decode(QByteArray(1, char(b))), QString(QChar(c)));
+        }
+        QCOMPARE(firstNonLatin2(u"Árvíztűrő tükörfúrógép"), qsizetype(-1));
+        QCOMPARE(firstNonLatin2(u"ab€c"), qsizetype(2)); // the euro sign is Windows-1250 only
+        QCOMPARE(firstNonLatin2(u"x😀"), qsizetype(1));
+        QCOMPARE(toLatin2(u"őŰ"), QByteArray("\xF5\xDB"));
     }
 };
 
