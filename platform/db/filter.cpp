@@ -1,0 +1,97 @@
+// Parsing a filter text and evaluating it on a row in memory.
+#include "platform/db/filter.h"
+
+#include "platform/db/collation.h"
+#include "platform/db/filter_tree.h"
+
+namespace vem::db {
+
+using detail::Comparison;
+using detail::holds;
+using detail::Domain;
+using detail::Node;
+using detail::RelOp;
+using detail::Term;
+
+namespace {
+
+// Text compares as the server's latin2_bin collation does: by the latin2 bytes, letter case
+// counting, trailing blanks ignored.
+const Collation& binaryOrder()
+{
+    static const Collation order;
+    return order;
+}
+
+class Evaluator {
+public:
+    Evaluator(const QList<Column>& columns, const RowValues& row) : m_columns(columns), m_row(row) {}
+
+    bool eval(const Node& n) const
+    {
+        switch (n.kind) {
+        case Node::Kind::And: return eval(*n.first) && eval(*n.second);
+        case Node::Kind::Or: return eval(*n.first) || eval(*n.second);
+        case Node::Kind::Xor: return eval(*n.first) != eval(*n.second);
+        case Node::Kind::Not: return !eval(*n.first);
+        case Node::Kind::Compare: return compare(n.comparison);
+        }
+        return false;
+    }
+
+private:
+    bool compare(const Comparison& c) const
+    {
+        if (m_row.isNull(c.left.column) || (c.right.isColumn() && m_row.isNull(c.right.column)))
+            return c.op == RelOp::NotEqual;
+        switch (c.domain) {
+        case Domain::Text: {
+            const QString left = m_row.text(c.left.column);
+            const QString right = c.right.isColumn() ? m_row.text(c.right.column) : QString();
+            return holds(c.op, binaryOrder().compare(left, c.right.isColumn() ? QStringView(right) : QStringView(c.right.text)));
+        }
+        case Domain::Number: {
+            const double left = number(c.left.column);
+            const double right = c.right.isColumn() ? number(c.right.column) : c.right.number;
+            return holds(c.op, left < right ? -1 : (left > right ? 1 : 0));
+        }
+        case Domain::Boolean: {
+            const bool left = m_row.boolean(c.left.column);
+            const bool right = c.right.isColumn() ? m_row.boolean(c.right.column) : c.right.boolean;
+            return holds(c.op, int(left) - int(right));
+        }
+        }
+        return false;
+    }
+
+    // The row gives a FLOAT value as the shortest decimal of the stored float; rounding it back
+    // to a float gives that float exactly, the value the server compares.
+    double number(int column) const
+    {
+        const double value = m_row.number(column);
+        return m_columns[column].type == ColumnType::Float ? double(float(value)) : value;
+    }
+
+    const QList<Column>& m_columns;
+    const RowValues& m_row;
+};
+
+} // namespace
+
+Filter::Filter() = default;
+
+Filter Filter::parse(const QString& text, const QList<Column>& columns)
+{
+    Filter f;
+    f.m_root = detail::parseFilterText(text, columns);
+    f.m_text = text;
+    f.m_columns = columns;
+    return f;
+}
+
+bool Filter::matches(const RowValues& row) const
+{
+    return !m_root || Evaluator(m_columns, row).eval(*m_root);
+}
+
+} // namespace vem::db

@@ -1,0 +1,65 @@
+// The filter language of the table objects: a parsed filter text, evaluated on rows in memory
+// or compiled into a WHERE clause that selects the same rows on the server.
+#pragma once
+
+#include "platform/db/column.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+namespace vem::db {
+
+namespace detail {
+struct Node;
+}
+
+//! A WHERE condition with its values: `where` holds one "?" for each entry of `binds`, in order.
+struct FilterSql {
+    QString where; //!< empty for a filter that every row passes
+    QVariantList binds;
+};
+
+//! A filter text such as "MEGN = 'O''Neil' and (KESZLA <> 0 or KESZLB <> 0)".
+//!
+//! Keywords (And, Or, Xor, Not) in any letter case; Or and Xor bind weaker than And. Operands
+//! are columns (NAME or "NAME"), texts in single quotes ('' is one quote) and numbers with a
+//! decimal comma or point. Each comparison names at least one column, whose type decides:
+//! - text columns compare exactly, letter case counting, in the order of the latin2 bytes, with
+//!   trailing blanks ignored on both sides (as the server's latin2_bin collation compares);
+//! - numbers by value; a quoted literal against a numeric column is read as a number; a FLOAT
+//!   column compares in single precision, so the literal is rounded to a float first;
+//! - a BOOLEAN column compares with 'true' or 'false' in any letter case, false before true.
+//! A NULL on either side makes "<>" true and every other comparison false. No character is a
+//! wildcard.
+class Filter {
+public:
+    //! The empty filter: every row passes.
+    Filter();
+
+    //! Parses `text` against the columns of a table. Blank text gives the empty filter.
+    //! Throws FilterError naming what is wrong, with position() the index in `text` where it is
+    //! (the message counts characters from 1): an unknown column, a missing operand, a
+    //! connective with nothing after it, an operand that stands alone, a comparison without a
+    //! column, unbalanced parentheses, a quoted literal that the column's type cannot take.
+    static Filter parse(const QString& text, const QList<Column>& columns);
+
+    const QString& text() const { return m_text; }
+    bool isEmpty() const { return !m_root; }
+
+    //! Whether the row passes. `row` is read by the indexes of the columns given to parse().
+    bool matches(const RowValues& row) const;
+
+    //! The same condition for the server: columns quoted with backticks, every literal bound.
+    //! It selects exactly the rows that matches() lets through, when the table's columns are
+    //! those given to parse().
+    FilterSql toSql() const;
+
+private:
+    QString m_text;
+    QList<Column> m_columns;
+    std::shared_ptr<const detail::Node> m_root;
+};
+
+} // namespace vem::db

@@ -1,0 +1,275 @@
+// The grammar of filter texts and the typing of each comparison by the columns it names.
+#include "platform/db/db_error.h"
+#include "platform/db/filter_lexer.h"
+#include "platform/db/filter_tree.h"
+#include "platform/text/codepages.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace vem::db::detail {
+
+namespace {
+
+bool isConnective(const Token& t)
+{
+    return t.isKeyword(QLatin1StringView("AND")) || t.isKeyword(QLatin1StringView("OR"))
+        || t.isKeyword(QLatin1StringView("XOR")) || t.isKeyword(QLatin1StringView("NOT"));
+}
+
+bool isOperand(const Token& t)
+{
+    return t.kind == TokenKind::Text || t.kind == TokenKind::Number || t.kind == TokenKind::QuotedName
+        || (t.kind == TokenKind::Word && !isConnective(t));
+}
+
+QString quoted(const Token& t)
+{
+    return t.kind == TokenKind::End ? QStringLiteral("the end") : QStringLiteral("\"%1\"").arg(t.source);
+}
+
+RelOp mirrored(RelOp op)
+{
+    switch (op) {
+    case RelOp::Less: return RelOp::Greater;
+    case RelOp::Greater: return RelOp::Less;
+    case RelOp::LessEqual: return RelOp::GreaterEqual;
+    case RelOp::GreaterEqual: return RelOp::LessEqual;
+    default: return op;
+    }
+}
+
+// A FLOAT column holds single-precision values, so a literal compared with it is rounded the
+// same way: "AKTK = 0,1" then finds the 0.1 that the column stores. A literal beyond the float
+// range stays as it is; it still orders correctly against every stored value.
+double roundedToFloat(double value)
+{
+    return std::fabs(value) <= double(FLT_MAX) ? double(float(value)) : value;
+}
+
+// One side of a comparison while it is parsed: the token and, for a name, its column.
+struct Operand {
+    const Token* token = nullptr;
+    int column = -1;
+};
+
+class Parser {
+public:
+    Parser(const QString& text, const QList<Column>& columns)
+        : m_tokens(tokenizeFilter(text)), m_columns(columns)
+    {
+    }
+
+    NodePtr run()
+    {
+        if (peek().kind == TokenKind::End)
+            return nullptr;
+        NodePtr root = parseOr(nullptr);
+        const Token& t = peek();
+        if (t.kind == TokenKind::Close)
+            fail(QStringLiteral("\")\" without a matching \"(\""), t);
+        if (t.kind != TokenKind::End)
+            fail(QStringLiteral("expected And, Or or Xor but found %1").arg(quoted(t)), t);
+        return root;
+    }
+
+private:
+    const Token& peek() const { return m_tokens[m_next]; }
+    const Token& take() { return m_tokens[m_next++]; }
+
+    [[noreturn]] static void fail(const QString& message, qsizetype position)
+    {
+        throw FilterError(message + atCharacter(position), int(position));
+    }
+    [[noreturn]] static void fail(const QString& message, const Token& t) { fail(message, t.position); }
+
+    static NodePtr combine(Node::Kind kind, NodePtr first, NodePtr second = nullptr)
+    {
+        auto node = std::make_shared<Node>();
+        node->kind = kind;
+        node->first = std::move(first);
+        node->second = std::move(second);
+        return node;
+    }
+
+    // `after` is the token that demanded what follows (a connective or "("), for the messages.
+    NodePtr parseOr(const Token* after)
+    {
+        NodePtr left = parseAnd(after);
+        while (peek().isKeyword(QLatin1StringView("OR")) || peek().isKeyword(QLatin1StringView("XOR"))) {
+            const Token& connective = take();
+            NodePtr right = parseAnd(&connective);
+            const bool isXor = connective.isKeyword(QLatin1StringView("XOR"));
+            left = combine(isXor ? Node::Kind::Xor : Node::Kind::Or, std::move(left), std::move(right));
+        }
+        return left;
+    }
+
+    NodePtr parseAnd(const Token* after)
+    {
+        NodePtr left = parseNot(after);
+        while (peek().isKeyword(QLatin1StringView("AND"))) {
+            const Token& connective = take();
+            left = combine(Node::Kind::And, std::move(left), parseNot(&connective));
+        }
+        return left;
+    }
+
+    NodePtr parseNot(const Token* after)
+    {
+        if (!peek().isKeyword(QLatin1StringView("NOT")))
+            return parsePrimary(after);
+        const Token& no = take();
+        return combine(Node::Kind::Not, parsePrimary(&no));
+    }
+
+    NodePtr parsePrimary(const Token* after)
+    {
+        const Token& t = peek();
+        if (t.kind == TokenKind::Open) {
+            take();
+            NodePtr inner = parseOr(&t);
+            if (peek().kind == TokenKind::End)
+                fail(QStringLiteral("the \"(\" is never closed"), t);
+            if (peek().kind != TokenKind::Close)
+                fail(QStringLiteral("expected \")\" but found %1").arg(quoted(peek())), peek());
+            take();
+            return inner;
+        }
+        if (isOperand(t))
+            return parseComparison();
+        if (t.kind == TokenKind::Operator)
+            fail(QStringLiteral("missing operand before %1").arg(quoted(t)), t);
+        if (after && t.kind == TokenKind::End)
+            fail(QStringLiteral("nothing follows %1").arg(quoted(*after)), t);
+        if (after)
+            fail(QStringLiteral("expected a comparison after %1 but found %2").arg(quoted(*after), quoted(t)), t);
+        fail(QStringLiteral("expected a comparison but found %1").arg(quoted(t)), t);
+    }
+
+    NodePtr parseComparison()
+    {
+        const Operand left = operand(take());
+        const Token& opToken = peek();
+        if (opToken.kind != TokenKind::Operator) {
+            if (opToken.kind == TokenKind::End || opToken.kind == TokenKind::Close || isConnective(opToken))
+                fail(QStringLiteral("%1 stands alone: a comparison operator and a second operand must follow it")
+                         .arg(quoted(*left.token)),
+                     *left.token);
+            fail(QStringLiteral("expected a comparison operator after %1 but found %2")
+                     .arg(quoted(*left.token), quoted(opToken)),
+                 opToken);
+        }
+        take();
+        if (!isOperand(peek()))
+            fail(QStringLiteral("missing operand after %1").arg(quoted(opToken)), peek());
+        const Operand right = operand(take());
+        auto node = std::make_shared<Node>();
+        node->comparison = typed(left, opToken, right);
+        return node;
+    }
+
+    Operand operand(const Token& t)
+    {
+        Operand o{&t, -1};
+        if (t.kind != TokenKind::Word && t.kind != TokenKind::QuotedName)
+            return o;
+        const auto column = findColumn(m_columns, t.value);
+        if (!column)
+            fail(QStringLiteral("unknown column %1").arg(quoted(t)), t);
+        if (m_columns[*column].type == ColumnType::Blob)
+            fail(QStringLiteral("the column %1 holds pictures and cannot be compared").arg(quoted(t)), t);
+        o.column = *column;
+        return o;
+    }
+
+    static Domain domainOf(ColumnType type)
+    {
+        switch (type) {
+        case ColumnType::Float:
+        case ColumnType::Int:
+            return Domain::Number;
+        case ColumnType::Boolean:
+            return Domain::Boolean;
+        default:
+            return Domain::Text;
+        }
+    }
+
+    Comparison typed(Operand left, const Token& opToken, Operand right) const
+    {
+        if (left.column < 0 && right.column < 0)
+            fail(QStringLiteral("%1 %2 %3 compares no column")
+                     .arg(left.token->source, opToken.source, right.token->source),
+                 *left.token);
+        RelOp op = opToken.op;
+        if (left.column < 0) {
+            std::swap(left, right);
+            op = mirrored(op);
+        }
+        Comparison c;
+        c.op = op;
+        c.domain = domainOf(m_columns[left.column].type);
+        c.left.column = left.column;
+        if (right.column >= 0) {
+            if (domainOf(m_columns[right.column].type) != c.domain)
+                fail(QStringLiteral("the columns %1 and %2 hold different kinds of values and cannot be compared")
+                         .arg(quoted(*left.token), quoted(*right.token)),
+                     *right.token);
+            c.right.column = right.column;
+            return c;
+        }
+        c.right = literal(*right.token, m_columns[left.column], c.domain);
+        return c;
+    }
+
+    static Term literal(const Token& t, const Column& column, Domain domain)
+    {
+        Term term;
+        switch (domain) {
+        case Domain::Text: {
+            // A number compared with a text column is the text as written ("CARTMP = 0").
+            term.text = t.kind == TokenKind::Text ? t.value : t.source;
+            const qsizetype bad = text::firstNonLatin2(term.text);
+            if (bad >= 0)
+                fail(QStringLiteral("%1 holds a character that no text column can hold (\"%2\")")
+                         .arg(quoted(t), term.text.mid(bad, term.text[bad].isHighSurrogate() ? 2 : 1)),
+                     t);
+            break;
+        }
+        case Domain::Number: {
+            std::optional<double> value = t.number;
+            if (t.kind == TokenKind::Text)
+                value = parseFilterNumber(QStringView(t.value).trimmed());
+            if (!value)
+                fail(QStringLiteral("%1 is not a number, which the column %2 needs").arg(quoted(t), column.name), t);
+            term.number = column.type == ColumnType::Float ? roundedToFloat(*value) : *value;
+            break;
+        }
+        case Domain::Boolean:
+            if (t.kind == TokenKind::Text && t.value.compare(QLatin1StringView("true"), Qt::CaseInsensitive) == 0)
+                term.boolean = true;
+            else if (t.kind == TokenKind::Text && t.value.compare(QLatin1StringView("false"), Qt::CaseInsensitive) == 0)
+                term.boolean = false;
+            else
+                fail(QStringLiteral("the column %1 compares only with 'true' or 'false', not with %2")
+                         .arg(column.name, quoted(t)),
+                     t);
+            break;
+        }
+        return term;
+    }
+
+    std::vector<Token> m_tokens;
+    const QList<Column>& m_columns;
+    size_t m_next = 0;
+};
+
+} // namespace
+
+NodePtr parseFilterText(const QString& text, const QList<Column>& columns)
+{
+    return Parser(text, columns).run();
+}
+
+} // namespace vem::db::detail

@@ -1,0 +1,140 @@
+// Compiling a parsed filter into a WHERE clause with bound values. The clause must select
+// exactly the rows that Filter::matches lets through, so every rule of the row evaluation is
+// written out: binary text comparison, single-precision floats, and the NULL rule.
+#include "platform/db/filter.h"
+
+#include "platform/db/filter_tree.h"
+
+namespace vem::db {
+
+using detail::Comparison;
+using detail::holds;
+using detail::Domain;
+using detail::Node;
+using detail::RelOp;
+using detail::Term;
+
+namespace {
+
+QString sqlOperator(RelOp op)
+{
+    switch (op) {
+    case RelOp::Equal: return QStringLiteral(" = ");
+    case RelOp::NotEqual: return QStringLiteral(" <> ");
+    case RelOp::Less: return QStringLiteral(" < ");
+    case RelOp::Greater: return QStringLiteral(" > ");
+    case RelOp::LessEqual: return QStringLiteral(" <= ");
+    case RelOp::GreaterEqual: return QStringLiteral(" >= ");
+    }
+    return {};
+}
+
+class SqlWriter {
+public:
+    SqlWriter(const QList<Column>& columns, QVariantList& binds) : m_columns(columns), m_binds(binds) {}
+
+    // SQL gives NULL where the evaluation gives false. Under And and Or that makes no
+    // difference to which rows pass, but under Not and Xor it would; there `twoValued` asks
+    // for a condition that is never NULL.
+    QString node(const Node& n, bool twoValued)
+    {
+        switch (n.kind) {
+        case Node::Kind::And: return binary(n, QStringLiteral(" AND "), twoValued);
+        case Node::Kind::Or: return binary(n, QStringLiteral(" OR "), twoValued);
+        case Node::Kind::Xor: return binary(n, QStringLiteral(" XOR "), true);
+        case Node::Kind::Not: return QStringLiteral("(NOT ") + node(*n.first, true) + u')';
+        case Node::Kind::Compare: return comparison(n.comparison, twoValued);
+        }
+        return {};
+    }
+
+private:
+    // The binds follow the placeholders left to right, so the sides are written in that order.
+    QString binary(const Node& n, const QString& connective, bool twoValued)
+    {
+        const QString first = node(*n.first, twoValued);
+        const QString second = node(*n.second, twoValued);
+        return u'(' + first + connective + second + u')';
+    }
+
+    QString name(int column) const
+    {
+        QString quotedName = m_columns[column].name;
+        quotedName.replace(u'`', QStringLiteral("``"));
+        return u'`' + quotedName + u'`';
+    }
+
+    QString comparison(const Comparison& c, bool twoValued)
+    {
+        QStringList columns{name(c.left.column)};
+        if (c.right.isColumn())
+            columns << name(c.right.column);
+        QString core;
+        switch (c.domain) {
+        case Domain::Text: core = textCore(c); break;
+        case Domain::Number: core = numberCore(c); break;
+        case Domain::Boolean: core = booleanCore(c); break;
+        }
+        // The NULL rule: "<>" is true where a side is NULL, everything else false.
+        if (c.op == RelOp::NotEqual)
+            return u'(' + core + QStringLiteral(" OR ") + columns.join(QStringLiteral(" IS NULL OR ")) + QStringLiteral(" IS NULL)");
+        if (twoValued)
+            return u'(' + core + QStringLiteral(" AND ") + columns.join(QStringLiteral(" IS NOT NULL AND ")) + QStringLiteral(" IS NOT NULL)");
+        return core;
+    }
+
+    // Binary and blank-padded, as the evaluation compares; the literal goes through the
+    // connection's character set into latin2 first.
+    QString textCore(const Comparison& c)
+    {
+        const QString left = name(c.left.column) + QStringLiteral(" COLLATE latin2_bin");
+        if (c.right.isColumn())
+            return left + sqlOperator(c.op) + name(c.right.column) + QStringLiteral(" COLLATE latin2_bin");
+        // The driver binds a null QString as NULL, which would turn "TIP <> ''" into nothing.
+        m_binds << (c.right.text.isNull() ? QStringLiteral("") : c.right.text);
+        return left + sqlOperator(c.op) + QStringLiteral("CONVERT(? USING latin2) COLLATE latin2_bin");
+    }
+
+    // The server compares a FLOAT column with a double by widening the column's float, so a
+    // literal already rounded to a float compares as in single precision.
+    QString numberCore(const Comparison& c)
+    {
+        if (c.right.isColumn())
+            return name(c.left.column) + sqlOperator(c.op) + name(c.right.column);
+        m_binds << c.right.number;
+        return name(c.left.column) + sqlOperator(c.op) + u'?';
+    }
+
+    // Any non-zero value is true. Against a literal, the comparison is the set of values that
+    // pass, so the column is compared with 0 and keeps its index.
+    QString booleanCore(const Comparison& c)
+    {
+        const QString left = name(c.left.column);
+        if (c.right.isColumn())
+            return u'(' + left + QStringLiteral(" <> 0)") + sqlOperator(c.op) + u'(' + name(c.right.column) + QStringLiteral(" <> 0)");
+        const bool passesTrue = holds(c.op, int(true) - int(c.right.boolean));
+        const bool passesFalse = holds(c.op, int(false) - int(c.right.boolean));
+        if (passesTrue && passesFalse)
+            return left + QStringLiteral(" IS NOT NULL");
+        if (passesTrue)
+            return u'(' + left + QStringLiteral(" <> 0)");
+        if (passesFalse)
+            return u'(' + left + QStringLiteral(" = 0)");
+        return QStringLiteral("FALSE");
+    }
+
+    const QList<Column>& m_columns;
+    QVariantList& m_binds;
+};
+
+} // namespace
+
+FilterSql Filter::toSql() const
+{
+    FilterSql sql;
+    if (m_root)
+        sql.where = SqlWriter(m_columns, sql.binds).node(*m_root, false);
+    return sql;
+}
+
+} // namespace vem::db

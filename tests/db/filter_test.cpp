@@ -1,0 +1,298 @@
+// The filter language: every case of filter_cases.txt evaluated on rows in memory, and the
+// compiled WHERE clause selecting exactly the same rows from a real table on the server.
+#include "platform/db/db_error.h"
+#include "platform/db/filter.h"
+#include "tests/support/test_database.h"
+
+#include <QFile>
+#include <QSqlRecord>
+#include <QtTest>
+
+using vem::db::Column;
+using vem::db::ColumnType;
+using vem::db::Filter;
+using vem::db::FilterError;
+
+namespace {
+
+const QList<Column>& testColumns()
+{
+    static const QList<Column> columns = {
+        {QStringLiteral("ID"), ColumnType::Char, 10},
+        {QStringLiteral("MEGN"), ColumnType::Char, 30},
+        {QStringLiteral("TIP"), ColumnType::Char, 15},
+        {QStringLiteral("DAT"), ColumnType::Char, 10},
+        {QStringLiteral("CARTMP"), ColumnType::Char, 10},
+        {QStringLiteral("LEIR"), ColumnType::Text, 0},
+        {QStringLiteral("AKTK"), ColumnType::Float, 0},
+        {QStringLiteral("MINKESZL"), ColumnType::Float, 0},
+        {QStringLiteral("OKESZL"), ColumnType::Float, 0},
+        {QStringLiteral("KESZLA"), ColumnType::Float, 0},
+        {QStringLiteral("KESZLB"), ColumnType::Float, 0},
+        {QStringLiteral("KESZLC"), ColumnType::Float, 0},
+        {QStringLiteral("KESZLD"), ColumnType::Float, 0},
+        {QStringLiteral("BEVET"), ColumnType::Float, 0},
+        {QStringLiteral("KIVET"), ColumnType::Float, 0},
+        {QStringLiteral("EGYSAR"), ColumnType::Float, 0},
+        {QStringLiteral("SZUR"), ColumnType::Int, 0},
+        {QStringLiteral("CTIP"), ColumnType::Int, 0}, // a count, as the statistics queries give
+        {QStringLiteral("AKTIV"), ColumnType::Boolean, 0},
+        {QStringLiteral("OK"), ColumnType::Boolean, 0},
+        {QStringLiteral("FOTO"), ColumnType::Blob, 0},
+    };
+    return columns;
+}
+
+using TestRow = QVariantList; // by column index; an invalid QVariant is NULL
+
+// A row from its id and its non-NULL values by column name.
+TestRow makeRow(const QString& id, const QVariantMap& values)
+{
+    TestRow row(testColumns().size());
+    row[0] = id;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const auto column = vem::db::findColumn(testColumns(), it.key());
+        Q_ASSERT(column);
+        row[*column] = it.value();
+    }
+    return row;
+}
+
+// The rows that filter_cases.txt describes in its header.
+const QList<TestRow>& testRows()
+{
+    static const QList<TestRow> rows = {
+        makeRow(QStringLiteral("csavar"),
+                {{"MEGN", "csavar"}, {"TIP", "M6"}, {"DAT", "2024.03.15"}, {"CARTMP", "X"},
+                 {"LEIR", QStringLiteral("hatlapfejű csavar")}, {"AKTK", 5.5}, {"MINKESZL", 10.0}, {"OKESZL", 20.0},
+                 {"KESZLA", 5.5}, {"KESZLB", 0.0}, {"KESZLC", 0.0}, {"KESZLD", 0.0}, {"BEVET", 10.0}, {"KIVET", 0.0},
+                 {"EGYSAR", 12.5}, {"SZUR", 123}, {"CTIP", 2}, {"AKTIV", true}, {"OK", false}}),
+        makeRow(QStringLiteral("Csavar"),
+                {{"MEGN", "Csavar"}, {"TIP", ""}, {"DAT", "2024.03.17"}, {"CARTMP", "123"}, {"LEIR", "csavar   "},
+                 {"AKTK", 0.0}, {"MINKESZL", 0.0}, {"OKESZL", 0.0}, {"KESZLA", 0.0}, {"KESZLB", 0.0}, {"KESZLC", 0.0},
+                 {"KESZLD", 0.0}, {"BEVET", 0.0}, {"KIVET", 4.0}, {"EGYSAR", 0.0}, {"SZUR", 0}, {"CTIP", 1},
+                 {"AKTIV", false}, {"OK", true}}),
+        makeRow(QStringLiteral("oneil"),
+                {{"MEGN", "O'Neil"}, {"TIP", "x"}, {"DAT", "2024.01.01"}, {"CARTMP", "0"}, {"AKTK", 0.1},
+                 {"MINKESZL", 0.1}, {"BEVET", 3.0}, {"KIVET", 3.0}, {"SZUR", 123456}, {"CTIP", 5}}),
+        makeRow(QStringLiteral("oe"),
+                {{"MEGN", QStringLiteral("Őr")}, {"TIP", QStringLiteral("ű")}, {"DAT", "2023.12.31"}, {"CARTMP", "x"},
+                 {"LEIR", "a\t"}, {"AKTK", 1234567.5}, {"OKESZL", 1.0}, {"KESZLA", 0.0}, {"KESZLB", 0.0},
+                 {"KESZLC", 0.0}, {"KESZLD", 1.0}, {"BEVET", 0.0}, {"KIVET", 2.0}, {"EGYSAR", 0.0}, {"SZUR", -5},
+                 {"CTIP", 1}, {"AKTIV", true}, {"OK", false}}),
+        // 1234567.4 is the shortest decimal of the float 1234567.375 that the column stores.
+        makeRow(QStringLiteral("oo"),
+                {{"MEGN", QStringLiteral("Ör")}, {"TIP", QStringLiteral("ü")}, {"DAT", "2024.12.31"}, {"LEIR", "a"},
+                 {"AKTK", 1234567.4}, {"OKESZL", 1234567.5}, {"KESZLA", 0.0}, {"KESZLC", 0.0}, {"KESZLD", 0.0},
+                 {"BEVET", 1.0}, {"KIVET", 0.0}, {"EGYSAR", 0.1}, {"SZUR", 123}, {"CTIP", 3}, {"AKTIV", true},
+                 {"OK", true}}),
+        makeRow(QStringLiteral("wild"),
+                {{"MEGN", "a*%_?"}, {"TIP", "a"}, {"DAT", "2024.03.15"}, {"CARTMP", "X"}, {"LEIR", "%"},
+                 {"AKTK", -2.0}, {"MINKESZL", 5.0}, {"OKESZL", 3.0}, {"KESZLA", 0.0}, {"KESZLB", 0.0},
+                 {"KESZLC", 0.0}, {"KESZLD", 0.0}, {"BEVET", 0.0}, {"KIVET", 0.0}, {"EGYSAR", 0.0}, {"SZUR", 7},
+                 {"CTIP", 0}, {"AKTIV", false}, {"OK", false}}),
+        makeRow(QStringLiteral("blank"),
+                {{"MEGN", " csavar"}, {"TIP", "M6"}, {"DAT", "2024.03.16"}, {"CARTMP", "X"}, {"AKTK", 5.0},
+                 {"MINKESZL", 5.0}, {"KESZLA", 1.0}, {"KESZLB", 0.0}, {"KESZLC", 0.0}, {"KESZLD", 0.0},
+                 {"BEVET", 2.0}, {"KIVET", 0.0}, {"EGYSAR", 3.0}, {"SZUR", 0}, {"CTIP", 2}, {"AKTIV", false}}),
+        makeRow(QStringLiteral("nulls"), {}),
+    };
+    return rows;
+}
+
+class MemoryRow : public vem::db::RowValues {
+public:
+    explicit MemoryRow(const TestRow& values) : m_values(values) {}
+    bool isNull(int column) const override { return !m_values[column].isValid(); }
+    double number(int column) const override { return m_values[column].toDouble(); }
+    QString text(int column) const override { return m_values[column].toString(); }
+    bool boolean(int column) const override { return m_values[column].toBool(); }
+
+private:
+    const TestRow& m_values;
+};
+
+QStringList passingIds(const Filter& filter)
+{
+    QStringList ids;
+    for (const TestRow& row : testRows())
+        if (filter.matches(MemoryRow(row)))
+            ids << row[0].toString();
+    ids.sort();
+    return ids;
+}
+
+struct Case {
+    int line = 0;
+    QString text;
+    int errorAt = -1;           // refused: where; -1 for an accepted text
+    QString errorNames;         // refused: a word the message names
+    QStringList passing;        // accepted: the ids of the rows that pass, sorted
+};
+
+QList<Case> loadCases()
+{
+    QFile file(QStringLiteral(VEM_FILTER_CASES_FILE));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read %s", VEM_FILTER_CASES_FILE);
+    QList<Case> cases;
+    int lineNumber = 0;
+    while (!file.atEnd()) {
+        QString line = QString::fromUtf8(file.readLine());
+        while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+            line.chop(1);
+        ++lineNumber;
+        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+            continue;
+        Case c;
+        c.line = lineNumber;
+        const qsizetype marker = line.lastIndexOf(QStringLiteral("-- "));
+        if (marker < 0)
+            qFatal("filter_cases.txt line %d: no \"-- PASS:\" or \"-- ERROR:\"", lineNumber);
+        c.text = line.left(marker);
+        const QString verdict = line.mid(marker + 3);
+        QStringList words = verdict.section(u':', 1).split(u' ', Qt::SkipEmptyParts);
+        if (verdict.startsWith(QStringLiteral("ERROR:")) && !words.isEmpty()) {
+            c.errorAt = words.takeFirst().toInt();
+            c.errorNames = words.join(u' ');
+        } else if (verdict.startsWith(QStringLiteral("PASS:")) && words == QStringList{QStringLiteral("all")}) {
+            for (const TestRow& row : testRows())
+                c.passing << row[0].toString();
+        } else if (verdict.startsWith(QStringLiteral("PASS:")) && !words.isEmpty()) {
+            if (words != QStringList{QStringLiteral("none")})
+                c.passing = words;
+        } else {
+            qFatal("filter_cases.txt line %d: unreadable verdict", lineNumber);
+        }
+        c.passing.sort();
+        cases << c;
+    }
+    return cases;
+}
+
+QString sqlType(const Column& column)
+{
+    switch (column.type) {
+    case ColumnType::Char: return QStringLiteral("CHAR(%1)").arg(column.width);
+    case ColumnType::Text: return QStringLiteral("TEXT");
+    case ColumnType::Float: return QStringLiteral("FLOAT");
+    case ColumnType::Int: return QStringLiteral("INT");
+    case ColumnType::Boolean: return QStringLiteral("BOOLEAN");
+    case ColumnType::Blob: return QStringLiteral("LONGBLOB");
+    }
+    return {};
+}
+
+} // namespace
+
+class FilterTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void casesOnRowsInMemory_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("errorAt");
+        QTest::addColumn<QString>("errorNames");
+        QTest::addColumn<QStringList>("passing");
+        for (const Case& c : loadCases())
+            QTest::addRow("line %d: %s", c.line, qPrintable(c.text.trimmed()))
+                << c.text << c.errorAt << c.errorNames << c.passing;
+    }
+    void casesOnRowsInMemory()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, errorAt);
+        QFETCH(QString, errorNames);
+        QFETCH(QStringList, passing);
+        if (errorAt >= 0) {
+            try {
+                Filter::parse(text, testColumns());
+                QFAIL("the text was accepted");
+            } catch (const FilterError& e) {
+                const QString message = QString::fromStdString(e.what());
+                QCOMPARE(e.position(), errorAt);
+                QVERIFY2(message.contains(QStringLiteral("at character %1").arg(errorAt + 1)), qPrintable(message));
+                QVERIFY2(message.contains(errorNames), qPrintable(message));
+            }
+            return;
+        }
+        const Filter filter = Filter::parse(text, testColumns());
+        QCOMPARE(filter.isEmpty(), text.trimmed().isEmpty());
+        QCOMPARE(passingIds(filter), passing);
+    }
+
+    void serverSelectsTheSameRows()
+    {
+        VEM_TEST_DATABASE(db);
+        QSqlQuery q(db->connection());
+        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("SET SESSION sql_mode = 'STRICT_ALL_TABLES'")));
+        QStringList definitions, places;
+        for (const Column& column : testColumns()) {
+            definitions << QStringLiteral("`%1` %2 NULL").arg(column.name, sqlType(column));
+            places << QStringLiteral("?");
+        }
+        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("CREATE TABLE Proba (%1) ENGINE = InnoDB").arg(definitions.join(u','))));
+        QSqlQuery insert(db->connection());
+        VEM_VERIFY_SQL(insert, insert.prepare(QStringLiteral("INSERT INTO Proba VALUES (%1)").arg(places.join(u','))));
+        for (const TestRow& row : testRows()) {
+            for (const QVariant& value : row)
+                insert.addBindValue(value);
+            VEM_VERIFY_SQL(insert, insert.exec());
+        }
+        // The accented names arrive as the latin2 bytes whose order the cases rely on.
+        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("SELECT HEX(MEGN), HEX(TIP) FROM Proba WHERE ID = 'oe'")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("D572"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("FB"));
+
+        QStringList mismatches;
+        int compared = 0;
+        for (const Case& c : loadCases()) {
+            if (c.errorAt >= 0)
+                continue;
+            const Filter filter = Filter::parse(c.text, testColumns());
+            const vem::db::FilterSql sql = filter.toSql();
+            QString statement = QStringLiteral("SELECT ID FROM Proba");
+            if (!sql.where.isEmpty())
+                statement += QStringLiteral(" WHERE ") + sql.where;
+            QSqlQuery select(db->connection());
+            VEM_VERIFY_SQL(select, select.prepare(statement));
+            for (const QVariant& value : sql.binds)
+                select.addBindValue(value);
+            VEM_VERIFY_SQL(select, select.exec());
+            QStringList selected;
+            while (select.next())
+                selected << select.value(0).toString();
+            selected.sort();
+            const QStringList evaluated = passingIds(filter);
+            if (selected != evaluated)
+                mismatches << QStringLiteral("line %1: %2\n  server: %3\n  memory: %4\n  where: %5")
+                                  .arg(c.line)
+                                  .arg(c.text.trimmed(), selected.join(u' '), evaluated.join(u' '), sql.where);
+            ++compared;
+        }
+        QVERIFY(compared > 50);
+        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u'\n')));
+    }
+
+    void textNeverReachesTheStatement()
+    {
+        // A literal that looks like SQL is bound, never written into the clause, and a column
+        // is written with the name the table gives it, whatever case the text used.
+        const QString hostile = QStringLiteral("x' OR '1'='1");
+        const Filter filter = Filter::parse(
+            QStringLiteral("megn = 'x'' OR ''1''=''1' or \"tip\" <> '`); DROP TABLE Proba; --' or szur > '7'"),
+            testColumns());
+        const vem::db::FilterSql sql = filter.toSql();
+        QCOMPARE(sql.binds, (QVariantList{hostile, QStringLiteral("`); DROP TABLE Proba; --"), 7.0}));
+        QCOMPARE(sql.where.count(u'?'), sql.binds.size());
+        QVERIFY2(!sql.where.contains(QStringLiteral("DROP")) && !sql.where.contains(u'\''), qPrintable(sql.where));
+        QVERIFY2(sql.where.contains(QStringLiteral("`MEGN`")) && sql.where.contains(QStringLiteral("`TIP`"))
+                     && sql.where.contains(QStringLiteral("`SZUR`")),
+                 qPrintable(sql.where));
+        QVERIFY(!sql.where.contains(QStringLiteral("megn")));
+    }
+};
+
+QTEST_GUILESS_MAIN(FilterTest)
+#include "filter_test.moc"
