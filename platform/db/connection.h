@@ -15,6 +15,7 @@
 namespace vem::db {
 
 class Collation;
+class UnitOfWork;
 
 struct ConnectionSettings {
     QString host;
@@ -89,6 +90,9 @@ public:
     //! The sort order of a server collation, fetched once.
     const Collation& collation(const QString& name);
 
+    //! The unit of work in progress, whose transaction every table object writes in.
+    UnitOfWork* activeUnit() const { return m_activeUnit; }
+
     //! Seconds a statement waits for a row or table lock before it fails.
     static constexpr int lockWaitSeconds = 3;
 
@@ -98,6 +102,7 @@ Q_SIGNALS:
 
 private:
     friend class PooledConnection;
+    friend class UnitOfWork;
     QSqlDatabase addConnection(const QString& name);
     void openConnection(QSqlDatabase& db, const QString& step);
     void applySessionSettings(QSqlDatabase& db);
@@ -121,6 +126,7 @@ private:
     QHash<QString, TableInfo> m_tables;
     bool m_tablesLoaded = false;
     QHash<QString, std::shared_ptr<Collation>> m_collations;
+    UnitOfWork* m_activeUnit = nullptr;
 };
 
 //! Builds a DbError from a failed query or connection.

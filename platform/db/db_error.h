@@ -55,6 +55,13 @@ public:
     explicit UsageError(const QString& message);
 };
 
+//! Ends the running command without any message: a "no" to a retry question, a delete the user
+//! did not confirm. Whoever catches it at the edge of the event handler swallows it.
+class SilentAbort : public std::exception {
+public:
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
 // Server error numbers the data layer decides by.
 namespace errors {
 constexpr int lockWaitTimeout = 1205;   // ER_LOCK_WAIT_TIMEOUT, also NOWAIT refusals
@@ -65,6 +72,8 @@ constexpr int connectionError = 2002;   // CR_CONNECTION_ERROR
 constexpr int connHostError = 2003;     // CR_CONN_HOST_ERROR
 constexpr int serverShutdown = 1053;    // ER_SERVER_SHUTDOWN
 constexpr int connectionKilled = 1927;  // ER_CONNECTION_KILLED
+// Ours: the row to lock is gone, or another user changed its key.
+constexpr int rowChanged = -1;
 } // namespace errors
 
 } // namespace vem::db

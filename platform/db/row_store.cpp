@@ -1,0 +1,129 @@
+// Column-wise row storage of a table object.
+#include "platform/db/row_store.h"
+
+#include "platform/text/number_text.h"
+
+namespace vem::db {
+
+void RowStore::reset(const QList<Column>& columns)
+{
+    m_columns = columns;
+    m_data.assign(size_t(columns.size()), ColumnData{});
+    m_texts.clear();
+    m_texts.shrink_to_fit();
+    m_rows = 0;
+}
+
+void RowStore::reserve(qsizetype rows)
+{
+    for (int c = 0; c < m_columns.size(); ++c) {
+        ColumnData& d = m_data[size_t(c)];
+        d.nulls.reserve(size_t(rows));
+        switch (m_columns[c].type) {
+        case ColumnType::Float: d.floats.reserve(size_t(rows)); break;
+        case ColumnType::Int:
+        case ColumnType::Boolean: d.ints.reserve(size_t(rows)); break;
+        case ColumnType::Char:
+        case ColumnType::Text:
+            d.textStart.reserve(size_t(rows));
+            d.textLength.reserve(size_t(rows));
+            break;
+        case ColumnType::Blob: break;
+        }
+    }
+}
+
+int RowStore::appendRow()
+{
+    for (int c = 0; c < m_columns.size(); ++c) {
+        ColumnData& d = m_data[size_t(c)];
+        d.nulls.push_back(true);
+        switch (m_columns[c].type) {
+        case ColumnType::Float: d.floats.push_back(0.0f); break;
+        case ColumnType::Int:
+        case ColumnType::Boolean: d.ints.push_back(0); break;
+        case ColumnType::Char:
+        case ColumnType::Text:
+            d.textStart.push_back(0);
+            d.textLength.push_back(0);
+            break;
+        case ColumnType::Blob: break;
+        }
+    }
+    return m_rows++;
+}
+
+double RowStore::number(int row, int column) const
+{
+    const ColumnData& d = m_data[size_t(column)];
+    switch (m_columns[column].type) {
+    case ColumnType::Float: return vem::text::floatValue(d.floats[size_t(row)]);
+    case ColumnType::Int:
+    case ColumnType::Boolean: return double(d.ints[size_t(row)]);
+    default: return 0.0;
+    }
+}
+
+QStringView RowStore::textView(int row, int column) const
+{
+    const ColumnData& d = m_data[size_t(column)];
+    if (d.textLength.empty())
+        return {};
+    const quint32 length = d.textLength[size_t(row)];
+    if (length == 0)
+        return {};
+    return QStringView(m_texts.data() + d.textStart[size_t(row)], qsizetype(length));
+}
+
+QVariant RowStore::value(int row, int column) const
+{
+    if (isNull(row, column))
+        return {};
+    switch (m_columns[column].type) {
+    case ColumnType::Float: return number(row, column);
+    case ColumnType::Int: return qlonglong(m_data[size_t(column)].ints[size_t(row)]);
+    case ColumnType::Boolean: return boolean(row, column);
+    case ColumnType::Char:
+    case ColumnType::Text: return text(row, column);
+    case ColumnType::Blob: return {};
+    }
+    return {};
+}
+
+void RowStore::setValue(int row, int column, const QVariant& value)
+{
+    ColumnData& d = m_data[size_t(column)];
+    const bool null = !value.isValid() || value.isNull();
+    d.nulls[size_t(row)] = null;
+    switch (m_columns[column].type) {
+    case ColumnType::Float: d.floats[size_t(row)] = null ? 0.0f : float(value.toDouble()); break;
+    case ColumnType::Int: d.ints[size_t(row)] = null ? 0 : value.toLongLong(); break;
+    case ColumnType::Boolean: d.ints[size_t(row)] = null ? 0 : (value.toBool() ? 1 : 0); break;
+    case ColumnType::Char:
+    case ColumnType::Text: {
+        QString s = null ? QString() : value.toString();
+        if (m_columns[column].type == ColumnType::Char) {
+            qsizetype n = s.size();
+            while (n > 0 && s[n - 1] == u' ')
+                --n;
+            s.truncate(n);
+        }
+        d.textStart[size_t(row)] = quint32(m_texts.size());
+        d.textLength[size_t(row)] = quint32(s.size());
+        m_texts.insert(m_texts.end(), s.utf16(), s.utf16() + s.size());
+        break;
+    }
+    case ColumnType::Blob: break;
+    }
+}
+
+qsizetype RowStore::bytes() const
+{
+    qsizetype total = qsizetype(m_texts.capacity() * sizeof(char16_t));
+    for (const ColumnData& d : m_data)
+        total += qsizetype(d.nulls.capacity() / 8 + d.floats.capacity() * sizeof(float) + d.ints.capacity() * sizeof(qint64)
+                           + d.textStart.capacity() * sizeof(quint32) + d.textLength.capacity() * sizeof(quint32));
+    return total;
+}
+
+} // namespace vem::db

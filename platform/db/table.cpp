@@ -1,0 +1,814 @@
+// Table object: opening, reading, order, cursor, fields, filter, master link.
+#include "platform/db/table.h"
+
+#include "platform/db/collation.h"
+#include "platform/db/data_source.h"
+#include "platform/db/filter.h"
+#include "platform/text/number_text.h"
+#include "platform/text/rounding.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace vem::db {
+
+namespace {
+QStringList splitNames(const QString& names)
+{
+    QStringList out;
+    for (const QString& part : names.split(u';', Qt::SkipEmptyParts)) {
+        const QString n = part.trimmed();
+        if (!n.isEmpty())
+            out << n;
+    }
+    return out;
+}
+
+QString quoted(const QString& name)
+{
+    return u'`' + name + u'`';
+}
+} // namespace
+
+Table::Table(Connection& connection, QString tableName, QObject* parent)
+    : QObject(parent), m_connection(connection), m_tableName(std::move(tableName))
+{
+}
+
+Table::~Table()
+{
+    m_lock.reset();
+}
+
+void Table::setKeyFields(const QString& names)
+{
+    m_keyFieldNames = splitNames(names);
+    m_keyColumns.clear();
+    if (isOpen())
+        for (const QString& n : std::as_const(m_keyFieldNames))
+            m_keyColumns.push_back(requireColumn(n));
+}
+
+void Table::setIndexFieldNames(const QString& names)
+{
+    checkBrowseMode();
+    m_indexFieldNames = names;
+    m_indexColumns.clear();
+    if (!isOpen())
+        return;
+    for (const QString& n : splitNames(names))
+        m_indexColumns.push_back(requireColumn(n));
+    if (!m_loaded)
+        return;
+    const int row = currentRow();
+    rebuildOrder();
+    rebuildView();
+    const auto it = std::find(m_view.begin(), m_view.end(), row);
+    setCurrent(it == m_view.end() ? (m_view.empty() ? -1 : 0) : int(it - m_view.begin()), false);
+    notifyView();
+}
+
+// ---- open, close, refresh ----
+
+void Table::open()
+{
+    if (isOpen())
+        return;
+    m_columns = m_connection.tableColumns(m_tableName);
+    m_collations.assign(size_t(m_columns.size()), nullptr);
+    m_state = TableState::Browse;
+    try {
+        setKeyFields(m_keyFieldNames.join(u';'));
+        const QString order = m_indexFieldNames;
+        m_indexColumns.clear();
+        for (const QString& n : splitNames(order))
+            m_indexColumns.push_back(requireColumn(n));
+        if (m_filtered && !m_filterText.trimmed().isEmpty())
+            m_filter = std::make_shared<Filter>(Filter::parse(m_filterText, m_columns));
+    } catch (...) {
+        m_state = TableState::Inactive;
+        throw;
+    }
+    m_loaded = false;
+    Q_EMIT stateChanged();
+}
+
+void Table::close()
+{
+    if (!isOpen())
+        return;
+    if (m_state == TableState::Edit || m_state == TableState::Insert)
+        cancel();
+    m_state = TableState::Inactive;
+    m_loaded = false;
+    m_store.reset({});
+    m_deleted.clear();
+    m_order.clear();
+    m_view.clear();
+    m_cur = -1;
+    m_blobRow = -1;
+    m_blobNull.clear();
+    Q_EMIT stateChanged();
+    notifyView();
+}
+
+void Table::ensureLoaded() const
+{
+    if (!m_loaded) {
+        if (!isOpen())
+            throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
+        const_cast<Table*>(this)->load();
+    }
+}
+
+QString Table::selectList() const
+{
+    QStringList parts;
+    for (const Column& c : m_columns) {
+        if (c.type == ColumnType::Blob)
+            continue;
+        // FLOAT comes as text with six digits in both protocols; as DOUBLE it keeps every bit.
+        parts << (c.type == ColumnType::Float ? QStringLiteral("CAST(%1 AS DOUBLE)").arg(quoted(c.name)) : quoted(c.name));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+void Table::load()
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), quoted(m_tableName));
+    if (!m_indexColumns.empty()) {
+        QStringList order;
+        for (int c : m_indexColumns)
+            order << quoted(m_columns[c].name);
+        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    }
+    QSqlQuery q = m_connection.exec(sql, {}, QStringLiteral("open"));
+    m_store.reset(m_columns);
+    const int size = q.size();
+    if (size > 0)
+        m_store.reserve(size);
+    while (q.next())
+        storeFromQuery(m_store.appendRow(), q);
+    m_deleted.assign(size_t(m_store.rowCount()), 0);
+    m_order.resize(size_t(m_store.rowCount()));
+    for (int i = 0; i < m_store.rowCount(); ++i)
+        m_order[size_t(i)] = i;
+    m_blobRow = -1;
+    m_blobNull.clear();
+    m_loaded = true;
+    rebuildView();
+    m_cur = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+}
+
+void Table::refresh()
+{
+    if (!isOpen())
+        throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
+    if (m_inErrorHook == 0)
+        checkBrowseMode();
+    else
+        m_reloadedDuringEdit = true;
+    // Stay on the row with the same key values, else on the same position.
+    QVariantList keys;
+    const int row = m_loaded ? currentRow() : -1;
+    if (row >= 0)
+        for (int c : m_keyColumns)
+            keys << m_store.value(row, c);
+    const int position = m_cur;
+    load();
+    int found = -1;
+    if (row >= 0 && !m_keyColumns.empty()) {
+        for (size_t i = 0; i < m_view.size() && found < 0; ++i) {
+            bool same = true;
+            for (size_t k = 0; k < m_keyColumns.size() && same; ++k)
+                same = m_store.value(m_view[i], m_keyColumns[k]) == keys[qsizetype(k)];
+            if (same)
+                found = int(i);
+        }
+    }
+    if (found < 0 && !m_view.empty())
+        found = std::clamp(position, 0, int(m_view.size()) - 1);
+    m_cur = found;
+    m_bof = m_cur <= 0;
+    m_eof = m_view.empty();
+    Q_EMIT afterRefresh();
+    notifyView();
+    Q_EMIT afterScroll();
+}
+
+// ---- order and view ----
+
+const Collation& Table::collationOf(int column) const
+{
+    const Collation*& c = m_collations[size_t(column)];
+    if (!c)
+        c = &m_connection.collation(m_connection.columnCollation(m_tableName, m_columns[column].name));
+    return *c;
+}
+
+int Table::compareRows(int a, int b) const
+{
+    for (int c : m_indexColumns) {
+        const bool na = m_store.isNull(a, c), nb = m_store.isNull(b, c);
+        if (na || nb) {
+            if (na != nb)
+                return na ? -1 : 1;
+            continue;
+        }
+        int r = 0;
+        switch (m_columns[c].type) {
+        case ColumnType::Float: {
+            const float fa = m_store.floatValue(a, c), fb = m_store.floatValue(b, c);
+            r = fa < fb ? -1 : (fb < fa ? 1 : 0);
+            break;
+        }
+        case ColumnType::Int:
+        case ColumnType::Boolean: {
+            const double da = m_store.number(a, c), db = m_store.number(b, c);
+            r = da < db ? -1 : (db < da ? 1 : 0);
+            break;
+        }
+        case ColumnType::Char:
+        case ColumnType::Text: r = collationOf(c).compare(m_store.textView(a, c), m_store.textView(b, c)); break;
+        case ColumnType::Blob: break;
+        }
+        if (r != 0)
+            return r;
+    }
+    return 0;
+}
+
+int Table::compareToValues(int row, const QVariantList& values) const
+{
+    for (size_t i = 0; i < m_indexColumns.size() && qsizetype(i) < values.size(); ++i) {
+        const int c = m_indexColumns[i];
+        const QVariant& v = values[qsizetype(i)];
+        const bool nr = m_store.isNull(row, c), nv = !v.isValid() || v.isNull();
+        if (nr || nv) {
+            if (nr != nv)
+                return nr ? -1 : 1;
+            continue;
+        }
+        int r = 0;
+        if (m_columns[c].isText()) {
+            r = collationOf(c).compare(m_store.textView(row, c), v.toString());
+        } else {
+            double dv = v.toDouble();
+            if (v.typeId() == QMetaType::QString)
+                dv = vem::text::parseDecimal(v.toString()).value_or(0.0);
+            if (m_columns[c].type == ColumnType::Float) {
+                const float fr = m_store.floatValue(row, c), fv = float(dv);
+                r = fr < fv ? -1 : (fv < fr ? 1 : 0);
+            } else {
+                const double dr = m_store.number(row, c);
+                r = dr < dv ? -1 : (dv < dr ? 1 : 0);
+            }
+        }
+        if (r != 0)
+            return r;
+    }
+    return 0;
+}
+
+void Table::rebuildOrder()
+{
+    m_order.clear();
+    for (int r = 0; r < m_store.rowCount(); ++r)
+        if (!m_deleted[size_t(r)])
+            m_order.push_back(r);
+    if (!m_indexColumns.empty())
+        std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) { return compareRows(a, b) < 0; });
+}
+
+bool Table::matchesFilter(int row) const
+{
+    return !m_filtered || !m_filter || m_filter->isEmpty() || m_filter->matches(StoredRow(m_store, row));
+}
+
+namespace {
+// The master's current values for the detail columns, or nothing when the link is not in force.
+struct MasterLink {
+    bool active = false;
+    bool masterEmpty = false;
+    std::vector<int> detailColumns;
+    QVariantList values;
+};
+} // namespace
+
+bool Table::rowInView(int row) const
+{
+    if (!matchesFilter(row))
+        return false;
+    if (!m_masterSource || !m_masterSource->table() || m_masterFields.isEmpty() || m_detailFields.isEmpty())
+        return true;
+    const Table* master = m_masterSource->table();
+    if (!master->isOpen())
+        return false;
+    const QStringList masterNames = splitNames(m_masterFields), detailNames = splitNames(m_detailFields);
+    for (qsizetype i = 0; i < detailNames.size() && i < masterNames.size(); ++i) {
+        const QVariant mv = master->isEmpty() ? QVariant() : master->value(masterNames[i]);
+        const int c = requireColumn(detailNames[i]);
+        const QVariant dv = m_store.value(row, c);
+        if (!mv.isValid() || !dv.isValid())
+            return false;
+        if (m_columns[c].isText() ? dv.toString() != mv.toString() : dv.toDouble() != mv.toDouble())
+            return false;
+    }
+    return true;
+}
+
+void Table::rebuildView()
+{
+    m_view.clear();
+    m_view.reserve(m_order.size());
+    const bool linked = m_masterSource && m_masterSource->table() && !m_masterFields.isEmpty() && !m_detailFields.isEmpty();
+    const bool filtering = m_filtered && m_filter && !m_filter->isEmpty();
+    if (!linked && !filtering) {
+        m_view = m_order;
+        return;
+    }
+    if (!linked) {
+        for (int r : m_order)
+            if (m_filter->matches(StoredRow(m_store, r)))
+                m_view.push_back(r);
+        return;
+    }
+    // The master's values are read once, not per row.
+    const Table* master = m_masterSource->table();
+    const QStringList masterNames = splitNames(m_masterFields), detailNames = splitNames(m_detailFields);
+    if (!master->isOpen() || master->isEmpty())
+        return;
+    std::vector<int> columns;
+    QVariantList values;
+    for (qsizetype i = 0; i < detailNames.size() && i < masterNames.size(); ++i) {
+        columns.push_back(requireColumn(detailNames[i]));
+        values << master->value(masterNames[i]);
+        if (!values.last().isValid())
+            return;
+    }
+    for (int r : m_order) {
+        bool ok = true;
+        for (size_t i = 0; i < columns.size() && ok; ++i) {
+            const int c = columns[i];
+            if (m_store.isNull(r, c)) {
+                ok = false;
+            } else if (m_columns[c].isText()) {
+                QStringView a = m_store.textView(r, c);
+                const QString b = values[qsizetype(i)].toString();
+                ok = a == QStringView(b);
+            } else {
+                ok = m_store.number(r, c) == values[qsizetype(i)].toDouble();
+            }
+        }
+        if (ok && filtering)
+            ok = m_filter->matches(StoredRow(m_store, r));
+        if (ok)
+            m_view.push_back(r);
+    }
+}
+
+void Table::placeRow(int row)
+{
+    auto less = [this](int a, int b) { return compareRows(a, b) < 0; };
+    if (m_indexColumns.empty())
+        m_order.push_back(row);
+    else
+        m_order.insert(std::upper_bound(m_order.begin(), m_order.end(), row, less), row);
+    if (!rowInView(row))
+        return;
+    if (m_indexColumns.empty()) {
+        m_view.push_back(row);
+    } else {
+        m_view.insert(std::upper_bound(m_view.begin(), m_view.end(), row, less), row);
+    }
+}
+
+void Table::removeFromOrder(int row)
+{
+    m_order.erase(std::remove(m_order.begin(), m_order.end(), row), m_order.end());
+    m_view.erase(std::remove(m_view.begin(), m_view.end(), row), m_view.end());
+}
+
+// ---- cursor ----
+
+int Table::currentRow() const
+{
+    ensureLoaded();
+    return m_cur >= 0 && m_cur < int(m_view.size()) ? m_view[size_t(m_cur)] : -1;
+}
+
+void Table::setCurrent(int index, bool notify)
+{
+    m_cur = index;
+    m_blobRow = -1;
+    m_blobValue.clear();
+    if (notify) {
+        notifyCurrent();
+        Q_EMIT afterScroll();
+    }
+}
+
+void Table::first()
+{
+    checkBrowseMode();
+    ensureLoaded();
+    setCurrent(m_view.empty() ? -1 : 0);
+    m_bof = true;
+    m_eof = m_view.empty();
+}
+
+void Table::last()
+{
+    checkBrowseMode();
+    ensureLoaded();
+    setCurrent(int(m_view.size()) - 1);
+    m_eof = true;
+    m_bof = m_view.empty();
+}
+
+void Table::next()
+{
+    checkBrowseMode();
+    ensureLoaded();
+    if (m_cur + 1 < int(m_view.size())) {
+        setCurrent(m_cur + 1);
+        m_bof = false;
+        m_eof = false;
+    } else {
+        m_eof = true;
+    }
+}
+
+void Table::prior()
+{
+    checkBrowseMode();
+    ensureLoaded();
+    if (m_cur > 0) {
+        setCurrent(m_cur - 1);
+        m_bof = false;
+        m_eof = false;
+    } else {
+        m_bof = true;
+    }
+}
+
+void Table::moveTo(int recNo)
+{
+    checkBrowseMode();
+    ensureLoaded();
+    if (m_view.empty())
+        return;
+    const int index = std::clamp(recNo - 1, 0, int(m_view.size()) - 1);
+    m_bof = m_eof = false;
+    if (index != m_cur)
+        setCurrent(index);
+}
+
+bool Table::eof() const
+{
+    ensureLoaded();
+    return m_view.empty() || m_eof;
+}
+
+bool Table::bof() const
+{
+    ensureLoaded();
+    return m_view.empty() || m_bof;
+}
+
+int Table::recordCount() const
+{
+    if (!isOpen())
+        return 0;
+    ensureLoaded();
+    return int(m_view.size());
+}
+
+int Table::recNo() const
+{
+    if (!isOpen())
+        return 0;
+    ensureLoaded();
+    return m_cur < 0 ? 0 : m_cur + 1;
+}
+
+// ---- fields ----
+
+int Table::requireColumn(QStringView field) const
+{
+    const auto c = findColumn(m_columns, field);
+    if (!c)
+        throw UsageError(QStringLiteral("%1: Field '%2' not found").arg(m_tableName, field.toString()));
+    return *c;
+}
+
+QVariant Table::value(QStringView field) const
+{
+    const int c = requireColumn(field);
+    if (m_state == TableState::Edit || m_state == TableState::Insert) {
+        if (m_columns[c].type == ColumnType::Blob && !m_modified.testBit(c))
+            return m_state == TableState::Edit ? QVariant(blob(field)) : QVariant();
+        return m_buffer[c];
+    }
+    if (m_columns[c].type == ColumnType::Blob)
+        return isNull(field) ? QVariant() : QVariant(blob(field));
+    const int row = currentRow();
+    return row < 0 ? QVariant() : m_store.value(row, c);
+}
+
+namespace {
+QString textOf(const Column& column, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (column.type) {
+    case ColumnType::Float: return vem::text::formatNumber(v.toDouble());
+    case ColumnType::Int: return QString::number(v.toLongLong());
+    case ColumnType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case ColumnType::Blob: return QString::fromLatin1(v.toByteArray());
+    default: return v.toString();
+    }
+}
+
+double numberOf(const Column& column, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return 0.0;
+    if (column.isText()) {
+        const auto parsed = vem::text::parseDecimal(v.toString());
+        if (!parsed)
+            throw ValueError(column.name, QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+        return *parsed;
+    }
+    return v.toDouble();
+}
+} // namespace
+
+QString Table::asString(QStringView field) const
+{
+    return textOf(m_columns[requireColumn(field)], value(field));
+}
+
+double Table::asFloat(QStringView field) const
+{
+    return numberOf(m_columns[requireColumn(field)], value(field));
+}
+
+qint64 Table::asInteger(QStringView field) const
+{
+    return qint64(vem::text::roundHalfEven(asFloat(field)));
+}
+
+bool Table::asBoolean(QStringView field) const
+{
+    const QVariant v = value(field);
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+    return v.toBool();
+}
+
+QVariant Table::valueAt(int recNo, int column) const
+{
+    ensureLoaded();
+    if (recNo == this->recNo() && (m_state == TableState::Edit || m_state == TableState::Insert))
+        return value(m_columns[column].name);
+    if (recNo < 1 || recNo > int(m_view.size()) || m_columns[column].type == ColumnType::Blob)
+        return {};
+    return m_store.value(m_view[size_t(recNo - 1)], column);
+}
+
+QString Table::stringAt(int recNo, int column) const
+{
+    return textOf(m_columns[column], valueAt(recNo, column));
+}
+
+bool Table::isModified() const
+{
+    return (m_state == TableState::Edit || m_state == TableState::Insert) && m_modified.count(true) > 0;
+}
+
+// ---- filter ----
+
+void Table::applyFilterText(const QString& text, bool on)
+{
+    std::shared_ptr<Filter> parsed;
+    if (on && isOpen() && !text.trimmed().isEmpty())
+        parsed = std::make_shared<Filter>(Filter::parse(text, m_columns));
+    m_filterText = text;
+    m_filtered = on;
+    m_filter = parsed;
+    if (!m_loaded)
+        return;
+    const int row = currentRow();
+    rebuildView();
+    const auto it = std::find(m_view.begin(), m_view.end(), row);
+    m_bof = true;
+    m_eof = m_view.empty();
+    setCurrent(it == m_view.end() ? (m_view.empty() ? -1 : 0) : int(it - m_view.begin()), false);
+    notifyView();
+    Q_EMIT afterScroll();
+}
+
+void Table::setFilter(const QString& text)
+{
+    checkBrowseMode();
+    try {
+        applyFilterText(text, m_filtered);
+    } catch (const FilterError&) {
+        m_filterText = text;
+        applyFilterText(text, false);
+        throw;
+    }
+}
+
+void Table::setFiltered(bool on)
+{
+    checkBrowseMode();
+    try {
+        applyFilterText(m_filterText, on);
+    } catch (const FilterError&) {
+        applyFilterText(m_filterText, false);
+        throw;
+    }
+}
+
+// ---- locate ----
+
+bool Table::locate(QStringView field, const QVariant& value, Qt::CaseSensitivity cs)
+{
+    checkBrowseMode();
+    ensureLoaded();
+    const int c = requireColumn(field);
+    const Column& column = m_columns[c];
+    const bool wantNull = !value.isValid() || value.isNull();
+    const QString text = column.isText() ? value.toString() : QString();
+    double number = 0.0;
+    if (column.isNumeric() || column.type == ColumnType::Boolean) {
+        if (!wantNull)
+            number = value.typeId() == QMetaType::QString ? numberOf(Column{column.name, ColumnType::Text, 0}, value)
+                                                          : value.toDouble();
+    }
+    const float f = float(number);
+    for (size_t i = 0; i < m_view.size(); ++i) {
+        const int r = m_view[i];
+        bool hit;
+        if (m_store.isNull(r, c))
+            hit = wantNull;
+        else if (wantNull)
+            hit = false;
+        else if (column.isText())
+            hit = m_store.textView(r, c).compare(text, cs) == 0;
+        else if (column.type == ColumnType::Float)
+            hit = m_store.floatValue(r, c) == f;
+        else
+            hit = m_store.number(r, c) == number;
+        if (hit) {
+            m_bof = m_eof = false;
+            setCurrent(int(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Table::locatePrefix(QStringView field, const QString& prefix, Qt::CaseSensitivity cs)
+{
+    checkBrowseMode();
+    ensureLoaded();
+    const int c = requireColumn(field);
+    for (size_t i = 0; i < m_view.size(); ++i) {
+        const int r = m_view[i];
+        const QString s = m_columns[c].isText() ? QString() : m_store.isNull(r, c) ? QString() : textOf(m_columns[c], m_store.value(r, c));
+        const QStringView v = m_columns[c].isText() ? m_store.textView(r, c) : QStringView(s);
+        if (v.startsWith(prefix, cs)) {
+            m_bof = m_eof = false;
+            setCurrent(int(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Table::findNearest(const QVariantList& values)
+{
+    checkBrowseMode();
+    ensureLoaded();
+    if (m_view.empty())
+        return false;
+    const auto it = std::lower_bound(m_view.begin(), m_view.end(), values,
+                                     [this](int row, const QVariantList& v) { return compareToValues(row, v) < 0; });
+    const int index = it == m_view.end() ? int(m_view.size()) - 1 : int(it - m_view.begin());
+    m_bof = m_eof = false;
+    setCurrent(index);
+    return true;
+}
+
+// ---- master-detail ----
+
+void Table::masterMoved()
+{
+    if (!m_loaded)
+        return;
+    checkBrowseMode();
+    rebuildView();
+    m_bof = true;
+    m_eof = m_view.empty();
+    setCurrent(m_view.empty() ? -1 : 0, false);
+    notifyView();
+    Q_EMIT afterScroll();
+}
+
+void Table::setMasterSource(DataSource* source)
+{
+    checkBrowseMode();
+    if (m_masterLink)
+        disconnect(m_masterLink);
+    m_masterSource = source;
+    if (source && source->table())
+        m_masterLink = connect(source->table(), &Table::afterScroll, this, &Table::masterMoved);
+    masterMoved();
+}
+
+void Table::setMasterFields(const QString& names)
+{
+    checkBrowseMode();
+    m_masterFields = names;
+    masterMoved();
+}
+
+void Table::setDetailFields(const QString& names)
+{
+    checkBrowseMode();
+    m_detailFields = names;
+    masterMoved();
+}
+
+TableView Table::view() const
+{
+    return TableView{m_indexFieldNames, m_filterText, m_filtered, m_masterSource, m_masterFields, m_detailFields};
+}
+
+void Table::setView(const TableView& view)
+{
+    checkBrowseMode();
+    if (m_masterLink)
+        disconnect(m_masterLink);
+    m_masterSource = view.masterSource;
+    if (m_masterSource && m_masterSource->table())
+        m_masterLink = connect(m_masterSource->table(), &Table::afterScroll, this, &Table::masterMoved);
+    m_masterFields = view.masterFields;
+    m_detailFields = view.detailFields;
+    m_indexFieldNames = QString(); // force the re-sort below
+    setIndexFieldNames(view.indexFieldNames);
+    m_filterText = view.filter;
+    setFiltered(view.filtered);
+}
+
+// ---- controls ----
+
+void Table::disableControls()
+{
+    ++m_disabledControls;
+}
+
+void Table::enableControls()
+{
+    if (m_disabledControls > 0 && --m_disabledControls == 0 && m_pendingNotify) {
+        m_pendingNotify = false;
+        Q_EMIT viewChanged();
+        Q_EMIT stateChanged();
+    }
+}
+
+void Table::notifyView()
+{
+    if (m_disabledControls > 0)
+        m_pendingNotify = true;
+    else
+        Q_EMIT viewChanged();
+}
+
+void Table::notifyCurrent()
+{
+    if (m_disabledControls > 0)
+        m_pendingNotify = true;
+    else
+        Q_EMIT currentChanged();
+}
+
+void Table::setState(TableState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    if (m_disabledControls > 0)
+        m_pendingNotify = true;
+    else
+        Q_EMIT stateChanged();
+}
+
+} // namespace vem::db

@@ -1,0 +1,278 @@
+// A table object: one server table seen through a cursor, in an index order, through a filter
+// and a master link, with pessimistic row locks for editing. The rows are read into memory
+// when first used; pictures (LONGBLOB) are fetched for the current row only when read.
+#pragma once
+
+#include "platform/db/column.h"
+#include "platform/db/connection.h"
+#include "platform/db/data_source.h"
+#include "platform/db/row_store.h"
+
+#include <QBitArray>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vem::db {
+
+class Collation;
+class Filter;
+class UnitOfWork;
+
+enum class TableState { Inactive, Browse, Edit, Insert };
+
+//! What an error hook answers: try the same step again, or give it up silently.
+enum class ErrorAction { Retry, Abandon };
+
+//! Everything a list or view dialog changes on a shared table object and puts back afterwards.
+struct TableView {
+    QString indexFieldNames;
+    QString filter;
+    bool filtered = false;
+    QPointer<DataSource> masterSource;
+    QString masterFields;
+    QString detailFields;
+};
+
+class Table : public QObject {
+    Q_OBJECT
+public:
+    Table(Connection& connection, QString tableName, QObject* parent = nullptr);
+    ~Table() override;
+
+    const QString& tableName() const { return m_tableName; }
+    Connection& connection() const { return m_connection; }
+
+    // ---- settings ----
+    //! Columns that pick the index for a row's identity ("MEGN", "MEGN;TTSZ").
+    void setKeyFields(const QString& names);
+    QStringList keyFields() const { return m_keyFieldNames; }
+    //! Ascending order by one or more columns ("MEGN;TTSZ"); text in the server's collation,
+    //! NULL first. Ends an edit first. Empty: the server's natural order.
+    void setIndexFieldNames(const QString& names);
+    const QString& indexFieldNames() const { return m_indexFieldNames; }
+
+    // ---- open, close, refresh ----
+    //! Checks that the table exists and learns its columns; reads no rows. Throws DbError.
+    void open();
+    //! Cancels an edit (releasing its lock) and forgets the rows.
+    void close();
+    bool isOpen() const { return m_state != TableState::Inactive; }
+    //! Reads the rows again, keeping order, filter and link, and stays on the row with the same
+    //! key values (else on the same position). Ends an edit first, except when called from an
+    //! error hook, where the edit is kept for the retry.
+    void refresh();
+
+    const QList<Column>& columns() const { return m_columns; }
+    std::optional<int> columnIndex(QStringView name) const { return findColumn(m_columns, name); }
+
+    // ---- cursor ----
+    void first();
+    void next();
+    void prior();
+    void last();
+    //! Moves to the record number (1-based, as grids count) within the view; out of range is clamped.
+    void moveTo(int recNo);
+    bool eof() const;
+    bool bof() const;
+    //! Rows in view: through the filter and the master link.
+    int recordCount() const;
+    bool isEmpty() const { return recordCount() == 0; }
+    //! 1-based number of the current row in the view; 0 when there is none.
+    int recNo() const;
+
+    // ---- fields of the current row (the edit buffer while editing or inserting) ----
+    //! The typed value; invalid for NULL. Unknown names throw UsageError.
+    QVariant value(QStringView field) const;
+    //! Numbers in the general number text, flags "True"/"False", NULL as "".
+    QString asString(QStringView field) const;
+    //! NULL reads 0.
+    double asFloat(QStringView field) const;
+    //! FLOAT rounded half to even; NULL reads 0.
+    qint64 asInteger(QStringView field) const;
+    bool asBoolean(QStringView field) const;
+    //! Answered without fetching a picture.
+    bool isNull(QStringView field) const;
+    //! The picture bytes of the current row, fetched now (and kept while the row stays current).
+    QByteArray blob(QStringView field) const;
+    //! The value of `field` in the `recNo`-th row of the view (for grids); no cursor move.
+    QVariant valueAt(int recNo, int column) const;
+    QString stringAt(int recNo, int column) const;
+
+    //! Sets a value in the edit buffer (Edit or Insert state). A value the column cannot hold
+    //! throws ValueError naming the column; nothing is sent.
+    void setValue(QStringView field, const QVariant& value);
+    void setNull(QStringView field) { setValue(field, QVariant()); }
+    void setBlob(QStringView field, const QByteArray& bytes);
+    bool isModified() const;
+
+    // ---- filter ----
+    //! Parses the text now only when the filter is on; a text that does not parse throws
+    //! FilterError, and the flag then stays off.
+    void setFilter(const QString& text);
+    const QString& filter() const { return m_filterText; }
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtered; }
+
+    // ---- locate ----
+    //! The first row in view whose field equals the value exactly (case-sensitive unless asked).
+    //! Not found leaves the cursor where it was. Ends an edit first.
+    bool locate(QStringView field, const QVariant& value, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+    //! The first row in view whose text field begins with `prefix`; case-insensitive folding
+    //! knows the Hungarian accented capitals.
+    bool locatePrefix(QStringView field, const QString& prefix, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+    //! The first row at or after the values in the current index order (first index columns);
+    //! past the end: the last row. Empty view: false.
+    bool findNearest(const QVariantList& values);
+
+    // ---- master-detail ----
+    void setMasterSource(DataSource* source);
+    DataSource* masterSource() const { return m_masterSource; }
+    void setMasterFields(const QString& names);
+    const QString& masterFields() const { return m_masterFields; }
+    void setDetailFields(const QString& names);
+    const QString& detailFields() const { return m_detailFields; }
+
+    // ---- the view as one value ----
+    TableView view() const;
+    void setView(const TableView& view);
+
+    // ---- editing ----
+    TableState state() const { return m_state; }
+    //! Locks the current row on the server (NOWAIT) in a transaction of its own and re-reads it.
+    //! A refusal goes to the edit error hook. On an empty view: insert().
+    void edit();
+    void insert();
+    void append();
+    //! Writes the changed columns of the edited row (or the new row), commits, releases the lock.
+    //! An error goes to the post error hook; abandoning it cancels the edit.
+    void post();
+    void cancel();
+    //! Asks BeforeDelete, then deletes exactly the current row.
+    void deleteRow();
+
+    // ---- events ----
+    //! False abandons the delete silently (SilentAbort).
+    std::function<bool(Table&)> beforeDelete;
+    std::function<ErrorAction(Table&, const DbError&)> onEditError;
+    std::function<ErrorAction(Table&, const DbError&)> onPostError;
+    std::function<ErrorAction(Table&, const DbError&)> onDeleteError;
+
+    // ---- controls ----
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disabledControls > 0; }
+
+    //! Bytes held by the rows, for the memory figures.
+    qsizetype bytesHeld() const { return m_store.bytes(); }
+
+Q_SIGNALS:
+    void afterPost();
+    void afterDelete();
+    void afterScroll();
+    void afterRefresh();
+    //! For data-aware controls (not sent while controls are disabled): the rows in view changed.
+    void viewChanged();
+    //! For data-aware controls: another row became current, or its values changed.
+    void currentChanged();
+    //! For data-aware controls: Browse, Edit, Insert.
+    void stateChanged();
+
+private:
+    friend class UnitOfWork;
+
+    void ensureLoaded() const;
+    void load();
+    void rebuildOrder();
+    void rebuildView();
+    bool rowInView(int row) const;
+    int currentRow() const;
+    int requireColumn(QStringView field) const;
+    void checkBrowseMode();
+    void setCurrent(int index, bool notify = true);
+    void notifyView();
+    void notifyCurrent();
+    void setState(TableState state);
+    int compareRows(int a, int b) const;
+    int compareToValues(int row, const QVariantList& values) const;
+    const Collation& collationOf(int column) const;
+    void placeRow(int row);
+    void removeFromOrder(int row);
+    bool matchesFilter(int row) const;
+    void masterMoved();
+    void applyFilterText(const QString& text, bool on);
+
+    // editing (table_edit.cpp)
+    QString selectList() const;
+    QVariant readColumn(const QSqlQuery& q, int selectIndex, int column) const;
+    void storeFromQuery(int row, const QSqlQuery& q);
+    QVariant checkedValue(int column, const QVariant& value) const;
+    struct Identity {
+        QString where;
+        QVariantList binds;
+    };
+    Identity identityOf(const QVector<QVariant>& values, bool keysOnly) const;
+    QVector<QVariant> rowValues(int row) const;
+    void lockCurrentRow(PooledConnection& lock, bool keepBuffer);
+    void doPost();
+    void finishPost(const QVector<QVariant>& written, bool inserted);
+    void releaseLock();
+    ErrorAction askHook(const std::function<ErrorAction(Table&, const DbError&)>& hook, const DbError& error);
+    PooledConnection* writeConnection();
+    void unitFinished(bool committed);
+    void repositionRow(int row);
+    void forgetPictures(int row);
+
+    Connection& m_connection;
+    QString m_tableName;
+    QStringList m_keyFieldNames;
+    QString m_indexFieldNames;
+    QList<Column> m_columns;
+    std::vector<int> m_keyColumns;
+    std::vector<int> m_indexColumns;
+
+    TableState m_state = TableState::Inactive;
+    mutable bool m_loaded = false;
+    RowStore m_store;
+    std::vector<char> m_deleted;
+    std::vector<int> m_order; // live rows in index order
+    std::vector<int> m_view;  // rows of m_order that pass filter and master link
+    int m_cur = -1;           // index into m_view
+    bool m_bof = true;
+    bool m_eof = true;
+
+    QString m_filterText;
+    bool m_filtered = false;
+    std::shared_ptr<Filter> m_filter;
+
+    QPointer<DataSource> m_masterSource;
+    QString m_masterFields;
+    QString m_detailFields;
+    QMetaObject::Connection m_masterLink;
+
+    // edit buffer
+    QVector<QVariant> m_buffer;
+    QBitArray m_modified;
+    QVector<QVariant> m_lockedValues; // the row's values as read under the lock
+    std::unique_ptr<PooledConnection> m_lock;
+    UnitOfWork* m_unit = nullptr;
+    int m_inErrorHook = 0;
+    int m_editRow = -1;
+    bool m_reloadedDuringEdit = false;
+
+    // picture of the current row
+    mutable int m_blobRow = -1;
+    mutable int m_blobColumn = -1;
+    mutable QByteArray m_blobValue;
+    mutable QHash<quint64, bool> m_blobNull; // (row, column) -> is NULL, asked of the server once
+    mutable std::vector<const Collation*> m_collations;
+
+    int m_disabledControls = 0;
+    bool m_pendingNotify = false;
+};
+
+} // namespace vem::db

@@ -1,0 +1,636 @@
+// Table object: reading rows from queries, row identity, row locks, edit, insert, post, cancel,
+// delete, and the values a column can hold.
+#include "platform/db/table.h"
+
+#include "platform/db/unit_of_work.h"
+#include "platform/text/codepages.h"
+#include "platform/text/number_text.h"
+#include "platform/text/rounding.h"
+
+#include <QSqlQuery>
+#include <cfloat>
+#include <cmath>
+
+namespace vem::db {
+
+namespace {
+
+QString quoted(const QString& name)
+{
+    return u'`' + name + u'`';
+}
+
+// A NULL bound with the column's type, so the driver sends a typed NULL.
+QVariant typedNull(const Column& c)
+{
+    switch (c.type) {
+    case ColumnType::Float: return QVariant(QMetaType::fromType<double>());
+    case ColumnType::Int:
+    case ColumnType::Boolean: return QVariant(QMetaType::fromType<qlonglong>());
+    case ColumnType::Blob: return QVariant(QMetaType::fromType<QByteArray>());
+    default: return QVariant(QMetaType::fromType<QString>());
+    }
+}
+
+// The value as it is sent to the server.
+QVariant bindValue(const Column& c, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return typedNull(c);
+    switch (c.type) {
+    case ColumnType::Float: return double(float(v.toDouble())); // the float itself, exactly
+    case ColumnType::Int: return v.toLongLong();
+    case ColumnType::Boolean: return qlonglong(v.toBool() ? 1 : 0);
+    case ColumnType::Blob: return v.toByteArray();
+    default: return v.toString();
+    }
+}
+
+// A guard that marks "inside an error hook", so a refresh there keeps the edit for the retry.
+struct HookScope {
+    explicit HookScope(int& depth) : m_depth(depth) { ++m_depth; }
+    ~HookScope() { --m_depth; }
+    int& m_depth;
+};
+
+} // namespace
+
+// ---- reading ----
+
+QVariant Table::readColumn(const QSqlQuery& q, int selectIndex, int column) const
+{
+    if (q.isNull(selectIndex))
+        return {};
+    const QVariant v = q.value(selectIndex);
+    switch (m_columns[column].type) {
+    case ColumnType::Float: return v.toDouble();
+    case ColumnType::Int: return v.toLongLong();
+    case ColumnType::Boolean: return v.toInt() != 0;
+    default: return v.toString();
+    }
+}
+
+void Table::storeFromQuery(int row, const QSqlQuery& q)
+{
+    int s = 0;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c].type == ColumnType::Blob)
+            continue;
+        m_store.setValue(row, c, readColumn(q, s++, c));
+    }
+}
+
+QVector<QVariant> Table::rowValues(int row) const
+{
+    QVector<QVariant> values(m_columns.size());
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].type != ColumnType::Blob)
+            values[c] = m_store.value(row, c);
+    return values;
+}
+
+// ---- row identity ----
+
+Table::Identity Table::identityOf(const QVector<QVariant>& values, bool keysOnly) const
+{
+    // The key columns first: they pick the index; the other values pick the row among rows that
+    // share a key (two settlements of one post code, rows of one work-table run).
+    std::vector<int> columns(m_keyColumns.begin(), m_keyColumns.end());
+    if (!keysOnly || columns.empty())
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (m_columns[c].type != ColumnType::Blob && std::find(columns.begin(), columns.end(), c) == columns.end())
+                columns.push_back(c);
+    Identity id;
+    QStringList parts;
+    for (int c : columns) {
+        const Column& column = m_columns[c];
+        const QVariant& v = values[c];
+        if (!v.isValid() || v.isNull()) {
+            parts << quoted(column.name) + QStringLiteral(" IS NULL");
+            continue;
+        }
+        if (column.isText())
+            // Binary comparison that still uses the column's index and matches accented keys.
+            parts << quoted(column.name) + QStringLiteral(" = CONVERT(? USING latin2) COLLATE latin2_bin");
+        else
+            parts << quoted(column.name) + QStringLiteral(" = ?");
+        id.binds << bindValue(column, v);
+    }
+    id.where = parts.join(QStringLiteral(" AND "));
+    return id;
+}
+
+// ---- locks ----
+
+void Table::lockCurrentRow(PooledConnection& lock, bool keepBuffer)
+{
+    const int row = currentRow();
+    if (row < 0)
+        throw UsageError(QStringLiteral("%1: no current row").arg(m_tableName));
+    const QVector<QVariant> values = rowValues(row);
+    const QString head = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(selectList(), quoted(m_tableName));
+    const QString lockTail = QStringLiteral(" LIMIT 1 FOR UPDATE NOWAIT");
+    Identity id = identityOf(values, false);
+    QSqlQuery q = lock.exec(head + id.where + lockTail, id.binds, QStringLiteral("edit"));
+    if (!q.next()) {
+        // Another user changed the row since it was read. Its key still finds it when the key
+        // is unique; then lock it by what it holds now.
+        const Identity byKey = identityOf(values, true);
+        QSqlQuery k = lock.exec(head + byKey.where + QStringLiteral(" LIMIT 2"), byKey.binds, QStringLiteral("edit"));
+        QVector<QVariant> now;
+        int found = 0;
+        while (k.next()) {
+            ++found;
+            now = QVector<QVariant>(m_columns.size());
+            int s = 0;
+            for (int c = 0; c < m_columns.size(); ++c)
+                if (m_columns[c].type != ColumnType::Blob)
+                    now[c] = readColumn(k, s++, c);
+        }
+        if (found == 1) {
+            id = identityOf(now, false);
+            q = lock.exec(head + id.where + lockTail, id.binds, QStringLiteral("edit"));
+        }
+        if (found != 1 || !q.next())
+            throw DbError(errors::rowChanged, QStringLiteral("Record not found or changed by another user"),
+                          QString(), QStringLiteral("edit"));
+    }
+    storeFromQuery(row, q);
+    forgetPictures(row);
+    m_lockedValues = rowValues(row);
+    m_editRow = row;
+    if (!keepBuffer) {
+        m_buffer = m_lockedValues;
+        m_modified = QBitArray(m_columns.size());
+    }
+    repositionRow(row);
+}
+
+void Table::repositionRow(int row)
+{
+    const auto inView = std::find(m_view.begin(), m_view.end(), row);
+    const int oldIndex = inView == m_view.end() ? -1 : int(inView - m_view.begin());
+    removeFromOrder(row);
+    placeRow(row);
+    const auto it = std::find(m_view.begin(), m_view.end(), row);
+    if (it != m_view.end()) {
+        m_cur = int(it - m_view.begin());
+    } else if (!m_view.empty()) {
+        // It left the view: the row that now stands where it stood becomes current.
+        m_cur = std::clamp(oldIndex < 0 ? m_cur : oldIndex, 0, int(m_view.size()) - 1);
+    } else {
+        m_cur = -1;
+    }
+}
+
+void Table::releaseLock()
+{
+    if (m_lock) {
+        m_lock->rollback();
+        m_lock.reset();
+    }
+}
+
+ErrorAction Table::askHook(const std::function<ErrorAction(Table&, const DbError&)>& hook, const DbError& error)
+{
+    if (!hook)
+        throw error;
+    HookScope scope(m_inErrorHook);
+    return hook(*this, error);
+}
+
+PooledConnection* Table::writeConnection()
+{
+    if (m_lock)
+        return m_lock.get();
+    if (m_unit)
+        return &m_unit->connection();
+    return nullptr;
+}
+
+// ---- editing ----
+
+void Table::checkBrowseMode()
+{
+    if (m_state != TableState::Edit && m_state != TableState::Insert)
+        return;
+    if (isModified())
+        post();
+    else
+        cancel();
+}
+
+void Table::edit()
+{
+    if (!isOpen())
+        throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
+    if (m_state == TableState::Edit || m_state == TableState::Insert)
+        return;
+    ensureLoaded();
+    if (m_view.empty()) {
+        insert();
+        return;
+    }
+    m_reloadedDuringEdit = false;
+    for (;;) {
+        try {
+            if (UnitOfWork* unit = m_connection.activeUnit()) {
+                lockCurrentRow(unit->connection(), false);
+                m_unit = unit;
+                unit->enlist(this);
+            } else {
+                auto lock = std::make_unique<PooledConnection>(m_connection.acquire());
+                lock->begin(QStringLiteral("edit"));
+                lockCurrentRow(*lock, false);
+                m_lock = std::move(lock);
+            }
+            break;
+        } catch (const DbError& e) {
+            if (askHook(onEditError, e) == ErrorAction::Abandon)
+                throw SilentAbort();
+            ensureLoaded();
+            if (m_view.empty()) {
+                insert();
+                return;
+            }
+        }
+    }
+    setState(TableState::Edit);
+    notifyCurrent();
+}
+
+void Table::insert()
+{
+    checkBrowseMode();
+    if (!isOpen())
+        throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
+    ensureLoaded();
+    m_buffer = QVector<QVariant>(m_columns.size());
+    m_modified = QBitArray(m_columns.size());
+    m_editRow = -1;
+    m_reloadedDuringEdit = false;
+    if (UnitOfWork* unit = m_connection.activeUnit()) {
+        m_unit = unit;
+        unit->enlist(this);
+    }
+    setState(TableState::Insert);
+    notifyCurrent();
+}
+
+void Table::append()
+{
+    insert();
+}
+
+void Table::cancel()
+{
+    if (m_state == TableState::Edit && !m_unit)
+        releaseLock();
+    if (m_state != TableState::Edit && m_state != TableState::Insert)
+        return;
+    m_buffer.clear();
+    m_modified.clear();
+    m_editRow = -1;
+    setState(TableState::Browse);
+    if (m_reloadedDuringEdit) {
+        m_reloadedDuringEdit = false;
+        notifyView();
+    }
+    notifyCurrent();
+}
+
+void Table::post()
+{
+    if (m_state != TableState::Edit && m_state != TableState::Insert)
+        return;
+    for (;;) {
+        try {
+            doPost();
+            return;
+        } catch (const DbError& e) {
+            if (m_unit)
+                throw; // the unit of work rolls everything back
+            if (e.isConnectionLost())
+                m_lock.reset(); // the lock went with the connection; the retry takes it again
+            if (askHook(onPostError, e) == ErrorAction::Abandon) {
+                cancel();
+                throw SilentAbort();
+            }
+        }
+    }
+}
+
+void Table::doPost()
+{
+    QStringList names;
+    QVariantList binds;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (!m_modified.testBit(c))
+            continue;
+        names << quoted(m_columns[c].name);
+        binds << bindValue(m_columns[c], m_buffer[c]);
+    }
+    const bool inserting = m_state == TableState::Insert;
+    if (inserting) {
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(quoted(m_tableName), names.join(QStringLiteral(", ")),
+                                     QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        if (PooledConnection* c = writeConnection())
+            c->exec(sql, binds, QStringLiteral("post"));
+        else
+            m_connection.exec(sql, binds, QStringLiteral("post"));
+    } else {
+        if (!m_lock && !m_unit) {
+            // A retry after the lock's connection was lost: lock the row again, keep the typing.
+            auto lock = std::make_unique<PooledConnection>(m_connection.acquire());
+            lock->begin(QStringLiteral("post"));
+            lockCurrentRow(*lock, true);
+            m_lock = std::move(lock);
+        }
+        if (!names.isEmpty()) {
+            const Identity id = identityOf(m_lockedValues, false);
+            QStringList sets;
+            for (const QString& n : std::as_const(names))
+                sets << n + QStringLiteral(" = ?");
+            const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 LIMIT 1")
+                                    .arg(quoted(m_tableName), sets.join(QStringLiteral(", ")), id.where);
+            writeConnection()->exec(sql, binds + id.binds, QStringLiteral("post"));
+        }
+        if (m_lock)
+            m_lock->commit(QStringLiteral("post"));
+    }
+    m_lock.reset();
+    finishPost(m_buffer, inserting);
+}
+
+void Table::finishPost(const QVector<QVariant>& written, bool inserted)
+{
+    const QBitArray modified = m_modified;
+    m_buffer.clear();
+    m_modified.clear();
+    if (m_reloadedDuringEdit) {
+        // The rows were read again while the post waited for the user: read them once more and
+        // find the written row by its key.
+        m_reloadedDuringEdit = false;
+        m_editRow = -1;
+        m_state = TableState::Browse;
+        load();
+        for (size_t i = 0; i < m_view.size(); ++i) {
+            bool same = true;
+            for (int c : m_keyColumns)
+                same = same && m_store.value(m_view[i], c) == (modified.testBit(c) || !inserted ? written[c] : QVariant());
+            if (same) {
+                m_cur = int(i);
+                break;
+            }
+        }
+        setState(TableState::Browse);
+        notifyView();
+        Q_EMIT afterPost();
+        Q_EMIT afterScroll();
+        return;
+    }
+    int row = m_editRow;
+    if (inserted) {
+        row = m_store.appendRow();
+        m_deleted.push_back(0);
+        m_cur = std::max(m_cur, 0);
+        m_order.push_back(row); // placed properly below
+    }
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].type != ColumnType::Blob && (modified.testBit(c) || inserted))
+            m_store.setValue(row, c, written[c]);
+    forgetPictures(row);
+    repositionRow(row);
+    m_editRow = -1;
+    m_bof = m_eof = false;
+    setState(TableState::Browse);
+    notifyView();
+    Q_EMIT afterPost();
+    Q_EMIT afterScroll();
+}
+
+void Table::deleteRow()
+{
+    if (!isOpen())
+        throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
+    if (m_state == TableState::Insert) {
+        cancel();
+        return;
+    }
+    ensureLoaded();
+    if (m_view.empty())
+        throw UsageError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(m_tableName));
+    if (beforeDelete && !beforeDelete(*this))
+        throw SilentAbort();
+    int row = -1;
+    for (;;) {
+        try {
+            std::unique_ptr<PooledConnection> own;
+            PooledConnection* conn = writeConnection();
+            if (!conn) {
+                own = std::make_unique<PooledConnection>(m_connection.acquire());
+                own->begin(QStringLiteral("delete"));
+                conn = own.get();
+            }
+            if (m_state != TableState::Edit)
+                lockCurrentRow(*conn, false);
+            row = m_editRow;
+            const Identity id = identityOf(m_lockedValues, false);
+            conn->exec(QStringLiteral("DELETE FROM %1 WHERE %2 LIMIT 1").arg(quoted(m_tableName), id.where), id.binds,
+                       QStringLiteral("delete"));
+            if (own)
+                own->commit(QStringLiteral("delete"));
+            else if (m_lock)
+                m_lock->commit(QStringLiteral("delete"));
+            if (UnitOfWork* unit = m_connection.activeUnit()) {
+                m_unit = unit;
+                unit->enlist(this);
+            }
+            break;
+        } catch (const DbError& e) {
+            if (m_connection.activeUnit())
+                throw;
+            if (askHook(onDeleteError, e) == ErrorAction::Abandon) {
+                if (m_state == TableState::Edit)
+                    cancel();
+                throw SilentAbort();
+            }
+            ensureLoaded();
+            if (m_view.empty())
+                return;
+        }
+    }
+    m_lock.reset();
+    const int index = m_cur;
+    m_deleted[size_t(row)] = 1;
+    removeFromOrder(row);
+    m_buffer.clear();
+    m_modified.clear();
+    m_editRow = -1;
+    m_state = TableState::Browse;
+    m_cur = m_view.empty() ? -1 : std::clamp(index, 0, int(m_view.size()) - 1);
+    m_blobRow = -1;
+    setState(TableState::Browse);
+    Q_EMIT stateChanged();
+    Q_EMIT afterDelete();
+    notifyView();
+    Q_EMIT afterScroll();
+}
+
+void Table::unitFinished(bool committed)
+{
+    m_unit = nullptr;
+    if (m_state == TableState::Edit || m_state == TableState::Insert) {
+        m_buffer.clear();
+        m_modified.clear();
+        m_editRow = -1;
+        setState(TableState::Browse);
+    }
+    if (!committed && isOpen())
+        refresh();
+}
+
+// ---- values ----
+
+QVariant Table::checkedValue(int column, const QVariant& value) const
+{
+    const Column& c = m_columns[column];
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (c.type) {
+    case ColumnType::Char:
+    case ColumnType::Text: {
+        QString s = value.toString();
+        if (c.type == ColumnType::Char) {
+            qsizetype n = s.size();
+            while (n > 0 && s[n - 1] == u' ')
+                --n;
+            s.truncate(n);
+        }
+        const qsizetype bad = vem::text::firstNonLatin2(s);
+        if (bad >= 0) {
+            const QString ch = s.mid(bad, s[bad].isHighSurrogate() ? 2 : 1);
+            throw ValueError(c.name, QStringLiteral("A(z) %1 mező nem tartalmazhatja ezt a karaktert: \"%2\" !").arg(c.name, ch));
+        }
+        const qsizetype limit = c.type == ColumnType::Char ? c.width : 65535;
+        if (limit > 0 && s.size() > limit)
+            throw ValueError(c.name, QStringLiteral("A(z) %1 mezőbe legfeljebb %2 karakter írható !").arg(c.name).arg(limit));
+        return s;
+    }
+    case ColumnType::Float:
+    case ColumnType::Int: {
+        double d;
+        if (value.typeId() == QMetaType::QString) {
+            const auto parsed = vem::text::parseDecimal(value.toString());
+            if (!parsed)
+                throw ValueError(c.name, QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
+            d = *parsed;
+        } else {
+            bool ok = false;
+            d = value.toDouble(&ok);
+            if (!ok)
+                throw ValueError(c.name, QStringLiteral("A(z) %1 mező értéke nem szám !").arg(c.name));
+        }
+        if (c.type == ColumnType::Float) {
+            if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX))
+                throw ValueError(c.name, QStringLiteral("A(z) %1 mező értéke kívül esik a megengedett tartományon !").arg(c.name));
+            return vem::text::floatValue(float(d));
+        }
+        const double r = vem::text::roundHalfEven(d);
+        if (!std::isfinite(r) || r < -2147483648.0 || r > 2147483647.0)
+            throw ValueError(c.name, QStringLiteral("A(z) %1 mező értéke kívül esik a megengedett tartományon !").arg(c.name));
+        return qlonglong(r);
+    }
+    case ColumnType::Boolean:
+        if (value.typeId() == QMetaType::QString)
+            return value.toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+        return value.toBool();
+    case ColumnType::Blob: return value.toByteArray();
+    }
+    return value;
+}
+
+void Table::setValue(QStringView field, const QVariant& value)
+{
+    const int c = requireColumn(field);
+    if (m_state != TableState::Edit && m_state != TableState::Insert)
+        throw UsageError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(m_tableName));
+    m_buffer[c] = checkedValue(c, value);
+    m_modified.setBit(c);
+    notifyCurrent();
+}
+
+void Table::setBlob(QStringView field, const QByteArray& bytes)
+{
+    setValue(field, bytes.isNull() ? QVariant() : QVariant(bytes));
+}
+
+// ---- pictures ----
+
+void Table::forgetPictures(int row)
+{
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].type == ColumnType::Blob)
+            m_blobNull.remove((quint64(row) << 16) | quint64(c));
+    if (m_blobRow == row)
+        m_blobRow = -1;
+}
+
+bool Table::isNull(QStringView field) const
+{
+    const int c = requireColumn(field);
+    if (m_state == TableState::Edit || m_state == TableState::Insert) {
+        if (m_modified.testBit(c) || m_state == TableState::Insert || m_columns[c].type != ColumnType::Blob)
+            return !m_buffer[c].isValid() || m_buffer[c].isNull();
+    }
+    const int row = currentRow();
+    if (row < 0)
+        return true;
+    if (m_columns[c].type != ColumnType::Blob)
+        return m_store.isNull(row, c);
+    const quint64 key = (quint64(row) << 16) | quint64(c);
+    if (auto it = m_blobNull.constFind(key); it != m_blobNull.constEnd())
+        return *it;
+    if (m_blobRow == row && m_blobColumn == c)
+        return m_blobValue.isNull();
+    // Asked of the server for this row alone; the picture itself does not travel.
+    const Identity id = identityOf(rowValues(row), false);
+    QSqlQuery q = m_connection.exec(QStringLiteral("SELECT %1 IS NULL FROM %2 WHERE %3 LIMIT 1")
+                                        .arg(quoted(m_columns[c].name), quoted(m_tableName), id.where),
+                                    id.binds, QStringLiteral("open"));
+    const bool null = !q.next() || q.value(0).toInt() != 0;
+    m_blobNull.insert(key, null);
+    return null;
+}
+
+QByteArray Table::blob(QStringView field) const
+{
+    const int c = requireColumn(field);
+    if ((m_state == TableState::Edit || m_state == TableState::Insert) && m_modified.testBit(c))
+        return m_buffer[c].toByteArray();
+    if (m_state == TableState::Insert)
+        return {};
+    const int row = currentRow();
+    if (row < 0)
+        return {};
+    if (m_blobRow == row && m_blobColumn == c)
+        return m_blobValue;
+    const Identity id = identityOf(rowValues(row), false);
+    QSqlQuery q = m_connection.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
+                                        .arg(quoted(m_columns[c].name), quoted(m_tableName), id.where),
+                                    id.binds, QStringLiteral("open"));
+    QByteArray bytes;
+    if (q.next() && !q.isNull(0)) {
+        bytes = q.value(0).toByteArray();
+        if (bytes.isNull())
+            bytes = QByteArray("");
+    }
+    m_blobRow = row;
+    m_blobColumn = c;
+    m_blobValue = bytes;
+    m_blobNull.insert((quint64(row) << 16) | quint64(c), bytes.isNull());
+    return bytes;
+}
+
+} // namespace vem::db

@@ -1,0 +1,64 @@
+// Table emptying and work-table keys.
+#include "platform/db/table_lock.h"
+
+#include "platform/db/table.h"
+
+#include <QRandomGenerator>
+
+namespace vem::db {
+
+namespace {
+QString quoted(const QString& name)
+{
+    return u'`' + name + u'`';
+}
+} // namespace
+
+void emptyTableUnderLock(Table& table)
+{
+    const bool wasOpen = table.isOpen();
+    table.close();
+    try {
+        PooledConnection c = table.connection().acquire();
+        const QString name = quoted(table.tableName());
+        c.exec(QStringLiteral("LOCK TABLES %1 WRITE").arg(name), {}, QStringLiteral("lock"));
+        try {
+            c.exec(QStringLiteral("TRUNCATE TABLE %1").arg(name), {}, QStringLiteral("empty"));
+        } catch (...) {
+            try {
+                c.exec(QStringLiteral("UNLOCK TABLES"), {}, QStringLiteral("unlock"));
+            } catch (const DbError&) {
+                // The connection is gone, and the server released its locks with it.
+            }
+            throw;
+        }
+        c.exec(QStringLiteral("UNLOCK TABLES"), {}, QStringLiteral("unlock"));
+    } catch (...) {
+        if (wasOpen)
+            table.open();
+        throw;
+    }
+    if (wasOpen)
+        table.open();
+}
+
+qint64 newWorkTableKey(Table& table, const QString& column)
+{
+    constexpr qint64 limit = 1310065408;
+    static QRandomGenerator generator = QRandomGenerator::securelySeeded();
+    const auto index = table.columnIndex(column);
+    if (!index)
+        throw UsageError(QStringLiteral("%1: Field '%2' not found").arg(table.tableName(), column));
+    const bool text = table.columns()[*index].isText();
+    for (;;) {
+        const qint64 key = qint64(generator.bounded(quint64(limit)));
+        const QVariant bound = text ? QVariant(QString::number(key)) : QVariant(key);
+        QSqlQuery q = table.connection().exec(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(quoted(table.tableName()), quoted(table.columns()[*index].name)),
+            {bound}, QStringLiteral("key"));
+        if (!q.next())
+            return key;
+    }
+}
+
+} // namespace vem::db

@@ -1,0 +1,20 @@
+// Emptying a whole table under a table lock, and the keys that tell work-table runs apart.
+#pragma once
+
+#include <QString>
+
+namespace vem::db {
+
+class Table;
+
+//! LOCK TABLES ... WRITE, TRUNCATE TABLE, UNLOCK TABLES on a connection of its own (short lock
+//! wait), always unlocking. The table object is closed before (its own edit is cancelled) and
+//! opened again after, also when the emptying fails; row locks held by other table objects are
+//! untouched. Throws DbError (another workstation holds the table).
+void emptyTableUnderLock(Table& table);
+
+//! A whole number below 1310065408 that no row of the table carries in `column`, drawn from one
+//! generator seeded once from the operating system.
+qint64 newWorkTableKey(Table& table, const QString& column);
+
+} // namespace vem::db

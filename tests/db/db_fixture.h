@@ -1,0 +1,55 @@
+// Workstations for data-layer tests: each is a Connection of its own to the test database.
+#pragma once
+
+#include "platform/db/connection.h"
+#include "platform/db/table.h"
+#include "tests/support/test_database.h"
+
+#include <memory>
+
+namespace vem::test {
+
+inline vem::db::ConnectionSettings settingsFor(const TestDatabase& db)
+{
+    return {db.server().host, db.server().port, db.server().user, db.server().password, db.name()};
+}
+
+//! One workstation: its own connection, and table objects on it.
+struct Workstation {
+    vem::db::Connection connection;
+    explicit Workstation(const TestDatabase& db)
+    {
+        connection.setSettings(settingsFor(db));
+        connection.open();
+    }
+    std::unique_ptr<vem::db::Table> table(const QString& name, const QString& keys, const QString& order)
+    {
+        auto t = std::make_unique<vem::db::Table>(connection, name);
+        t->setKeyFields(keys);
+        t->setIndexFieldNames(order);
+        t->open();
+        return t;
+    }
+};
+
+//! Runs statements on the fixture's own connection, failing the test on an error.
+inline bool execAll(TestDatabase& db, const QStringList& statements, QString* error)
+{
+    for (const QString& sql : statements) {
+        QSqlQuery q(db.connection());
+        if (!q.exec(sql)) {
+            *error = sql + QStringLiteral(": ") + q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace vem::test
+
+#define VEM_EXEC(db, ...)                                                                        \
+    do {                                                                                         \
+        QString vemExecError_;                                                                   \
+        QVERIFY2(vem::test::execAll(*(db), QStringList{__VA_ARGS__}, &vemExecError_),            \
+                 qPrintable(vemExecError_));                                                     \
+    } while (false)

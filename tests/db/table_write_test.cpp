@@ -1,0 +1,401 @@
+// Table objects, write side: row locks between workstations, row identity, posts and their
+// errors, units of work, pictures, bad values, table emptying, work-table keys, lost connections.
+#include "platform/db/table_lock.h"
+#include "platform/db/unit_of_work.h"
+#include "tests/db/db_fixture.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace vem::db;
+using vem::test::Workstation;
+
+namespace {
+const QString settlementsTable = QStringLiteral(
+    "CREATE TABLE Telep (IRSZ CHAR(4) NULL, TELEP CHAR(38) NULL, AKTK FLOAT NULL, DB INT NULL,"
+    " OK BOOLEAN NULL, FOTO LONGBLOB NULL, INDEX IRSZ (IRSZ), INDEX TELEP (TELEP),"
+    " CONSTRAINT limit_aktk CHECK (AKTK < 1000)) ENGINE = InnoDB");
+
+QStringList serverColumn(vem::test::TestDatabase& db, const QString& sql)
+{
+    QStringList out;
+    QSqlQuery q(db.connection());
+    if (!q.exec(sql))
+        return {q.lastError().text()};
+    while (q.next())
+        out << (q.isNull(0) ? QStringLiteral("NULL") : q.value(0).toString());
+    return out;
+}
+
+// Answers a hook from a list of answers and records what it was asked.
+struct ScriptedHook {
+    QList<ErrorAction> answers;
+    QList<DbError> seen;
+    std::function<void(Table&)> beforeAnswer;
+    std::function<ErrorAction(Table&, const DbError&)> hook()
+    {
+        return [this](Table& t, const DbError& e) {
+            seen << e;
+            if (beforeAnswer)
+                beforeAnswer(t);
+            return answers.isEmpty() ? ErrorAction::Abandon : answers.takeFirst();
+        };
+    }
+};
+} // namespace
+
+class TableWriteTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void secondWorkstationIsRefusedThenRetriesFromStoredValues()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, settlementsTable,
+                 QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, AKTK) VALUES ('őű','Régi',1),('1000','Más',2)"));
+        Workstation a(*db), b(*db);
+        auto ta = a.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("IRSZ"));
+        auto tb = b.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("IRSZ"));
+        QVERIFY(ta->locate(u"IRSZ", QStringLiteral("őű")));
+        QVERIFY(tb->locate(u"IRSZ", QStringLiteral("őű")));
+        ta->edit();
+
+        ScriptedHook hook;
+        hook.beforeAnswer = [](Table& t) { t.refresh(); };
+        tb->onEditError = hook.hook();
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, tb->edit()); // refused at once, answered "no"
+        QVERIFY2(timer.elapsed() < 2000, "the refusal waited for the lock");
+        QCOMPARE(hook.seen.size(), 1);
+        QVERIFY(hook.seen.first().isLockConflict());
+        QCOMPARE(tb->state(), TableState::Browse);
+
+        // Other rows stay editable meanwhile.
+        QVERIFY(tb->locate(u"IRSZ", QStringLiteral("1000")));
+        tb->edit();
+        tb->cancel();
+
+        ta->setValue(u"TELEP", QStringLiteral("Új név"));
+        ta->post();
+        QCOMPARE(ta->state(), TableState::Browse);
+
+        // The retry starts from what the first workstation stored, though b read the row before.
+        QVERIFY(tb->locate(u"IRSZ", QStringLiteral("őű")));
+        hook.answers = {ErrorAction::Retry};
+        tb->edit();
+        QCOMPARE(tb->asString(u"TELEP"), QStringLiteral("Új név"));
+        tb->setValue(u"AKTK", 5);
+        tb->post();
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT(IRSZ, ':', TELEP, ':', AKTK) FROM Telep ORDER BY DB, IRSZ")),
+                 (QStringList{QStringLiteral("1000:Más:2"), QStringLiteral("őű:Új név:5")}));
+
+        // The accented key is deleted, and only it.
+        tb->deleteRow();
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT IRSZ FROM Telep")), QStringList{QStringLiteral("1000")});
+        QCOMPARE(tb->recordCount(), 1);
+    }
+
+    void rowsSharingAKeyStayApart()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, settlementsTable,
+                 QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, DB) VALUES ('2030','Érd',7),('2030','Érd-Ófalu',7),"
+                                "('2030','Érd',NULL)"));
+        Workstation a(*db), b(*db);
+        auto t = a.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP;DB"));
+        QVERIFY(t->locate(u"TELEP", QStringLiteral("Érd-Ófalu")));
+        t->edit();
+        // The lock holds that row alone: the other two rows of the key can be locked elsewhere.
+        auto other = b.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP;DB"));
+        other->first();
+        other->edit();
+        other->cancel();
+        t->setValue(u"DB", 8);
+        t->post();
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT(TELEP, ':', IFNULL(DB, '-')) FROM Telep ORDER BY TELEP, DB")),
+                 (QStringList{QStringLiteral("Érd:-"), QStringLiteral("Érd:7"), QStringLiteral("Érd-Ófalu:8")}));
+        // Delete the NULL row of the twins; its NULL-carrying twin value must not matter.
+        t->first();
+        QVERIFY(t->isNull(u"DB"));
+        t->deleteRow();
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT(TELEP, ':', IFNULL(DB, '-')) FROM Telep ORDER BY TELEP, DB")),
+                 (QStringList{QStringLiteral("Érd:7"), QStringLiteral("Érd-Ófalu:8")}));
+        QCOMPARE(t->asString(u"DB"), QStringLiteral("7")); // the following row
+    }
+
+    void editStateEndsAndFilteredRowLeavesView()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, settlementsTable,
+                 QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, AKTK) VALUES ('1','A',10),('2','B',10),('3','C',10)"));
+        Workstation a(*db), b(*db);
+        auto t = a.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
+        t->setFilter(QStringLiteral("AKTK > 5"));
+        t->setFiltered(true);
+        t->moveTo(2);
+        t->edit();
+        t->setValue(u"AKTK", 1);
+        t->post();
+        QCOMPARE(t->recordCount(), 2);
+        QCOMPARE(t->asString(u"TELEP"), QStringLiteral("C")); // the following row
+
+        // A move posts a changed edit...
+        t->first();
+        t->edit();
+        t->setValue(u"AKTK", 20);
+        t->next();
+        QCOMPARE(t->state(), TableState::Browse);
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT AKTK FROM Telep WHERE TELEP = 'A'")), QStringList{QStringLiteral("20")});
+        // ...and releases an unchanged one at once.
+        t->edit();
+        t->first();
+        auto other = b.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
+        QVERIFY(other->locate(u"TELEP", QStringLiteral("C")));
+        other->edit();
+        other->cancel();
+        // A changed key takes its place in the order.
+        t->first();
+        t->edit();
+        t->setValue(u"TELEP", QStringLiteral("Z"));
+        t->post();
+        QCOMPARE(t->recNo(), 2);
+        t->first();
+        QCOMPARE(t->asString(u"TELEP"), QStringLiteral("C"));
+    }
+
+    void postGivenUpIsNeverWrittenLater()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, settlementsTable, QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, AKTK) VALUES ('1','A',10),('2','B',10)"));
+        Workstation a(*db), b(*db);
+        auto t = a.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
+        ScriptedHook hook;
+        hook.answers = {ErrorAction::Retry, ErrorAction::Abandon};
+        hook.beforeAnswer = [](Table& table) { table.refresh(); };
+        t->onPostError = hook.hook();
+        t->edit();
+        t->setValue(u"AKTK", 5000); // the server's check refuses it
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, t->post());
+        QCOMPARE(hook.seen.size(), 2);
+        QCOMPARE(t->state(), TableState::Browse);
+        t->next();
+        t->first();
+        QCOMPARE(t->asString(u"AKTK"), QStringLiteral("10"));
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT AKTK FROM Telep ORDER BY TELEP")),
+                 (QStringList{QStringLiteral("10"), QStringLiteral("10")}));
+        // The lock went with the edit.
+        auto other = b.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
+        other->edit();
+        other->cancel();
+        // Without a hook the error reaches the caller as it is.
+        t->onPostError = nullptr;
+        t->insert();
+        t->setValue(u"AKTK", 2000);
+        QVERIFY_THROWS_EXCEPTION(DbError, t->post());
+    }
+
+    void unitOfWorkCommitsOrRollsBackAsOne()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, settlementsTable,
+                 QStringLiteral("CREATE TABLE Mozg (MEGN CHAR(30), TTSZ FLOAT, BEVET FLOAT, INDEX MEGN (MEGN)) ENGINE = InnoDB"),
+                 QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, AKTK) VALUES ('1','A',10)"));
+        Workstation a(*db);
+        auto products = a.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
+        auto moves = a.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("TTSZ"));
+        QCOMPARE(moves->recordCount(), 0);
+        {
+            UnitOfWork unit(a.connection);
+            products->edit();
+            products->setValue(u"AKTK", 12);
+            products->post();
+            moves->insert();
+            moves->setValue(u"MEGN", QStringLiteral("A"));
+            moves->setValue(u"TTSZ", 1);
+            moves->post();
+            products->insert();
+            products->setValue(u"IRSZ", QStringLiteral("2"));
+            products->setValue(u"AKTK", 5000); // refused by the server
+            QVERIFY_THROWS_EXCEPTION(DbError, products->post());
+            // The caller gives up: nothing of the three is stored.
+        }
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM Mozg")), QStringList{QStringLiteral("0")});
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT AKTK FROM Telep")), QStringList{QStringLiteral("10")});
+        QCOMPARE(products->state(), TableState::Browse);
+        QCOMPARE(products->recordCount(), 1);
+        QCOMPARE(products->asString(u"AKTK"), QStringLiteral("10"));
+        QCOMPARE(moves->recordCount(), 0);
+
+        // Committed, the new movement row is current without reading the table again.
+        {
+            UnitOfWork unit(a.connection);
+            products->edit();
+            products->setValue(u"AKTK", 13);
+            products->post();
+            moves->insert();
+            moves->setValue(u"MEGN", QStringLiteral("A"));
+            moves->setValue(u"TTSZ", 1);
+            moves->setValue(u"BEVET", 3);
+            moves->post();
+            unit.commit();
+        }
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT(MEGN, ':', TTSZ, ':', BEVET) FROM Mozg")),
+                 QStringList{QStringLiteral("A:1:3")});
+        QCOMPARE(moves->recordCount(), 1);
+        QCOMPARE(moves->asString(u"BEVET"), QStringLiteral("3"));
+        QCOMPARE(products->asString(u"AKTK"), QStringLiteral("13"));
+    }
+
+    void picturesAreFetchedOnlyWhenRead()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, settlementsTable,
+                 QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, FOTO) VALUES ('1','Nagy',REPEAT('x', 100000)),"
+                                "('2','Nincs',NULL),('3','Üres','')"));
+        Workstation a(*db), b(*db);
+        auto t = a.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("IRSZ"));
+        QCOMPARE(t->recordCount(), 3);
+        QVERIFY2(t->bytesHeld() < 10000, "the rows hold a picture");
+        QVERIFY(!t->isNull(u"FOTO"));
+        QCOMPARE(t->blob(u"FOTO").size(), 100000);
+        t->next();
+        QVERIFY(t->isNull(u"FOTO"));
+        QVERIFY(t->blob(u"FOTO").isNull());
+        t->next();
+        QVERIFY(!t->isNull(u"FOTO"));
+        QVERIFY(t->blob(u"FOTO").isEmpty());
+
+        // A picture is written through edit and post.
+        t->moveTo(2);
+        t->edit();
+        const QByteArray picture("BM\x00\x01\x02", 5);
+        t->setBlob(u"FOTO", picture);
+        QCOMPARE(t->blob(u"FOTO"), picture);
+        t->post();
+        QVERIFY(!t->isNull(u"FOTO"));
+        auto other = b.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("IRSZ"));
+        other->moveTo(2);
+        QCOMPARE(other->blob(u"FOTO"), picture);
+    }
+
+    void valuesTheColumnCannotHold_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("too long") << "TELEP" << QVariant(QString(39, u'a'));
+        QTest::newRow("outside latin2") << "TELEP" << QVariant(QStringLiteral("10 €"));
+        QTest::newRow("float out of range") << "AKTK" << QVariant(1e39);
+        QTest::newRow("int out of range") << "DB" << QVariant(3e9);
+        QTest::newRow("not a number") << "AKTK" << QVariant(QStringLiteral("12a"));
+    }
+    void valuesTheColumnCannotHold()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, settlementsTable);
+        Workstation a(*db);
+        auto t = a.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("IRSZ"));
+        t->insert();
+        t->setValue(u"IRSZ", QStringLiteral("1"));
+        try {
+            t->setValue(field, value);
+            QFAIL("the value was taken");
+        } catch (const ValueError& e) {
+            QCOMPARE(e.column(), field);
+            QVERIFY2(QString::fromStdString(e.what()).contains(field) || field == u"AKTK", e.what());
+        }
+        QCOMPARE(t->state(), TableState::Insert);
+        QVERIFY(t->isNull(field));
+        // Blanks at the end of a CHAR value are the server's to drop, not an error.
+        t->setValue(u"IRSZ", QStringLiteral("1234      "));
+        t->post();
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT IRSZ FROM Telep")), QStringList{QStringLiteral("1234")});
+    }
+
+    void emptyingWaitsForNoOneAndKeepsOtherLocks()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, settlementsTable,
+                 QStringLiteral("CREATE TABLE Munka (MEGN CHAR(30), SZUR INT) ENGINE = InnoDB"),
+                 QStringLiteral("INSERT INTO Telep (IRSZ, TELEP) VALUES ('1','A'),('2','B')"),
+                 QStringLiteral("INSERT INTO Munka VALUES ('x', 1),('y', 2)"));
+        Workstation a(*db), b(*db);
+        auto work = a.table(QStringLiteral("Munka"), QStringLiteral("SZUR"), QStringLiteral("MEGN"));
+        auto held = a.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
+        held->edit(); // a row lock of another table object
+
+        // Another workstation holding a row of the table: the emptying fails after a short wait.
+        auto busy = b.table(QStringLiteral("Munka"), QStringLiteral("SZUR"), QStringLiteral("MEGN"));
+        busy->edit();
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY_THROWS_EXCEPTION(DbError, emptyTableUnderLock(*work));
+        QVERIFY(timer.elapsed() < 10000);
+        QVERIFY(work->isOpen());
+        QCOMPARE(work->recordCount(), 2);
+        busy->cancel();
+
+        emptyTableUnderLock(*work);
+        QVERIFY(work->isOpen());
+        QCOMPARE(work->recordCount(), 0);
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM Munka")), QStringList{QStringLiteral("0")});
+        // The table is unlocked, and the held row of the other table is still held.
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Munka VALUES ('z', 3)"));
+        auto other = b.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
+        ScriptedHook hook;
+        other->onEditError = hook.hook();
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, other->edit());
+        QVERIFY(!hook.seen.isEmpty() && hook.seen.first().isLockConflict());
+        held->cancel();
+    }
+
+    void workTableKeysAreFreeAndInRange()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("CREATE TABLE Munka (SZUR INT, KEYF CHAR(10)) ENGINE = InnoDB"),
+                 QStringLiteral("INSERT INTO Munka VALUES (1, '1'), (2, '2')"));
+        Workstation a(*db);
+        auto t = a.table(QStringLiteral("Munka"), QStringLiteral("SZUR"), QString());
+        QSet<qint64> keys;
+        for (int i = 0; i < 50; ++i) {
+            const qint64 key = newWorkTableKey(*t, QStringLiteral("SZUR"));
+            QVERIFY(key >= 0 && key < 1310065408);
+            QVERIFY(key != 1 && key != 2);
+            keys.insert(key);
+            const qint64 text = newWorkTableKey(*t, QStringLiteral("KEYF"));
+            QVERIFY(text >= 0 && text < 1310065408);
+        }
+        QVERIFY(keys.size() > 45); // drawn, not counted
+    }
+
+    void lostConnectionIsReportedAndReopened()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, settlementsTable, QStringLiteral("INSERT INTO Telep (IRSZ) VALUES ('1')"));
+        Workstation a(*db);
+        QSignalSpy lost(&a.connection, &Connection::connectionLost);
+        QSqlQuery id = a.connection.exec(QStringLiteral("SELECT CONNECTION_ID()"));
+        QVERIFY(id.next());
+        VEM_EXEC(db, QStringLiteral("KILL CONNECTION %1").arg(id.value(0).toLongLong()));
+        try {
+            a.connection.exec(QStringLiteral("SELECT 1"));
+            QFAIL("the killed connection answered");
+        } catch (const DbError& e) {
+            QVERIFY2(e.isConnectionLost(), e.what());
+        }
+        QCOMPARE(lost.count(), 1);
+        // The next statement reconnects with the session settings.
+        QSqlQuery q = a.connection.exec(QStringLiteral("SELECT @@tx_isolation, @@sql_mode, @@character_set_client"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("READ-COMMITTED"));
+        QVERIFY(q.value(1).toString().contains(QStringLiteral("STRICT_ALL_TABLES")));
+        QCOMPARE(q.value(2).toString(), QStringLiteral("utf8mb4"));
+        auto t = a.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("IRSZ"));
+        QCOMPARE(t->recordCount(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TableWriteTest)
+#include "table_write_test.moc"
