@@ -1,0 +1,69 @@
+// Exception routing: no exception crosses the event loop. Handlers are connected through
+// guard(), controls route what their own event overrides raise, and GuardedApplication::notify
+// catches the rest; everything ends in the one application-wide handler with its sender.
+#pragma once
+
+#include "platform/db/db_error.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <exception>
+#include <functional>
+#include <type_traits>
+
+namespace vem::ui {
+
+//! Ends the running command without any message.
+using SilentAbort = vem::db::SilentAbort;
+
+using ExceptionHandler = std::function<void(QObject* sender, std::exception_ptr error)>;
+
+//! Installs the application-wide handler (the main window installs its own at creation).
+//! Without one, errors are shown with their own text in the plain message window.
+void setExceptionHandler(ExceptionHandler handler);
+
+//! Routes an error: SilentAbort is swallowed, anything else goes to the handler with `sender`.
+//! Never throws.
+void handleException(QObject* sender, std::exception_ptr error) noexcept;
+
+//! The text an error carries: the server's text of a database error, what() of others.
+QString errorText(std::exception_ptr error);
+
+//! Wraps a handler so that whatever it raises is routed with `sender`; for connect().
+template <typename F>
+auto guard(QObject* sender, F handler)
+{
+    return [sender = QPointer<QObject>(sender), handler = std::move(handler)](auto&&... args) {
+        try {
+            // Handlers may ignore the signal's arguments (clicked(bool) into a plain handler).
+            if constexpr (std::is_invocable_v<F&, decltype(args)...>)
+                handler(std::forward<decltype(args)>(args)...);
+            else
+                handler();
+        } catch (...) {
+            handleException(sender.data(), std::current_exception());
+        }
+    };
+}
+
+//! Runs `f` now and routes what it raises with `sender`; true when it ran to its end.
+template <typename F>
+bool runGuarded(QObject* sender, F&& f)
+{
+    try {
+        f();
+        return true;
+    } catch (...) {
+        handleException(sender, std::current_exception());
+        return false;
+    }
+}
+
+//! The application object: its notify() is the last resort of the routing.
+class GuardedApplication : public QApplication {
+public:
+    GuardedApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace vem::ui

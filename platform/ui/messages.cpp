@@ -1,0 +1,87 @@
+// Message boxes.
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace vem::ui {
+
+namespace {
+
+Messages::Presenter& presenter()
+{
+    static Messages::Presenter p;
+    return p;
+}
+
+Answer showBox(const Message& m)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setIcon(QMessageBox::NoIcon);
+    box.setWindowTitle(m.plain ? QApplication::applicationDisplayName() : m.caption);
+    box.setText(m.text);
+    box.setWindowModality(Qt::ApplicationModal);
+    QPushButton* yes = nullptr;
+    QPushButton* no = nullptr;
+    if (m.buttons == Buttons::YesNo) {
+        yes = box.addButton(QStringLiteral("Igen"), QMessageBox::YesRole);
+        no = box.addButton(QStringLiteral("Nem"), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+    } else {
+        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+    }
+    box.exec();
+    if (m.buttons == Buttons::Ok)
+        return Answer::Ok;
+    return box.clickedButton() == yes ? Answer::Yes : Answer::No;
+}
+
+} // namespace
+
+Answer Messages::show(const Message& message)
+{
+    if (presenter())
+        return presenter()(message);
+    return showBox(message);
+}
+
+void Messages::setPresenter(Presenter p)
+{
+    presenter() = std::move(p);
+}
+
+void ShowErrorBox(const QString& text)
+{
+    Messages::show({QStringLiteral("Hiba történt:"), text, Buttons::Ok, false});
+}
+
+void ShowWarningBox(const QString& text)
+{
+    Messages::show({QStringLiteral("Figyelem:"), text, Buttons::Ok, false});
+}
+
+bool AskYesNoBox(const QString& text, const QString& caption)
+{
+    return Messages::show({caption, text, Buttons::YesNo, false}) == Answer::Yes;
+}
+
+void ShowDatabaseErrorBox(const QString& stepCaption)
+{
+    Messages::show({stepCaption, QStringLiteral("Hiba történt !!!"), Buttons::Ok, false});
+}
+
+void ShowMessage(const QString& text)
+{
+    Messages::show({QString(), text, Buttons::Ok, true});
+}
+
+void ShowMessageBox(const QString& caption, const QString& text)
+{
+    Messages::show({caption, text, Buttons::Ok, false});
+}
+
+} // namespace vem::ui

@@ -1,0 +1,42 @@
+// Message boxes: modal, without an icon, with the buttons "OK", "Igen" and "Nem". Every message
+// goes through Messages::show(), which tests replace with a script of expected messages.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace vem::ui {
+
+enum class Buttons { Ok, YesNo };
+enum class Answer { Ok, Yes, No };
+
+struct Message {
+    QString caption;
+    QString text;
+    Buttons buttons = Buttons::Ok;
+    bool plain = false; //!< the plain message window (centred, the application's title)
+};
+
+class Messages {
+public:
+    using Presenter = std::function<Answer(const Message&)>;
+    //! Shows the message modally and returns the button pressed.
+    static Answer show(const Message& message);
+    //! Replaces the presenter (tests); an empty function puts the real message boxes back.
+    static void setPresenter(Presenter presenter);
+};
+
+//! Caption "Hiba történt:", OK.
+void ShowErrorBox(const QString& text);
+//! Caption "Figyelem:", OK.
+void ShowWarningBox(const QString& text);
+//! Yes and no buttons; true on yes.
+bool AskYesNoBox(const QString& text, const QString& caption = QStringLiteral("Figyelem:"));
+//! "Hiba történt !!!" under the caption of the step that failed ("Termék keresés:").
+void ShowDatabaseErrorBox(const QString& stepCaption);
+//! The plain message window with an OK button.
+void ShowMessage(const QString& text);
+//! A message box under any caption, with an OK button.
+void ShowMessageBox(const QString& caption, const QString& text);
+
+} // namespace vem::ui

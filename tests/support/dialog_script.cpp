@@ -1,0 +1,106 @@
+// Message and modal scripts for dialog tests.
+#include "tests/support/dialog_script.h"
+
+#include <QCoreApplication>
+
+namespace vem::test {
+
+using vem::ui::Answer;
+using vem::ui::Message;
+
+MessageScript::MessageScript()
+{
+    vem::ui::Messages::setPresenter([this](const Message& m) { return present(m); });
+}
+
+MessageScript::~MessageScript()
+{
+    vem::ui::Messages::setPresenter({});
+}
+
+MessageScript& MessageScript::expect(const QString& caption, const QString& text, Answer answer)
+{
+    m_expected.append({Message{caption, text, answer == Answer::Ok ? vem::ui::Buttons::Ok : vem::ui::Buttons::YesNo, false}, answer});
+    return *this;
+}
+
+MessageScript& MessageScript::expectPlain(const QString& text)
+{
+    m_expected.append({Message{QString(), text, vem::ui::Buttons::Ok, true}, Answer::Ok});
+    return *this;
+}
+
+Answer MessageScript::present(const Message& m)
+{
+    m_seen << m;
+    const QString shown = QStringLiteral("%1 \"%2\" / \"%3\"").arg(m.plain ? QStringLiteral("plain") : QStringLiteral("box"), m.caption, m.text);
+    if (m_expected.isEmpty()) {
+        m_problems << QStringLiteral("unexpected message: ") + shown;
+        QTest::qFail(qPrintable(m_problems.last()), __FILE__, __LINE__);
+        return m.buttons == vem::ui::Buttons::YesNo ? Answer::No : Answer::Ok;
+    }
+    const Expected e = m_expected.takeFirst();
+    const bool same = e.message.plain == m.plain && e.message.text == m.text && (m.plain || e.message.caption == m.caption)
+                      && (e.answer == Answer::Ok) == (m.buttons == vem::ui::Buttons::Ok);
+    if (!same) {
+        m_problems << QStringLiteral("expected %1 \"%2\" / \"%3\", got %4")
+                          .arg(e.message.plain ? QStringLiteral("plain") : QStringLiteral("box"), e.message.caption, e.message.text, shown);
+        QTest::qFail(qPrintable(m_problems.last()), __FILE__, __LINE__);
+    }
+    return e.answer;
+}
+
+bool MessageScript::verify(QString* why) const
+{
+    QStringList problems = m_problems;
+    for (const Expected& e : m_expected)
+        problems << QStringLiteral("message never shown: \"%1\" / \"%2\"").arg(e.message.caption, e.message.text);
+    *why = problems.join(u'\n');
+    return problems.isEmpty();
+}
+
+ModalScript::ModalScript()
+{
+    vem::ui::setModalRunner([this](QDialog* d) { return run(d); });
+}
+
+ModalScript::~ModalScript()
+{
+    vem::ui::setModalRunner({});
+}
+
+ModalScript& ModalScript::expect(const QString& objectName, Player player)
+{
+    m_expected.append({objectName, std::move(player)});
+    return *this;
+}
+
+int ModalScript::run(QDialog* dialog)
+{
+    dialog->setResult(0);
+    dialog->show();
+    QCoreApplication::processEvents();
+    if (m_expected.isEmpty() || m_expected.first().first != dialog->objectName()) {
+        m_problems << QStringLiteral("unexpected dialog: %1 \"%2\"").arg(dialog->objectName(), dialog->windowTitle());
+        QTest::qFail(qPrintable(m_problems.last()), __FILE__, __LINE__);
+        dialog->reject();
+        return dialog->result();
+    }
+    const Player player = m_expected.takeFirst().second;
+    player(dialog);
+    if (dialog->isVisible())
+        dialog->reject();
+    QCoreApplication::processEvents();
+    return dialog->result();
+}
+
+bool ModalScript::verify(QString* why) const
+{
+    QStringList problems = m_problems;
+    for (const auto& e : m_expected)
+        problems << QStringLiteral("dialog never shown: ") + e.first;
+    *why = problems.join(u'\n');
+    return problems.isEmpty();
+}
+
+} // namespace vem::test

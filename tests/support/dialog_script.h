@@ -1,0 +1,68 @@
+// Playing the user's part in dialog tests: the messages a test expects with their answers, and
+// the modal dialogs it expects with what the user does in them.
+#pragma once
+
+#include "platform/ui/messages.h"
+#include "platform/ui/modal.h"
+
+#include <QDialog>
+#include <QList>
+#include <QTest>
+#include <functional>
+
+namespace vem::test {
+
+//! While alive, every message box is checked against the expected ones, in order. A message
+//! the script does not expect fails the test with its caption and text (answered "Nem"/"OK").
+class MessageScript {
+public:
+    MessageScript();
+    ~MessageScript();
+    MessageScript(const MessageScript&) = delete;
+    MessageScript& operator=(const MessageScript&) = delete;
+
+    MessageScript& expect(const QString& caption, const QString& text, vem::ui::Answer answer = vem::ui::Answer::Ok);
+    //! An expected plain message window (any caption).
+    MessageScript& expectPlain(const QString& text);
+    //! True when every expected message came and nothing else; otherwise says what differed.
+    bool verify(QString* why) const;
+    const QList<vem::ui::Message>& seen() const { return m_seen; }
+
+private:
+    struct Expected {
+        vem::ui::Message message;
+        vem::ui::Answer answer;
+    };
+    vem::ui::Answer present(const vem::ui::Message& m);
+    QList<Expected> m_expected;
+    QList<vem::ui::Message> m_seen;
+    QStringList m_problems;
+};
+
+//! While alive, every modal dialog is shown (not executed) and handed to the next expected
+//! player, which drives its controls; the dialog's result is returned to the caller. A dialog
+//! the script does not expect fails the test and is rejected.
+class ModalScript {
+public:
+    using Player = std::function<void(QDialog*)>;
+    ModalScript();
+    ~ModalScript();
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+
+    ModalScript& expect(const QString& objectName, Player player);
+    bool verify(QString* why) const;
+
+private:
+    int run(QDialog* dialog);
+    QList<std::pair<QString, Player>> m_expected;
+    QStringList m_problems;
+};
+
+} // namespace vem::test
+
+#define VEM_VERIFY_SCRIPT(script)                                                                \
+    do {                                                                                         \
+        QString vemScriptWhy_;                                                                   \
+        QVERIFY2((script).verify(&vemScriptWhy_), qPrintable(vemScriptWhy_));                    \
+    } while (false)

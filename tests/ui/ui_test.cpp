@@ -1,0 +1,195 @@
+// Messages, exception routing, modal showing, cursors and the form registry.
+#include "platform/ui/cursor_guard.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/form_registry.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/modal.h"
+#include "tests/support/dialog_script.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace vem::ui;
+
+namespace {
+// A widget whose own event override raises: only notify() can catch it.
+class Throwing : public QWidget {
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error("from an event override");
+        return QWidget::event(e);
+    }
+};
+
+struct Recorded {
+    QObject* sender = nullptr;
+    QString text;
+    int calls = 0;
+};
+
+class BoundForm : public QDialog, public Bindable {
+public:
+    explicit BoundForm(QStringList* log, QString name) : m_log(log) { setObjectName(std::move(name)); }
+    void bind() override { *m_log << objectName(); }
+
+private:
+    QStringList* m_log;
+};
+} // namespace
+
+class UiTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void messageBoxesThroughTheScript()
+    {
+        vem::test::MessageScript script;
+        script.expect(QStringLiteral("Hiba történt:"), QStringLiteral("Hibás a magasság adat !!!"))
+            .expect(QStringLiteral("Figyelem:"), QStringLiteral("Biztosan be kívánja fejezni ?"), Answer::No)
+            .expect(QStringLiteral("Törlés jóváhagyás:"), QStringLiteral("Biztosan törölhető ?"), Answer::Yes)
+            .expect(QStringLiteral("Termék keresés:"), QStringLiteral("Hiba történt !!!"))
+            .expect(QStringLiteral("Figyelem:"), QStringLiteral("Üres a termék adattábla !!!"))
+            .expectPlain(QStringLiteral("valami"));
+        ShowErrorBox(QStringLiteral("Hibás a magasság adat !!!"));
+        QVERIFY(!AskYesNoBox(QStringLiteral("Biztosan be kívánja fejezni ?")));
+        QVERIFY(AskYesNoBox(QStringLiteral("Biztosan törölhető ?"), QStringLiteral("Törlés jóváhagyás:")));
+        ShowDatabaseErrorBox(QStringLiteral("Termék keresés:"));
+        ShowWarningBox(QStringLiteral("Üres a termék adattábla !!!"));
+        ShowMessage(QStringLiteral("valami"));
+        VEM_VERIFY_SCRIPT(script);
+    }
+
+    void realBoxHasHungarianButtonsAndNoIcon()
+    {
+        QString title, buttons;
+        int icon = -1;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            icon = int(box->icon());
+            for (QAbstractButton* b : box->buttons())
+                buttons += b->text() + u'|';
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == u"Nem")
+                    b->click();
+        });
+        QVERIFY(!AskYesNoBox(QStringLiteral("Kérdés ?")));
+        QCOMPARE(title, QStringLiteral("Figyelem:"));
+        QCOMPARE(icon, int(QMessageBox::NoIcon));
+        QCOMPARE(buttons, QStringLiteral("Igen|Nem|"));
+    }
+
+    void exceptionsReachTheHandlerWithTheirSender()
+    {
+        Recorded r;
+        setExceptionHandler([&](QObject* sender, std::exception_ptr e) {
+            r.sender = sender;
+            r.text = errorText(e);
+            ++r.calls;
+        });
+        QPushButton button;
+        connect(&button, &QPushButton::clicked, guard(&button, [] { throw std::runtime_error("elromlott"); }));
+        button.click();
+        QCOMPARE(r.calls, 1);
+        QCOMPARE(r.sender, &button);
+        QCOMPARE(r.text, QStringLiteral("elromlott"));
+
+        // A silent abort shows nothing.
+        connect(&button, &QPushButton::pressed, guard(&button, [] { throw SilentAbort(); }));
+        button.click();
+        QCOMPARE(r.calls, 2); // only the clicked handler again
+
+        // A database error carries the server's text.
+        QVERIFY(!runGuarded(&button, [] {
+            throw vem::db::DbError(1205, QStringLiteral("Lock wait timeout exceeded"), QStringLiteral("SELECT"), QStringLiteral("edit"));
+        }));
+        QCOMPARE(r.text, QStringLiteral("Lock wait timeout exceeded"));
+
+        // What an event override raises is caught by notify() with the receiver as sender.
+        Throwing w;
+        QEvent e(QEvent::User);
+        QCoreApplication::sendEvent(&w, &e);
+        QCOMPARE(r.sender, &w);
+        QCOMPARE(r.text, QStringLiteral("from an event override"));
+        setExceptionHandler({});
+
+        // Without a handler, the plain message window shows the text.
+        vem::test::MessageScript script;
+        script.expectPlain(QStringLiteral("kiírandó"));
+        runGuarded(nullptr, [] { throw std::runtime_error("kiírandó"); });
+        VEM_VERIFY_SCRIPT(script);
+    }
+
+    void modalShowingCanBeScripted()
+    {
+        QDialog outer;
+        outer.setObjectName(QStringLiteral("Form30"));
+        QDialog inner;
+        inner.setObjectName(QStringLiteral("QuickRep31"));
+        bool sawInner = false;
+        vem::test::ModalScript script;
+        script.expect(QStringLiteral("Form30"), [&](QDialog* d) {
+                  QVERIFY(d->isVisible());
+                  QCOMPARE(showModal(&inner), int(QDialog::Rejected)); // a preview opened from it
+                  d->accept();
+              })
+            .expect(QStringLiteral("QuickRep31"), [&](QDialog*) { sawInner = true; });
+        QCOMPARE(showModal(&outer), int(QDialog::Accepted));
+        QVERIFY(sawInner);
+        QVERIFY(!outer.isVisible());
+        VEM_VERIFY_SCRIPT(script);
+    }
+
+    void cursorIsRestoredOnEveryPath()
+    {
+        QVERIFY(!QApplication::overrideCursor());
+        try {
+            CursorGuard wait(CursorShape::SqlWait);
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+            CursorGuard normal(CursorShape::Default);
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+            throw std::runtime_error("x");
+        } catch (const std::exception&) {
+        }
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void registryKeepsOrderBindsAndListsPlaceholders()
+    {
+        QStringList bound;
+        {
+            FormRegistry registry;
+            registry.create<BoundForm>(&bound, QStringLiteral("Form3"));
+            PlaceholderDialog* p = registry.createPlaceholder(QStringLiteral("TForm30"), QStringLiteral("Form30"),
+                                                              QStringLiteral("Bevételezés"));
+            registry.create<BoundForm>(&bound, QStringLiteral("Form125"));
+            QVERIFY(bound.isEmpty()); // constructors bind nothing
+            registry.bindAll();
+            QCOMPARE(bound, (QStringList{QStringLiteral("Form3"), QStringLiteral("Form125")}));
+            QCOMPARE(registry.find<PlaceholderDialog>(), p);
+            QCOMPARE(registry.findByName(QStringLiteral("Form125"))->objectName(), QStringLiteral("Form125"));
+            QCOMPARE(registry.placeholders(), QStringList{QStringLiteral("TForm30")});
+            // The placeholder says the function is not there yet and closes.
+            vem::test::ModalScript script;
+            script.expect(QStringLiteral("Form30"), [](QDialog* d) {
+                QVERIFY(d->findChild<QLabel*>(QStringLiteral("PlaceholderLabel"))->text().contains(QStringLiteral("nem érhető el")));
+                d->findChild<QPushButton*>(QStringLiteral("BitBtnClose"))->click();
+            });
+            showModal(p);
+            VEM_VERIFY_SCRIPT(script);
+        }
+    }
+};
+
+int main(int argc, char** argv)
+{
+    GuardedApplication app(argc, argv);
+    UiTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "ui_test.moc"
