@@ -1,0 +1,13 @@
+// Units of report layouts: everything is kept in millimetres; layouts given in 96-dpi pixels are
+// converted when they are built.
+#pragma once
+
+namespace vem::report {
+
+constexpr double mmPerInch = 25.4;
+//! Millimetres of a length given in pixels of a 96-dpi layout.
+constexpr double pxToMm(double px) { return px * mmPerInch / 96.0; }
+//! Millimetres of a length given in points (font sizes).
+constexpr double ptToMm(double pt) { return pt * mmPerInch / 72.0; }
+
+} // namespace vem::report
