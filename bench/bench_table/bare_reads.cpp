@@ -1,0 +1,56 @@
+// Bare Qt SQL reads.
+#include "bench/bench_table/bare_reads.h"
+
+#include "bench/common/server_options.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace vem::bench {
+
+namespace {
+volatile qint64 valueSink = 0;
+} // namespace
+
+QString bareSelectList(const vem::data::TableDef& table)
+{
+    QStringList parts;
+    for (const vem::db::Column& c : table.columns) {
+        if (c.type == vem::db::ColumnType::Blob)
+            continue;
+        const QString name = u'`' + c.name + u'`';
+        parts << (c.type == vem::db::ColumnType::Float ? QStringLiteral("CAST(%1 AS DOUBLE)").arg(name) : name);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+int readRows(QSqlQuery& q)
+{
+    const int columns = q.record().count();
+    int rows = 0;
+    qint64 nulls = 0;
+    while (q.next()) {
+        for (int i = 0; i < columns; ++i)
+            nulls += q.value(i).isNull() ? 1 : 0;
+        ++rows;
+    }
+    valueSink = nulls; // the values are used, so none of the reading can be left out
+    return rows;
+}
+
+int readAllRows(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw BenchError(QStringLiteral("%1: %2").arg(sql.left(100), q.lastError().text()));
+    return readRows(q);
+}
+
+void execPrepared(QSqlQuery& q, const char* what)
+{
+    if (!q.exec())
+        throw BenchError(QStringLiteral("%1: %2").arg(QString::fromLatin1(what), q.lastError().text()));
+}
+
+} // namespace vem::bench

@@ -1,0 +1,24 @@
+// The bare Qt SQL side of the figures: plain QSqlQuery code that reads what a table object reads.
+#pragma once
+
+#include "data/schema/schema.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace vem::bench {
+
+//! Every column but the pictures, FLOAT columns as CAST(... AS DOUBLE), as a table object reads them.
+QString bareSelectList(const vem::data::TableDef& table);
+
+//! Runs `sql` forward-only and reads every value of every row with value(i); returns the rows.
+//! Throws BenchError on a failure.
+int readAllRows(QSqlDatabase db, const QString& sql);
+
+//! Reads every value of the rows of an executed query; returns the rows.
+int readRows(QSqlQuery& q);
+
+//! Executes a prepared query; throws BenchError on a failure.
+void execPrepared(QSqlQuery& q, const char* what);
+
+} // namespace vem::bench

@@ -1,0 +1,387 @@
+// The table-object figures.
+#include "bench/bench_table/table_figures.h"
+
+#include "bench/bench_table/bare_reads.h"
+#include "bench/bench_table/timing.h"
+#include "data/schema/schema.h"
+#include "platform/db/table.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace vem::bench {
+
+namespace {
+
+const QString productFilter = QStringLiteral("AKTK > 5 And TIP <> ''");
+const QString productFilterSql = QStringLiteral("AKTK > 5 AND TIP <> ''");
+constexpr int locateCount = 1000;
+constexpr int editCount = 1000;
+
+const vem::data::TableDef& schemaTable(QStringView name)
+{
+    const vem::data::TableDef* def = vem::data::findSchemaTable(name);
+    if (!def)
+        throw BenchError(QStringLiteral("no table %1 in the schema").arg(name.toString()));
+    return *def;
+}
+
+vem::db::ConnectionSettings settingsOf(const ServerOptions& s, const QString& database)
+{
+    return {s.host, s.port, s.user, s.password, database};
+}
+
+// Resident memory of this process, from the kernel's status file.
+double residentMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+QString mb(double bytes)
+{
+    return QString::number(bytes / (1024.0 * 1024.0), 'f', 1);
+}
+
+QString orderedSelect(const vem::data::TableDef& def, const QString& where = {})
+{
+    QString sql = QStringLiteral("SELECT %1 FROM `%2`").arg(bareSelectList(def), def.name);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    if (!def.indexOrder.isEmpty())
+        sql += QStringLiteral(" ORDER BY `") + def.indexOrder.split(u';').join(QStringLiteral("`, `")) + u'`';
+    return sql;
+}
+
+void sameCount(const QString& figure, int app, int sql)
+{
+    if (app != sql)
+        warn(QStringLiteral("%1: the table object counts %2 rows, the bare query %3").arg(figure).arg(app).arg(sql));
+}
+
+} // namespace
+
+TableFigures::TableFigures(BenchOptions options)
+    : m_options(std::move(options)), m_bareName(QStringLiteral("bench_bare")), m_products(schemaTable(u"Termek")),
+      m_movements(schemaTable(u"VemzA_mozg"))
+{
+    m_app.setSettings(settingsOf(m_options.server, m_options.server.database));
+    m_app.open();
+    m_bare = openPlainConnection(m_options.server, m_bareName, m_options.server.database);
+}
+
+TableFigures::~TableFigures()
+{
+    m_app.close();
+    m_bare.close();
+    m_bare = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_bareName);
+}
+
+QStringList TableFigures::figureNames()
+{
+    return {QStringLiteral("open_products"),     QStringLiteral("refresh_products"),
+            QStringLiteral("open_movements"),    QStringLiteral("locate_product"),
+            QStringLiteral("filter_products"),   QStringLiteral("edit_post_product"),
+            QStringLiteral("open_products_pictures"), QStringLiteral("rss_mb")};
+}
+
+bool TableFigures::wanted(const QString& name) const
+{
+    return m_options.only.isEmpty() || m_options.only.contains(name);
+}
+
+std::unique_ptr<vem::db::Table> TableFigures::table(vem::db::Connection& connection, const vem::data::TableDef& def) const
+{
+    auto t = std::make_unique<vem::db::Table>(connection, def.name);
+    t->setKeyFields(def.keyColumns.join(u';'));
+    t->setIndexFieldNames(def.indexOrder);
+    return t;
+}
+
+QStringList TableFigures::randomProductNames(int count, quint32 seed)
+{
+    QSqlQuery q(m_bare);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT MEGN FROM Termek WHERE MEGN IS NOT NULL")))
+        throw BenchError(QStringLiteral("product names: %1").arg(q.lastError().text()));
+    QStringList all;
+    while (q.next())
+        all << q.value(0).toString();
+    if (all.size() < count)
+        throw BenchError(QStringLiteral("%1 products are too few for this figure, %2 are needed").arg(all.size()).arg(count));
+    QRandomGenerator rng(seed);
+    for (qsizetype i = 0; i < count; ++i) // a partial shuffle: the first `count` are the pick
+        all.swapItemsAt(i, i + rng.bounded(all.size() - i));
+    return all.mid(0, count);
+}
+
+void TableFigures::run()
+{
+    // Memory first, while nothing else has been allocated and freed in this process.
+    const QString memory = wanted(QStringLiteral("rss_mb")) ? measureMemory() : QString();
+    if (wanted(QStringLiteral("open_products")))
+        openProducts();
+    if (wanted(QStringLiteral("refresh_products")))
+        refreshProducts();
+    if (wanted(QStringLiteral("open_movements")))
+        openMovements();
+    if (wanted(QStringLiteral("locate_product")))
+        locateProduct();
+    if (wanted(QStringLiteral("filter_products")))
+        filterProducts();
+    if (wanted(QStringLiteral("edit_post_product")))
+        editPostProduct();
+    if (wanted(QStringLiteral("open_products_pictures"))) {
+        if (m_options.noPicturesDatabase.isEmpty())
+            warn(QStringLiteral("open_products_pictures: left out, no --nopic-database given"));
+        else
+            openProductsPictures();
+    }
+    if (!memory.isEmpty()) {
+        // The server's own figures are asked for last: summing the pictures reads them all.
+        QSqlQuery q(m_bare);
+        double data = 0, index = 0, pictures = 0;
+        if (q.exec(QStringLiteral("SELECT SUM(DATA_LENGTH), SUM(INDEX_LENGTH) FROM information_schema.TABLES"
+                                  " WHERE TABLE_SCHEMA = DATABASE()"))
+            && q.next()) {
+            data = q.value(0).toDouble();
+            index = q.value(1).toDouble();
+        }
+        if (q.exec(QStringLiteral("SELECT SUM(LENGTH(FOTO)) FROM Termek")) && q.next())
+            pictures = q.value(0).toDouble();
+        std::printf("%s server_data_mb=%s server_index_mb=%s server_pictures_mb=%s\n", qPrintable(memory),
+                    qPrintable(mb(data)), qPrintable(mb(index)), qPrintable(mb(pictures)));
+        std::fflush(stdout);
+    }
+}
+
+QString TableFigures::measureMemory()
+{
+    const double before = residentMb();
+    std::vector<std::unique_ptr<vem::db::Table>> tables;
+    qint64 rows = 0, held = 0;
+    for (const vem::data::TableDef& def : vem::data::schemaTables()) {
+        tables.push_back(table(m_app, def));
+        tables.back()->open();
+        rows += tables.back()->recordCount();
+    }
+    for (const auto& t : tables)
+        held += t->bytesHeld();
+    const double after = residentMb();
+    return QStringLiteral("rss_mb rss_mb=%1 before_open_mb=%2 growth_mb=%3 held_mb=%4 growth_per_held=%5 tables=%6 rows=%7")
+        .arg(QString::number(after, 'f', 1), QString::number(before, 'f', 1), QString::number(after - before, 'f', 1),
+             mb(double(held)), ratio(after - before, double(held) / (1024.0 * 1024.0)))
+        .arg(tables.size())
+        .arg(rows);
+}
+
+void TableFigures::openProducts()
+{
+    const QString sql = orderedSelect(m_products);
+    int appRows = 0, sqlRows = 0;
+    const BestTimes t = bestOf(
+        m_options.warmups, m_options.runs,
+        [&] {
+            auto products = table(m_app, m_products);
+            return timeOf([&] {
+                products->open();
+                appRows = products->recordCount();
+            });
+        },
+        [&] { return timeOf([&] { sqlRows = readAllRows(m_bare, sql); }); });
+    sameCount(QStringLiteral("open_products"), appRows, sqlRows);
+    printFigure(QStringLiteral("open_products"), t.first, t.second, QStringLiteral("rows=%1").arg(appRows));
+}
+
+void TableFigures::refreshProducts()
+{
+    const QString sql = orderedSelect(m_products);
+    auto products = table(m_app, m_products);
+    products->open();
+    products->recordCount();
+    int appRows = 0, sqlRows = 0;
+    const BestTimes t = bestOf(
+        m_options.warmups, m_options.runs,
+        [&] {
+            return timeOf([&] {
+                products->refresh();
+                appRows = products->recordCount();
+            });
+        },
+        [&] { return timeOf([&] { sqlRows = readAllRows(m_bare, sql); }); });
+    sameCount(QStringLiteral("refresh_products"), appRows, sqlRows);
+    printFigure(QStringLiteral("refresh_products"), t.first, t.second, QStringLiteral("rows=%1").arg(appRows));
+}
+
+void TableFigures::openMovements()
+{
+    const QString sql = orderedSelect(m_movements);
+    int appRows = 0, sqlRows = 0;
+    const BestTimes t = bestOf(
+        m_options.warmups, m_options.runs,
+        [&] {
+            auto movements = table(m_app, m_movements);
+            return timeOf([&] {
+                movements->open();
+                appRows = movements->recordCount();
+            });
+        },
+        [&] { return timeOf([&] { sqlRows = readAllRows(m_bare, sql); }); });
+    sameCount(QStringLiteral("open_movements"), appRows, sqlRows);
+    printFigure(QStringLiteral("open_movements"), t.first, t.second, QStringLiteral("rows=%1").arg(appRows));
+}
+
+void TableFigures::locateProduct()
+{
+    const QStringList names = randomProductNames(locateCount, 42);
+    auto products = table(m_app, m_products);
+    products->open();
+    products->recordCount();
+    QSqlQuery bare(m_bare);
+    bare.setForwardOnly(true);
+    int appFound = 0, sqlFound = 0;
+    const BestTimes t = bestOf(
+        m_options.warmups, m_options.runs,
+        [&] {
+            return timeOf([&] {
+                appFound = 0;
+                for (const QString& name : names)
+                    appFound += products->locate(u"MEGN", name) ? 1 : 0;
+            });
+        },
+        [&] {
+            return timeOf([&] {
+                sqlFound = 0;
+                if (!bare.prepare(QStringLiteral("SELECT %1 FROM Termek WHERE MEGN = ?").arg(bareSelectList(m_products))))
+                    throw BenchError(QStringLiteral("locate_product: %1").arg(bare.lastError().text()));
+                for (const QString& name : names) {
+                    bare.bindValue(0, name);
+                    execPrepared(bare, "locate_product");
+                    sqlFound += readRows(bare) > 0 ? 1 : 0;
+                }
+            });
+        });
+    if (appFound != locateCount || sqlFound != locateCount)
+        warn(QStringLiteral("locate_product: found %1 by the table object, %2 by the bare query, of %3")
+                 .arg(appFound)
+                 .arg(sqlFound)
+                 .arg(locateCount));
+    printFigure(QStringLiteral("locate_product"), t.first, t.second, QStringLiteral("locates=%1").arg(locateCount));
+}
+
+void TableFigures::filterProducts()
+{
+    const QString sql = orderedSelect(m_products, productFilterSql);
+    auto products = table(m_app, m_products);
+    products->open();
+    products->recordCount();
+    int appRows = 0, sqlRows = 0;
+    const BestTimes t = bestOf(
+        m_options.warmups, m_options.runs,
+        [&] {
+            products->setFiltered(false);
+            products->setFilter(QString());
+            return timeOf([&] {
+                products->setFilter(productFilter);
+                products->setFiltered(true);
+                appRows = products->recordCount();
+            });
+        },
+        [&] { return timeOf([&] { sqlRows = readAllRows(m_bare, sql); }); });
+    sameCount(QStringLiteral("filter_products"), appRows, sqlRows);
+    printFigure(QStringLiteral("filter_products"), t.first, t.second, QStringLiteral("rows=%1").arg(appRows));
+}
+
+void TableFigures::editPostProduct()
+{
+    // Two sets of products, one for each side: a row the other side changed would make the table
+    // object's lock look for it again, which is not what is measured here.
+    const QStringList picked = randomProductNames(2 * editCount, 4242);
+    const QStringList appNames = picked.mid(0, editCount), sqlNames = picked.mid(editCount);
+    auto products = table(m_app, m_products);
+    products->open();
+    products->recordCount();
+
+    QSqlQuery lock(m_bare), update(m_bare);
+    lock.setForwardOnly(true);
+    if (!lock.prepare(QStringLiteral("SELECT %1 FROM Termek WHERE MEGN = ? LIMIT 1 FOR UPDATE NOWAIT").arg(bareSelectList(m_products)))
+        || !update.prepare(QStringLiteral("UPDATE Termek SET AKTK = ? WHERE MEGN = ? LIMIT 1")))
+        throw BenchError(QStringLiteral("edit_post_product: %1").arg(lock.lastError().text() + update.lastError().text()));
+
+    QRandomGenerator rng(7);
+    auto stock = [&rng] { return std::round(rng.generateDouble() * 5000.0) / 100.0; };
+    const BestTimes t = bestOf(
+        m_options.warmups, m_options.runs,
+        [&] {
+            return timeOf([&] {
+                for (const QString& name : appNames) {
+                    if (!products->locate(u"MEGN", name))
+                        throw BenchError(QStringLiteral("edit_post_product: %1 not found").arg(name));
+                    products->edit();
+                    products->setValue(u"AKTK", stock());
+                    products->post();
+                }
+            });
+        },
+        [&] {
+            return timeOf([&] {
+                for (const QString& name : sqlNames) {
+                    if (!m_bare.transaction())
+                        throw BenchError(QStringLiteral("edit_post_product: %1").arg(m_bare.lastError().text()));
+                    lock.bindValue(0, name);
+                    execPrepared(lock, "edit_post_product lock");
+                    if (readRows(lock) != 1)
+                        throw BenchError(QStringLiteral("edit_post_product: %1 not found").arg(name));
+                    update.bindValue(0, stock());
+                    update.bindValue(1, name);
+                    execPrepared(update, "edit_post_product update");
+                    if (!m_bare.commit())
+                        throw BenchError(QStringLiteral("edit_post_product: %1").arg(m_bare.lastError().text()));
+                }
+            });
+        });
+    printFigure(QStringLiteral("edit_post_product"), t.first, t.second, QStringLiteral("posts=%1").arg(editCount));
+}
+
+void TableFigures::openProductsPictures()
+{
+    vem::db::Connection noPictures;
+    noPictures.setSettings(settingsOf(m_options.server, m_options.noPicturesDatabase));
+    noPictures.open();
+    const QString bareName = QStringLiteral("bench_bare_nopic");
+    {
+        QSqlDatabase bareNoPictures = openPlainConnection(m_options.server, bareName, m_options.noPicturesDatabase);
+        int withRows = 0, withoutRows = 0;
+        auto openOn = [&](vem::db::Connection& connection, int& rows) {
+            auto products = table(connection, m_products);
+            return timeOf([&] {
+                products->open();
+                rows = products->recordCount();
+            });
+        };
+        const BestTimes app = bestOf(m_options.warmups, m_options.runs, [&] { return openOn(m_app, withRows); },
+                                     [&] { return openOn(noPictures, withoutRows); });
+        sameCount(QStringLiteral("open_products_pictures"), withRows, withoutRows);
+        const QString sql = orderedSelect(m_products);
+        const BestTimes bare = bestOf(m_options.warmups, m_options.runs, [&] { return timeOf([&] { readAllRows(m_bare, sql); }); },
+                                      [&] { return timeOf([&] { readAllRows(bareNoPictures, sql); }); });
+        std::printf("open_products_pictures app_ms=%s nopic_ms=%s ratio=%s sql_ms=%s sql_nopic_ms=%s sql_ratio=%s\n",
+                    qPrintable(ms(app.first)), qPrintable(ms(app.second)), qPrintable(ratio(app.first, app.second)),
+                    qPrintable(ms(bare.first)), qPrintable(ms(bare.second)), qPrintable(ratio(bare.first, bare.second)));
+        std::fflush(stdout);
+        bareNoPictures.close();
+    }
+    QSqlDatabase::removeDatabase(bareName);
+}
+
+} // namespace vem::bench

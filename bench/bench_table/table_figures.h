@@ -1,0 +1,61 @@
+// The table-object figures: each measures a table object's work beside bare Qt SQL code doing
+// the same work on a connection of its own, in the same run.
+#pragma once
+
+#include "bench/common/server_options.h"
+#include "platform/db/connection.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <memory>
+
+namespace vem::data {
+struct TableDef;
+}
+namespace vem::db {
+class Table;
+}
+
+namespace vem::bench {
+
+struct BenchOptions {
+    ServerOptions server;
+    QString noPicturesDatabase; //!< the same products without pictures; empty: that figure is left out
+    int warmups = 1;
+    int runs = 3;
+    QStringList only; //!< figure names to run; empty: all
+};
+
+class TableFigures {
+public:
+    explicit TableFigures(BenchOptions options);
+    ~TableFigures();
+    //! Measures and prints every figure wanted. Throws BenchError or a data-layer error.
+    void run();
+
+    static QStringList figureNames();
+
+private:
+    bool wanted(const QString& name) const;
+    std::unique_ptr<vem::db::Table> table(vem::db::Connection& connection, const vem::data::TableDef& def) const;
+    //! Distinct product names picked at random with a fixed seed.
+    QStringList randomProductNames(int count, quint32 seed);
+
+    QString measureMemory();
+    void openProducts();
+    void refreshProducts();
+    void openMovements();
+    void locateProduct();
+    void filterProducts();
+    void editPostProduct();
+    void openProductsPictures();
+
+    BenchOptions m_options;
+    vem::db::Connection m_app;
+    QString m_bareName;
+    QSqlDatabase m_bare;
+    const vem::data::TableDef& m_products;
+    const vem::data::TableDef& m_movements;
+};
+
+} // namespace vem::bench
