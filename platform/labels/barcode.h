@@ -1,0 +1,53 @@
+// Barcodes as resolution-independent drawings: bars and human-readable texts in module units.
+#pragma once
+
+#include "platform/labels/symbology.h"
+
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+namespace vem::labels {
+
+//! What to draw: the code as stored and how.
+struct BarcodeSpec {
+    Symbology symbology = Symbology::Codabar;
+    //! The code as stored. Start and stop characters are the renderer's business: Codabar's "A"
+    //! and Code 39's "*" are added here, never by the caller, and never printed as text.
+    QString data;
+    //! Human-readable text under the bars.
+    bool showText = true;
+    //! The symbology's optional check character (Codabar, Code 39, both 2 of 5 codes). Off
+    //! means the code is drawn as stored. Code 128's modulo-103 check is always part of it.
+    bool addCheckDigit = false;
+    //! Height of the bars in modules (narrow-bar widths).
+    double barHeight = 50.0;
+};
+
+//! A drawn barcode. The unit is one module: the narrowest bar is 1 wide; the bars stand from
+//! y = 0 to barHeight and the texts lie below them. The caller scales the whole into the rectangle
+//! it prints in, so nothing here depends on a resolution.
+struct BarcodeDrawing {
+    //! One line of human-readable text.
+    struct Text {
+        QRectF box;             //!< where the line stands; the text is centred horizontally in it
+        QString text;           //!< what is printed: the code without start and stop characters
+        double fontHeight = 0;  //!< the em height of the font, in the same units
+    };
+    QList<QRectF> bars;         //!< the dark bars, left to right
+    QList<Text> texts;          //!< empty when the text is switched off
+    QSizeF size;                //!< the whole drawing, x from 0 to size.width()
+    QString error;              //!< why nothing was drawn (the encoder's own text); empty when ok
+
+    //! True when there are bars to print and no error.
+    bool ok() const { return error.isEmpty() && !bars.isEmpty(); }
+};
+
+//! Draws `spec`: Codabar, Code 39 and both 2 of 5 codes through libzint's vector output, Code 128
+//! set A and GS1-128 through our own encoder (code128.h). A code that the symbology cannot encode
+//! (a wrong character, a wrong length, empty data) gives a drawing with no bars and the error text.
+//! libzint takes Code 39's lower-case letters as capitals, and the text shows them so.
+BarcodeDrawing renderBarcode(const BarcodeSpec& spec);
+
+} // namespace vem::labels
