@@ -7,6 +7,7 @@
 #include "platform/db/table.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSqlError>
@@ -320,21 +321,45 @@ void TableFigures::editPostProduct()
 
     QRandomGenerator rng(7);
     auto stock = [&rng] { return std::round(rng.generateDouble() * 5000.0) / 100.0; };
+    QHash<QString, double> written; // the last value each side posted, checked on the server below
+    // Where the table object's time goes, and how many round trips a post costs each side (from
+    // the server's statement counters; this server serves nobody else while the figure runs).
+    double locateMs = 0, editMs = 0, postMs = 0;
+    double appTrips = 0, sqlTrips = 0;
     const BestTimes t = bestOf(
         m_options.warmups, m_options.runs,
         [&] {
-            return timeOf([&] {
+            const double before = roundTrips();
+            double l = 0, e = 0, p = 0;
+            const double total = timeOf([&] {
+                QElapsedTimer phase;
                 for (const QString& name : appNames) {
+                    phase.start();
                     if (!products->locate(u"MEGN", name))
                         throw BenchError(QStringLiteral("edit_post_product: %1 not found").arg(name));
+                    l += double(phase.nsecsElapsed()) / 1e6;
+                    phase.start();
                     products->edit();
-                    products->setValue(u"AKTK", stock());
+                    e += double(phase.nsecsElapsed()) / 1e6;
+                    phase.start();
+                    const double value = stock();
+                    products->setValue(u"AKTK", value);
                     products->post();
+                    p += double(phase.nsecsElapsed()) / 1e6;
+                    written[name] = value;
                 }
             });
+            appTrips = (roundTrips() - before) / editCount;
+            if (postMs == 0 || l + e + p < locateMs + editMs + postMs) {
+                locateMs = l;
+                editMs = e;
+                postMs = p;
+            }
+            return total;
         },
         [&] {
-            return timeOf([&] {
+            const double before = roundTrips();
+            const double total = timeOf([&] {
                 for (const QString& name : sqlNames) {
                     if (!m_bare.transaction())
                         throw BenchError(QStringLiteral("edit_post_product: %1").arg(m_bare.lastError().text()));
@@ -342,15 +367,62 @@ void TableFigures::editPostProduct()
                     execPrepared(lock, "edit_post_product lock");
                     if (readRows(lock) != 1)
                         throw BenchError(QStringLiteral("edit_post_product: %1 not found").arg(name));
-                    update.bindValue(0, stock());
+                    const double value = stock();
+                    update.bindValue(0, value);
                     update.bindValue(1, name);
                     execPrepared(update, "edit_post_product update");
                     if (!m_bare.commit())
                         throw BenchError(QStringLiteral("edit_post_product: %1").arg(m_bare.lastError().text()));
+                    written[name] = value;
                 }
             });
+            sqlTrips = (roundTrips() - before) / editCount;
+            return total;
         });
-    printFigure(QStringLiteral("edit_post_product"), t.first, t.second, QStringLiteral("posts=%1").arg(editCount));
+    const int appLost = postsNotOnServer(appNames, written), sqlLost = postsNotOnServer(sqlNames, written);
+    printFigure(QStringLiteral("edit_post_product"), t.first, t.second,
+                QStringLiteral("posts=%1 app_locate_ms=%2 app_edit_ms=%3 app_post_ms=%4 app_round_trips_per_post=%5 "
+                               "sql_round_trips_per_post=%6 app_posts_not_on_server=%7")
+                    .arg(editCount)
+                    .arg(ms(locateMs), ms(editMs), ms(postMs), QString::number(appTrips, 'f', 1), QString::number(sqlTrips, 'f', 1))
+                    .arg(appLost));
+    if (appLost > 0 || sqlLost > 0)
+        warn(QStringLiteral("edit_post_product: the server does not hold the value last posted for %1 of %2 products "
+                            "posted by the table object, and for %3 of %2 posted by the bare code")
+                 .arg(appLost)
+                 .arg(editCount)
+                 .arg(sqlLost));
+}
+
+double TableFigures::roundTrips()
+{
+    // Statements that wait for the server's answer: prepares, executions, and the transaction
+    // statements; closing a prepared statement is not answered. (Every statement here is either
+    // prepared or a transaction statement, so plain queries need not be counted.)
+    QSqlQuery q(m_bare);
+    if (!q.exec(QStringLiteral("SELECT SUM(VARIABLE_VALUE) FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME IN"
+                               " ('COM_STMT_PREPARE', 'COM_STMT_EXECUTE', 'COM_BEGIN', 'COM_COMMIT', 'COM_ROLLBACK')"))
+        || !q.next())
+        throw BenchError(QStringLiteral("server counters: %1").arg(q.lastError().text()));
+    return q.value(0).toDouble();
+}
+
+int TableFigures::postsNotOnServer(const QStringList& names, const QHash<QString, double>& written)
+{
+    QSqlQuery q(m_bare);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT CAST(AKTK AS DOUBLE) FROM Termek WHERE MEGN = ?")))
+        throw BenchError(QStringLiteral("edit_post_product check: %1").arg(q.lastError().text()));
+    int lost = 0;
+    for (const QString& name : names) {
+        q.bindValue(0, name);
+        execPrepared(q, "edit_post_product check");
+        if (!q.next() || float(q.value(0).toDouble()) != float(written.value(name)))
+            ++lost;
+        while (q.next()) {
+        }
+    }
+    return lost;
 }
 
 void TableFigures::openProductsPictures()

@@ -5,6 +5,7 @@
 #include "bench/common/server_options.h"
 #include "platform/db/connection.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <memory>
@@ -48,6 +49,10 @@ private:
     void locateProduct();
     void filterProducts();
     void editPostProduct();
+    //! The server's count of answered statements so far (all sessions).
+    double roundTrips();
+    //! How many of `names` do not hold on the server the AKTK value last posted for them.
+    int postsNotOnServer(const QStringList& names, const QHash<QString, double>& written);
     void openProductsPictures();
 
     BenchOptions m_options;
