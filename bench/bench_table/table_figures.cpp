@@ -454,6 +454,33 @@ void TableFigures::openProductsPictures()
         bareNoPictures.close();
     }
     QSqlDatabase::removeDatabase(bareName);
+    checkPictureFetch();
+}
+
+void TableFigures::checkPictureFetch()
+{
+    // The rows are read without their pictures; the current row's picture is fetched when it is
+    // asked for. One product with a picture shows whether that fetch finds it.
+    QSqlQuery q(m_bare);
+    if (!q.exec(QStringLiteral("SELECT MEGN, LENGTH(FOTO) FROM Termek WHERE FOTO IS NOT NULL LIMIT 1")) || !q.next())
+        return;
+    const QString name = q.value(0).toString();
+    const qint64 size = q.value(1).toLongLong();
+    auto products = table(m_app, m_products);
+    products->open();
+    if (!products->locate(u"MEGN", name)) {
+        warn(QStringLiteral("picture check: %1 not found by the table object").arg(name));
+        return;
+    }
+    const bool null = products->isNull(u"FOTO");
+    const qint64 fetched = products->blob(u"FOTO").size();
+    if (null || fetched != size)
+        warn(QStringLiteral("picture check: the server holds a picture of %1 bytes for %2; the table object says "
+                            "isNull=%3 and fetches %4 bytes")
+                 .arg(size)
+                 .arg(name)
+                 .arg(null ? QStringLiteral("true") : QStringLiteral("false"))
+                 .arg(fetched));
 }
 
 } // namespace vem::bench

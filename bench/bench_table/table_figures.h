@@ -54,6 +54,8 @@ private:
     //! How many of `names` do not hold on the server the AKTK value last posted for them.
     int postsNotOnServer(const QStringList& names, const QHash<QString, double>& written);
     void openProductsPictures();
+    //! Warns when the table object does not fetch a product's picture as the server holds it.
+    void checkPictureFetch();
 
     BenchOptions m_options;
     vem::db::Connection m_app;
