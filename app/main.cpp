@@ -1,13 +1,18 @@
 // Entry point of the warehouse stock-keeping application.
-#include <QApplication>
-#include <QMainWindow>
+#include "app/application.h"
+#include "app/main_window.h"
+#include "platform/ui/exceptions.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Vemsor kezelő V2.4.0.0"));
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    vem::ui::GuardedApplication qapp(argc, argv);
+    qapp.setApplicationName(QStringLiteral("vemsor"));
+    qapp.setApplicationDisplayName(QStringLiteral("Vemsor"));
+    vem::app::VemsorApplication application;
+    // The login runs before the event loop: "Befejezés" there ends the program before anything
+    // is opened.
+    if (!application.mainWindow()->FormShow())
+        return 0;
+    application.mainWindow()->show();
+    return qapp.exec();
 }

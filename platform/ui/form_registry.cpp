@@ -22,8 +22,24 @@ PlaceholderDialog::PlaceholderDialog(QString formClass, const QString& caption, 
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+namespace {
+FormRegistry* currentRegistry = nullptr;
+}
+
+FormRegistry* FormRegistry::current()
+{
+    return currentRegistry;
+}
+
+void FormRegistry::setCurrent(FormRegistry* registry)
+{
+    currentRegistry = registry;
+}
+
 FormRegistry::~FormRegistry()
 {
+    if (currentRegistry == this)
+        currentRegistry = nullptr;
     // Later instances may refer to earlier ones; release them in reverse order.
     for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
         delete *it;

@@ -63,11 +63,30 @@ public:
     void bindAll();
 
     const std::vector<QObject*>& objects() const { return m_objects; }
+
+    //! The application's registry (set by the application object once it exists), or null.
+    static FormRegistry* current();
+    static void setCurrent(FormRegistry* registry);
     //! The form classes still standing in as placeholders.
     QStringList placeholders() const;
 
 private:
     std::vector<QObject*> m_objects;
 };
+
+//! The application's instance of T, or null before it exists.
+template <typename T>
+T* form()
+{
+    FormRegistry* r = FormRegistry::current();
+    return r ? r->find<T>() : nullptr;
+}
+
+//! The application's instance with that object name ("Form3"), or null.
+inline QObject* formByName(const QString& objectName)
+{
+    FormRegistry* r = FormRegistry::current();
+    return r ? r->findByName(objectName) : nullptr;
+}
 
 } // namespace vem::ui

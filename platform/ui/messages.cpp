@@ -9,7 +9,7 @@ namespace vem::ui {
 
 namespace {
 
-Messages::Presenter& presenter()
+Messages::Presenter& installedPresenter()
 {
     static Messages::Presenter p;
     return p;
@@ -44,14 +44,19 @@ Answer showBox(const Message& m)
 
 Answer Messages::show(const Message& message)
 {
-    if (presenter())
-        return presenter()(message);
+    if (installedPresenter())
+        return installedPresenter()(message);
     return showBox(message);
 }
 
 void Messages::setPresenter(Presenter p)
 {
-    presenter() = std::move(p);
+    installedPresenter() = std::move(p);
+}
+
+Messages::Presenter Messages::presenter()
+{
+    return installedPresenter();
 }
 
 void ShowErrorBox(const QString& text)

@@ -24,6 +24,7 @@ public:
     static Answer show(const Message& message);
     //! Replaces the presenter (tests); an empty function puts the real message boxes back.
     static void setPresenter(Presenter presenter);
+    static Presenter presenter();
 };
 
 //! Caption "Hiba történt:", OK.

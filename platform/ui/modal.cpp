@@ -23,4 +23,9 @@ void setModalRunner(ModalRunner r)
     runner() = std::move(r);
 }
 
+ModalRunner modalRunner()
+{
+    return runner();
+}
+
 } // namespace vem::ui

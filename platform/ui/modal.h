@@ -12,5 +12,6 @@ using ModalRunner = std::function<int(QDialog* dialog)>;
 //! (tests), the runner is called instead and its return value is the result.
 int showModal(QDialog* dialog);
 void setModalRunner(ModalRunner runner);
+ModalRunner modalRunner();
 
 } // namespace vem::ui

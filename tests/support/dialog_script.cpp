@@ -8,14 +8,27 @@ namespace vem::test {
 using vem::ui::Answer;
 using vem::ui::Message;
 
+void failOnUnscriptedDialogs()
+{
+    vem::ui::Messages::setPresenter([](const Message& m) {
+        QTest::qFail(qPrintable(QStringLiteral("unscripted message: \"%1\" / \"%2\"").arg(m.caption, m.text)), __FILE__, __LINE__);
+        return m.buttons == vem::ui::Buttons::YesNo ? Answer::No : Answer::Ok;
+    });
+    vem::ui::setModalRunner([](QDialog* d) {
+        QTest::qFail(qPrintable(QStringLiteral("unscripted dialog: %1 \"%2\"").arg(d->objectName(), d->windowTitle())), __FILE__, __LINE__);
+        return int(QDialog::Rejected);
+    });
+}
+
 MessageScript::MessageScript()
+    : m_previous(vem::ui::Messages::presenter())
 {
     vem::ui::Messages::setPresenter([this](const Message& m) { return present(m); });
 }
 
 MessageScript::~MessageScript()
 {
-    vem::ui::Messages::setPresenter({});
+    vem::ui::Messages::setPresenter(m_previous);
 }
 
 MessageScript& MessageScript::expect(const QString& caption, const QString& text, Answer answer)
@@ -60,13 +73,14 @@ bool MessageScript::verify(QString* why) const
 }
 
 ModalScript::ModalScript()
+    : m_previous(vem::ui::modalRunner())
 {
     vem::ui::setModalRunner([this](QDialog* d) { return run(d); });
 }
 
 ModalScript::~ModalScript()
 {
-    vem::ui::setModalRunner({});
+    vem::ui::setModalRunner(m_previous);
 }
 
 ModalScript& ModalScript::expect(const QString& objectName, Player player)

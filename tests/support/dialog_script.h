@@ -12,6 +12,11 @@
 
 namespace vem::test {
 
+//! For test programs: from now on a message box or modal dialog that no script expects fails
+//! the running test at once (answered "Nem"/"OK", or rejected) instead of waiting for a user
+//! who is not there.
+void failOnUnscriptedDialogs();
+
 //! While alive, every message box is checked against the expected ones, in order. A message
 //! the script does not expect fails the test with its caption and text (answered "Nem"/"OK").
 class MessageScript {
@@ -36,6 +41,7 @@ private:
     vem::ui::Answer present(const vem::ui::Message& m);
     QList<Expected> m_expected;
     QList<vem::ui::Message> m_seen;
+    vem::ui::Messages::Presenter m_previous;
     QStringList m_problems;
 };
 
@@ -57,6 +63,7 @@ private:
     int run(QDialog* dialog);
     QList<std::pair<QString, Player>> m_expected;
     QStringList m_problems;
+    vem::ui::ModalRunner m_previous;
 };
 
 } // namespace vem::test

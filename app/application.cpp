@@ -1,0 +1,63 @@
+// The application object.
+#include "app/application.h"
+
+#include "app/form_catalogue.h"
+#include "app/login_dialog.h"
+#include "app/main_window.h"
+#include "data/module/data_module.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace vem::app {
+
+VemsorApplication::VemsorApplication()
+{
+    vem::ui::FormRegistry::setCurrent(&m_registry);
+    for (const QString& className : creationOrder()) {
+        if (className == u"TForm1")
+            m_main = m_registry.create<TForm1>();
+        else if (className == u"TDataModule2")
+            m_data = m_registry.create<vem::data::TDataModule2>();
+        else if (className == u"TForm125")
+            m_login = m_registry.create<TForm125>();
+        else
+            createPlaceholder(className);
+    }
+    m_main->bind(m_data, m_login);
+    m_login->bind(m_data);
+    m_registry.bindAll();
+}
+
+VemsorApplication::~VemsorApplication()
+{
+    // The main window goes last of the windows it parents nothing of; the registry releases all.
+    vem::ui::FormRegistry::setCurrent(nullptr);
+}
+
+void VemsorApplication::createPlaceholder(const QString& className)
+{
+    const QString name = instanceName(className);
+    vem::ui::PlaceholderDialog* p = m_registry.createPlaceholder(className, name, className);
+    // The controls the data module's shared handlers write into exist from the start.
+    static const QStringList countLabels = {QStringLiteral("Form3"), QStringLiteral("Form4"), QStringLiteral("Form5"),
+                                            QStringLiteral("Form6"), QStringLiteral("Form7"), QStringLiteral("Form8"),
+                                            QStringLiteral("Form10"), QStringLiteral("Form14"), QStringLiteral("Form27"),
+                                            QStringLiteral("Form116"), QStringLiteral("Form117")};
+    if (countLabels.contains(name)) {
+        auto* label = new QLabel(QStringLiteral("0"), p);
+        label->setObjectName(QStringLiteral("Label2"));
+    }
+    if (name == u"Form86") {
+        auto* label = new QLabel(QStringLiteral("0"), p);
+        label->setObjectName(QStringLiteral("Label7"));
+        auto* grid = new QObject(p);
+        grid->setObjectName(QStringLiteral("DBGrid1"));
+    }
+    if (name == u"Form23") {
+        auto* button = new QPushButton(QStringLiteral("Törlés"), p);
+        button->setObjectName(QStringLiteral("BitBtn2"));
+    }
+}
+
+} // namespace vem::app

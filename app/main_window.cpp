@@ -1,0 +1,240 @@
+// The main window.
+#include "app/main_window.h"
+
+#include "app/login_dialog.h"
+#include "data/module/data_module.h"
+#include "platform/ui/cursor_guard.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/modal.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QStatusBar>
+#include <QTime>
+
+namespace vem::app {
+
+namespace {
+
+const QString exitQuestion = QStringLiteral("Biztosan be kívánja fejezni a program használatát ?");
+const QString exitHint = QStringLiteral("Program használatának befejezése !");
+
+// The stretched picture between the tool bar and the status bar.
+class Background : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QLinearGradient g(0, 0, width(), height());
+        g.setColorAt(0, QColor(0x1f, 0x3a, 0x5f));
+        g.setColorAt(1, QColor(0xa6, 0xca, 0xf0));
+        p.fillRect(rect(), g);
+        p.setPen(QColor(255, 255, 255, 60));
+        QFont f(QStringLiteral("Liberation Sans"), 40, QFont::Bold);
+        p.setFont(f);
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Vemsor kezelő"));
+    }
+};
+
+// Which control's error gets which fixed message.
+struct KnownField {
+    const char* dialog;
+    const char* control;
+    const char* message;
+};
+
+const KnownField knownFields[] = {
+    {"Form25", "DBEdit13", "Hibás a magasság adat !!!"},
+    {"Form25", "DBEdit14", "Hibás a szélesség adat !!!"},
+    {"Form25", "DBEdit15", "Hibás a mélység adat !!!"},
+    {"Form25", "DBEdit9", "Hibás a minimum készlet adat !!!"},
+    {"Form25", "DBEdit10", "Hibás az optimális készlet adat !!!"},
+    {"Form25", "DBEdit11", "Hibás a minimum rendelés adat !!!"},
+    {"Form25", "DBEdit16", "Hibás a nettó súly adat !!!"},
+    {"Form25", "DBEdit17", "Hibás a bruttó súly adat !!!"},
+    {"Form30", "MaskEdit1", "Hibás formátumú a bevételezendő mennyiség vagy az egységár adat (helyes formátum: 999999999,99) !!!"},
+    {"Form30", "MaskEdit2", "Hibás formátumú a bevételezendő mennyiség vagy az egységár adat (helyes formátum: 999999999,99) !!!"},
+    {"Form30", "MaskEdit3", "Hibás formátumú a bevételezendő mennyiség vagy az egységár adat (helyes formátum: 999999999,99) !!!"},
+    {"Form32", "MaskEdit1", "Hibás formátumú a kivételezendő mennyiség adat (helyes formátum: 999999999,99) !!!"},
+    {"Form34", "MaskEdit1", "Hibás formátumú az átvezetendő mennyiség adat (helyes formátum: 999999999,99) !!!"},
+};
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    buildUi();
+    // FormCreate: the handler of uncaught errors, before any other window is shown.
+    vem::ui::setExceptionHandler([this](QObject* sender, std::exception_ptr e) { MyExceptionHandler(sender, e); });
+    // The clock runs from the start, also while the login dialog is open.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1->start();
+}
+
+TForm1::~TForm1()
+{
+    vem::ui::setExceptionHandler({});
+}
+
+void TForm1::buildUi()
+{
+    setWindowTitle(QStringLiteral("Vemsor kezelő V2.4.0.0"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFixedHeight(29);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+
+    auto* background = new Background(this);
+    background->setObjectName(QStringLiteral("Image1"));
+    setCentralWidget(background);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFixedHeight(19);
+    const int widths[3] = {430, 300, 50};
+    const Qt::Alignment alignments[3] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter, Qt::AlignCenter};
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = new QLabel(StatusBar1);
+        m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        m_panels[i]->setFixedWidth(widths[i]);
+        m_panels[i]->setAlignment(alignments[i]);
+        StatusBar1->addWidget(m_panels[i]);
+    }
+    m_panels[1]->setText(QStringLiteral("Vemsor nincs kiválasztva."));
+    setStatusBar(StatusBar1);
+    // Client area 864 x 614 below the menu bar; neither resizable nor maximisable.
+    setFixedSize(864, 614 + (menuWidget() ? menuWidget()->sizeHint().height() : 0));
+}
+
+QLabel* TForm1::panel(int index) const
+{
+    return index >= 0 && index < 3 ? m_panels[index] : nullptr;
+}
+
+void TForm1::bind(vem::data::TDataModule2* dataModule, TForm125* login)
+{
+    m_data = dataModule;
+    m_login = login;
+}
+
+void TForm1::Timer1Timer()
+{
+    // The long time format of a Hungarian workstation: H:mm:ss.
+    m_panels[2]->setText(QTime::currentTime().toString(QStringLiteral("H:mm:ss")));
+}
+
+bool TForm1::FormShow()
+{
+    Timer1Timer();
+    vem::ui::showModal(m_login);
+    if (m_login->ended())
+        return false;
+    vem::ui::runGuarded(this, [this] {
+        // The login left the connection open on the chosen database.
+        m_data->openTables();
+        v_prdir.clear();
+        v_rkod.clear();
+        v_rnev.clear();
+        v_prdir = QDir::currentPath();
+        storeProgramDirectory();
+    });
+    return true;
+}
+
+void TForm1::storeProgramDirectory()
+{
+    vem::db::Table* config = m_data->tbl_Config;
+    // B holds 60 characters; a longer directory is kept cut to that.
+    const QString directory = v_prdir.left(60);
+    const QString key = QStringLiteral("PRDIR");
+    if (config->isEmpty()) {
+        config->insert();
+        config->setValue(u"A", key);
+        config->setValue(u"B", directory);
+        config->post();
+        return;
+    }
+    bool found = false;
+    try {
+        config->first();
+        found = config->locate(u"A", key);
+    } catch (const vem::db::DbError&) {
+        vem::ui::ShowDatabaseErrorBox(QStringLiteral("Config állomány:"));
+        found = false;
+    }
+    if (found)
+        config->edit();
+    else
+        config->insert();
+    config->setValue(u"A", key);
+    config->setValue(u"B", directory);
+    config->post();
+}
+
+void TForm1::Programvge1Click()
+{
+    m_panels[0]->setText(exitHint);
+    if (!vem::ui::AskYesNoBox(exitQuestion)) {
+        m_panels[0]->clear();
+        throw vem::ui::SilentAbort();
+    }
+    // The close handler is not asked again on this road.
+    m_ending = true;
+    QApplication::quit();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (m_ending) {
+        event->accept();
+        return;
+    }
+    m_panels[0]->setText(exitHint);
+    if (!vem::ui::AskYesNoBox(exitQuestion)) {
+        m_panels[0]->clear();
+        event->ignore();
+        return;
+    }
+    {
+        vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
+        if (m_data) {
+            m_data->closeTables();
+            m_data->UniConnection1->close();
+        }
+    }
+    m_ending = true;
+    event->accept();
+    QApplication::quit();
+}
+
+void TForm1::MyExceptionHandler(QObject* sender, std::exception_ptr error)
+{
+    if (auto* control = qobject_cast<QWidget*>(sender)) {
+        const QString dialog = control->window() ? control->window()->objectName() : QString();
+        for (const KnownField& k : knownFields) {
+            if (control->objectName() == QLatin1String(k.control) && dialog == QLatin1String(k.dialog)) {
+                vem::ui::ShowErrorBox(QString::fromUtf8(k.message));
+                return;
+            }
+        }
+    }
+    vem::ui::ShowMessage(vem::ui::errorText(error));
+}
+
+} // namespace vem::app

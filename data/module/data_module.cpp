@@ -1,0 +1,268 @@
+// The shared data module.
+#include "data/module/data_module.h"
+
+#include "data/schema/schema.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/form_registry.h"
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QLabel>
+#include <QWidget>
+
+namespace vem::data {
+
+using vem::db::DataSource;
+using vem::db::ErrorAction;
+using vem::db::Table;
+
+namespace {
+
+// The order in which the main window opens (and closes) the table objects.
+const QStringList& openingOrder()
+{
+    static const QStringList order = {
+        QStringLiteral("T_termtip"), QStringLiteral("T_artip"), QStringLiteral("T_rtip"), QStringLiteral("T_termcs"),
+        QStringLiteral("Gyarto"), QStringLiteral("Szall"), QStringLiteral("Termek"), QStringLiteral("Kiv_ossz"),
+        QStringLiteral("Irsz"), QStringLiteral("Orsz"), QStringLiteral("Cimtar"), QStringLiteral("Cimtar_tmp"),
+        QStringLiteral("Vemsor"), QStringLiteral("T_Ctip"), QStringLiteral("Vkod_tmp"), QStringLiteral("Hinapl"),
+        QStringLiteral("M_naplo"), QStringLiteral("Nevn"), QStringLiteral("Termek_tmp"), QStringLiteral("Config"),
+        QStringLiteral("VemzA_mozg"), QStringLiteral("VemzB_mozg"), QStringLiteral("VemzC_mozg"), QStringLiteral("VemzD_mozg"),
+        QStringLiteral("VemzE_mozg"), QStringLiteral("VemzF_mozg"), QStringLiteral("VemzG_mozg"), QStringLiteral("VemzH_mozg"),
+        QStringLiteral("VemzI_mozg"), QStringLiteral("VemzJ_mozg"),
+    };
+    return order;
+}
+
+QWidget* formWidget(const QString& name)
+{
+    return qobject_cast<QWidget*>(vem::ui::formByName(name));
+}
+
+} // namespace
+
+TDataModule2::TDataModule2(QObject* parent)
+    : QObject(parent),
+      UniConnection1(new vem::db::Connection(this)),
+      UniSQL1(*UniConnection1),
+      UniQuery1(*UniConnection1),
+      TdbDatabase1(std::make_unique<vem::local::LocalStore>(QDir::currentPath()))
+{
+    setObjectName(QStringLiteral("DataModule2"));
+    UniConnection1->setObjectName(QStringLiteral("UniConnection1"));
+    createTables();
+    wireHandlers();
+}
+
+TDataModule2::~TDataModule2() = default;
+
+void TDataModule2::createTables()
+{
+    for (const TableDef& def : schemaTables()) {
+        auto* t = new Table(*UniConnection1, def.name, this);
+        t->setObjectName(def.objectName);
+        t->setKeyFields(def.keyColumns.join(u';'));
+        t->setIndexFieldNames(def.indexOrder);
+        auto* source = new DataSource(t, this);
+        source->setObjectName(def.dataSourceName);
+        m_tables.insert(def.objectName, t);
+        m_sources.insert(def.dataSourceName, source);
+    }
+    tbl_T_Termtip = table(QStringLiteral("tbl_T_Termtip"));
+    tbl_T_Artip = table(QStringLiteral("tbl_T_Artip"));
+    tbl_T_Rtip = table(QStringLiteral("tbl_T_Rtip"));
+    tbl_T_Termcs = table(QStringLiteral("tbl_T_Termcs"));
+    tbl_T_Gyarto = table(QStringLiteral("tbl_T_Gyarto"));
+    tbl_T_Szall = table(QStringLiteral("tbl_T_Szall"));
+    tbl_T_Termek = table(QStringLiteral("tbl_T_Termek"));
+    tbl_Kiv_ossz = table(QStringLiteral("tbl_Kiv_ossz"));
+    tbl_T_Irsz = table(QStringLiteral("tbl_T_Irsz"));
+    tbl_T_Orsz = table(QStringLiteral("tbl_T_Orsz"));
+    tbl_Cimtar = table(QStringLiteral("tbl_Cimtar"));
+    tbl_Cimtar_tmp = table(QStringLiteral("tbl_Cimtar_tmp"));
+    tbl_Vemsor = table(QStringLiteral("tbl_Vemsor"));
+    tbl_T_Ctip = table(QStringLiteral("tbl_T_Ctip"));
+    tbl_Vkod_tmp = table(QStringLiteral("tbl_Vkod_tmp"));
+    tbl_HInaplo = table(QStringLiteral("tbl_HInaplo"));
+    tbl_M_naplo = table(QStringLiteral("tbl_M_naplo"));
+    tbl_Nevnap = table(QStringLiteral("tbl_Nevnap"));
+    tbl_Config = table(QStringLiteral("tbl_Config"));
+    tbl_T_Termek_tmp = table(QStringLiteral("tbl_T_Termek_tmp"));
+}
+
+void TDataModule2::wireHandlers()
+{
+    // The retry questions: every table object but the inventory work table.
+    for (Table* t : std::as_const(m_tables)) {
+        if (t == tbl_T_Termek_tmp)
+            continue;
+        t->onEditError = [this](Table& table, const vem::db::DbError& e) { return tbl_T_TermtipEditError(table, e); };
+        t->onPostError = [this](Table& table, const vem::db::DbError& e) { return tbl_T_TermtipPostError(table, e); };
+        t->onDeleteError = [this](Table& table, const vem::db::DbError& e) { return tbl_T_TermtipDeleteError(table, e); };
+    }
+    // The delete confirmations.
+    for (Table* t : {tbl_T_Artip, tbl_T_Termtip, tbl_T_Termcs, tbl_T_Rtip, tbl_T_Gyarto, tbl_T_Szall, tbl_T_Termek, tbl_T_Ctip, tbl_Cimtar})
+        t->beforeDelete = [this](Table& table) { return ConfirmDelete(table); };
+
+    // The record counts written into the dialogs that show them.
+    const struct {
+        Table* table;
+        const char* form;
+        bool afterPost;
+        bool afterDelete;
+        bool onlyWhileShowing;
+    } writers[] = {
+        {tbl_T_Artip, "Form3", true, true, false},   {tbl_T_Termtip, "Form4", true, true, false},
+        {tbl_T_Termcs, "Form5", true, true, false},  {tbl_T_Rtip, "Form6", true, true, false},
+        {tbl_T_Irsz, "Form7", true, true, false},    {tbl_T_Orsz, "Form8", true, true, false},
+        {tbl_T_Gyarto, "Form10", false, true, false}, {tbl_T_Szall, "Form14", false, true, false},
+        {tbl_T_Termek, "Form27", false, true, false}, {tbl_T_Ctip, "Form117", true, false, false},
+        {tbl_Cimtar, "Form116", true, true, true},
+    };
+    for (const auto& w : writers) {
+        Table* t = w.table;
+        const QString form = QString::fromLatin1(w.form);
+        const bool only = w.onlyWhileShowing;
+        if (w.afterPost)
+            connect(t, &Table::afterPost, this, [this, t, form, only] { writeCount(t, form, only); });
+        if (w.afterDelete)
+            connect(t, &Table::afterDelete, this, [this, t, form, only] { writeCount(t, form, only); });
+    }
+
+    // The stock card's count follows the product table and every movement table.
+    connect(tbl_T_Termek, &Table::afterScroll, this, &TDataModule2::StockCardCount);
+    for (QChar slot : warehouseSlots())
+        connect(movementTable(slot), &Table::afterScroll, this, &TDataModule2::StockCardCount);
+
+    connect(tbl_Vemsor, &Table::afterRefresh, this, &TDataModule2::tbl_VemsorAfterRefresh);
+    // The label work table is read again after every post.
+    connect(tbl_Vkod_tmp, &Table::afterPost, this, [this] { tbl_Vkod_tmp->refresh(); });
+    connect(UniConnection1, &vem::db::Connection::connectionLost, this, &TDataModule2::UniConnection1ConnectionLost);
+}
+
+Table* TDataModule2::table(const QString& objectName) const
+{
+    return m_tables.value(objectName);
+}
+
+DataSource* TDataModule2::dataSource(const QString& name) const
+{
+    return m_sources.value(name);
+}
+
+Table* TDataModule2::movementTable(QChar slot) const
+{
+    const auto tables = warehouseSlotTables(slot);
+    return tables ? table(tables->tableObjectName) : nullptr;
+}
+
+DataSource* TDataModule2::movementSource(QChar slot) const
+{
+    const auto tables = warehouseSlotTables(slot);
+    return tables ? dataSource(tables->dataSourceName) : nullptr;
+}
+
+DataSource* TDataModule2::dataSourceOf(const Table* t) const
+{
+    for (DataSource* s : m_sources)
+        if (s->table() == t)
+            return s;
+    return nullptr;
+}
+
+QList<Table*> TDataModule2::tablesInOpeningOrder() const
+{
+    QList<Table*> out;
+    for (const QString& name : openingOrder())
+        out << table(findSchemaTable(name)->objectName);
+    return out;
+}
+
+void TDataModule2::openTables()
+{
+    for (Table* t : tablesInOpeningOrder())
+        t->open();
+}
+
+void TDataModule2::closeTables()
+{
+    for (Table* t : tablesInOpeningOrder())
+        t->close();
+}
+
+// ---- handlers ----
+
+bool TDataModule2::ConfirmDelete(Table&)
+{
+    return vem::ui::AskYesNoBox(QStringLiteral("Biztosan törölhető ?"), QStringLiteral("Törlés jóváhagyás:"));
+}
+
+ErrorAction TDataModule2::tbl_T_TermtipEditError(Table& table, const vem::db::DbError&)
+{
+    if (vem::ui::AskYesNoBox(QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?"))) {
+        table.refresh();
+        return ErrorAction::Retry;
+    }
+    // The minimum-stock view runs under the hourglass; a refused edit puts the arrow back.
+    if (QWidget* f = formWidget(QStringLiteral("Form99")); f && f->isVisible() && QApplication::overrideCursor())
+        QApplication::changeOverrideCursor(QCursor(Qt::ArrowCursor));
+    table.refresh();
+    return ErrorAction::Abandon;
+}
+
+ErrorAction TDataModule2::tbl_T_TermtipPostError(Table& table, const vem::db::DbError&)
+{
+    const bool retry =
+        vem::ui::AskYesNoBox(QStringLiteral("Adatok kiírása nem sikerült (másik felhasználó zárolta a táblát) ! Megpróbáljuk újra ?"));
+    table.refresh();
+    return retry ? ErrorAction::Retry : ErrorAction::Abandon;
+}
+
+ErrorAction TDataModule2::tbl_T_TermtipDeleteError(Table& table, const vem::db::DbError& error)
+{
+    vem::ui::ShowMessage(error.serverText());
+    const bool retry =
+        vem::ui::AskYesNoBox(QStringLiteral("Adatrekord nem törölhető (másik felhasználó zárolta) ! Megpróbáljuk újra ?"));
+    table.refresh();
+    return retry ? ErrorAction::Retry : ErrorAction::Abandon;
+}
+
+void TDataModule2::UniConnection1ConnectionLost()
+{
+    vem::ui::ShowWarningBox(QStringLiteral("Megszakadt az adatbázissal a kapcsolat !"));
+}
+
+void TDataModule2::writeCount(Table* table, const QString& formName, bool onlyWhileShowing) const
+{
+    QWidget* form = formWidget(formName);
+    if (!form || (onlyWhileShowing && !form->isVisible()))
+        return;
+    if (auto* label = form->findChild<QLabel*>(QStringLiteral("Label2")))
+        label->setText(QString::number(table->recordCount()));
+}
+
+void TDataModule2::tbl_VemsorAfterRefresh()
+{
+    QWidget* form = formWidget(QStringLiteral("Form23"));
+    if (!form || !form->isVisible())
+        return;
+    if (auto* button = form->findChild<QWidget*>(QStringLiteral("BitBtn2")))
+        button->setEnabled(!tbl_Vemsor->isEmpty());
+}
+
+void TDataModule2::StockCardCount()
+{
+    QWidget* form = formWidget(QStringLiteral("Form86"));
+    if (!form || !form->isVisible())
+        return;
+    // The grid names its data source in the "dataSource" property.
+    QObject* grid = form->findChild<QObject*>(QStringLiteral("DBGrid1"));
+    auto* source = grid ? qobject_cast<DataSource*>(grid->property("dataSource").value<QObject*>()) : nullptr;
+    auto* label = form->findChild<QLabel*>(QStringLiteral("Label7"));
+    if (source && source->table() && label)
+        label->setText(QString::number(source->table()->recordCount()));
+}
+
+} // namespace vem::data

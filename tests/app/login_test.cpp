@@ -1,0 +1,214 @@
+// The login: required fields, the port, remembered settings, database and table creation, the
+// reference imports, and a password that is never written anywhere.
+#include "tests/app/app_fixture.h"
+
+#include "data/schema/schema.h"
+#include "platform/local/local_store.h"
+#include "platform/ui/exceptions.h"
+
+#include <QDirIterator>
+#include <QtTest>
+
+using namespace vem::test;
+using vem::ui::Answer;
+
+namespace {
+const QString caption = QStringLiteral("Figyelem:");
+
+QString tableQuestion(int n)
+{
+    return QStringLiteral("%1. Adattábla nem létezik, létrehozzuk most ?").arg(n);
+}
+
+const QString importIrsz = QStringLiteral("Üres a Település adattábéa ! Importájuk most az adatokat (hoszabb időt is igénybe vehet) ?");
+const QString importOrsz = QStringLiteral("Üres az Ország adattábéa ! Importájuk most az adatokat (hoszabb időt is igénybe vehet) ?");
+const QString importNevn = QStringLiteral("Üres a Névnap adattábéa ! Importájuk most az adatokat (hoszabb időt is igénybe vehet) ?");
+
+int count(TestDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db.connection());
+    if (!q.exec(sql) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+} // namespace
+
+class LoginTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void requiredFieldsInOrder()
+    {
+        ProgramDirectory dir;
+        vem::app::VemsorApplication app;
+        auto* login = app.login();
+        login->FormShow();
+        QCOMPARE(login->CheckBox1->isChecked(), true);
+        const QStringList notices = {
+            QStringLiteral("Szerver azonosító nincs megadva !"), QStringLiteral("Port azonosító nincs megadva !"),
+            QStringLiteral("Adatbázis név nincs megadva !"), QStringLiteral("Felhasználó név nincs megadva !"),
+            QStringLiteral("Jelszó nincs megadva !"),
+        };
+        QList<QLineEdit*> edits = {login->Edit1, login->Edit2, login->Edit3, login->Edit4, login->Edit5};
+        for (int i = 0; i < notices.size(); ++i) {
+            MessageScript script;
+            script.expect(caption, notices[i]);
+            login->BitBtn1->click();
+            VEM_VERIFY_SCRIPT(script);
+            edits[i]->setText(i == 1 ? QStringLiteral("x") : QStringLiteral(" ")); // blanks count as filled in
+        }
+    }
+
+    void portMustBeAWholeNumberBeforeAnythingIsRemembered_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("decimal point") << "3306.5";
+        QTest::newRow("trailing blank") << "3306 ";
+    }
+    void portMustBeAWholeNumberBeforeAnythingIsRemembered()
+    {
+        QFETCH(QString, port);
+        ProgramDirectory dir;
+        vem::app::VemsorApplication app;
+        auto* login = app.login();
+        login->FormShow();
+        for (QLineEdit* e : {login->Edit1, login->Edit3, login->Edit4, login->Edit5})
+            e->setText(QStringLiteral("x"));
+        login->Edit2->setText(port);
+        MessageScript script;
+        script.expectPlain(QStringLiteral("'%1' is not a valid integer value").arg(port));
+        login->BitBtn1->click();
+        VEM_VERIFY_SCRIPT(script);
+        vem::local::LocalStore store(dir.path());
+        store.open();
+        QCOMPARE(store.configValue(QStringLiteral("SZERVER")), std::nullopt);
+    }
+
+    void wrongPasswordStillRemembersTheSettings()
+    {
+        VEM_TEST_DATABASE(db);
+        ProgramDirectory dir;
+        {
+            vem::app::VemsorApplication app;
+            auto* login = app.login();
+            login->FormShow();
+            typeLogin(login, db->server(), db->name(), QStringLiteral("rossz-jelszo"));
+            MessageScript script;
+            script.expect(caption, QStringLiteral("Nem lehet kapcsolódni a szerverhez !"));
+            login->BitBtn1->click();
+            VEM_VERIFY_SCRIPT(script);
+            QCOMPARE(login->result(), 0);
+        }
+        // The next start shows what was typed, but never a password.
+        vem::app::VemsorApplication app;
+        auto* login = app.login();
+        login->FormShow();
+        QCOMPARE(login->Edit1->text(), db->server().host);
+        QCOMPARE(login->Edit2->text(), QString::number(db->server().port));
+        QCOMPARE(login->Edit3->text(), db->name());
+        QCOMPARE(login->Edit4->text(), db->server().user);
+        QCOMPARE(login->Edit5->text(), QString());
+        // Unticked, nothing is written, and what was remembered stays.
+        login->CheckBox1->setChecked(false);
+        login->Edit3->setText(QStringLiteral("masik"));
+        MessageScript script;
+        script.expect(caption, QStringLiteral("Nem lehet kapcsolódni a szerverhez !"));
+        login->Edit5->setText(QStringLiteral("rossz"));
+        login->BitBtn1->click();
+        VEM_VERIFY_SCRIPT(script);
+        vem::local::LocalStore store(dir.path());
+        store.open();
+        QCOMPARE(store.configValue(QStringLiteral("ADATBAZIS")).value_or(QString()), db->name());
+    }
+
+    void createsDatabaseTablesAndReferenceData()
+    {
+        VEM_TEST_DATABASE(db);
+        // A database name the login creates itself, with an apostrophe and a backtick that must
+        // neither break nor change a statement.
+        const QString name = db->name() + QStringLiteral("_it's`x");
+        ProgramDirectory dir;
+        vem::app::VemsorApplication app;
+        auto* login = app.login();
+        login->FormShow();
+        typeLogin(login, db->server(), name);
+        {
+            MessageScript script;
+            script.expect(caption, QStringLiteral("Adatbázis nem létezik, létrehozzuk most ?"), Answer::No);
+            login->BitBtn1->click();
+            VEM_VERIFY_SCRIPT(script);
+            QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = '%1'")
+                                    .arg(QString(name).replace(u'\'', QStringLiteral("''")))),
+                     0);
+        }
+        {
+            // Yes to the database and the first eleven tables, no to table 12.
+            MessageScript script;
+            script.expect(caption, QStringLiteral("Adatbázis nem létezik, létrehozzuk most ?"), Answer::Yes)
+                .expect(caption, QStringLiteral("Adatbázis létre hozva !"));
+            for (int n = 1; n <= 11; ++n)
+                script.expect(caption, tableQuestion(n), Answer::Yes);
+            script.expect(caption, tableQuestion(12), Answer::No);
+            login->BitBtn1->click();
+            VEM_VERIFY_SCRIPT(script);
+            QCOMPARE(login->result(), 0);
+        }
+        const QString quoted = QString(name).replace(u'\'', QStringLiteral("''"));
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = '%1'").arg(quoted)), 11);
+        {
+            // The next "Belépés" asks about table 12 again, creates the rest and imports.
+            MessageScript script;
+            for (int n = 12; n <= 30; ++n)
+                script.expect(caption, tableQuestion(n), Answer::Yes);
+            script.expect(caption, importIrsz, Answer::Yes).expect(caption, importOrsz, Answer::Yes).expect(caption, importNevn, Answer::No);
+            login->BitBtn1->click();
+            VEM_VERIFY_SCRIPT(script);
+            QCOMPARE(login->result(), int(QDialog::Accepted));
+        }
+        const QString db2 = QStringLiteral("`%1`").arg(QString(name).replace(u'`', QStringLiteral("``")));
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM %1.Irsz").arg(db2)), 3574);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM %1.Orsz").arg(db2)), 249);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM %1.Nevn").arg(db2)), 0);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM %1.Irsz WHERE TELEP = 'Őriszentpéter'").arg(db2)), 1);
+        {
+            // Only the still empty name days are offered again.
+            MessageScript script;
+            script.expect(caption, importNevn, Answer::Yes);
+            login->setResult(0);
+            login->BitBtn1->click();
+            VEM_VERIFY_SCRIPT(script);
+            QCOMPARE(login->result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM %1.Nevn").arg(db2)), 365);
+        {
+            // A complete database: no question at all.
+            MessageScript script;
+            login->setResult(0);
+            login->BitBtn1->click();
+            VEM_VERIFY_SCRIPT(script);
+            QCOMPARE(login->result(), int(QDialog::Accepted));
+        }
+        // The password was never written into the program directory.
+        const QByteArray password = db->server().password.toUtf8();
+        QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        int files = 0;
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY2(!f.readAll().contains(password), qPrintable(f.fileName()));
+            ++files;
+        }
+        QVERIFY(files > 0);
+        QSqlQuery drop(db->connection());
+        QVERIFY(drop.exec(QStringLiteral("DROP DATABASE %1").arg(db2)));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    vem::ui::GuardedApplication app(argc, argv);
+    vem::test::failOnUnscriptedDialogs();
+    LoginTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "login_test.moc"

@@ -1,0 +1,288 @@
+// The application shell: the start road and its program-directory row, the exit question, the
+// exception handler's routing, and the data module's shared events between two workstations.
+#include "tests/app/app_fixture.h"
+
+#include "data/schema/schema.h"
+#include "platform/ui/exceptions.h"
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QtTest>
+
+using namespace vem::test;
+using vem::ui::Answer;
+
+namespace {
+const QString caption = QStringLiteral("Figyelem:");
+const QString exitQuestion = QStringLiteral("Biztosan be kívánja fejezni a program használatát ?");
+
+bool createSchema(TestDatabase& db, QString* error)
+{
+    for (const auto& t : vem::data::schemaTables()) {
+        QSqlQuery q(db.connection());
+        if (!q.exec(vem::data::creationStatement(t, db.name()))) {
+            *error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList column(TestDatabase& db, const QString& sql)
+{
+    QStringList out;
+    QSqlQuery q(db.connection());
+    if (!q.exec(sql))
+        return {q.lastError().text()};
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+// Starts the application's road with the login typed in and pressed.
+bool startRoad(vem::app::VemsorApplication& app, const TestDatabase& db)
+{
+    // The reference tables are left empty: their import is declined.
+    MessageScript messages;
+    messages.expect(QStringLiteral("Figyelem:"), QStringLiteral("Üres a Település adattábéa ! Importájuk most az adatokat (hoszabb időt is igénybe vehet) ?"), Answer::No)
+        .expect(QStringLiteral("Figyelem:"), QStringLiteral("Üres az Ország adattábéa ! Importájuk most az adatokat (hoszabb időt is igénybe vehet) ?"), Answer::No)
+        .expect(QStringLiteral("Figyelem:"), QStringLiteral("Üres a Névnap adattábéa ! Importájuk most az adatokat (hoszabb időt is igénybe vehet) ?"), Answer::No);
+    ModalScript modal;
+    modal.expect(QStringLiteral("Form125"), [&](QDialog*) {
+        typeLogin(app.login(), db.server(), db.name());
+        app.login()->BitBtn1->click();
+    });
+    const bool started = app.mainWindow()->FormShow();
+    QString why;
+    if (!modal.verify(&why) || !messages.verify(&why))
+        qWarning("%s", qPrintable(why));
+    return started;
+}
+
+// A second workstation: a data module of its own, connected to the same database.
+std::unique_ptr<vem::data::TDataModule2> workstation(const TestDatabase& db)
+{
+    auto module = std::make_unique<vem::data::TDataModule2>();
+    module->UniConnection1->setSettings({db.server().host, db.server().port, db.server().user, db.server().password, db.name()});
+    module->UniConnection1->open();
+    module->openTables();
+    return module;
+}
+} // namespace
+
+class ShellTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startRoadStoresTheProgramDirectory()
+    {
+        VEM_TEST_DATABASE(db);
+        QString error;
+        QVERIFY2(createSchema(*db, &error), qPrintable(error));
+        {
+            ProgramDirectory dir;
+            vem::app::VemsorApplication app;
+            QVERIFY(startRoad(app, *db));
+            auto* main = app.mainWindow();
+            QCOMPARE(main->v_prdir, dir.path());
+            QVERIFY(main->v_rkod.isEmpty() && main->v_rnev.isEmpty());
+            QCOMPARE(main->panel(1)->text(), QStringLiteral("Vemsor nincs kiválasztva."));
+            QVERIFY(!main->panel(2)->text().isEmpty());
+            QVERIFY(app.dataModule()->tbl_Vemsor->isOpen());
+            QCOMPARE(column(*db, QStringLiteral("SELECT B FROM Config WHERE A = 'PRDIR'")), QStringList{dir.path().left(60)});
+        }
+        {
+            // Another workstation in another, very long directory: the same row, cut to 60.
+            ProgramDirectory outer;
+            const QString deep = outer.path() + QStringLiteral("/egy-nagyon-hosszu-konyvtarnev/meg-egy-hosszu-alkonyvtar-ami-tul/lep");
+            QVERIFY(QDir().mkpath(deep));
+            QDir::setCurrent(deep);
+            vem::app::VemsorApplication app;
+            QVERIFY(startRoad(app, *db));
+            QCOMPARE(column(*db, QStringLiteral("SELECT B FROM Config WHERE A = 'PRDIR'")), QStringList{deep.left(60)});
+        }
+    }
+
+    void leavingTheLoginEndsBeforeAnythingOpens()
+    {
+        ProgramDirectory dir;
+        vem::app::VemsorApplication app;
+        ModalScript modal;
+        modal.expect(QStringLiteral("Form125"), [&](QDialog*) { app.login()->BitBtn2->click(); });
+        QVERIFY(!app.mainWindow()->FormShow());
+        VEM_VERIFY_SCRIPT(modal);
+        QVERIFY(!app.dataModule()->UniConnection1->isOpen());
+        QVERIFY(!app.dataModule()->tbl_T_Termek->isOpen());
+    }
+
+    void exitAsksOnce()
+    {
+        VEM_TEST_DATABASE(db);
+        QString error;
+        QVERIFY2(createSchema(*db, &error), qPrintable(error));
+        ProgramDirectory dir;
+        vem::app::VemsorApplication app;
+        QVERIFY(startRoad(app, *db));
+        auto* main = app.mainWindow();
+        main->show();
+        {
+            // No from the close box: the window and its tables stay.
+            MessageScript script;
+            script.expect(caption, exitQuestion, Answer::No);
+            main->close();
+            VEM_VERIFY_SCRIPT(script);
+            QVERIFY(main->isVisible());
+            QVERIFY(main->panel(0)->text().isEmpty());
+            QCOMPARE(app.dataModule()->tbl_T_Termek->recordCount(), 0);
+        }
+        {
+            // No from the exit command: a silent abort, nothing else.
+            MessageScript script;
+            script.expect(caption, exitQuestion, Answer::No);
+            QVERIFY_THROWS_EXCEPTION(vem::ui::SilentAbort, main->Programvge1Click());
+            VEM_VERIFY_SCRIPT(script);
+        }
+        {
+            // Yes from the exit command: one question; the close handler does not ask again.
+            MessageScript script;
+            script.expect(caption, exitQuestion, Answer::Yes);
+            main->Programvge1Click();
+            main->close();
+            VEM_VERIFY_SCRIPT(script);
+            QVERIFY(!main->isVisible());
+        }
+    }
+
+    void exceptionHandlerRouting()
+    {
+        ProgramDirectory dir;
+        vem::app::VemsorApplication app;
+        // A control of a known numeric field gets its fixed message, whatever the error.
+        QDialog productModify;
+        productModify.setObjectName(QStringLiteral("Form25"));
+        QLineEdit height(&productModify);
+        height.setObjectName(QStringLiteral("DBEdit13"));
+        QDialog receipt;
+        receipt.setObjectName(QStringLiteral("Form30"));
+        QLineEdit price(&receipt);
+        price.setObjectName(QStringLiteral("MaskEdit3"));
+        QDialog productAdd;
+        productAdd.setObjectName(QStringLiteral("Form24"));
+        QLineEdit otherHeight(&productAdd);
+        otherHeight.setObjectName(QStringLiteral("DBEdit13"));
+        MessageScript script;
+        script.expect(QStringLiteral("Hiba történt:"), QStringLiteral("Hibás a magasság adat !!!"))
+            .expect(QStringLiteral("Hiba történt:"),
+                    QStringLiteral("Hibás formátumú a bevételezendő mennyiség vagy az egységár adat (helyes formátum: 999999999,99) !!!"))
+            .expectPlain(QStringLiteral("'1,,5' is not a valid floating point value"))
+            .expectPlain(QStringLiteral("bármi más"));
+        vem::ui::runGuarded(&height, [] { throw std::runtime_error("'1,,5' is not a valid floating point value"); });
+        vem::ui::runGuarded(&price, [] { throw std::runtime_error("x"); });
+        vem::ui::runGuarded(&otherHeight, [] { throw std::runtime_error("'1,,5' is not a valid floating point value"); });
+        vem::ui::runGuarded(nullptr, [] { throw std::runtime_error("bármi más"); });
+        vem::ui::runGuarded(&height, [] { throw vem::ui::SilentAbort(); });
+        VEM_VERIFY_SCRIPT(script);
+    }
+
+    void errorWhileTheMainWindowFirstShowsIsShownWithItsText()
+    {
+        VEM_TEST_DATABASE(db);
+        QString error;
+        QVERIFY2(createSchema(*db, &error), qPrintable(error));
+        ProgramDirectory dir;
+        vem::app::VemsorApplication app;
+        // The login runs against the complete database, then a table vanishes before opening.
+        ModalScript modal;
+        MessageScript script;
+        script.expect(caption, QStringLiteral("Üres a Település adattábéa ! Importájuk most az adatokat (hoszabb időt is igénybe vehet) ?"), Answer::No)
+            .expect(caption, QStringLiteral("Üres az Ország adattábéa ! Importájuk most az adatokat (hoszabb időt is igénybe vehet) ?"), Answer::No)
+            .expect(caption, QStringLiteral("Üres a Névnap adattábéa ! Importájuk most az adatokat (hoszabb időt is igénybe vehet) ?"), Answer::No)
+            .expectPlain(QStringLiteral("Table '%1' doesn't exist").arg(QStringLiteral("Config")));
+        modal.expect(QStringLiteral("Form125"), [&](QDialog*) {
+            typeLogin(app.login(), db->server(), db->name());
+            app.login()->BitBtn1->click();
+            QSqlQuery q(db->connection());
+            q.exec(QStringLiteral("DROP TABLE Config"));
+            app.dataModule()->UniConnection1->forgetColumns();
+        });
+        QVERIFY(app.mainWindow()->FormShow());
+        VEM_VERIFY_SCRIPT(modal);
+        VEM_VERIFY_SCRIPT(script);
+        QVERIFY(app.dataModule()->tbl_T_Termek_tmp->isOpen());
+        QVERIFY(!app.dataModule()->tbl_Config->isOpen());
+    }
+
+    void sharedEventsBetweenTwoWorkstations()
+    {
+        VEM_TEST_DATABASE(db);
+        QString error;
+        QVERIFY2(createSchema(*db, &error), qPrintable(error));
+        {
+            QSqlQuery q(db->connection());
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO T_artip VALUES ('Nagyker'), ('Kisker')")));
+        }
+        ProgramDirectory dir;
+        vem::app::VemsorApplication app; // the dialogs whose labels the counts go to
+        auto a = workstation(*db);
+        auto b = workstation(*db);
+        vem::db::Table* ta = a->tbl_T_Artip;
+        vem::db::Table* tb = b->tbl_T_Artip;
+        QVERIFY(ta->locate(u"ARTIP", QStringLiteral("Kisker")));
+        QVERIFY(tb->locate(u"ARTIP", QStringLiteral("Kisker")));
+        ta->edit();
+        const QString editQuestion = QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?");
+        {
+            MessageScript script;
+            script.expect(caption, editQuestion, Answer::No);
+            QVERIFY_THROWS_EXCEPTION(vem::ui::SilentAbort, tb->edit());
+            VEM_VERIFY_SCRIPT(script);
+        }
+        ta->setValue(u"ARTIP", QStringLiteral("Kiskereskedő"));
+        ta->post();
+        // After post the price-type dialog's count label holds the count.
+        auto* label = qobject_cast<QWidget*>(vem::ui::formByName(QStringLiteral("Form3")))->findChild<QLabel*>(QStringLiteral("Label2"));
+        QCOMPARE(label->text(), QStringLiteral("2"));
+        {
+            // The retry after the first posted starts from the stored values.
+            QVERIFY(tb->locate(u"ARTIP", QStringLiteral("Kisker")));
+            ta->edit();
+            MessageScript script;
+            script.expect(caption, editQuestion, Answer::Yes);
+            bool retried = false;
+            tb->onEditError = [&, hook = tb->onEditError](vem::db::Table& t, const vem::db::DbError& e) {
+                if (!retried) {
+                    retried = true;
+                    ta->cancel(); // the first workstation lets go while the question is up
+                }
+                return hook(t, e);
+            };
+            tb->edit();
+            VEM_VERIFY_SCRIPT(script);
+            QCOMPARE(tb->asString(u"ARTIP"), QStringLiteral("Kiskereskedő"));
+            tb->cancel();
+        }
+        {
+            // "Biztosan törölhető ?" answered no keeps the row.
+            MessageScript script;
+            script.expect(QStringLiteral("Törlés jóváhagyás:"), QStringLiteral("Biztosan törölhető ?"), Answer::No);
+            QVERIFY_THROWS_EXCEPTION(vem::ui::SilentAbort, tb->deleteRow());
+            VEM_VERIFY_SCRIPT(script);
+            QCOMPARE(column(*db, QStringLiteral("SELECT COUNT(*) FROM T_artip")), QStringList{QStringLiteral("2")});
+        }
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("Törlés jóváhagyás:"), QStringLiteral("Biztosan törölhető ?"), Answer::Yes);
+            tb->deleteRow();
+            VEM_VERIFY_SCRIPT(script);
+            QCOMPARE(label->text(), QStringLiteral("1"));
+        }
+    }
+};
+
+int main(int argc, char** argv)
+{
+    vem::ui::GuardedApplication app(argc, argv);
+    vem::test::failOnUnscriptedDialogs();
+    ShellTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "shell_test.moc"
