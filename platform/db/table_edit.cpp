@@ -42,7 +42,12 @@ QVariant bindValue(const Column& c, const QVariant& v)
     case ColumnType::Int: return v.toLongLong();
     case ColumnType::Boolean: return qlonglong(v.toBool() ? 1 : 0);
     case ColumnType::Blob: return v.toByteArray();
-    default: return v.toString();
+    default: {
+        // An empty text is not NULL, but the row store and the driver give it as a null QString,
+        // which the driver would send as NULL: a row holding '' would not be found by its values.
+        const QString text = v.toString();
+        return text.isNull() ? QStringLiteral("") : text;
+    }
     }
 }
 
