@@ -2,6 +2,8 @@
 
 # Compiler warnings for our own code only (not for Qt's generated sources).
 add_library(vem_warnings INTERFACE)
+# Qt's own assertions stay on in every build type: they catch out-of-range access in tests.
+target_compile_definitions(vem_warnings INTERFACE QT_FORCE_ASSERTS)
 target_compile_options(vem_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                               -Wno-missing-field-initializers)
 

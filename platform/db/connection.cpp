@@ -191,11 +191,13 @@ void Connection::open()
 void Connection::close()
 {
     for (const QString& name : std::as_const(m_idle)) {
+        dropPrepared(name);
         QSqlDatabase::database(name, false).close();
         QSqlDatabase::removeDatabase(name);
     }
     m_idle.clear();
     // Busy pool connections belong to held locks; their holders give them back later.
+    dropPrepared(m_sharedName);
     if (QSqlDatabase::contains(m_sharedName))
         QSqlDatabase::database(m_sharedName, false).close();
     m_open = false;
@@ -207,6 +209,7 @@ QSqlDatabase Connection::database()
 {
     QSqlDatabase db = QSqlDatabase::database(m_sharedName, false);
     if (m_open && m_lost) {
+        dropPrepared(m_sharedName);
         db.close();
         db = addConnection(m_sharedName);
         openConnection(db, QStringLiteral("reconnect"));
@@ -224,25 +227,50 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& binds, const 
 
 QSqlQuery Connection::execOn(QSqlDatabase db, const QString& sql, const QVariantList& binds, const QString& step)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok;
     if (binds.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        if (ok) {
-            for (const QVariant& v : binds)
-                q.addBindValue(v);
-            ok = q.exec();
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(sql)) {
+            const DbError error = makeDbError(q.lastError(), sql, step);
+            noteFailure(error);
+            throw error;
         }
+        return q;
     }
-    if (!ok) {
+    // The caller reads the result before the same text runs again on this connection; the
+    // returned copy shares the cached statement's result.
+    QHash<QString, QSqlQuery>& cache = m_prepared[db.connectionName()];
+    auto it = cache.find(sql);
+    if (it == cache.end()) {
+        if (cache.size() >= 256)
+            cache.clear();
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) {
+            const DbError error = makeDbError(q.lastError(), sql, step);
+            noteFailure(error);
+            throw error;
+        }
+        it = cache.insert(sql, q);
+    }
+    QSqlQuery& q = *it;
+    for (qsizetype i = 0; i < binds.size(); ++i)
+        q.bindValue(int(i), binds[i]);
+    if (!q.exec()) {
         const DbError error = makeDbError(q.lastError(), sql, step);
+        cache.erase(it);
         noteFailure(error);
         throw error;
     }
-    return q;
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    return q; // a copy on purpose: it shares the cached statement's result
+    QT_WARNING_POP
+}
+
+void Connection::dropPrepared(const QString& name) noexcept
+{
+    m_prepared.remove(name);
 }
 
 void Connection::noteFailure(const DbError& error)
@@ -252,6 +280,7 @@ void Connection::noteFailure(const DbError& error)
     m_lost = true;
     // Idle pool connections went down with the server connection.
     for (const QString& name : std::as_const(m_idle)) {
+        dropPrepared(name);
         QSqlDatabase::database(name, false).close();
         QSqlDatabase::removeDatabase(name);
     }
@@ -289,6 +318,7 @@ void Connection::giveBack(const QString& name, bool broken) noexcept
     m_busy.removeOne(name);
     QSqlDatabase db = QSqlDatabase::database(name, false);
     if (broken || !m_open || m_lost || !db.isOpen() || m_idle.size() >= 4) {
+        dropPrepared(name);
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);

@@ -109,6 +109,7 @@ private:
     QSqlQuery execOn(QSqlDatabase db, const QString& sql, const QVariantList& binds, const QString& step);
     void noteFailure(const DbError& error);
     void giveBack(const QString& name, bool broken) noexcept;
+    void dropPrepared(const QString& name) noexcept;
     void loadColumns();
 
     ConnectionSettings m_settings;
@@ -127,6 +128,9 @@ private:
     bool m_tablesLoaded = false;
     QHash<QString, std::shared_ptr<Collation>> m_collations;
     UnitOfWork* m_activeUnit = nullptr;
+    // Statements with bound values, prepared once per connection and text: preparing costs a
+    // round trip of its own.
+    QHash<QString, QHash<QString, QSqlQuery>> m_prepared;
 };
 
 //! Builds a DbError from a failed query or connection.

@@ -26,7 +26,15 @@ public:
     //! The stored single-precision value of a Float column.
     float floatValue(int row, int column) const { return m_data[size_t(column)].floats[size_t(row)]; }
     QStringView textView(int row, int column) const;
-    QString text(int row, int column) const { return textView(row, column).toString(); }
+    //! An empty text that is not NULL reads as an empty, non-null QString (the driver would
+    //! send a null one as NULL).
+    QString text(int row, int column) const
+    {
+        if (isNull(row, column))
+            return {};
+        const QStringView v = textView(row, column);
+        return v.isEmpty() ? QStringLiteral("") : v.toString();
+    }
     bool boolean(int row, int column) const { return m_data[size_t(column)].ints[size_t(row)] != 0; }
 
     //! The value as a QVariant: double, qlonglong, bool or QString; an invalid QVariant for

@@ -155,6 +155,7 @@ void Table::load()
         m_order[size_t(i)] = i;
     m_blobRow = -1;
     m_blobNull.clear();
+    m_detailIndexDirty = true;
     m_loaded = true;
     rebuildView();
     m_cur = m_view.empty() ? -1 : 0;
@@ -168,18 +169,22 @@ void Table::refresh()
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
     if (m_inErrorHook == 0)
         checkBrowseMode();
-    else
+    else if (m_state == TableState::Edit || m_state == TableState::Insert)
         m_reloadedDuringEdit = true;
-    // Stay on the row with the same key values, else on the same position.
+    // Stay on the same row: by all its values first (keys repeat), then by its key values,
+    // else on the same position.
+    QVector<QVariant> values;
     QVariantList keys;
     const int row = m_loaded ? currentRow() : -1;
-    if (row >= 0)
+    if (row >= 0) {
+        values = rowValues(row);
         for (int c : m_keyColumns)
             keys << m_store.value(row, c);
+    }
     const int position = m_cur;
     load();
-    int found = -1;
-    if (row >= 0 && !m_keyColumns.empty()) {
+    int found = row >= 0 ? findInView(values) : -1;
+    if (found < 0 && row >= 0 && !m_keyColumns.empty()) {
         for (size_t i = 0; i < m_view.size() && found < 0; ++i) {
             bool same = true;
             for (size_t k = 0; k < m_keyColumns.size() && same; ++k)
@@ -196,6 +201,22 @@ void Table::refresh()
     Q_EMIT afterRefresh();
     notifyView();
     Q_EMIT afterScroll();
+}
+
+int Table::findInView(const QVector<QVariant>& values) const
+{
+    if (values.size() != m_columns.size())
+        return -1;
+    for (size_t i = 0; i < m_view.size(); ++i) {
+        const int r = m_view[i];
+        bool same = true;
+        for (int c = 0; c < m_columns.size() && same; ++c)
+            if (m_columns[c].type != ColumnType::Blob)
+                same = m_store.value(r, c) == values[c];
+        if (same)
+            return int(i);
+    }
+    return -1;
 }
 
 // ---- order and view ----
@@ -274,6 +295,7 @@ int Table::compareToValues(int row, const QVariantList& values) const
 
 void Table::rebuildOrder()
 {
+    m_detailIndexDirty = true;
     m_order.clear();
     for (int r = 0; r < m_store.rowCount(); ++r)
         if (!m_deleted[size_t(r)])
@@ -348,29 +370,48 @@ void Table::rebuildView()
         if (!values.last().isValid())
             return;
     }
-    for (int r : m_order) {
-        bool ok = true;
-        for (size_t i = 0; i < columns.size() && ok; ++i) {
-            const int c = columns[i];
-            if (m_store.isNull(r, c)) {
-                ok = false;
-            } else if (m_columns[c].isText()) {
-                QStringView a = m_store.textView(r, c);
-                const QString b = values[qsizetype(i)].toString();
-                ok = a == QStringView(b);
-            } else {
-                ok = m_store.number(r, c) == values[qsizetype(i)].toDouble();
+    // The rows of each master value are kept in an index built once per change of the rows, so
+    // that following the master costs the rows shown, not the whole table.
+    const QString fields = m_detailFields;
+    if (m_detailIndexDirty || m_detailIndexFields != fields) {
+        m_detailIndex.clear();
+        for (int r : m_order) {
+            bool complete = true;
+            QString key;
+            for (int c : columns) {
+                if (m_store.isNull(r, c)) {
+                    complete = false;
+                    break;
+                }
+                key += detailKeyPart(m_columns[c], m_store.value(r, c)) + QChar(0x1f);
             }
+            if (complete)
+                m_detailIndex[key].push_back(r);
         }
-        if (ok && filtering)
-            ok = m_filter->matches(StoredRow(m_store, r));
-        if (ok)
-            m_view.push_back(r);
+        m_detailIndexFields = fields;
+        m_detailIndexDirty = false;
     }
+    QString key;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        key += detailKeyPart(m_columns[columns[size_t(i)]], values[i]) + QChar(0x1f);
+    const auto it = m_detailIndex.find(key);
+    if (it == m_detailIndex.end())
+        return;
+    for (int r : it->second)
+        if (!filtering || m_filter->matches(StoredRow(m_store, r)))
+            m_view.push_back(r);
+}
+
+QString Table::detailKeyPart(const Column& column, const QVariant& value)
+{
+    if (column.isText())
+        return value.toString();
+    return QString::number(value.toDouble(), 'g', 17);
 }
 
 void Table::placeRow(int row)
 {
+    m_detailIndexDirty = true;
     auto less = [this](int a, int b) { return compareRows(a, b) < 0; };
     if (m_indexColumns.empty())
         m_order.push_back(row);
@@ -387,6 +428,7 @@ void Table::placeRow(int row)
 
 void Table::removeFromOrder(int row)
 {
+    m_detailIndexDirty = true;
     m_order.erase(std::remove(m_order.begin(), m_order.end(), row), m_order.end());
     m_view.erase(std::remove(m_view.begin(), m_view.end(), row), m_view.end());
 }
@@ -414,18 +456,18 @@ void Table::first()
 {
     checkBrowseMode();
     ensureLoaded();
-    setCurrent(m_view.empty() ? -1 : 0);
     m_bof = true;
     m_eof = m_view.empty();
+    setCurrent(m_view.empty() ? -1 : 0);
 }
 
 void Table::last()
 {
     checkBrowseMode();
     ensureLoaded();
-    setCurrent(int(m_view.size()) - 1);
     m_eof = true;
     m_bof = m_view.empty();
+    setCurrent(int(m_view.size()) - 1);
 }
 
 void Table::next()
@@ -433,9 +475,9 @@ void Table::next()
     checkBrowseMode();
     ensureLoaded();
     if (m_cur + 1 < int(m_view.size())) {
-        setCurrent(m_cur + 1);
         m_bof = false;
         m_eof = false;
+        setCurrent(m_cur + 1);
     } else {
         m_eof = true;
     }
@@ -446,9 +488,9 @@ void Table::prior()
     checkBrowseMode();
     ensureLoaded();
     if (m_cur > 0) {
-        setCurrent(m_cur - 1);
         m_bof = false;
         m_eof = false;
+        setCurrent(m_cur - 1);
     } else {
         m_bof = true;
     }

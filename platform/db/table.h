@@ -10,11 +10,13 @@
 
 #include <QBitArray>
 #include <QHash>
+#include <QSqlQuery>
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace vem::db {
@@ -205,6 +207,7 @@ private:
     bool matchesFilter(int row) const;
     void masterMoved();
     void applyFilterText(const QString& text, bool on);
+    static QString detailKeyPart(const Column& column, const QVariant& value);
 
     // editing (table_edit.cpp)
     QString selectList() const;
@@ -217,9 +220,14 @@ private:
     };
     Identity identityOf(const QVector<QVariant>& values, bool keysOnly) const;
     QVector<QVariant> rowValues(int row) const;
-    void lockCurrentRow(PooledConnection& lock, bool keepBuffer);
+    QVector<QVariant> readRow(const QSqlQuery& q) const;
+    std::optional<QVector<QVariant>> lockByValues(PooledConnection& lock, const QVector<QVariant>& values);
+    void lockRow(PooledConnection& lock, const QVector<QVariant>& values, int row, bool keepBuffer);
+    void resyncAfterRetry();
+    void refuseOwnLockInsideUnit() const;
+    int findInView(const QVector<QVariant>& values) const;
     void doPost();
-    void finishPost(const QVector<QVariant>& written, bool inserted);
+    void finishPost(const QVector<QVariant>& written, const QBitArray& modified, bool inserted);
     void releaseLock();
     ErrorAction askHook(const std::function<ErrorAction(Table&, const DbError&)>& hook, const DbError& error);
     PooledConnection* writeConnection();
@@ -270,6 +278,11 @@ private:
     mutable QByteArray m_blobValue;
     mutable QHash<quint64, bool> m_blobNull; // (row, column) -> is NULL, asked of the server once
     mutable std::vector<const Collation*> m_collations;
+
+    // rows of each master value, for following a master link
+    std::unordered_map<QString, std::vector<int>> m_detailIndex;
+    QString m_detailIndexFields;
+    bool m_detailIndexDirty = true;
 
     int m_disabledControls = 0;
     bool m_pendingNotify = false;

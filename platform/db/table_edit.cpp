@@ -127,48 +127,85 @@ Table::Identity Table::identityOf(const QVector<QVariant>& values, bool keysOnly
 
 // ---- locks ----
 
-void Table::lockCurrentRow(PooledConnection& lock, bool keepBuffer)
+QVector<QVariant> Table::readRow(const QSqlQuery& q) const
 {
-    const int row = currentRow();
-    if (row < 0)
-        throw UsageError(QStringLiteral("%1: no current row").arg(m_tableName));
-    const QVector<QVariant> values = rowValues(row);
+    QVector<QVariant> values(m_columns.size());
+    int s = 0;
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].type != ColumnType::Blob)
+            values[c] = readColumn(q, s++, c);
+    return values;
+}
+
+std::optional<QVector<QVariant>> Table::lockByValues(PooledConnection& lock, const QVector<QVariant>& values)
+{
     const QString head = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(selectList(), quoted(m_tableName));
-    const QString lockTail = QStringLiteral(" LIMIT 1 FOR UPDATE NOWAIT");
-    Identity id = identityOf(values, false);
+    // SKIP LOCKED, not NOWAIT: NOWAIT refuses as soon as the index scan meets any locked row,
+    // also a neighbour that shares the key (another run of a work table) but is not ours.
+    const QString lockTail = QStringLiteral(" LIMIT 1 FOR UPDATE SKIP LOCKED");
+    const Identity id = identityOf(values, false);
     QSqlQuery q = lock.exec(head + id.where + lockTail, id.binds, QStringLiteral("edit"));
-    if (!q.next()) {
+    if (q.next())
+        return readRow(q);
+    // Nothing came back: the row is held by someone else, or it is not there as it was read.
+    QSqlQuery plain = lock.exec(head + id.where + QStringLiteral(" LIMIT 1"), id.binds, QStringLiteral("edit"));
+    if (plain.next())
+        throw DbError(errors::lockWaitTimeout, QStringLiteral("The row is locked by another user"), id.where,
+                      QStringLiteral("edit"));
+    return std::nullopt;
+}
+
+void Table::lockRow(PooledConnection& lock, const QVector<QVariant>& values, int row, bool keepBuffer)
+{
+    std::optional<QVector<QVariant>> locked = lockByValues(lock, values);
+    if (!locked) {
         // Another user changed the row since it was read. Its key still finds it when the key
         // is unique; then lock it by what it holds now.
+        const QString head = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(selectList(), quoted(m_tableName));
         const Identity byKey = identityOf(values, true);
         QSqlQuery k = lock.exec(head + byKey.where + QStringLiteral(" LIMIT 2"), byKey.binds, QStringLiteral("edit"));
         QVector<QVariant> now;
         int found = 0;
         while (k.next()) {
             ++found;
-            now = QVector<QVariant>(m_columns.size());
-            int s = 0;
-            for (int c = 0; c < m_columns.size(); ++c)
-                if (m_columns[c].type != ColumnType::Blob)
-                    now[c] = readColumn(k, s++, c);
+            now = readRow(k);
         }
-        if (found == 1) {
-            id = identityOf(now, false);
-            q = lock.exec(head + id.where + lockTail, id.binds, QStringLiteral("edit"));
-        }
-        if (found != 1 || !q.next())
+        if (found == 1)
+            locked = lockByValues(lock, now);
+        if (!locked)
             throw DbError(errors::rowChanged, QStringLiteral("Record not found or changed by another user"),
                           QString(), QStringLiteral("edit"));
     }
-    storeFromQuery(row, q);
-    forgetPictures(row);
-    m_lockedValues = rowValues(row);
+    m_lockedValues = *locked;
     m_editRow = row;
+    if (row >= 0) {
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (m_columns[c].type != ColumnType::Blob)
+                m_store.setValue(row, c, m_lockedValues[c]);
+        forgetPictures(row);
+        repositionRow(row);
+    }
     if (!keepBuffer) {
         m_buffer = m_lockedValues;
         m_modified = QBitArray(m_columns.size());
     }
-    repositionRow(row);
+}
+
+void Table::resyncAfterRetry()
+{
+    // A "yes" to a retry question refreshed the rows: find the row being edited again by the
+    // values it was locked with, never by position or by a key that other rows share.
+    if (!m_reloadedDuringEdit)
+        return;
+    m_reloadedDuringEdit = false;
+    if (m_state != TableState::Edit) {
+        m_editRow = -1;
+        return;
+    }
+    const int index = findInView(m_lockedValues);
+    m_editRow = index >= 0 ? m_view[size_t(index)] : -1;
+    if (index >= 0)
+        m_cur = index;
 }
 
 void Table::repositionRow(int row)
@@ -200,8 +237,14 @@ ErrorAction Table::askHook(const std::function<ErrorAction(Table&, const DbError
 {
     if (!hook)
         throw error;
-    HookScope scope(m_inErrorHook);
-    return hook(*this, error);
+    ErrorAction action;
+    {
+        HookScope scope(m_inErrorHook);
+        action = hook(*this, error);
+    }
+    if (action == ErrorAction::Retry)
+        resyncAfterRetry();
+    return action;
 }
 
 PooledConnection* Table::writeConnection()
@@ -211,6 +254,14 @@ PooledConnection* Table::writeConnection()
     if (m_unit)
         return &m_unit->connection();
     return nullptr;
+}
+
+void Table::refuseOwnLockInsideUnit() const
+{
+    // A row held since before the unit began lives in a transaction of its own; writing it now
+    // would commit outside the unit and leave a booking half-written.
+    if (m_lock && m_connection.activeUnit())
+        throw UsageError(QStringLiteral("%1: a row held before the unit of work began cannot be written inside it").arg(m_tableName));
 }
 
 // ---- editing ----
@@ -229,8 +280,10 @@ void Table::edit()
 {
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
-    if (m_state == TableState::Edit || m_state == TableState::Insert)
+    if (m_state == TableState::Edit || m_state == TableState::Insert) {
+        refuseOwnLockInsideUnit();
         return;
+    }
     ensureLoaded();
     if (m_view.empty()) {
         insert();
@@ -239,14 +292,16 @@ void Table::edit()
     m_reloadedDuringEdit = false;
     for (;;) {
         try {
+            const int row = currentRow();
+            const QVector<QVariant> values = rowValues(row);
             if (UnitOfWork* unit = m_connection.activeUnit()) {
-                lockCurrentRow(unit->connection(), false);
+                lockRow(unit->connection(), values, row, false);
                 m_unit = unit;
                 unit->enlist(this);
             } else {
                 auto lock = std::make_unique<PooledConnection>(m_connection.acquire());
                 lock->begin(QStringLiteral("edit"));
-                lockCurrentRow(*lock, false);
+                lockRow(*lock, values, row, false);
                 m_lock = std::move(lock);
             }
             break;
@@ -260,6 +315,7 @@ void Table::edit()
             }
         }
     }
+    m_reloadedDuringEdit = false;
     setState(TableState::Edit);
     notifyCurrent();
 }
@@ -308,6 +364,7 @@ void Table::post()
 {
     if (m_state != TableState::Edit && m_state != TableState::Insert)
         return;
+    refuseOwnLockInsideUnit();
     for (;;) {
         try {
             doPost();
@@ -346,10 +403,11 @@ void Table::doPost()
             m_connection.exec(sql, binds, QStringLiteral("post"));
     } else {
         if (!m_lock && !m_unit) {
-            // A retry after the lock's connection was lost: lock the row again, keep the typing.
+            // A retry after the lock's connection was lost: lock the row again by the values it
+            // was locked with, and keep what was typed.
             auto lock = std::make_unique<PooledConnection>(m_connection.acquire());
             lock->begin(QStringLiteral("post"));
-            lockCurrentRow(*lock, true);
+            lockRow(*lock, m_lockedValues, m_editRow, true);
             m_lock = std::move(lock);
         }
         if (!names.isEmpty()) {
@@ -365,30 +423,28 @@ void Table::doPost()
             m_lock->commit(QStringLiteral("post"));
     }
     m_lock.reset();
-    finishPost(m_buffer, inserting);
+    // Taken out of the table first: finishPost clears the edit state.
+    QVector<QVariant> written = std::exchange(m_buffer, {});
+    QBitArray modified = std::exchange(m_modified, {});
+    finishPost(written, modified, inserting);
 }
 
-void Table::finishPost(const QVector<QVariant>& written, bool inserted)
+void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modified, bool inserted)
 {
-    const QBitArray modified = m_modified;
-    m_buffer.clear();
-    m_modified.clear();
-    if (m_reloadedDuringEdit) {
-        // The rows were read again while the post waited for the user: read them once more and
-        // find the written row by its key.
-        m_reloadedDuringEdit = false;
-        m_editRow = -1;
+    m_reloadedDuringEdit = false;
+    if (!inserted && m_editRow < 0) {
+        // The edited row could not be told apart among the rows read again meanwhile: read them
+        // once more and find it by what was written.
+        const int position = m_cur;
+        QVector<QVariant> expected = m_lockedValues;
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (modified.testBit(c) && m_columns[c].type != ColumnType::Blob)
+                expected[c] = written[c];
         m_state = TableState::Browse;
         load();
-        for (size_t i = 0; i < m_view.size(); ++i) {
-            bool same = true;
-            for (int c : m_keyColumns)
-                same = same && m_store.value(m_view[i], c) == (modified.testBit(c) || !inserted ? written[c] : QVariant());
-            if (same) {
-                m_cur = int(i);
-                break;
-            }
-        }
+        const int index = findInView(expected);
+        m_cur = index >= 0 ? index : (m_view.empty() ? -1 : std::clamp(position, 0, int(m_view.size()) - 1));
+        m_bof = m_eof = false;
         setState(TableState::Browse);
         notifyView();
         Q_EMIT afterPost();
@@ -426,6 +482,7 @@ void Table::deleteRow()
     ensureLoaded();
     if (m_view.empty())
         throw UsageError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(m_tableName));
+    refuseOwnLockInsideUnit();
     if (beforeDelete && !beforeDelete(*this))
         throw SilentAbort();
     int row = -1;
@@ -438,8 +495,13 @@ void Table::deleteRow()
                 own->begin(QStringLiteral("delete"));
                 conn = own.get();
             }
-            if (m_state != TableState::Edit)
-                lockCurrentRow(*conn, false);
+            if (m_state != TableState::Edit) {
+                const int current = currentRow();
+                lockRow(*conn, rowValues(current), current, false);
+            } else if (own) {
+                // The edit's lock went with a lost connection: take it again.
+                lockRow(*conn, m_lockedValues, m_editRow, true);
+            }
             row = m_editRow;
             const Identity id = identityOf(m_lockedValues, false);
             conn->exec(QStringLiteral("DELETE FROM %1 WHERE %2 LIMIT 1").arg(quoted(m_tableName), id.where), id.binds,
@@ -456,6 +518,8 @@ void Table::deleteRow()
         } catch (const DbError& e) {
             if (m_connection.activeUnit())
                 throw;
+            if (e.isConnectionLost())
+                m_lock.reset();
             if (askHook(onDeleteError, e) == ErrorAction::Abandon) {
                 if (m_state == TableState::Edit)
                     cancel();
@@ -468,15 +532,20 @@ void Table::deleteRow()
     }
     m_lock.reset();
     const int index = m_cur;
-    m_deleted[size_t(row)] = 1;
-    removeFromOrder(row);
     m_buffer.clear();
     m_modified.clear();
     m_editRow = -1;
+    m_reloadedDuringEdit = false;
     m_state = TableState::Browse;
+    if (row >= 0) {
+        m_deleted[size_t(row)] = 1;
+        removeFromOrder(row);
+    } else {
+        load(); // the deleted row was not told apart locally: read the rows again
+    }
     m_cur = m_view.empty() ? -1 : std::clamp(index, 0, int(m_view.size()) - 1);
+    m_bof = m_eof = false;
     m_blobRow = -1;
-    setState(TableState::Browse);
     Q_EMIT stateChanged();
     Q_EMIT afterDelete();
     notifyView();
@@ -485,6 +554,8 @@ void Table::deleteRow()
 
 void Table::unitFinished(bool committed)
 {
+    // Called for every table of the unit in turn: it must neither throw nor leave a table
+    // pointing at the finished unit.
     m_unit = nullptr;
     if (m_state == TableState::Edit || m_state == TableState::Insert) {
         m_buffer.clear();
@@ -492,8 +563,15 @@ void Table::unitFinished(bool committed)
         m_editRow = -1;
         setState(TableState::Browse);
     }
-    if (!committed && isOpen())
+    if (committed || !isOpen())
+        return;
+    try {
         refresh();
+    } catch (...) {
+        // The server's values are read when the rows are next used.
+        m_loaded = false;
+        notifyView();
+    }
 }
 
 // ---- values ----

@@ -124,6 +124,28 @@ private Q_SLOTS:
         QCOMPARE(t->asString(u"DB"), QStringLiteral("7")); // the following row
     }
 
+    void emptyTextIsNotNull()
+    {
+        // '' and NULL are different values: a row holding '' must still be found by its values
+        // for a lock, a post, a picture and a delete, also beside a twin that shares its key.
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, settlementsTable,
+                 QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, DB, FOTO) VALUES ('1','',1,'kep'),('1',NULL,1,NULL)"));
+        Workstation a(*db);
+        auto t = a.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("IRSZ"));
+        QVERIFY(t->locate(u"TELEP", QStringLiteral("")));
+        QVERIFY(!t->isNull(u"TELEP"));
+        QCOMPARE(t->blob(u"FOTO"), QByteArray("kep"));
+        t->edit();
+        t->setValue(u"DB", 2);
+        t->post();
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT(IFNULL(TELEP, 'NULL'), ':', DB) FROM Telep ORDER BY DB")),
+                 (QStringList{QStringLiteral("NULL:1"), QStringLiteral(":2")}));
+        QVERIFY(t->locate(u"DB", 2));
+        t->deleteRow();
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT IFNULL(TELEP, 'NULL') FROM Telep")), QStringList{QStringLiteral("NULL")});
+    }
+
     void editStateEndsAndFilteredRowLeavesView()
     {
         VEM_TEST_DATABASE(db);
