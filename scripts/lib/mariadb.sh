@@ -101,3 +101,39 @@ mdb_random_password() {
 mdb_port_free() {
   ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
+
+# mdb_throwaway PREFIX BUFFER_POOL: starts a server whose data is thrown away in a new temporary
+# directory on a free loopback port, creates a user with a random password, and exports
+# VEMSOR_TEST_DB_HOST/_PORT/_SOCKET/_USER/_PASSWORD. It sets MDB_THROWAWAY_DIR; the caller stops
+# the server with mdb_throwaway_stop (put it in an EXIT trap).
+mdb_throwaway() {
+  local prefix=$1 pool=${2:-256M} attempt port started=0
+  MDB_THROWAWAY_DIR=$(mktemp -d "${TMPDIR:-/tmp}/$prefix.XXXXXX")
+  mdb_init "$MDB_THROWAWAY_DIR" || return 1
+  for attempt in $(seq 1 20); do
+    port=$((20000 + RANDOM % 30000))
+    mdb_port_free "$port" || continue
+    # No waiting for the disk: the data is thrown away.
+    if mdb_start "$MDB_THROWAWAY_DIR" "$port" --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 \
+         --innodb-buffer-pool-size="$pool" --max-connections=500; then
+      started=1
+      break
+    fi
+    grep -q 'Address already in use' "$MDB_THROWAWAY_DIR/error.log" || return 1
+  done
+  [ "$started" = 1 ] || { echo "no free port for a throw-away server" >&2; return 1; }
+  local password
+  password=$(mdb_random_password)
+  mdb_create_user "$MDB_THROWAWAY_DIR" vemsor_test "$password"
+  export VEMSOR_TEST_DB_HOST=127.0.0.1
+  export VEMSOR_TEST_DB_PORT=$port
+  export VEMSOR_TEST_DB_SOCKET=$MDB_THROWAWAY_DIR/mariadb.sock
+  export VEMSOR_TEST_DB_USER=vemsor_test
+  export VEMSOR_TEST_DB_PASSWORD=$password
+}
+
+mdb_throwaway_stop() {
+  [ -n "${MDB_THROWAWAY_DIR:-}" ] || return 0
+  mdb_stop "$MDB_THROWAWAY_DIR"
+  rm -rf "$MDB_THROWAWAY_DIR"
+}
