@@ -1,0 +1,68 @@
+// What bands read their rows through: a cursor over rows with values by field name. Tables are
+// read through a snapshot (table_snapshot.h), tests through rows in memory (memory_rows.h).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vem::report {
+
+//! A sub-detail's rows that belong to a master row: those whose detail fields equal the
+//! master's fields (compared as printed texts).
+struct MasterLink {
+    QStringList masterFields;
+    QStringList detailFields;
+};
+
+class DataSource {
+public:
+    virtual ~DataSource() = default;
+
+    //! Moves to the first row (eof() on an empty source).
+    virtual void first() = 0;
+    //! Moves to the following row; past the last one eof() is true.
+    virtual void next() = 0;
+    virtual bool eof() const = 0;
+    //! The text of the field in the current row, as printed: numbers in the general number
+    //! text, flags "True"/"False", NULL and eof() as "". An unknown field is a layout error
+    //! caught when the document opens (hasField), so here it reads "".
+    virtual QString value(QStringView field) const = 0;
+    //! The bytes of a picture column in the current row; empty for NULL and eof().
+    virtual QByteArray blob(QStringView field) const = 0;
+    virtual bool hasField(QStringView field) const = 0;
+
+    //! The current row as a number from 0 (the row count at eof()), and back to it: lets
+    //! pages be produced again from where they began. Seeking past the end goes to eof().
+    virtual qsizetype position() const = 0;
+    virtual void seek(qsizetype position) = 0;
+
+    //! The link a table's own master-detail link implies for a sub-detail's rows, if any.
+    virtual std::optional<MasterLink> masterLink() const { return std::nullopt; }
+    //! Takes now whatever the source still reads from elsewhere (a table's rows not yet
+    //! copied), so that later changes there cannot reach it.
+    virtual void freeze() {}
+};
+
+//! How a band gets its rows: opened when a document is prepared, so every document has a
+//! cursor (and a snapshot) of its own. An unbound binding prints its band once.
+class DataBinding {
+public:
+    //! Opens a cursor over the rows as they are now; `fields` are those the document reads.
+    using Opener = std::function<std::unique_ptr<DataSource>(const QStringList& fields)>;
+
+    DataBinding() = default;
+    explicit DataBinding(Opener opener) : m_opener(std::move(opener)) {}
+
+    bool isBound() const { return bool(m_opener); }
+    //! Null when unbound.
+    std::unique_ptr<DataSource> open(const QStringList& fields) const { return m_opener ? m_opener(fields) : nullptr; }
+
+private:
+    Opener m_opener;
+};
+
+} // namespace vem::report

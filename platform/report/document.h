@@ -1,0 +1,60 @@
+// A prepared report: a layout with its texts and data taken as they were when it was prepared,
+// and its pages, produced when they are first asked for.
+#pragma once
+
+#include "platform/report/layout.h"
+#include "platform/report/page.h"
+
+#include <QDateTime>
+#include <memory>
+
+namespace vem::report {
+
+struct DocumentOptions {
+    //! The print date and time that system data elements show.
+    QDateTime printTime = QDateTime::currentDateTime();
+    //! Produced pages kept in memory; older ones are produced again when asked for.
+    int cachedPages = 24;
+    //! Leaves the rows of bound tables to be copied as pages need them until freeze(). Only for
+    //! a caller that calls freeze() before anything else can run (the preview: right after it
+    //! has shown the first page); any other use freezes when the document is made.
+    bool deferFreeze = false;
+};
+
+class Document {
+public:
+    //! Copies the layout (so later fills do not change this document), loads its picture
+    //! files and opens its data: a bound table is taken as a snapshot of its rows in view now.
+    //! Produces no page. Throws LayoutError for a layout mistake (validate(), a field the data
+    //! does not have).
+    explicit Document(const Layout& layout, const DocumentOptions& options = {});
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    //! Completes the snapshots of the data: from now on nothing that happens to the tables
+    //! reaches the document. Done by the constructor unless deferFreeze asked otherwise.
+    void freeze();
+
+    const QString& name() const;
+    const PageSetup& pageSetup() const;
+    const DocumentOptions& options() const;
+
+    //! Page `index` (from 0), produced now unless it is in memory; null past the last page.
+    //! Finding where a far page begins lays out the pages before it without drawing them.
+    std::shared_ptr<const Page> page(int index);
+    //! Pages known to exist so far (at least 1).
+    int knownPageCount() const;
+    //! True once the last page has been found.
+    bool isComplete() const;
+    //! Finds where at most `maxPages` further pages begin; true when the last page is known.
+    bool paginateSome(int maxPages);
+    //! Finds every page and returns their count.
+    int pageCount();
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+} // namespace vem::report
