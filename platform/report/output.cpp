@@ -1,0 +1,88 @@
+// PDF files, printers and pictures of pages.
+#include "platform/report/output.h"
+
+#include "platform/report/document.h"
+#include "platform/report/page_painter.h"
+#include "platform/report/units.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <cmath>
+
+namespace vem::report {
+
+namespace {
+
+//! Draws the pages [from, to] (0-based, to included; -1: to the end) on a started painter.
+template <typename NewPage>
+void paintPages(Document& document, QPainter& painter, double pixelsPerMm, int from, int to, NewPage newPage)
+{
+    for (int i = from; to < 0 || i <= to; ++i) {
+        const auto page = document.page(i);
+        if (!page)
+            break;
+        if (i > from)
+            newPage();
+        paintPage(painter, *page, pixelsPerMm);
+    }
+}
+
+} // namespace
+
+bool writePdf(Document& document, const QString& path, QString* error)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(int(layoutDpi));
+    writer.setPageLayout(document.pageSetup().pageLayout());
+    writer.setTitle(document.name());
+    writer.setCreator(QStringLiteral("vemsor"));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        if (error)
+            *error = QStringLiteral("A PDF fájl nem írható: %1").arg(QFileInfo(path).absoluteFilePath());
+        return false;
+    }
+    paintPages(document, painter, writer.resolution() / mmPerInch, 0, -1, [&] { writer.newPage(); });
+    return painter.end();
+}
+
+bool printDocument(Document& document, QPrinter& printer)
+{
+    printer.setFullPage(true);
+    if (!printer.setPageLayout(document.pageSetup().pageLayout()))
+        printer.setPageSize(document.pageSetup().pageLayout().pageSize());
+    printer.setDocName(document.name());
+    int from = 0;
+    int to = -1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = printer.fromPage() - 1;
+        to = printer.toPage() > 0 ? printer.toPage() - 1 : -1;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    paintPages(document, painter, printer.resolution() / mmPerInch, from, to, [&] { printer.newPage(); });
+    return painter.end();
+}
+
+QImage renderPage(Document& document, int index, double dpi)
+{
+    const auto page = document.page(index);
+    if (!page)
+        return {};
+    const double pixelsPerMm = dpi / mmPerInch;
+    QImage image(int(std::lround(page->size.width() * pixelsPerMm)), int(std::lround(page->size.height() * pixelsPerMm)),
+                 QImage::Format_RGB32);
+    const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPage(painter, *page, pixelsPerMm);
+    painter.end();
+    return image;
+}
+
+} // namespace vem::report

@@ -1,0 +1,25 @@
+// The outputs of a document besides the preview: a PDF file, a printer, a picture of a page.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class QPrinter;
+
+namespace vem::report {
+
+class Document;
+
+//! Writes every page to a PDF file of the layout's page size. False, with the reason in `error`,
+//! when the file cannot be written.
+bool writePdf(Document& document, const QString& path, QString* error = nullptr);
+
+//! Prints on `printer` as it is set up (printer, copies, page range 1-based as chosen in its
+//! dialog), on paper of the layout's size, the layout placing everything from the paper's
+//! corner. False when the printer cannot be started.
+bool printDocument(Document& document, QPrinter& printer);
+
+//! Page `index` (from 0) as a picture at `dpi`, on white; null past the last page.
+QImage renderPage(Document& document, int index, double dpi);
+
+} // namespace vem::report

@@ -1,0 +1,83 @@
+// The preview window: a document's pages at a zoom, page by page, with printing on the shared
+// printer and saving as PDF. Shown modally (the caller waits) or modelessly (the caller goes on
+// and hears when it closes).
+#pragma once
+
+#include "platform/report/document.h"
+
+#include <QDialog>
+#include <memory>
+
+class QLabel;
+class QScrollArea;
+class QTimer;
+
+namespace vem::report {
+
+class PageView;
+
+class PreviewWindow : public QDialog {
+    Q_OBJECT
+public:
+    //! The window's object name is the document's (the layout's name, "QuickRep31"); tests
+    //! expect it by that name. It opens zoomed to show the whole page.
+    explicit PreviewWindow(std::shared_ptr<Document> document, QWidget* parent = nullptr);
+    ~PreviewWindow() override;
+
+    Document& document() { return *m_document; }
+    //! The page shown, from 0.
+    int currentPage() const;
+    void showPage(int index);
+
+    //! The whole page in the window.
+    void zoomWholePage();
+    //! The page's width in the window.
+    void zoomPageWidth();
+    //! 100: as large as on paper.
+    void setZoomPercent(double percent);
+    double zoomPercent() const;
+
+    //! Writes every page to `path`; false after telling the user why it could not.
+    bool saveAsPdf(const QString& path);
+    //! Asks for the file (a file dialog shown through vem::ui::showModal) and saves.
+    void savePdfAsked();
+    //! The print dialog on the shared printer (through vem::ui::showModal, object name
+    //! "PrintDialog"); prints when it is accepted. True when printed.
+    bool print();
+
+Q_SIGNALS:
+    //! The window has closed (either way it was shown).
+    void closed();
+
+protected:
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    enum class Zoom { WholePage, PageWidth, Fixed };
+    void buildUi();
+    void applyZoom();
+    void updatePageLabel();
+    void countSomePages();
+
+    std::shared_ptr<Document> m_document;
+    PageView* m_view = nullptr;
+    QScrollArea* m_area = nullptr;
+    QLabel* m_pageLabel = nullptr;
+    QTimer* m_counter = nullptr;
+    Zoom m_zoom = Zoom::WholePage;
+    double m_percent = 100.0;
+    bool m_closedSent = false;
+};
+
+//! Prepares `layout` (its texts and data as they are now) and shows the preview modally
+//! through vem::ui::showModal; returns when the preview is closed. The first page shows before
+//! the rest of a bound table is copied. Throws LayoutError for a layout mistake.
+void previewModal(const Layout& layout, QWidget* parent = nullptr, const DocumentOptions& options = {});
+
+//! The same, shown modelessly: returns at once with the window, which deletes itself when
+//! closed, after sending closed().
+PreviewWindow* previewModeless(const Layout& layout, QWidget* parent = nullptr, const DocumentOptions& options = {});
+
+} // namespace vem::report
