@@ -1,0 +1,201 @@
+// The preview window: modal (the caller waits; tests close it through ModalScript) and modeless
+// (the opener stays usable and hears when it closes), page navigation, zoom, saving as PDF and
+// printing through the dialogs it opens, and errors while producing a page.
+#include "platform/report/document.h"
+#include "platform/report/page_view.h"
+#include "platform/report/preview_window.h"
+#include "platform/report/shared_printer.h"
+#include "platform/ui/exceptions.h"
+#include "tests/report/report_fixtures.h"
+#include "tests/support/dialog_script.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vem::report;
+
+namespace {
+
+void click(QDialog* dialog, const char* button)
+{
+    auto* b = dialog->findChild<QPushButton*>(QString::fromLatin1(button));
+    QVERIFY2(b, button);
+    b->click();
+}
+
+QString pageLabel(QDialog* dialog)
+{
+    return dialog->findChild<QLabel*>(QStringLiteral("LabelPage"))->text();
+}
+
+//! Rows whose values fail from a row on, as a picture that cannot be read would.
+class FailingRows : public DataSource {
+public:
+    explicit FailingRows(qsizetype failFrom) : m_failFrom(failFrom) {}
+    void first() override { m_pos = 0; }
+    void next() override { ++m_pos; }
+    bool eof() const override { return m_pos >= 20; }
+    QString value(QStringView) const override
+    {
+        if (m_pos >= m_failFrom)
+            throw std::runtime_error("a sor nem olvasható");
+        return QString::number(m_pos + 1);
+    }
+    QByteArray blob(QStringView) const override { return {}; }
+    bool hasField(QStringView) const override { return true; }
+    qsizetype position() const override { return m_pos; }
+    void seek(qsizetype position) override { m_pos = std::clamp<qsizetype>(position, 0, 20); }
+
+private:
+    qsizetype m_failFrom;
+    qsizetype m_pos = 0;
+};
+
+} // namespace
+
+class ReportPreviewTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void modalPreviewWaitsUntilClosed()
+    {
+        Layout layout = vem::test::movementListLayout(rowsOf(vem::test::movementRows(12)));
+        QCOMPARE(layout.name(), QStringLiteral("QuickRep70"));
+        bool played = false;
+        vem::test::ModalScript script;
+        script.expect(QStringLiteral("QuickRep70"), [&](QDialog* d) {
+            played = true;
+            auto* preview = qobject_cast<PreviewWindow*>(d);
+            QVERIFY(preview);
+            QVERIFY(preview->isVisible());
+            QCOMPARE(preview->windowTitle(), QStringLiteral("Nyomtatási kép"));
+            QTRY_VERIFY(preview->document().isComplete()); // counted in the background
+            QCOMPARE(pageLabel(d), QStringLiteral("1 / 3"));
+            // Whole page: the page fits the window.
+            auto* view = d->findChild<PageView*>();
+            QVERIFY(view->height() <= d->findChild<QWidget*>(QStringLiteral("PageArea"))->height());
+            click(d, "ButtonNextPage");
+            QCOMPARE(pageLabel(d), QStringLiteral("2 / 3"));
+            click(d, "ButtonLastPage");
+            QCOMPARE(preview->currentPage(), 2);
+            click(d, "ButtonNextPage"); // stays on the last page
+            QCOMPARE(pageLabel(d), QStringLiteral("3 / 3"));
+            click(d, "ButtonPriorPage");
+            click(d, "ButtonFirstPage");
+            QCOMPARE(pageLabel(d), QStringLiteral("1 / 3"));
+            QTest::keyClick(d, Qt::Key_PageDown);
+            QCOMPARE(preview->currentPage(), 1);
+            click(d, "ButtonZoom100");
+            QVERIFY(std::abs(preview->zoomPercent() - 100.0) < 0.01);
+            click(d, "ButtonZoomIn");
+            QVERIFY(std::abs(preview->zoomPercent() - 125.0) < 0.01);
+            QCOMPARE(view->width(), view->sizeHint().width());
+            click(d, "ButtonPageWidth");
+            QVERIFY(view->width() <= d->findChild<QWidget*>(QStringLiteral("PageArea"))->width());
+            click(d, "ButtonClose");
+            QVERIFY(!d->isVisible());
+        });
+        previewModal(layout);
+        QVERIFY(played);
+        VEM_VERIFY_SCRIPT(script);
+    }
+
+    void savesAndPrintsThroughItsDialogs()
+    {
+        QTemporaryDir dir;
+        const QString saved = dir.filePath(QStringLiteral("mentett.pdf"));
+        const QString printed = dir.filePath(QStringLiteral("nyomtatott.pdf"));
+        // The shared printer as the printer setup would leave it: here a PDF file.
+        QPrinter& printer = sharedPrinter();
+        QCOMPARE(&printer, &sharedPrinter());
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+
+        vem::test::ModalScript script;
+        script.expect(QStringLiteral("QuickRep70"), [&](QDialog* d) {
+            click(d, "ButtonSavePdf");
+            click(d, "ButtonPrint");
+            click(d, "ButtonClose");
+        });
+        script.expect(QStringLiteral("SavePdfDialog"), [&](QDialog* d) {
+            auto* files = qobject_cast<QFileDialog*>(d);
+            QVERIFY(files);
+            QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
+            QCOMPARE(files->selectedFiles().value(0).section(u'/', -1), QStringLiteral("QuickRep70.pdf"));
+            // The user types a name without its suffix and saves.
+            files->setDirectory(dir.path());
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(QStringLiteral("mentett"));
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        script.expect(QStringLiteral("PrintDialog"), [&](QDialog* d) { d->done(QDialog::Accepted); });
+        previewModal(vem::test::movementListLayout(rowsOf(vem::test::movementRows(7))));
+        VEM_VERIFY_SCRIPT(script);
+
+        QString error;
+        for (const QString& pdf : {saved, printed}) {
+            QVERIFY2(QFile::exists(pdf), qPrintable(pdf + QStringLiteral(" was not written")));
+            const QStringList pages = vem::test::pdfText(pdf, &error).split(u'\f', Qt::SkipEmptyParts);
+            QCOMPARE(pages.size(), 2);
+            QVERIFY2(pages[1].contains(QStringLiteral("Egyéb ő ű 7")), qPrintable(pdf));
+        }
+    }
+
+    void modelessPreviewLeavesItsOpenerUsable()
+    {
+        QDialog opener;
+        opener.setObjectName(QStringLiteral("Form84"));
+        opener.show();
+        vem::test::ModalScript noModals; // a modeless preview runs no modal loop
+        QPointer<PreviewWindow> preview = previewModeless(vem::test::movementListLayout(rowsOf(vem::test::movementRows(3))), &opener);
+        QVERIFY(preview);
+        QVERIFY(preview->isVisible());
+        QVERIFY(!preview->isModal());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(opener.isEnabled());
+        QSignalSpy closed(preview.data(), &PreviewWindow::closed);
+        preview->close();
+        QCOMPARE(closed.count(), 1);
+        QTRY_VERIFY(preview.isNull()); // it deletes itself
+        VEM_VERIFY_SCRIPT(noModals);
+    }
+
+    void pageErrorsAreReportedNotThrownThroughPainting()
+    {
+        QStringList reported;
+        vem::ui::setExceptionHandler([&](QObject*, std::exception_ptr e) { reported << vem::ui::errorText(e); });
+        Layout layout(QStringLiteral("Failing"));
+        Band& detail = layout.addBand(BandKind::Detail, QStringLiteral("D"), 100);
+        detail.setData(DataBinding([](const QStringList&) { return std::make_unique<FailingRows>(3); }));
+        detail.addField(QStringLiteral("Value"), {0, 0, 20, 0}, QStringLiteral("X"));
+        vem::test::ModalScript script;
+        script.expect(QStringLiteral("Failing"), [&](QDialog* d) {
+            auto* preview = qobject_cast<PreviewWindow*>(d);
+            QVERIFY(reported.isEmpty()); // two rows to a page: the first page reads rows 1 and 2
+            preview->showPage(1); // its second row fails
+            d->findChild<PageView*>()->repaint();
+            QTRY_COMPARE(reported, QStringList{QStringLiteral("a sor nem olvasható")});
+            d->findChild<PageView*>()->repaint(); // reported once, not at every repaint
+            QCoreApplication::processEvents();
+            QCOMPARE(reported.size(), 1);
+            click(d, "ButtonClose");
+        });
+        previewModal(layout);
+        VEM_VERIFY_SCRIPT(script);
+        vem::ui::setExceptionHandler({});
+    }
+};
+
+int main(int argc, char** argv)
+{
+    vem::ui::GuardedApplication app(argc, argv);
+    ReportPreviewTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "report_preview_test.moc"

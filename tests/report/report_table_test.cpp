@@ -1,0 +1,235 @@
+// Bands over table objects on the test server: the rows in view, in the table's order, through
+// its filter, as the data layer's texts; a snapshot that later changes of the table do not
+// reach; copying on demand until frozen; sub-details through a table's master link; pictures.
+#include "platform/db/data_source.h"
+#include "platform/report/capture.h"
+#include "platform/report/document.h"
+#include "platform/report/table_snapshot.h"
+#include "tests/db/db_fixture.h"
+#include "tests/report/report_fixtures.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QtTest>
+
+using namespace vem::report;
+using vem::test::Workstation;
+
+namespace {
+
+const QString movementsTable = QStringLiteral(
+    "CREATE TABLE Mozg (TTSZ INT NULL, MEGN CHAR(30) NULL, DAT CHAR(10) NULL, BEVET FLOAT NULL, EA CHAR(30) NULL,"
+    " STORNO BOOLEAN NULL, FOTO LONGBLOB NULL, INDEX TTSZ (TTSZ), INDEX MEGN (MEGN)) ENGINE = InnoDB");
+
+QString insertMovements(int from, int to)
+{
+    QStringList values;
+    for (int i = from; i <= to; ++i)
+        values << QStringLiteral("(%1,'Termék %1','2024.03.%2',%3,'Egyéb ő ű %1',%4,NULL)")
+                      .arg(i)
+                      .arg(1 + i % 28, 2, 10, QChar(u'0'))
+                      .arg(i * 1.5)
+                      .arg(i % 3 == 0 ? 1 : 0);
+    return QStringLiteral("INSERT INTO Mozg VALUES ") + values.join(u',');
+}
+
+QStringList column(Document& document, QAnyStringView element)
+{
+    return textsOf(captureTexts(document), element);
+}
+
+QByteArray pngBytes(const QColor& color)
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class ReportTableTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void detailBandOverATable()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, movementsTable, insertMovements(1, 12),
+                 QStringLiteral("INSERT INTO Mozg (TTSZ, MEGN) VALUES (13, NULL)"));
+        Workstation ws(*db);
+        auto table = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("TTSZ"));
+        table->setFilter(QStringLiteral("TTSZ > 3"));
+        table->setFiltered(true);
+        table->moveTo(5);
+
+        Document document(vem::test::movementListLayout(snapshotOf(*table)));
+        // The rows the table shows, from its first, whatever row is current; five to a page.
+        QCOMPARE(document.pageCount(), 2);
+        QCOMPARE(column(document, u"QRDBText1"), (QStringList{
+            QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+            QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13")}));
+        // The data layer's texts: numbers with a decimal comma, flags, NULL as nothing.
+        const QStringList incomes = column(document, u"QRDBText10");
+        QCOMPARE(incomes.first(), QStringLiteral("6"));
+        QCOMPARE(incomes.at(1), QStringLiteral("7,5"));
+        QCOMPARE(incomes.last(), QString());
+        QCOMPARE(column(document, u"QRDBText14").mid(0, 3), (QStringList{QStringLiteral("False"), QStringLiteral("False"), QStringLiteral("True")}));
+        QCOMPARE(column(document, u"QRDBText19").first(), QStringLiteral("Egyéb ő ű 4"));
+        QCOMPARE(column(document, u"QRDBText2").last(), QString());
+        // Reading the rows does not move the table.
+        QCOMPARE(table->recNo(), 5);
+    }
+
+    void snapshotKeepsWhatThePreviewOpenedWith()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, movementsTable, insertMovements(1, 8));
+        Workstation ws(*db);
+        auto table = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("TTSZ"));
+        const vem::report::Layout layout = vem::test::movementListLayout(snapshotOf(*table));
+        Document document(layout);
+        const QString before = formatCapture(captureTexts(document));
+
+        // Every kind of change to the shared table after the document was made.
+        table->first();
+        table->edit();
+        table->setValue(u"MEGN", QStringLiteral("Átnevezett"));
+        table->post();
+        table->last();
+        table->deleteRow();
+        VEM_EXEC(db, insertMovements(20, 21));
+        table->refresh();
+        table->setIndexFieldNames(QStringLiteral("MEGN"));
+        table->setFilter(QStringLiteral("TTSZ < 5"));
+        table->setFiltered(true);
+        QCOMPARE(formatCapture(captureTexts(document)), before);
+        QCOMPARE(column(document, u"QRDBText2").first(), QStringLiteral("Termék 1"));
+
+        // A new document sees the table as it is now (in the Hungarian order of MEGN).
+        Document now(layout);
+        QCOMPARE(column(now, u"QRDBText2"), (QStringList{QStringLiteral("Átnevezett"), QStringLiteral("Termék 2"),
+                                                         QStringLiteral("Termék 3"), QStringLiteral("Termék 4")}));
+    }
+
+    void rowsAreCopiedAsTheyAreReadUntilFrozen()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, movementsTable, insertMovements(1, 700));
+        Workstation ws(*db);
+        auto table = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("TTSZ"));
+        TableSnapshot snapshot(*table, {QStringLiteral("TTSZ"), QStringLiteral("BEVET")});
+        QCOMPARE(snapshot.rowCount(), 700);
+        QCOMPARE(snapshot.copiedRows(), 0);
+        snapshot.seek(2);
+        QCOMPARE(snapshot.value(u"BEVET"), QStringLiteral("4,5"));
+        QVERIFY(snapshot.copiedRows() > 2 && snapshot.copiedRows() < 700);
+        QVERIFY(snapshot.hasField(u"ttsz"));
+        QVERIFY(!snapshot.hasField(u"EA")); // only the columns asked for (and the keys)
+        QVERIFY(snapshot.hasField(u"MEGN"));
+        snapshot.freeze();
+        QCOMPARE(snapshot.copiedRows(), 700);
+        snapshot.seek(699);
+        QCOMPARE(snapshot.value(u"TTSZ"), QStringLiteral("700"));
+        snapshot.next();
+        QVERIFY(snapshot.eof());
+        QCOMPARE(snapshot.value(u"TTSZ"), QString());
+
+        // A document that defers the copy reads only what its first pages need.
+        DocumentOptions deferred;
+        deferred.deferFreeze = true;
+        Document document(vem::test::movementListLayout(snapshotOf(*table)), deferred);
+        QVERIFY(document.page(0));
+        table->setFilter(QStringLiteral("TTSZ > 600")); // too early: still seen by the copy
+        table->setFiltered(true);
+        document.freeze();
+        QCOMPARE(textsOf(captureTexts(*document.page(0)), u"QRDBText1").first(), QStringLiteral("1"));
+    }
+
+    void subDetailsThroughTheTablesMasterLink()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("CREATE TABLE Termek (MEGN CHAR(30) NULL, AKTK FLOAT NULL, INDEX MEGN (MEGN)) ENGINE = InnoDB"),
+                 QStringLiteral("INSERT INTO Termek VALUES ('Csavar', 12), ('Dübel', 0), ('Fúró', 3)"), movementsTable,
+                 QStringLiteral("INSERT INTO Mozg (TTSZ, MEGN) VALUES (1,'Csavar'),(2,'Csavar'),(1,'Fúró'),(3,'Csavar'),(9,'Más')"));
+        Workstation ws(*db);
+        auto products = ws.table(QStringLiteral("Termek"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        vem::db::DataSource productSource(products.get());
+        moves->setMasterSource(&productSource);
+        moves->setMasterFields(QStringLiteral("MEGN"));
+        moves->setDetailFields(QStringLiteral("MEGN"));
+        products->moveTo(3);
+        QCOMPARE(moves->recordCount(), 1);
+
+        Layout layout(QStringLiteral("QuickRep92"));
+        Band& detail = layout.addBand(BandKind::Detail, QStringLiteral("QRBand2"), 20);
+        detail.setData(snapshotOf(*products)).setStartNewPage(true);
+        detail.addField(QStringLiteral("QRDBText1"), {0, 0, 50, 0}, QStringLiteral("MEGN"));
+        Band& sub = layout.addBand(BandKind::SubDetail, QStringLiteral("QRSubDetail1"), 8);
+        sub.setData(snapshotOf(*moves)).setPrintIfEmpty(true);
+        sub.addField(QStringLiteral("QRDBText40"), {0, 0, 20, 0}, QStringLiteral("TTSZ"));
+        Document document(layout);
+        QCOMPARE(document.pageCount(), 3);
+        QCOMPARE(textsOf(captureTexts(*document.page(0)), u"QRDBText40"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+        QCOMPARE(textsOf(captureTexts(*document.page(1)), u"QRDBText40"), QStringList{QString()});
+        QCOMPARE(textsOf(captureTexts(*document.page(2)), u"QRDBText40"), QStringList{QStringLiteral("1")});
+        // The link is back in force, following the master as before.
+        QCOMPARE(moves->masterSource(), &productSource);
+        QCOMPARE(moves->recordCount(), 1);
+        QCOMPARE(moves->asString(u"MEGN"), QStringLiteral("Fúró"));
+        products->first();
+        QCOMPARE(moves->recordCount(), 3);
+    }
+
+    void picturesFromTheTable()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, movementsTable, insertMovements(1, 3));
+        Workstation ws(*db);
+        auto table = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("TTSZ"));
+        table->moveTo(2);
+        table->edit();
+        table->setBlob(u"FOTO", pngBytes(Qt::red));
+        table->post();
+        table->moveTo(3);
+
+        Layout layout(QStringLiteral("QuickRep80"));
+        Band& detail = layout.addBand(BandKind::Detail, QStringLiteral("QRBand2"), 250);
+        detail.setData(snapshotOf(*table));
+        detail.addField(QStringLiteral("QRDBText1"), {0, 0, 20, 0}, QStringLiteral("TTSZ"));
+        detail.addImage(QStringLiteral("QRDBImage1"), {0, 10, 80, 40}).setField(QStringLiteral("FOTO")).setFit(ImageFit::Stretch);
+        Document document(layout);
+        QCOMPARE(document.pageCount(), 3);
+        auto imagesOn = [](Document& d, int page) {
+            std::vector<QImage> images;
+            for (const Primitive& p : d.page(page)->items)
+                if (const auto* i = std::get_if<ImageItem>(&p))
+                    images.push_back(i->image);
+            return images;
+        };
+        QCOMPARE(imagesOn(document, 0).size(), size_t(0));
+        const std::vector<QImage> second = imagesOn(document, 1);
+        QCOMPARE(second.size(), size_t(1));
+        QCOMPARE(second[0].pixelColor(5, 5), QColor(Qt::red));
+        QCOMPARE(table->recNo(), 3); // the cursor is put back
+
+        // Changed since: the row is found again by its key; while editing nothing is read.
+        VEM_EXEC(db, insertMovements(0, 0));
+        table->refresh();
+        QCOMPARE(imagesOn(document, 1).size(), size_t(1));
+        // A new document has the new row first; while the table is being edited, its
+        // pictures are not read (moving its cursor would end the edit).
+        Document later(layout);
+        table->edit();
+        QCOMPARE(textsOf(captureTexts(*later.page(2)), u"QRDBText1"), QStringList{QStringLiteral("2")});
+        QCOMPARE(imagesOn(later, 2).size(), size_t(0));
+        QCOMPARE(table->state(), vem::db::TableState::Edit);
+        table->cancel();
+    }
+};
+
+QTEST_MAIN(ReportTableTest)
+#include "report_table_test.moc"
