@@ -1,0 +1,28 @@
+// Enter as the key that moves on to the next input control, and dialogs whose buttons Enter
+// never presses.
+#pragma once
+
+#include <QWidget>
+#include <initializer_list>
+
+class QDialog;
+
+namespace vem::forms {
+
+//! From now on Enter or Return pressed in `control` moves the focus to the next control of its
+//! window in tab order: forward, visible and enabled tab stops only, wrapping round at the end.
+//! The key is not taken: the control and its parents still receive it (returnPressed() is
+//! emitted), and every other key reaches the control untouched. Ctrl, Alt or Meta with Enter
+//! do not move. Attaching twice does nothing more.
+void focusNextOnEnter(QWidget* control);
+void focusNextOnEnter(std::initializer_list<QWidget*> controls);
+
+//! The tab stop that follows `from` in its window's tab order (as focusNextOnEnter moves);
+//! null when there is none besides `from`.
+QWidget* nextTabStop(QWidget* from);
+
+//! Makes every push button of `dialog` neither default nor auto-default, so that Enter presses
+//! no button, not even the focused one (Space still does). Call it when the buttons exist.
+void noAutoDefaultButtons(QDialog* dialog);
+
+} // namespace vem::forms
