@@ -3,6 +3,7 @@
 
 #include "data/module/data_module.h"
 #include "data/schema/schema.h"
+#include "platform/forms/focus_next.h"
 #include "platform/local/reference_data.h"
 #include "platform/ui/cursor_guard.h"
 #include "platform/ui/exceptions.h"
@@ -104,8 +105,8 @@ void TForm125::buildUi()
     setTabOrder(Edit5, CheckBox1);
     setTabOrder(CheckBox1, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
-    for (QPushButton* b : {BitBtn1, BitBtn2})
-        b->setAutoDefault(false);
+    vem::forms::focusNextOnEnter({Edit1, Edit2, Edit3, Edit4, Edit5, CheckBox1});
+    vem::forms::noAutoDefaultButtons(this);
 
     connect(BitBtn1, &QPushButton::clicked, this, vem::ui::guard(BitBtn1, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, vem::ui::guard(BitBtn2, [this] { BitBtn2Click(); }));

@@ -58,6 +58,24 @@ private Q_SLOTS:
         }
     }
 
+    void enterMovesThroughTheFieldsAndPressesNoButton()
+    {
+        ProgramDirectory dir;
+        vem::app::VemsorApplication app;
+        auto* login = app.login();
+        login->show();
+        QApplication::setActiveWindow(login);
+        login->Edit1->setFocus();
+        const QList<QWidget*> order = {login->Edit2, login->Edit3, login->Edit4, login->Edit5, login->CheckBox1};
+        for (QWidget* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        QVERIFY(login->isVisible()); // Enter never pressed "Belépés" or "Befejezés"
+        QVERIFY(!login->ended());
+        login->hide();
+    }
+
     void portMustBeAWholeNumberBeforeAnythingIsRemembered_data()
     {
         QTest::addColumn<QString>("port");
