@@ -1,0 +1,77 @@
+// A data-aware memo.
+#include "platform/forms/db_memo.h"
+
+#include "platform/db/table.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace vem::forms {
+
+DbMemo::DbMemo(QWidget* parent)
+    : QPlainTextEdit(parent), m_link(this)
+{
+    setTabChangesFocus(true);
+    m_link.read = [this] { showField(); };
+    m_link.write = [this] { m_link.table()->setValue(m_link.fieldName(), fieldText()); };
+    connect(this, &QPlainTextEdit::textChanged, this, &DbMemo::userEdited);
+}
+
+QString DbMemo::fieldText() const
+{
+    QString text = toPlainText();
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text;
+}
+
+void DbMemo::showField()
+{
+    QString text = m_link.column() ? m_link.table()->asString(m_link.fieldName()) : QString();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    if (text == toPlainText())
+        return; // keeps the caret for the key that started the edit
+    m_showing = true;
+    setPlainText(text);
+    m_showing = false;
+}
+
+void DbMemo::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_link.isModified()) {
+        m_link.reset();
+        event->accept();
+        return;
+    }
+    const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!isReadOnly() && (lineBreak || FieldLink::changesText(event)) && !m_link.startEdit()) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void DbMemo::userEdited()
+{
+    if (m_showing)
+        return;
+    if (!m_link.isEditing()) {
+        const QString typed = toPlainText();
+        if (!m_link.startEdit()) {
+            m_link.reset();
+            return;
+        }
+        m_showing = true;
+        setPlainText(typed);
+        m_showing = false;
+    }
+    m_link.setModified();
+}
+
+void DbMemo::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    m_link.commitOnFocusOut(event);
+}
+
+} // namespace vem::forms

@@ -1,0 +1,39 @@
+// A data-aware memo: a text field of several lines.
+#pragma once
+
+#include "platform/forms/field_link.h"
+
+#include <QPlainTextEdit>
+
+namespace vem::forms {
+
+//! Shows a text field as lines; the field keeps its line ends as CR LF (what export files and
+//! reports expect), the control shows each as a line break. Typing starts the edit as in
+//! DbEdit, the text is written on leaving the control and before a post. Tab moves the focus.
+class DbMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit DbMemo(QWidget* parent = nullptr);
+
+    void setDataSource(vem::db::DataSource* source) { m_link.setDataSource(source); }
+    vem::db::DataSource* dataSource() const { return m_link.dataSource(); }
+    void setFieldName(const QString& name) { m_link.setFieldName(name); }
+    const QString& fieldName() const { return m_link.fieldName(); }
+    FieldLink& link() { return m_link; }
+
+    //! The text as it goes into the field: every line break as CR LF.
+    QString fieldText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void showField();
+    void userEdited();
+
+    FieldLink m_link;
+    bool m_showing = false;
+};
+
+} // namespace vem::forms
