@@ -1,0 +1,341 @@
+// Grids over a table object and over a grouped count: the grid's row and the table's cursor
+// follow each other, columns by field name with widths, titles and tints, cells edited into
+// the row and posted on leaving it, a new row shown until it is posted.
+#include "platform/forms/colors.h"
+#include "platform/forms/table_model.h"
+#include "platform/ui/exceptions.h"
+#include "tests/forms/demo_dialog.h"
+#include "tests/support/dialog_script.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace vem::test;
+using vem::db::TableState;
+using vem::forms::DbGrid;
+using vem::forms::DbNavigator;
+using vem::forms::GridModel;
+using vem::ui::Answer;
+
+namespace {
+QStringList columnTexts(const QAbstractItemModel* model, int column)
+{
+    QStringList out;
+    for (int r = 0; r < model->rowCount(); ++r)
+        out << model->index(r, column).data().toString();
+    return out;
+}
+
+void clickCell(DbGrid* grid, int row, int column)
+{
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// The cell editor open now (a closed one lingers until it is deleted later).
+QLineEdit* openEditor(DbGrid* grid)
+{
+    for (QLineEdit* e : grid->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
+// Types into the current cell of the grid: the first key opens the editor, Enter closes it.
+void typeIntoCell(DbGrid* grid, const QString& text)
+{
+    QTest::sendKeyEvent(QTest::Click, grid, Qt::Key_unknown, text.left(1), Qt::NoModifier);
+    QLineEdit* editor = openEditor(grid);
+    QVERIFY(editor);
+    for (const QChar c : text.mid(1))
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits after the editor saw the key
+}
+} // namespace
+
+class DbGridTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void gridAndCursorFollowEachOther()
+    {
+        VEM_DEMO(bench);
+        DemoDialog& d = bench.dialog;
+        DbGrid* grid = d.DBGrid1;
+        QCOMPARE(columnTexts(grid->model(), 0), (QStringList{QStringLiteral("Alma"), QStringLiteral("Barack"), QStringLiteral("Cékla")}));
+        QCOMPARE(grid->currentRow(), 0);
+        QCOMPARE(grid->currentIndex().row(), 0);
+
+        // The table moves: by the navigator, by code; the grid follows.
+        d.DBNavigator1->button(DbNavigator::Action::Next)->click();
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QVERIFY(bench.items->locate(u"MEGN", QStringLiteral("Cékla")));
+        QCOMPARE(grid->currentIndex().row(), 2);
+
+        // The grid moves: by a click, by the arrow keys; the table and its controls follow.
+        clickCell(grid, 0, 1);
+        QCOMPARE(bench.items->recNo(), 1);
+        QCOMPARE(d.DBEdit1->text(), QStringLiteral("Alma"));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(bench.items->recNo(), 2);
+        QCOMPARE(d.DBText1->text(), QStringLiteral("Barack"));
+        QCOMPARE(grid->currentIndex().column(), 1); // the column stays
+
+        // Rows read again by a refresh (another workstation added one) keep the grid on its row.
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Cikk (MEGN, DB) VALUES ('Áfonya', 5)"));
+        d.DBNavigator1->button(DbNavigator::Action::Refresh)->click();
+        QCOMPARE(grid->model()->rowCount(), 4);
+        QCOMPARE(d.Label2->text(), QStringLiteral("4"));
+        QCOMPARE(grid->model()->index(grid->currentIndex().row(), 0).data().toString(), QStringLiteral("Barack"));
+        QCOMPARE(bench.items->asString(u"MEGN"), QStringLiteral("Barack"));
+    }
+
+    void columnsByFieldWithTitlesWidthsAndTints()
+    {
+        VEM_DEMO(bench);
+        DbGrid* grid = bench.dialog.DBGrid1;
+        QAbstractItemModel* model = grid->model();
+        const int aktk = grid->columnOf(u"aktk");
+        QCOMPARE(aktk, 1);
+        QCOMPARE(model->headerData(aktk, Qt::Horizontal, GridModel::FieldNameRole).toString(), QStringLiteral("AKTK"));
+        QCOMPARE(model->index(0, aktk).data(GridModel::FieldNameRole).toString(), QStringLiteral("AKTK"));
+        QCOMPARE(grid->columnOf(u"FOTO"), -1);
+
+        const struct {
+            const char* field;
+            const char* title;
+            int width;
+            QStringList texts;
+        } columns[] = {
+            {"MEGN", "Megnevezés", 200, {"Alma", "Barack", "Cékla"}},
+            {"AKTK", "Akt. készlet", 90, {"1,5", "2,25", "0,1"}},
+            {"DB", "Darab", 60, {"10", "20", "30"}},
+            {"AKTIV", "Aktív", 60, {"True", "False", ""}},
+        };
+        for (const auto& c : columns) {
+            const int i = grid->columnOf(QString::fromLatin1(c.field));
+            QCOMPARE(model->headerData(i, Qt::Horizontal).toString(), QString::fromUtf8(c.title));
+            QCOMPARE(grid->columnWidth(i), c.width);
+            QCOMPARE(columnTexts(model, i), c.texts);
+        }
+        const QFont titleFont = model->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>();
+        QVERIFY(titleFont.bold());
+        QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), vem::forms::navy());
+        QCOMPARE(model->index(0, aktk).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+        QCOMPARE(model->headerData(grid->columnOf(u"DB"), Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+                 int(Qt::AlignHCenter));
+
+        // The dialog's search by name tinted the name column, the type column plainly.
+        QCOMPARE(model->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), vem::forms::tooltipBackground());
+        QCOMPARE(model->index(0, grid->columnOf(u"TIP")).data(Qt::BackgroundRole).value<QColor>(), vem::forms::windowColor());
+        QVERIFY(!model->index(0, aktk).data(Qt::BackgroundRole).isValid());
+        // Tints change at run time, and go away again.
+        std::function<void(int, const QColor&)> tint = [grid](int column, const QColor& color) {
+            grid->setColumnColor(column, color);
+        };
+        tint(0, QColor());
+        QVERIFY(!model->index(0, 0).data(Qt::BackgroundRole).isValid());
+        tint(0, vem::forms::tooltipBackground());
+        for (int r = 0; r < model->rowCount(); ++r)
+            QCOMPARE(model->index(r, 0).data(Qt::BackgroundRole).value<QColor>(), vem::forms::tooltipBackground());
+        QCOMPARE(grid->columnColor(0), vem::forms::tooltipBackground());
+        QVERIFY(!model->index(0, aktk).data(Qt::BackgroundRole).isValid());
+        tint(0, vem::forms::windowColor());
+        QCOMPARE(model->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), vem::forms::windowColor());
+        tint(0, QColor());
+        QVERIFY(!model->index(2, 0).data(Qt::BackgroundRole).isValid());
+        tint(9, Qt::red); // out of range: nothing
+        // The tint stays when the rows are read again.
+        tint(aktk, vem::forms::moneyGreen());
+        bench.items->refresh();
+        QCOMPARE(model->index(1, aktk).data(Qt::BackgroundRole).value<QColor>(), vem::forms::moneyGreen());
+    }
+
+    void columnSearchTintsItsColumnAndMovesTheGrid()
+    {
+        VEM_DEMO(bench);
+        DemoDialog& d = bench.dialog;
+        DbGrid* grid = d.DBGrid1;
+        const int tip = grid->columnOf(u"TIP");
+        QVERIFY(d.RadioButton1->isChecked());
+        QVERIFY(d.Edit1->isEnabled() && !d.Edit2->isEnabled());
+
+        QTest::mouseClick(d.RadioButton2, Qt::LeftButton);
+        QVERIFY(d.RadioButton2->isChecked());
+        QCOMPARE(grid->columnColor(tip), vem::forms::tooltipBackground());
+        QCOMPARE(grid->columnColor(0), vem::forms::windowColor());
+        QCOMPARE(grid->model()->index(2, tip).data(Qt::BackgroundRole).value<QColor>(), vem::forms::tooltipBackground());
+        QCOMPARE(bench.items->indexFieldNames(), QStringLiteral("TIP"));
+        QCOMPARE(grid->currentIndex().row(), 0);
+
+        // Typing searches; the grid and every control follow the cursor.
+        d.Edit2->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(d.Edit2, "Z");
+        QCOMPARE(bench.items->asString(u"MEGN"), QStringLiteral("Cékla"));
+        QCOMPARE(grid->currentIndex().row(), 2);
+        QCOMPARE(grid->model()->index(2, 0).data().toString(), QStringLiteral("Cékla"));
+        QCOMPARE(d.DBEdit1->text(), QStringLiteral("Cékla"));
+
+        QTest::mouseClick(d.RadioButton1, Qt::LeftButton);
+        QCOMPARE(grid->columnColor(tip), vem::forms::windowColor());
+        QCOMPARE(grid->columnColor(0), vem::forms::tooltipBackground());
+        QCOMPARE(bench.items->recNo(), 1);
+        QTest::keyClicks(d.Edit1, "Ba");
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(d.DBText1->text(), QStringLiteral("Barack"));
+    }
+
+    void cellEditsTheRowAndLeavingTheRowPostsIt()
+    {
+        VEM_DEMO(bench);
+        DemoDialog& d = bench.dialog;
+        DbGrid* grid = d.DBGrid1;
+        grid->setFocus();
+        clickCell(grid, 1, grid->columnOf(u"AKTK"));
+        typeIntoCell(grid, QStringLiteral("7,5"));
+        QCOMPARE(bench.items->state(), TableState::Edit);
+        QCOMPARE(bench.items->asString(u"AKTK"), QStringLiteral("7,5"));
+        QCOMPARE(d.DBEdit2->text(), QStringLiteral("7,5"));
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT AKTK FROM Cikk WHERE MEGN = 'Barack'")), QStringList{QStringLiteral("2.25")});
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(bench.items->state(), TableState::Browse);
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT AKTK FROM Cikk WHERE MEGN = 'Barack'")), QStringList{QStringLiteral("7.5")});
+        QCOMPARE(bench.items->asString(u"MEGN"), QStringLiteral("Cékla"));
+
+        // A changed name moves its row in the order; the row clicked is still the one reached.
+        clickCell(grid, 0, 0);
+        typeIntoCell(grid, QStringLiteral("Zab"));
+        clickCell(grid, 1, 0); // Barack
+        QCOMPARE(columnTexts(grid->model(), 0), (QStringList{QStringLiteral("Barack"), QStringLiteral("Cékla"), QStringLiteral("Zab")}));
+        QCOMPARE(bench.items->asString(u"MEGN"), QStringLiteral("Barack"));
+        QCOMPARE(grid->currentIndex().row(), 0);
+
+        // Escape outside a cell gives up the row's changes.
+        clickCell(grid, 1, grid->columnOf(u"DB"));
+        typeIntoCell(grid, QStringLiteral("99"));
+        QCOMPARE(bench.items->asString(u"DB"), QStringLiteral("99"));
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QCOMPARE(bench.items->state(), TableState::Browse);
+        QCOMPARE(grid->model()->index(1, grid->columnOf(u"DB")).data().toString(), QStringLiteral("30"));
+
+        // A number the column cannot take is refused from the grid; the row keeps its value.
+        RecordedErrors errors;
+        typeIntoCell(grid, QStringLiteral("1,,5"));
+        QCOMPARE(errors.senders, QList<QObject*>{grid});
+        QCOMPARE(bench.items->asString(u"DB"), QStringLiteral("30"));
+        bench.items->cancel();
+    }
+
+    void lockedRowOpensNoEditor()
+    {
+        VEM_DEMO(bench);
+        DbGrid* grid = bench.dialog.DBGrid1;
+        Workstation other(*db);
+        auto theirs = other.table(QStringLiteral("Cikk"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        theirs->edit(); // Alma
+        askToRetryEdits(*bench.items);
+        MessageScript script;
+        script.expect(QStringLiteral("Figyelem:"), retryEditQuestion, Answer::No);
+        grid->setFocus();
+        QTest::keyClicks(grid, "X");
+        QVERIFY(!openEditor(grid));
+        QCOMPARE(bench.items->state(), TableState::Browse);
+        VEM_VERIFY_SCRIPT(script);
+        theirs->cancel();
+    }
+
+    void newRowShowsWhereTheCursorStoodUntilPosted()
+    {
+        VEM_DEMO(bench);
+        DemoDialog& d = bench.dialog;
+        DbGrid* grid = d.DBGrid1;
+        d.DBNavigator1->button(DbNavigator::Action::Next)->click(); // Barack
+        d.DBNavigator1->button(DbNavigator::Action::Insert)->click();
+        QCOMPARE(columnTexts(grid->model(), 0),
+                 (QStringList{QStringLiteral("Alma"), QString(), QStringLiteral("Barack"), QStringLiteral("Cékla")}));
+        QCOMPARE(grid->currentRow(), 1);
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(d.DBEdit1->text(), QString());
+
+        // Typed into the new row, then the click on Cékla posts it and lands on Cékla.
+        grid->setFocus();
+        typeIntoCell(grid, QStringLiteral("Banán"));
+        QCOMPARE(columnTexts(grid->model(), 0),
+                 (QStringList{QStringLiteral("Alma"), QStringLiteral("Banán"), QStringLiteral("Barack"), QStringLiteral("Cékla")}));
+        clickCell(grid, 3, 0);
+        QCOMPARE(bench.items->state(), TableState::Browse);
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT MEGN FROM Cikk ORDER BY MEGN")),
+                 (QStringList{QStringLiteral("Alma"), QStringLiteral("Banán"), QStringLiteral("Barack"), QStringLiteral("Cékla")}));
+        QCOMPARE(bench.items->asString(u"MEGN"), QStringLiteral("Cékla"));
+        QCOMPARE(grid->currentIndex().row(), 3);
+        QCOMPARE(d.Label2->text(), QStringLiteral("4"));
+
+        // Insert from the grid; a new row left unchanged is dropped when the grid leaves it.
+        QTest::keyClick(grid, Qt::Key_Insert);
+        QCOMPARE(bench.items->state(), TableState::Insert);
+        QCOMPARE(grid->model()->rowCount(), 5);
+        clickCell(grid, 0, 0);
+        QCOMPARE(bench.items->state(), TableState::Browse);
+        QCOMPARE(grid->model()->rowCount(), 4);
+        QCOMPARE(bench.items->asString(u"MEGN"), QStringLiteral("Alma"));
+    }
+
+    void groupedCountOverAQuery()
+    {
+        VEM_TEST_DATABASE(db);
+        QString error;
+        QVERIFY2(createDemoTables(*db, &error), qPrintable(error));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Cikk (MEGN, TIP, AKTIV) VALUES ('Dió', NULL, 1), ('Eper', '', 1), ('Füge', 'Gyümölcs', 1)"));
+        DemoBench bench(*db);
+        DemoDialog& d = bench.dialog;
+        // The NULL group (counted 0) and the empty type are filtered out.
+        vem::forms::QueryModel* query = d.Query1;
+        QCOMPARE(query->rowCount(), 2);
+        QCOMPARE(columnTexts(query, 0), (QStringList{QStringLiteral("Gyümölcs"), QStringLiteral("Zöldség")}));
+        QCOMPARE(columnTexts(query, 1), (QStringList{QStringLiteral("3"), QStringLiteral("1")}));
+        QCOMPARE(d.DBGrid2->currentRow(), 0);
+        int total = 0;
+        for (int r = 0; r < query->rowCount(); ++r)
+            total += query->text(r, u"CTIP").trimmed().toInt();
+        QCOMPARE(total, 4);
+        QCOMPARE(query->value(1, u"ctip").toInt(), 1);
+        QVERIFY(!query->value(2, u"CTIP").isValid());
+        QCOMPARE(query->headerData(1, Qt::Horizontal, GridModel::FieldNameRole).toString(), QStringLiteral("CTIP"));
+        QVERIFY(!(query->flags(query->index(0, 0)) & Qt::ItemIsEditable));
+
+        // A filter that does not parse keeps the rows.
+        QVERIFY_THROWS_EXCEPTION(vem::db::FilterError, query->setFilter(QStringLiteral("NINCS > 0")));
+        QCOMPARE(query->rowCount(), 2);
+        query->setFilter(QString());
+        QCOMPARE(query->rowCount(), 4);
+
+        // Flags read as "True"/"False"; a double click names the chosen row.
+        vem::forms::QueryModel flags;
+        flags.setFilter(QStringLiteral("CAKTIV > 0"));
+        flags.open(bench.station.connection, QStringLiteral("SELECT AKTIV, COUNT(AKTIV) as CAKTIV FROM Cikk GROUP BY AKTIV"));
+        flags.setColumns({vem::forms::GridColumn{QStringLiteral("AKTIV"), QStringLiteral("Aktív termék"), 323},
+                          vem::forms::GridColumn{QStringLiteral("CAKTIV"), QStringLiteral("Tárolva"), 89}});
+        QCOMPARE(columnTexts(&flags, 0), (QStringList{QStringLiteral("False"), QStringLiteral("True")}));
+        QCOMPARE(columnTexts(&flags, 1), (QStringList{QStringLiteral("1"), QStringLiteral("4")}));
+        d.DBGrid2->setQueryModel(&flags);
+        QSignalSpy doubleClicks(d.DBGrid2, &QAbstractItemView::doubleClicked);
+        const QRect second = d.DBGrid2->visualRect(flags.index(1, 0));
+        QTest::mouseClick(d.DBGrid2->viewport(), Qt::LeftButton, {}, second.center());
+        QTest::mouseDClick(d.DBGrid2->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(doubleClicks.count(), 1);
+        QCOMPARE(d.DBGrid2->currentRow(), 1);
+        QCOMPARE(flags.text(d.DBGrid2->currentRow(), u"AKTIV"), QStringLiteral("True"));
+        d.DBGrid2->setQueryModel(nullptr);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    vem::ui::GuardedApplication app(argc, argv);
+    DbGridTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "db_grid_test.moc"

@@ -1,0 +1,196 @@
+// The lookup list, the picture field and the demo dialog as a whole: the list never moves its
+// table, pictures are stored byte for byte, the picture menu, hidden controls, the layout.
+#include "platform/forms/colors.h"
+#include "platform/ui/exceptions.h"
+#include "tests/forms/demo_dialog.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QtTest>
+
+using namespace vem::test;
+using vem::db::TableState;
+using vem::forms::DbNavigator;
+
+class LookupAndPictureTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void lookupListFollowsTheFieldAndLeavesItsTableAlone()
+    {
+        VEM_DEMO(bench);
+        DemoDialog& d = bench.dialog;
+        bench.types->last();
+        QCOMPARE(bench.types->asString(u"TIP"), QStringLiteral("Zöldség"));
+        QSignalSpy moves(bench.types.get(), &vem::db::Table::afterScroll);
+        auto items = [](QComboBox* box) {
+            QStringList out;
+            for (int i = 0; i < box->count(); ++i)
+                out << box->itemText(i);
+            return out;
+        };
+        // A type stored meanwhile shows after the list table is read again; its cursor stays.
+        VEM_EXEC(db, QStringLiteral("INSERT INTO T_termtip (TIP) VALUES ('Alkohol')"));
+        bench.types->refresh();
+        moves.clear();
+        QCOMPARE(items(d.DBLookupComboBox1),
+                 (QStringList{QStringLiteral("Alkohol"), QStringLiteral("Gyümölcs"), QStringLiteral("Ital"), QStringLiteral("Zöldség")}));
+        QCOMPARE(items(d.DBLookupComboBox2), items(d.DBLookupComboBox1));
+        QCOMPARE(bench.types->asString(u"TIP"), QStringLiteral("Zöldség"));
+
+        QCOMPARE(d.DBLookupComboBox1->currentText(), QStringLiteral("Gyümölcs"));
+        d.DBNavigator1->button(DbNavigator::Action::Last)->click();
+        QCOMPARE(d.DBLookupComboBox1->currentText(), QStringLiteral("Zöldség"));
+        QCOMPARE(d.DBLookupComboBox2->currentIndex(), -1); // unbound: nothing chosen yet
+
+        // Choosing writes the key into the field at once.
+        d.DBLookupComboBox1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.DBLookupComboBox1, Qt::Key_Up);
+        QCOMPARE(bench.items->state(), TableState::Edit);
+        QCOMPARE(bench.items->asString(u"TIP"), QStringLiteral("Ital"));
+        d.DBNavigator1->button(DbNavigator::Action::Post)->click();
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT TIP FROM Cikk WHERE MEGN = 'Cékla'")), QStringList{QStringLiteral("Ital")});
+
+        // Unbound, the choice is the control's own.
+        d.DBLookupComboBox2->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.DBLookupComboBox2, Qt::Key_Down);
+        QCOMPARE(d.DBLookupComboBox2->keyValue().toString(), QStringLiteral("Alkohol"));
+        QCOMPARE(bench.items->asString(u"TIP"), QStringLiteral("Ital"));
+        QCOMPARE(bench.items->state(), TableState::Browse);
+
+        // A value that no key matches shows nothing.
+        VEM_EXEC(db, QStringLiteral("UPDATE Cikk SET TIP = 'Nincs' WHERE MEGN = 'Cékla'"));
+        bench.items->refresh();
+        QCOMPARE(d.DBLookupComboBox1->currentIndex(), -1);
+        QCOMPARE(moves.count(), 0);
+        QCOMPARE(bench.types->asString(u"TIP"), QStringLiteral("Zöldség"));
+    }
+
+    void pictureBytesAreKeptAsTheyAre()
+    {
+        VEM_DEMO(bench);
+        DemoDialog& d = bench.dialog;
+        QVERIFY(d.DBImage1->picture().isNull());
+        const QByteArray jpeg = encodedImage(QSize(40, 30), "JPG", Qt::red);
+        const QByteArray bmp = encodedImage(QSize(20, 10), "BMP", Qt::blue);
+        QVERIFY(jpeg.startsWith("\xFF\xD8"));
+        QVERIFY(bmp.startsWith("BM"));
+
+        QVERIFY(d.DBImage1->setPictureBytes(jpeg));
+        QCOMPARE(bench.items->state(), TableState::Edit);
+        d.DBNavigator1->button(DbNavigator::Action::Next)->click();
+        QVERIFY(d.DBImage1->picture().isNull());
+        QVERIFY(d.DBImage1->setPictureBytes(bmp));
+        d.DBNavigator1->button(DbNavigator::Action::Post)->click();
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT HEX(FOTO) FROM Cikk ORDER BY MEGN")),
+                 (QStringList{QString::fromLatin1(jpeg.toHex().toUpper()), QString::fromLatin1(bmp.toHex().toUpper()),
+                              QStringLiteral("NULL")}));
+        d.DBNavigator1->button(DbNavigator::Action::First)->click();
+        QCOMPARE(d.DBImage1->pictureBytes(), jpeg);
+        QCOMPARE(d.DBImage1->picture().size(), QSize(40, 30));
+
+        // Clearing stores NULL.
+        d.DBImage1->clearPicture();
+        d.DBNavigator1->button(DbNavigator::Action::Post)->click();
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT FOTO IS NULL FROM Cikk WHERE MEGN = 'Alma'")), QStringList{QStringLiteral("1")});
+
+        // Unbound, the control keeps the bytes itself.
+        vem::forms::DbImage loose;
+        loose.setPictureBytes(bmp);
+        QCOMPARE(loose.pictureBytes(), bmp);
+        QCOMPARE(loose.picture().size(), QSize(20, 10));
+    }
+
+    void pictureMenuCentresAndStretches()
+    {
+        vem::forms::DbImage image;
+        image.setFixedSize(361, 161);
+        image.setPictureBytes(encodedImage(QSize(41, 21), "BMP", Qt::green));
+        QStringList texts;
+        for (QAction* a : image.popupMenu()->actions())
+            texts << a->text();
+        QCOMPARE(texts, (QStringList{QStringLiteral("Igazítás középre"), QStringLiteral("Kitöltés")}));
+        QVERIFY(image.centerAction()->isCheckable() && image.stretchAction()->isCheckable());
+        QVERIFY(image.isCentered());
+        QVERIFY(!image.isStretched());
+        QCOMPARE(image.centerAction()->statusTip(), QStringLiteral("Fotó igazítása a mező közepére !"));
+        QCOMPARE(image.stretchAction()->statusTip(), QStringLiteral("Fotó kitöltése az egész mezőre !"));
+
+        const struct {
+            bool center, stretch;
+            QRect rect;
+        } cases[] = {
+            {true, false, QRect(160, 70, 41, 21)},
+            {false, false, QRect(0, 0, 41, 21)},
+            {false, true, QRect(0, 0, 361, 161)},
+            {true, true, QRect(0, 0, 361, 161)},
+        };
+        for (const auto& c : cases) {
+            // The menu items tick themselves when triggered.
+            if (image.isCentered() != c.center)
+                image.centerAction()->trigger();
+            if (image.isStretched() != c.stretch)
+                image.stretchAction()->trigger();
+            QCOMPARE(image.isCentered(), c.center);
+            QCOMPARE(image.isStretched(), c.stretch);
+            QCOMPARE(image.pictureRect(), c.rect);
+        }
+    }
+
+    void dialogShowsEveryControlApart()
+    {
+        VEM_DEMO(bench);
+        DemoDialog& d = bench.dialog;
+        d.DBImage1->setPictureBytes(encodedImage(QSize(120, 90), "JPG", QColor(0x40, 0x80, 0xC0)));
+        d.DBGrid1->setColumnColor(0, vem::forms::tooltipBackground());
+        const QList<QWidget*> controls = d.findChildren<QWidget*>(QRegularExpression(QStringLiteral("^(DB[A-Za-z]+|Label|Panel|RadioButton|Edit)\\d+$")),
+                                                                  Qt::FindDirectChildrenOnly);
+        QVERIFY(controls.size() >= 19);
+        for (QWidget* a : controls) {
+            QVERIFY2(d.rect().contains(a->geometry()), qPrintable(a->objectName()));
+            for (QWidget* b : controls)
+                QVERIFY2(a == b || !a->geometry().intersects(b->geometry()), qPrintable(a->objectName() + u' ' + b->objectName()));
+        }
+        // Texts fit their edits.
+        for (auto* edit : d.findChildren<QLineEdit*>())
+            QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) < edit->width(), qPrintable(edit->objectName()));
+        const QString shot = qEnvironmentVariable("VEM_DEMO_SCREENSHOT");
+        if (!shot.isEmpty())
+            QVERIFY(d.grab().save(shot));
+    }
+
+    void hiddenControlsReadWhenShown()
+    {
+        VEM_TEST_DATABASE(db);
+        QString error;
+        QVERIFY2(createDemoTables(*db, &error), qPrintable(error));
+        Workstation station(*db);
+        auto items = openItems(station);
+        auto types = station.table(QStringLiteral("T_termtip"), QStringLiteral("TIP"), QStringLiteral("TIP"));
+        DemoDialog d;
+        d.bind(items.get(), types.get(), station.connection);
+        QCOMPARE(d.DBEdit1->text(), QString());
+        QCOMPARE(d.DBGrid1->model()->rowCount(), 0);
+        QCOMPARE(d.DBLookupComboBox1->count(), 0);
+        items->last();
+        d.show();
+        QCOMPARE(d.DBEdit1->text(), QStringLiteral("Cékla"));
+        QCOMPARE(d.DBGrid1->model()->rowCount(), 3);
+        QCOMPARE(d.DBGrid1->currentRow(), 2);
+        QCOMPARE(d.DBLookupComboBox1->currentText(), QStringLiteral("Zöldség"));
+        QVERIFY(d.DBNavigator1->button(DbNavigator::Action::Prior)->isEnabled());
+        QVERIFY(!d.DBNavigator1->button(DbNavigator::Action::Next)->isEnabled());
+        d.hide();
+        items->first();
+        QCOMPARE(d.DBEdit1->text(), QStringLiteral("Cékla"));
+        d.show();
+        QCOMPARE(d.DBEdit1->text(), QStringLiteral("Alma"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    vem::ui::GuardedApplication app(argc, argv);
+    LookupAndPictureTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "lookup_and_picture_test.moc"
