@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QTime>
+#include <stdexcept>
 
 namespace vem::app {
 
@@ -120,6 +121,13 @@ void TForm1::buildUi()
     setStatusBar(StatusBar1);
     // Client area 864 x 614 below the menu bar; neither resizable nor maximisable.
     setFixedSize(864, 614 + (menuWidget() ? menuWidget()->sizeHint().height() : 0));
+}
+
+vem::data::TDataModule2& TForm1::data() const
+{
+    if (!m_data)
+        throw std::logic_error("the main window is not bound to the data module");
+    return *m_data;
 }
 
 QLabel* TForm1::panel(int index) const

@@ -1,0 +1,119 @@
+// The steps the main window's commands share.
+#include "app/command_families.h"
+
+#include "app/main_window.h"
+#include "data/module/data_module.h"
+#include "data/schema/schema.h"
+#include "platform/db/table.h"
+#include "platform/ui/form_registry.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/modal.h"
+
+#include <QDialog>
+#include <stdexcept>
+
+namespace vem::app {
+
+using vem::db::Table;
+
+namespace {
+
+QDialog* dialogNamed(const QString& name)
+{
+    auto* dialog = qobject_cast<QDialog*>(vem::ui::formByName(name));
+    if (!dialog)
+        throw std::logic_error("no dialog named " + name.toStdString());
+    return dialog;
+}
+
+} // namespace
+
+void RefreshTables(const QList<Table*>& tables)
+{
+    for (Table* t : tables)
+        t->refresh();
+}
+
+bool RefusedAsEmpty(const QList<EmptyRefusal>& refusals)
+{
+    for (const EmptyRefusal& r : refusals) {
+        if (r.table->isEmpty()) {
+            vem::ui::ShowWarningBox(r.text);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ShowForm(const QString& formName)
+{
+    vem::ui::showModal(dialogNamed(formName));
+}
+
+void PreviewReport(const QString& reportName)
+{
+    // Until the layouts exist, their stand-ins open in place of the preview window, which also
+    // keeps the command running until it closes.
+    vem::ui::showModal(dialogNamed(reportName));
+}
+
+void RefreshAndShowForm(const QList<Table*>& refreshes, const QString& formName)
+{
+    RefreshTables(refreshes);
+    ShowForm(formName);
+}
+
+void ShowFormIfTableNotEmpty(const QList<Table*>& refreshes, const QList<EmptyRefusal>& refusals, const QString& formName)
+{
+    RefreshTables(refreshes);
+    if (RefusedAsEmpty(refusals))
+        return;
+    ShowForm(formName);
+}
+
+QList<Table*> warehouseAndMovementTables(vem::data::TDataModule2& data)
+{
+    QList<Table*> tables{data.tbl_Vemsor};
+    for (QChar slot : vem::data::warehouseSlots())
+        tables << data.movementTable(slot);
+    return tables;
+}
+
+void ShowFormAfterRefreshAll(vem::data::TDataModule2& data, bool productsFirst, const QList<EmptyRefusal>& refusals,
+                             const QString& formName)
+{
+    QList<Table*> refreshes;
+    if (productsFirst)
+        refreshes << data.tbl_T_Termek;
+    refreshes << warehouseAndMovementTables(data);
+    ShowFormIfTableNotEmpty(refreshes, refusals, formName);
+}
+
+void PreviewReportIfNotEmpty(const QList<Table*>& refreshes, const EmptyRefusal& refusal, const QString& reportName)
+{
+    RefreshTables(refreshes);
+    if (RefusedAsEmpty({refusal}))
+        return;
+    PreviewReport(reportName);
+}
+
+bool RequireCurrentWarehouse(const TForm1& form)
+{
+    if (form.v_rkod.trimmed().isEmpty() || form.v_rnev.trimmed().isEmpty()) {
+        vem::ui::ShowWarningBox(QStringLiteral("Nincs kiválasztva a használni kívánt vemsor !!!"));
+        return false;
+    }
+    return true;
+}
+
+QList<Table*> currentWarehouseTables(vem::data::TDataModule2& data, const TForm1& form)
+{
+    QList<Table*> tables{data.tbl_T_Termek};
+    const QString slot = form.v_rkod.trimmed();
+    if (slot.size() == 1)
+        if (Table* movements = data.movementTable(slot.front()))
+            tables << movements;
+    return tables;
+}
+
+} // namespace vem::app
