@@ -2,6 +2,8 @@
 #include "app/main_window.h"
 
 #include "app/login_dialog.h"
+#include "app/main_menu.h"
+#include "app/tool_bar.h"
 #include "data/module/data_module.h"
 #include "platform/ui/cursor_guard.h"
 #include "platform/ui/exceptions.h"
@@ -14,6 +16,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTime>
 #include <stdexcept>
 
@@ -94,10 +97,16 @@ void TForm1::buildUi()
     setWindowTitle(QStringLiteral("Vemsor kezelő V2.4.0.0"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // No menu of the bars that would offer to hide the tool bar.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    MainMenu1 = buildMainMenu(this);
+    setMenuBar(MainMenu1);
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
     ToolBar1->setFixedHeight(29);
+    buildToolBar(this, ToolBar1);
     addToolBar(Qt::TopToolBarArea, ToolBar1);
 
     auto* background = new Background(this);
@@ -119,8 +128,9 @@ void TForm1::buildUi()
     }
     m_panels[1]->setText(QStringLiteral("Vemsor nincs kiválasztva."));
     setStatusBar(StatusBar1);
-    // Client area 864 x 614 below the menu bar; neither resizable nor maximisable.
-    setFixedSize(864, 614 + (menuWidget() ? menuWidget()->sizeHint().height() : 0));
+    // Client area 864 x 614 below the menu bar, at whatever height the bar takes at that width;
+    // neither resizable nor maximisable.
+    setFixedSize(864, 614 + MainMenu1->heightForWidth(864));
 }
 
 vem::data::TDataModule2& TForm1::data() const
@@ -128,6 +138,18 @@ vem::data::TDataModule2& TForm1::data() const
     if (!m_data)
         throw std::logic_error("the main window is not bound to the data module");
     return *m_data;
+}
+
+bool TForm1::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        // The long hint of the item or button under the mouse; while a modal window is up the
+        // panel keeps what its command wrote there.
+        if (!QApplication::activeModalWidget())
+            m_panels[0]->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 QLabel* TForm1::panel(int index) const

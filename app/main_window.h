@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
 #include <exception>
@@ -31,6 +32,7 @@ public:
     QString v_prdir; //!< the program directory
     bool v_tf = false; //!< the receipt dialog runs as the product add dialog's immediate receipt
 
+    QMenuBar* MainMenu1 = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QTimer* Timer1 = nullptr;
@@ -219,6 +221,8 @@ public:
     void MyExceptionHandler(QObject* sender, std::exception_ptr error);
 
 protected:
+    //! Status tips of the menu items and tool buttons go to panel 0.
+    bool event(QEvent* event) override;
     //! FormClose: the same question; yes closes the tables and the connection first.
     void closeEvent(QCloseEvent* event) override;
 
