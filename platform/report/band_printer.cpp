@@ -51,22 +51,24 @@ void printText(const Band& band, const Element& e, QPointF at, const PrintContex
     if (e.style.background.isValid())
         page.items.push_back(RectItem{originOf(band, e.name), box, 0.0, Qt::transparent, e.style.background});
 
-    TextItem item{originOf(band, e.name), box, QString(), e.style, {}};
+    TextItem item{originOf(band, e.name), box, QString(), e.style, {}, m.lineHeight() > box.height() + 0.01};
     QStringList shown;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         // A memo prints the lines that fit whole in its box; a one-line text always its line.
         if (e.kind == ElementKind::Memo && (i + 1) * m.lineHeight() > box.height() + 0.01)
             break;
         const QString& line = lines[i];
+        const double w = m.width(line);
         double left = 0.0;
         if (!e.autoWidth) {
-            const double w = m.width(line);
             if (e.style.alignment & Qt::AlignRight)
                 left = box.width() - w;
             else if (e.style.alignment & Qt::AlignHCenter)
                 left = (box.width() - w) / 2.0;
         }
-        const TextMetrics::Visible v = m.visible(line, left, box.width());
+        const TextMetrics::Visible v = m.visible(line, left, box.width(), w);
+        if (left < -1e-9 || left + w > box.width() + 1e-9)
+            item.clip = true;
         const QString part = line.mid(v.from, v.length);
         shown << part;
         if (!part.isEmpty())

@@ -40,7 +40,7 @@ void printBarcode(const Element& element, const QString& code, const Origin& ori
         const double left = (box.width() - m.width(line.text)) / 2.0;
         const TextMetrics::Visible v = m.visible(line.text, left, box.width());
         const QString part = line.text.mid(v.from, v.length);
-        TextItem item{origin, lineBox, part, element.style, {}};
+        TextItem item{origin, lineBox, part, element.style, {}, v.length < line.text.size()};
         if (!part.isEmpty())
             item.runs.push_back(TextRun{part, QPointF(box.left() + v.left, top + m.ascent())});
         page.items.push_back(std::move(item));

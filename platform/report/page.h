@@ -36,6 +36,9 @@ struct TextItem {
     QString text;
     TextStyle style;
     std::vector<TextRun> runs;
+    //! Some glyph may reach outside the box (a cut line, a box lower than the line): the
+    //! painter clips to the box.
+    bool clip = false;
 };
 
 struct LineItem {

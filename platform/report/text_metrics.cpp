@@ -56,16 +56,18 @@ QFont fontFor(const TextStyle& style, const QPaintDevice* device)
     font.setUnderline(style.underline());
     // Hinting would bend advances towards whole device pixels, differently on every device.
     font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::PreferOutline);
+    // Plain advances, no kerning and no shaping for Latin text: cheaper to measure and to
+    // draw, and the same sum of advances wherever it is drawn.
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferNoShaping));
     return font;
 }
 
-TextMetrics::TextMetrics(const TextStyle& style) : m_font(fontFor(style))
+TextMetrics::TextMetrics(const TextStyle& style) : m_font(fontFor(style)), m_fm(m_font, &measureDevice())
 {
-    const QFontMetricsF fm(m_font, &measureDevice());
     m_mmPerUnit = mmPerInch / layoutDpi;
-    m_ascent = fm.ascent() * m_mmPerUnit;
-    m_lineHeight = fm.height() * m_mmPerUnit;
+    m_ascent = m_fm.ascent() * m_mmPerUnit;
+    m_lineHeight = m_fm.height() * m_mmPerUnit;
 }
 
 const TextMetrics& TextMetrics::of(const TextStyle& style)
@@ -82,8 +84,13 @@ double TextMetrics::width(const QString& text) const
 {
     if (text.isEmpty())
         return 0.0;
-    const QFontMetricsF fm(m_font, &measureDevice());
-    return fm.horizontalAdvance(text) * m_mmPerUnit;
+    if (const auto it = m_widths.constFind(text); it != m_widths.cend())
+        return *it;
+    const double w = m_fm.horizontalAdvance(text) * m_mmPerUnit;
+    if (m_widths.size() >= 4096)
+        m_widths.clear();
+    m_widths.insert(text, w);
+    return w;
 }
 
 QStringList TextMetrics::lines(const QString& text, double boxWidth, bool wrap) const
@@ -123,20 +130,19 @@ QStringList TextMetrics::lines(const QString& text, double boxWidth, bool wrap) 
     return out;
 }
 
-TextMetrics::Visible TextMetrics::visible(const QString& line, double left, double boxWidth) const
+TextMetrics::Visible TextMetrics::visible(const QString& line, double left, double boxWidth, double lineWidth) const
 {
     Visible v;
-    if (left >= 0.0 && left + width(line) <= boxWidth) {
+    if (left >= 0.0 && left + (lineWidth >= 0.0 ? lineWidth : width(line)) <= boxWidth) {
         v.length = line.size();
         v.left = left;
         return v;
     }
-    const QFontMetricsF fm(m_font, &measureDevice());
     double start = 0.0;
     qsizetype first = -1;
     qsizetype last = -1;
     for (qsizetype i = 0; i < line.size(); ++i) {
-        const double end = fm.horizontalAdvance(line.left(i + 1)) * m_mmPerUnit;
+        const double end = m_fm.horizontalAdvance(line.left(i + 1)) * m_mmPerUnit;
         if (left + end > 0.0 && left + start < boxWidth) {
             if (first < 0) {
                 first = i;

@@ -6,6 +6,8 @@
 #include "platform/report/text_style.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -45,11 +47,15 @@ public:
     };
     //! The characters of a line drawn from `left` (relative to a box `width` wide) that show
     //! at least in part: the others are dropped, the partly shown ones are cut by the box.
-    Visible visible(const QString& line, double left, double width) const;
+    //! `lineWidth` is width(line) when the caller has it already.
+    Visible visible(const QString& line, double left, double width, double lineWidth = -1.0) const;
 
 private:
     explicit TextMetrics(const TextStyle& style);
     QFont m_font;
+    QFontMetricsF m_fm;
+    //! Widths of texts met before: captions repeat on every row of a list.
+    mutable QHash<QString, double> m_widths;
     double m_ascent = 0.0;
     double m_lineHeight = 0.0;
     double m_mmPerUnit = 0.0;
