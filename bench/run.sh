@@ -2,11 +2,13 @@
 # Builds, starts a throw-away MariaDB server, seeds it and runs a benchmark, printing its figures.
 #
 #   bench/run.sh table [seed and bench options]
+#   bench/run.sh report [seed options] [--runs N]
 #
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
 # --jobs N --seed N --picture-bytes N. Bench options (passed to vemsor_bench): --runs N
 # --warmups N --only a,b. Defaults are the full sizes: 10,000 products, 2,000 of them with a
-# 100 kB picture, ten warehouses with 100,000 movement rows each.
+# 100 kB picture, ten warehouses with 100,000 movement rows each. The report benchmark seeds one
+# warehouse of 10,000 movement rows unless told otherwise, and renders a list of them to PDF.
 # VEMSOR_BUILD_DIR chooses the build directory; VEMSOR_SKIP_SETUP=1 skips the package check.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,7 +25,10 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   bench=$1
   shift
 fi
-[ "$bench" = table ] || { echo "unknown benchmark: $bench (there is: table)" >&2; usage; }
+case "$bench" in
+  table|report) ;;
+  *) echo "unknown benchmark: $bench (there are: table, report)" >&2; usage ;;
+esac
 
 seed_args=()
 bench_args=()
@@ -51,6 +56,16 @@ trap 'exit 130' INT TERM
 mdb_throwaway vemsor-bench-db 256M
 
 echo "== seeding"
-"$build/bench/vemsor_seed" --database vemsor_bench --copy-without-pictures vemsor_bench_nopic ${seed_args[@]+"${seed_args[@]}"}
+if [ "$bench" = report ]; then
+  # The options given come after these defaults and win.
+  "$build/bench/vemsor_seed" --database vemsor_bench --products 1000 --pictures 0 --warehouses 1 --movements 10000 \
+    ${seed_args[@]+"${seed_args[@]}"}
+else
+  "$build/bench/vemsor_seed" --database vemsor_bench --copy-without-pictures vemsor_bench_nopic ${seed_args[@]+"${seed_args[@]}"}
+fi
 echo "== $bench"
-"$build/bench/vemsor_bench" --database vemsor_bench --nopic-database vemsor_bench_nopic ${bench_args[@]+"${bench_args[@]}"}
+if [ "$bench" = report ]; then
+  "$build/bench/vemsor_report_bench" --database vemsor_bench ${bench_args[@]+"${bench_args[@]}"}
+else
+  "$build/bench/vemsor_bench" --database vemsor_bench --nopic-database vemsor_bench_nopic ${bench_args[@]+"${bench_args[@]}"}
+fi
