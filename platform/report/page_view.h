@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include <exception>
 #include <memory>
 
 namespace vem::report {

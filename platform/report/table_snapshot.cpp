@@ -2,6 +2,7 @@
 #include "platform/report/table_snapshot.h"
 
 #include "platform/db/table.h"
+#include "platform/report/layout.h"
 #include "platform/text/number_text.h"
 
 #include <algorithm>
@@ -220,7 +221,7 @@ DataBinding snapshotOf(vem::db::Table& table)
     QPointer<vem::db::Table> guarded(&table);
     return DataBinding([guarded](const QStringList& fields) -> std::unique_ptr<DataSource> {
         if (!guarded)
-            return nullptr;
+            throw LayoutError(QStringLiteral("the table object bound to the report no longer exists"));
         return std::make_unique<TableSnapshot>(*guarded, fields);
     });
 }

@@ -70,8 +70,8 @@ private:
     qsizetype m_pos = 0;
 };
 
-//! Binds a band to a snapshot of `table`, taken when a document is prepared. The table must
-//! outlive the binding's use.
+//! Binds a band to a snapshot of `table`, taken when a document is prepared. Preparing a
+//! document after the table object is gone throws LayoutError.
 DataBinding snapshotOf(vem::db::Table& table);
 
 } // namespace vem::report

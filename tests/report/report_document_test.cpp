@@ -270,6 +270,68 @@ private Q_SLOTS:
         QCOMPARE(rules, 2); // the element and the footer's top edge
     }
 
+    void picturesFramesAndBackgrounds()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("logo.png"));
+        QImage blue(40, 20, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        QVERIFY(blue.save(file));
+        QImage red(40, 20, QImage::Format_RGB32);
+        red.fill(Qt::red);
+
+        Layout layout(QStringLiteral("Pictures"));
+        layout.page().margins = {0, 0, 0, 0};
+        Band& band = layout.addBand(BandKind::Detail, QStringLiteral("D"), 100);
+        band.addImage(QStringLiteral("Keep"), {0, 0, 20, 20}).setImage(red);
+        band.addImage(QStringLiteral("Stretch"), {30, 0, 20, 20}).setImage(red).setFit(ImageFit::Stretch);
+        band.addImage(QStringLiteral("Natural"), {60, 0, 5, 5}).setImage(red).setFit(ImageFit::Clip);
+        band.addImage(QStringLiteral("File"), {0, 30, 20, 20}).setImageFile(file);
+        band.addImage(QStringLiteral("Missing"), {30, 30, 20, 20}).setImageFile(dir.filePath(QStringLiteral("nincs.png")));
+        band.addFrame(QStringLiteral("Frame"), {0, 60, 50, 10}).setPen(0.5, Qt::darkGreen);
+        band.addLabel(QStringLiteral("Money"), {0, 80, 40, 5}, QStringLiteral("1234,5"),
+                      TextStyle::of(10, FontFlag::Bold).setColor(Qt::darkBlue).setBackground(QColor(0xC0, 0xDC, 0xC0)));
+        Document document(layout);
+        QFile::remove(file); // read when the document was made
+        const auto page = document.page(0);
+        QMap<QString, QRectF> images;
+        const RectItem* frame = nullptr;
+        const RectItem* background = nullptr;
+        const TextItem* money = nullptr;
+        for (const Primitive& p : page->items) {
+            if (const auto* i = std::get_if<ImageItem>(&p)) {
+                images.insert(i->origin.element, i->rect);
+                QCOMPARE(i->image.pixelColor(0, 0), QColor(i->origin.element == u"File" ? Qt::blue : Qt::red));
+            } else if (const auto* r = std::get_if<RectItem>(&p)) {
+                (r->origin.element == u"Frame" ? frame : background) = r;
+            } else if (const auto* t = std::get_if<TextItem>(&p)) {
+                QVERIFY2(background, "the background is drawn before its text");
+                money = t;
+            }
+        }
+        QCOMPARE(images.keys(), (QList<QString>{QStringLiteral("File"), QStringLiteral("Keep"), QStringLiteral("Natural"), QStringLiteral("Stretch")}));
+        QCOMPARE(images[QStringLiteral("Keep")], QRectF(0, 5, 20, 10)); // proportions kept, centred
+        QCOMPARE(images[QStringLiteral("Stretch")], QRectF(30, 0, 20, 20));
+        QVERIFY(fuzzy(images[QStringLiteral("Natural")].width(), 40 * 25.4 / 96, 0.01)); // cut by its box when drawn
+        QCOMPARE(images[QStringLiteral("File")], QRectF(0, 35, 20, 10));
+        QCOMPARE(frame->rect, QRectF(0, 60, 50, 10));
+        QCOMPARE(frame->penWidth, 0.5);
+        QCOMPARE(frame->penColor, QColor(Qt::darkGreen));
+        QVERIFY(!frame->fill.isValid());
+        QCOMPARE(background->fill, QColor(0xC0, 0xDC, 0xC0));
+        QCOMPARE(background->rect, QRectF(0, 80, 40, 5));
+        QCOMPARE(money->style.color, QColor(Qt::darkBlue));
+
+        // Drawn: the picture's colour inside its box, the money green behind the text.
+        const QImage image = renderPage(document, 0, 96);
+        const double px = 96 / 25.4;
+        QCOMPARE(image.pixelColor(int(10 * px), int(10 * px)), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(int(10 * px), int(3 * px)), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(int(10 * px), int(40 * px)), QColor(Qt::blue));
+        QCOMPARE(image.pixelColor(int(39 * px), int(81 * px)), QColor(0xC0, 0xDC, 0xC0));
+        QCOMPARE(image.pixelColor(int(66 * px), int(4 * px)), QColor(Qt::white)); // the natural size cut at 5 mm
+    }
+
     void pdfReadsBackWithHungarianLetters()
     {
         Layout layout = receiptLikeLayout();
@@ -288,6 +350,12 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QStringLiteral("UTOLSÓ-SZÓ")));
         QVERIFY(!text.contains(QStringLiteral("0123456789")));
         QCOMPARE(text.count(u'\f'), 1);
+        // Arial is drawn, and embedded, as Liberation Sans.
+        QProcess fonts;
+        fonts.start(QStringLiteral("/usr/bin/pdffonts"), {pdf});
+        QVERIFY(fonts.waitForFinished(30000));
+        const QString fontList = QString::fromUtf8(fonts.readAllStandardOutput());
+        QVERIFY2(fontList.contains(QStringLiteral("LiberationSans-BoldItalic")) && !fontList.contains(QStringLiteral("Arial")), qPrintable(fontList));
         QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
         QVERIFY(!writePdf(document, dir.filePath(QStringLiteral("no/such/dir/x.pdf")), &error));
         QVERIFY(error.contains(QStringLiteral("nem írható")));
