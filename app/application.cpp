@@ -5,6 +5,7 @@
 #include "app/login_dialog.h"
 #include "app/main_window.h"
 #include "data/module/data_module.h"
+#include "platform/forms/db_grid.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -51,7 +52,7 @@ void VemsorApplication::createPlaceholder(const QString& className)
     if (name == u"Form86") {
         auto* label = new QLabel(QStringLiteral("0"), p);
         label->setObjectName(QStringLiteral("Label7"));
-        auto* grid = new QObject(p);
+        auto* grid = new vem::forms::DbGrid(p);
         grid->setObjectName(QStringLiteral("DBGrid1"));
     }
     if (name == u"Form23") {

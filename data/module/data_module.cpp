@@ -2,6 +2,7 @@
 #include "data/module/data_module.h"
 
 #include "data/schema/schema.h"
+#include "platform/forms/db_grid.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/messages.h"
@@ -257,9 +258,9 @@ void TDataModule2::StockCardCount()
     QWidget* form = formWidget(QStringLiteral("Form86"));
     if (!form || !form->isVisible())
         return;
-    // The grid names its data source in the "dataSource" property.
-    QObject* grid = form->findChild<QObject*>(QStringLiteral("DBGrid1"));
-    auto* source = grid ? qobject_cast<DataSource*>(grid->property("dataSource").value<QObject*>()) : nullptr;
+    // The data set behind the grid's data source: it changes as the dialog switches tables.
+    auto* grid = form->findChild<vem::forms::DbGrid*>(QStringLiteral("DBGrid1"));
+    DataSource* source = grid ? grid->dataSource() : nullptr;
     auto* label = form->findChild<QLabel*>(QStringLiteral("Label7"));
     if (source && source->table() && label)
         label->setText(QString::number(source->table()->recordCount()));

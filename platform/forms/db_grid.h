@@ -3,6 +3,7 @@
 
 #include "platform/forms/field_link.h"
 #include "platform/forms/grid_model.h"
+#include "platform/forms/query_model.h"
 
 #include <QPointer>
 #include <QTableView>
@@ -11,7 +12,6 @@ class QLineEdit;
 
 namespace vem::forms {
 
-class QueryModel;
 class TableModel;
 
 //! Over a data source, the grid shows the table's rows (TableModel) and its current row is the

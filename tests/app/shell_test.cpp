@@ -3,6 +3,7 @@
 #include "tests/app/app_fixture.h"
 
 #include "data/schema/schema.h"
+#include "platform/forms/db_grid.h"
 #include "platform/ui/exceptions.h"
 
 #include <QLabel>
@@ -274,6 +275,21 @@ private Q_SLOTS:
             tb->deleteRow();
             VEM_VERIFY_SCRIPT(script);
             QCOMPARE(label->text(), QStringLiteral("1"));
+        }
+        {
+            // The stock card's count follows its grid's table, and only while it is showing.
+            auto* stockCard = qobject_cast<QWidget*>(vem::ui::formByName(QStringLiteral("Form86")));
+            auto* grid = stockCard->findChild<vem::forms::DbGrid*>(QStringLiteral("DBGrid1"));
+            auto* count = stockCard->findChild<QLabel*>(QStringLiteral("Label7"));
+            grid->setDataSource(a->dataSource(QStringLiteral("dsr_T_Artip")));
+            count->setText(QStringLiteral("0"));
+            ta->first();
+            QCOMPARE(count->text(), QStringLiteral("0"));
+            stockCard->show();
+            a->tbl_T_Termek->first();
+            a->StockCardCount();
+            QCOMPARE(count->text(), QString::number(ta->recordCount()));
+            stockCard->hide();
         }
     }
 };
