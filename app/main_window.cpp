@@ -5,6 +5,7 @@
 #include "app/main_menu.h"
 #include "app/tool_bar.h"
 #include "data/module/data_module.h"
+#include "platform/forms/hints.h"
 #include "platform/ui/cursor_guard.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
@@ -79,6 +80,8 @@ TForm1::TForm1(QWidget* parent)
     buildUi();
     // FormCreate: the handler of uncaught errors, before any other window is shown.
     vem::ui::setExceptionHandler([this](QObject* sender, std::exception_ptr e) { MyExceptionHandler(sender, e); });
+    // The long hints of the dialogs' controls show in panel 0 as well.
+    vem::forms::setStatusHintSink([this](const QString& longHint) { m_panels[0]->setText(longHint); });
     // The clock runs from the start, also while the login dialog is open.
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -89,6 +92,7 @@ TForm1::TForm1(QWidget* parent)
 
 TForm1::~TForm1()
 {
+    vem::forms::setStatusHintSink({});
     vem::ui::setExceptionHandler({});
 }
 

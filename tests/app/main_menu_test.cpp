@@ -4,6 +4,7 @@
 #include "tests/app/app_fixture.h"
 #include "tests/app/command_table.h"
 
+#include "platform/forms/hints.h"
 #include "platform/report/shared_printer.h"
 #include "platform/ui/exceptions.h"
 
@@ -174,6 +175,25 @@ private Q_SLOTS:
         }
         // The other panels are not touched by hints.
         QCOMPARE(main->panel(1)->text(), QStringLiteral("Vemsor nincs kiválasztva."));
+    }
+
+    void dialogControlHintsGoToTheFirstPanelWhileTheWindowLives()
+    {
+        QDialog dialog;
+        QLineEdit edit(&dialog);
+        vem::forms::setHint(&edit, QStringLiteral("Keresés|Keresés a megnevezés szerint !"));
+        dialog.show();
+        const QPointF inside(edit.rect().center());
+        {
+            ProgramDirectory dir;
+            vem::app::VemsorApplication app;
+            QEnterEvent enter(inside, inside, edit.mapToGlobal(inside));
+            QApplication::sendEvent(&edit, &enter);
+            QCOMPARE(app.mainWindow()->panel(0)->text(), QStringLiteral("Keresés a megnevezés szerint !"));
+        }
+        // With the main window gone, hints go nowhere.
+        QEnterEvent enter(inside, inside, edit.mapToGlobal(inside));
+        QApplication::sendEvent(&edit, &enter);
     }
 
     void clientAreaStaysFixedUnderTheMenu()
