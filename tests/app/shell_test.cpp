@@ -2,6 +2,7 @@
 // exception handler's routing, and the data module's shared events between two workstations.
 #include "tests/app/app_fixture.h"
 
+#include "app/form_catalogue.h"
 #include "data/schema/schema.h"
 #include "platform/forms/db_grid.h"
 #include "platform/ui/exceptions.h"
@@ -101,6 +102,25 @@ private Q_SLOTS:
             QVERIFY(startRoad(app, *db));
             QCOMPARE(column(*db, QStringLiteral("SELECT B FROM Config WHERE A = 'PRDIR'")), QStringList{deep.left(60)});
         }
+    }
+
+    void everyInstanceOnceInOrderAndThePlaceholdersLeft()
+    {
+        ProgramDirectory dir;
+        vem::app::VemsorApplication app;
+        // Every class once, in the creation order, with its instance name.
+        QStringList names;
+        for (QObject* o : app.registry().objects())
+            names << o->objectName();
+        QStringList expected;
+        for (const QString& c : vem::app::creationOrder())
+            expected << vem::app::instanceName(c);
+        QCOMPARE(names, expected);
+        // What still stands in for a dialog or layout that is not built yet.
+        const QStringList placeholders = app.registry().placeholders();
+        qInfo("%lld placeholders still registered: %s", qlonglong(placeholders.size()), qPrintable(placeholders.join(u' ')));
+        for (const QString& built : {QStringLiteral("TForm1"), QStringLiteral("TDataModule2"), QStringLiteral("TForm125")})
+            QVERIFY(!placeholders.contains(built));
     }
 
     void leavingTheLoginEndsBeforeAnythingOpens()
