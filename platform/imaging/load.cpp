@@ -34,6 +34,10 @@ LoadedPicture loadWithQt(const QString& path, const QByteArray& format, const QS
         loaded.error = file.errorString();
         return loaded;
     }
+    if (file.size() > MaxPictureFileBytes) {
+        loaded.error = QStringLiteral("The file is too large for a picture");
+        return loaded;
+    }
     const QByteArray bytes = file.readAll();
     QBuffer buffer;
     buffer.setData(bytes);

@@ -12,6 +12,9 @@ namespace vem::imaging {
 //! The largest picture, in pixels, that the TIFF loader and the BMP decoder accept.
 constexpr qint64 MaxPicturePixels = 100'000'000;
 
+//! The largest BMP or JPEG file that loadPictureFile reads.
+constexpr qint64 MaxPictureFileBytes = qint64(512) * 1024 * 1024;
+
 //! The error text of the TIFF loader when the file's size tags are missing, zero or too large,
 //! or the pixel buffer cannot be allocated.
 inline constexpr char TiffBufferError[] = "Unable to create TBitmap buffer";
@@ -45,7 +48,8 @@ QSize ScalePictureToFit(const QSize& picture, const QSize& area);
 QImage scalePicture(const QImage& image, const QSize& size);
 
 //! Reads the file at `path` for a picture area of `area` pixels, going by the extension:
-//! - .BMP / .JPG: decoded strictly as BMP / JPEG. A fitting picture keeps the file's own bytes
+//! - .BMP / .JPG: decoded strictly as BMP / JPEG (a file over MaxPictureFileBytes is an error
+//!   without being read). A fitting picture keeps the file's own bytes
 //!   in `fotoBytes`; a larger one is scaled by ScalePictureToFit and stored by writeBmp.
 //! - .TIF: readTiff; its picture, scaled when it does not fit, is always stored by writeBmp.
 //!   A failed load gives an empty picture (see LoadedPicture).

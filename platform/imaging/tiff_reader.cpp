@@ -18,6 +18,10 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcTiff, "vem.imaging.tiff", QtInfoMsg)
 
+// The largest single buffer libtiff may allocate: a strip of 100 megapixels of 8-bit RGBA
+// and some.
+constexpr tmsize_t MaxTiffAllocation = tmsize_t(512) * 1024 * 1024;
+
 struct TiffCloser {
     void operator()(TIFF* tif) const { TIFFClose(tif); }
 };
@@ -103,6 +107,9 @@ QImage readTiff(const QString& path)
         throw openError();
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), logTiffMessage, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), logTiffMessage, nullptr);
+    // Reads past the end succeed (see readPadded), so a strip byte count far beyond the file's
+    // size would be allocated in full: libtiff's own buffers are bounded instead.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), MaxTiffAllocation);
     // The TIFF handle is declared after the file, so it is closed first.
     const TiffHandle tif(TIFFClientOpenExt(QFile::encodeName(path).constData(), "rm", &file,
                                            readPadded, writeNothing, seekFile, closeNothing,

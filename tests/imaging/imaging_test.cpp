@@ -407,6 +407,20 @@ private slots:
         QVERIFY(loaded.fotoBytes.isEmpty());
     }
 
+    void oversizedFileIsNotRead()
+    {
+        // Sparse: the size is claimed, not written.
+        QFile file(path(QStringLiteral("oversized.bmp")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(writeBmp(patternImage(4, 4))) > 0);
+        QVERIFY(file.resize(MaxPictureFileBytes + 1));
+        file.close();
+        const LoadedPicture loaded = loadPictureFile(file.fileName(), Area);
+        QVERIFY(!loaded.ok());
+        QCOMPARE(loaded.error, QStringLiteral("The file is too large for a picture"));
+        QVERIFY(file.remove());
+    }
+
     void pngNamedBmpIsNotTakenAsBmp()
     {
         // FOTO holds only BMP or JPEG data, so the extension's format is the only one read.
