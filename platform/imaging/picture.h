@@ -49,8 +49,8 @@ QImage scalePicture(const QImage& image, const QSize& size);
 
 //! Reads the file at `path` for a picture area of `area` pixels, going by the extension:
 //! - .BMP / .JPG: decoded strictly as BMP / JPEG (a file over MaxPictureFileBytes is an error
-//!   without being read). A fitting picture keeps the file's own bytes
-//!   in `fotoBytes`; a larger one is scaled by ScalePictureToFit and stored by writeBmp.
+//!   without being read). A fitting picture keeps the file's own bytes in `fotoBytes`; a
+//!   larger one is scaled by ScalePictureToFit and scalePicture and stored by writeBmp.
 //! - .TIF: readTiff; its picture, scaled when it does not fit, is always stored by writeBmp.
 //!   A failed load gives an empty picture (see LoadedPicture).
 LoadedPicture loadPictureFile(const QString& path, const QSize& area);
