@@ -2,6 +2,7 @@
 #include "app/application.h"
 
 #include "app/form_catalogue.h"
+#include "app/form_factories.h"
 #include "app/login_dialog.h"
 #include "app/main_window.h"
 #include "data/module/data_module.h"
@@ -22,6 +23,8 @@ VemsorApplication::VemsorApplication()
             m_data = m_registry.create<vem::data::TDataModule2>();
         else if (className == u"TForm125")
             m_login = m_registry.create<TForm125>();
+        else if (QObject* built = createBuiltForm(className))
+            m_registry.add(built);
         else
             createPlaceholder(className);
     }

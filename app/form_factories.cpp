@@ -1,0 +1,32 @@
+// The dialogs built so far, by class name.
+#include "app/form_factories.h"
+
+#include "masterdata/code_tables.h"
+
+#include <QHash>
+
+namespace vem::app {
+
+namespace {
+template <typename T>
+QObject* make()
+{
+    return new T();
+}
+} // namespace
+
+QObject* createBuiltForm(const QString& className)
+{
+    static const QHash<QString, QObject* (*)()> factories = {
+        {QStringLiteral("TForm3"), &make<vem::masterdata::TForm3>},
+        {QStringLiteral("TForm4"), &make<vem::masterdata::TForm4>},
+        {QStringLiteral("TForm5"), &make<vem::masterdata::TForm5>},
+        {QStringLiteral("TForm6"), &make<vem::masterdata::TForm6>},
+        {QStringLiteral("TForm7"), &make<vem::masterdata::TForm7>},
+        {QStringLiteral("TForm8"), &make<vem::masterdata::TForm8>},
+    };
+    const auto factory = factories.value(className);
+    return factory ? factory() : nullptr;
+}
+
+} // namespace vem::app
