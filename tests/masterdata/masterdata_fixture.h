@@ -1,0 +1,73 @@
+// The application on one workstation for the master-data tests: every form created as at start,
+// the data module connected to a test database with the schema, the tables open.
+#pragma once
+
+#include "data/schema/schema.h"
+#include "tests/app/app_fixture.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace vem::test {
+
+//! Creates every table of the schema; false with the server's text in `error`.
+inline bool createSchema(TestDatabase& db, QString* error)
+{
+    for (const auto& t : vem::data::schemaTables()) {
+        QSqlQuery q(db.connection());
+        if (!q.exec(vem::data::creationStatement(t, db.name()))) {
+            *error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+//! The first column of a statement's rows, as texts; the server's error as the only text.
+inline QStringList serverColumn(TestDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db.connection());
+    if (!q.exec(sql))
+        return {q.lastError().text()};
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+//! The application in a program directory of its own, its data module on `db`.
+class RunningApp {
+public:
+    explicit RunningApp(TestDatabase& db, bool openTables = true)
+    {
+        auto* data = app.dataModule();
+        data->UniConnection1->setSettings({db.server().host, db.server().port, db.server().user, db.server().password, db.name()});
+        data->UniConnection1->open();
+        if (openTables)
+            data->openTables();
+    }
+    RunningApp(const RunningApp&) = delete;
+    RunningApp& operator=(const RunningApp&) = delete;
+
+    vem::data::TDataModule2& data() const { return *app.dataModule(); }
+
+    ProgramDirectory dir; // before the application: the data module's local store lives there
+    vem::app::VemsorApplication app;
+};
+
+} // namespace vem::test
+
+//! Runs a statement on the test database's own connection (another workstation).
+#define VEM_EXEC(db, sql)                                                                        \
+    do {                                                                                         \
+        QSqlQuery vemExecQuery_((db)->connection());                                             \
+        VEM_VERIFY_SQL(vemExecQuery_, vemExecQuery_.exec(sql));                                  \
+    } while (false)
+
+//! Declares `db`, a test database with every table of the schema.
+#define VEM_SCHEMA_DATABASE(db)                                                                  \
+    VEM_TEST_DATABASE(db);                                                                       \
+    do {                                                                                         \
+        QString vemSchemaError_;                                                                 \
+        QVERIFY2(vem::test::createSchema(*db, &vemSchemaError_), qPrintable(vemSchemaError_));   \
+    } while (false)
