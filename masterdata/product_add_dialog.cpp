@@ -1,0 +1,755 @@
+// TForm24: adding a product.
+#include "masterdata/product_add_dialog.h"
+
+#include "app/main_window.h"
+#include "data/module/data_module.h"
+#include "platform/db/db_error.h"
+#include "platform/db/table.h"
+#include "platform/forms/colors.h"
+#include "platform/forms/db_image.h"
+#include "platform/forms/db_lookup_combo_box.h"
+#include "platform/forms/focus_next.h"
+#include "platform/forms/hints.h"
+#include "platform/forms/mask_edit.h"
+#include "platform/text/number_text.h"
+#include "platform/ui/cursor_guard.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/modal.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+#include <random>
+
+namespace vem::masterdata {
+
+namespace {
+
+const QString lookupCaption = QStringLiteral("Termék adatok keresése:");
+const QString amountMask = QStringLiteral("99999999,99;1;_");
+const QString wholeMask = QStringLiteral("999999999;1;_");
+const QString weightMask = QStringLiteral("9999,99;1;_");
+constexpr int nameLength = 30;  // MEGN
+constexpr int groupLength = 15; // TCSA, TCSB, TCSC
+
+qint64 drawCode()
+{
+    // One generator for the run, seeded once from the system's entropy and the clock.
+    static std::mt19937_64 generator = [] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), unsigned(QDateTime::currentMSecsSinceEpoch()),
+                           unsigned(QDateTime::currentMSecsSinceEpoch() >> 32)};
+        return std::mt19937_64(seed);
+    }();
+    std::uniform_int_distribution<qint64> codes(0, productCodeBound - 1);
+    return codes(generator);
+}
+
+bool rowExists(vem::db::Connection& connection, const QString& column, const QString& value)
+{
+    // The whole table on the server, exact: a binary latin2 comparison (CHAR columns and the
+    // PAD SPACE collation leave trailing blanks out).
+    QSqlQuery q = connection.exec(QStringLiteral("SELECT 1 FROM `Termek` WHERE `%1` = CONVERT(? USING latin2) "
+                                                 "COLLATE latin2_bin LIMIT 1")
+                                      .arg(column),
+                                  {value}, lookupCaption);
+    return q.next();
+}
+
+// Only digits, and the decimal comma where `comma` allows it; an empty text passes.
+bool numberText(const QString& text, bool comma)
+{
+    for (const QChar c : text)
+        if (!(c >= u'0' && c <= u'9') && !(comma && c == u','))
+            return false;
+    return true;
+}
+
+// An amount field's value: the bare comma of an untouched field is 0.
+double amountValue(const vem::forms::MaskEdit* edit)
+{
+    const QString text = edit->text().trimmed();
+    if (text == u"," || text.isEmpty())
+        return 0;
+    return vem::text::parseDecimal(text).value_or(0);
+}
+
+qint64 wholeValue(const vem::forms::MaskEdit* edit)
+{
+    const QString text = edit->text().trimmed();
+    return text.isEmpty() ? 0 : text.toLongLong();
+}
+
+// The memo's lines, each followed by CR LF.
+QString memoText(const QPlainTextEdit* memo)
+{
+    const QString text = memo->toPlainText();
+    if (text.isEmpty())
+        return {};
+    QStringList lines = text.split(u'\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    QString out;
+    for (const QString& line : lines)
+        out += line + QStringLiteral("\r\n");
+    return out;
+}
+
+QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QLineEdit* addEdit(QWidget* parent, const QString& name, int maxLength, const QRect& geometry)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+vem::forms::MaskEdit* addMaskEdit(QWidget* parent, const QString& name, const QString& mask, const QRect& geometry)
+{
+    auto* edit = new vem::forms::MaskEdit(mask, parent);
+    edit->setObjectName(name);
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+vem::forms::DbLookupComboBox* addLookup(QWidget* parent, const QString& name, const QRect& geometry)
+{
+    auto* box = new vem::forms::DbLookupComboBox(parent);
+    box->setObjectName(name);
+    box->setGeometry(geometry);
+    return box;
+}
+
+QComboBox* addGroupBox(QWidget* parent, const QString& name, const QRect& geometry)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->lineEdit()->setMaxLength(groupLength);
+    box->setGeometry(geometry);
+    return box;
+}
+
+void setTint(QWidget* control, const QColor& color)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, color);
+    control->setPalette(palette);
+}
+
+// ---- the receipt dialog's controls, reached by name ----
+
+QWidget* child(QWidget* root, const char* name)
+{
+    return root->findChild<QWidget*>(QString::fromLatin1(name));
+}
+
+void setChildText(QWidget* root, const char* name, const QString& text)
+{
+    QWidget* w = child(root, name);
+    if (!w)
+        return;
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+        memo->setPlainText(text);
+    else
+        w->setProperty("text", text); // the most derived setter: a mask edit places the text
+}
+
+void setChildEnabled(QWidget* root, const char* name, bool on)
+{
+    if (QWidget* w = child(root, name))
+        w->setEnabled(on);
+}
+
+void setChildTint(QWidget* root, const char* name, const QColor& color)
+{
+    if (QWidget* w = child(root, name))
+        setTint(w, color);
+}
+
+vem::app::TForm1* mainWindow()
+{
+    QObject* form = vem::ui::formByName(QStringLiteral("Form1"));
+    if (!form || !form->inherits("vem::app::TForm1"))
+        return nullptr;
+    return static_cast<vem::app::TForm1*>(form);
+}
+
+bool warehouseChosen(const vem::app::TForm1& main)
+{
+    return !main.v_rkod.trimmed().isEmpty() && !main.v_rnev.trimmed().isEmpty();
+}
+
+void openModal(const QString& objectName)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(vem::ui::formByName(objectName)))
+        vem::ui::showModal(dialog);
+}
+
+} // namespace
+
+QString productCodeText(qint64 n)
+{
+    return QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0'));
+}
+
+bool productNameTaken(vem::db::Connection& connection, const QString& name)
+{
+    return rowExists(connection, QStringLiteral("MEGN"), name);
+}
+
+bool productCodeTaken(vem::db::Connection& connection, const QString& code)
+{
+    return rowExists(connection, QStringLiteral("KODSZ"), code);
+}
+
+void prepareReceiptForProduct(QWidget* receipt, const vem::db::Table& products, const QString& slot)
+{
+    // The picker reset as the receipt dialog starts it ...
+    if (QWidget* radio = child(receipt, "RadioButton1"))
+        radio->setProperty("checked", true);
+    setChildText(receipt, "Edit1", QString());
+    setChildTint(receipt, "Edit1", vem::forms::tooltipBackground());
+    for (const char* name : {"Edit2", "Edit3", "Edit4", "Edit5"}) {
+        setChildText(receipt, name, QString());
+        setChildEnabled(receipt, name, false);
+        setChildTint(receipt, name, vem::forms::windowColor());
+    }
+    for (const char* name : {"Edit6", "Edit9", "Edit7", "Edit8", "Edit12", "Edit10", "Edit11", "Edit13", "MaskEdit1", "MaskEdit2"})
+        setChildText(receipt, name, QString());
+    setChildText(receipt, "MaskEdit3", QStringLiteral("          0,00"));
+    for (const char* name : {"Edit14", "Edit15", "Edit16", "Memo1"})
+        setChildText(receipt, name, QString());
+    setChildEnabled(receipt, "BitBtn4", true);
+    setChildEnabled(receipt, "DBGrid1", true);
+
+    // ... the product's fields from its row ...
+    setChildText(receipt, "Edit6", products.asString(u"MEGN"));
+    setChildText(receipt, "Edit9", products.asString(u"CIKKSZ"));
+    setChildText(receipt, "Edit7", products.asString(u"GYART"));
+    setChildText(receipt, "Edit8", products.asString(u"ME"));
+    const QString s = slot.trimmed();
+    QString stock;
+    if (s.size() == 1 && s.front() >= u'A' && s.front() <= u'J')
+        stock = vem::text::formatNumber(products.asFloat(QStringLiteral("KESZL") + s));
+    setChildText(receipt, "Edit12", stock);
+
+    // ... and the picker closed: the product is given.
+    for (const char* name : {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "RadioButton5", "Edit1",
+                             "Edit2", "Edit3", "Edit4", "Edit5", "DBGrid1"})
+        setChildEnabled(receipt, name, false);
+}
+
+TForm24::TForm24(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form24"));
+    setWindowTitle(QStringLiteral("Termék adatok felvétele:"));
+    setFixedSize(790, 660);
+
+    // The top bar.
+    BitBtn2 = new QPushButton(QStringLiteral("Tárol"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(8, 6, 96, 28);
+    vem::forms::setHint(BitBtn2, QStringLiteral("Megadott adatok tárolása !"));
+    BitBtn3 = new QPushButton(QStringLiteral("Elvet"), this);
+    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn3->setGeometry(110, 6, 96, 28);
+    vem::forms::setHint(BitBtn3, QStringLiteral("Megadott adatok elvetése !"));
+    SpeedButton2 = new QPushButton(QStringLiteral("T"), this);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setGeometry(214, 6, 28, 28);
+    SpeedButton2->setFocusPolicy(Qt::NoFocus);
+    vem::forms::setHint(SpeedButton2, QStringLiteral("Törzsadat karbantartás|Törzsadatok karbantartása !"));
+    Label1 = addLabel(this, QStringLiteral("Label1"), QStringLiteral("Tárolt rekordok száma"), QRect(260, 12, 150, 17));
+    Label2 = addLabel(this, QStringLiteral("Label2"), QStringLiteral("0"), QRect(414, 12, 80, 17));
+    BitBtn1 = new QPushButton(QStringLiteral("Befejezés"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(686, 6, 96, 28);
+
+    // The left column.
+    constexpr int lx = 8, lw = 120, cx = 130, top = 46, step = 24, h = 21;
+    auto leftRow = [&](int i, const char* name, const QString& text) {
+        addLabel(this, QString::fromLatin1(name), text, QRect(lx, top + i * step + 2, lw, 17));
+        return QRect(cx, top + i * step, 250, h);
+    };
+    Edit1 = addEdit(this, QStringLiteral("Edit1"), nameLength, leftRow(0, "Label3", QStringLiteral("Megnevezés")));
+    setTint(Edit1, vem::forms::tooltipBackground());
+    Edit2 = addEdit(this, QStringLiteral("Edit2"), 30, leftRow(1, "Label4", QStringLiteral("Angol megnevezés")));
+    Edit3 = addEdit(this, QStringLiteral("Edit3"), 30, leftRow(2, "Label5", QStringLiteral("Német megnevezés")));
+    DBLookupComboBox1 = addLookup(this, QStringLiteral("DBLookupComboBox1"), leftRow(3, "Label6", QStringLiteral("Típus")));
+    Edit4 = addEdit(this, QStringLiteral("Edit4"), 15, leftRow(4, "Label7", QStringLiteral("Cikkszám")).adjusted(0, 0, -100, 0));
+    Edit5 = addEdit(this, QStringLiteral("Edit5"), 15, leftRow(5, "Label8", QStringLiteral("Kódszám")).adjusted(0, 0, -100, 0));
+    SpeedButton1 = new QPushButton(QStringLiteral("G"), this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setGeometry(cx + 154, top + 5 * step - 1, 23, 23);
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    Edit6 = addEdit(this, QStringLiteral("Edit6"), 15, leftRow(6, "Label9", QStringLiteral("Termékkód")).adjusted(0, 0, -100, 0));
+    Edit7 = addEdit(this, QStringLiteral("Edit7"), 15, leftRow(7, "Label10", QStringLiteral("Szériaszám")).adjusted(0, 0, -100, 0));
+    ComboBox1 = addGroupBox(this, QStringLiteral("ComboBox1"), leftRow(8, "Label11", QStringLiteral("Termékcsoport - A")).adjusted(0, 0, -80, 0));
+    ComboBox2 = addGroupBox(this, QStringLiteral("ComboBox2"), leftRow(9, "Label12", QStringLiteral("Termékcsoport - B")).adjusted(0, 0, -80, 0));
+    ComboBox3 = addGroupBox(this, QStringLiteral("ComboBox3"), leftRow(10, "Label13", QStringLiteral("Termékcsoport - C")).adjusted(0, 0, -80, 0));
+    DBLookupComboBox5 = addLookup(this, QStringLiteral("DBLookupComboBox5"), leftRow(11, "Label14", QStringLiteral("Ártípus")).adjusted(0, 0, -80, 0));
+    Edit8 = addEdit(this, QStringLiteral("Edit8"), 5, leftRow(12, "Label15", QStringLiteral("Mennyiség egység")).adjusted(0, 0, -190, 0));
+    MaskEdit1 = addMaskEdit(this, QStringLiteral("MaskEdit1"), amountMask, leftRow(13, "Label16", QStringLiteral("Min. készlet")).adjusted(0, 0, -150, 0));
+    MaskEdit2 = addMaskEdit(this, QStringLiteral("MaskEdit2"), amountMask, leftRow(14, "Label17", QStringLiteral("Opt. készlet")).adjusted(0, 0, -150, 0));
+    MaskEdit3 = addMaskEdit(this, QStringLiteral("MaskEdit3"), amountMask, leftRow(15, "Label18", QStringLiteral("Min. rendelés")).adjusted(0, 0, -150, 0));
+    MaskEdit4 = addMaskEdit(this, QStringLiteral("MaskEdit4"), QString(), leftRow(16, "Label19", QStringLiteral("Akt. készlet")).adjusted(0, 0, -150, 0));
+    MaskEdit4->setReadOnly(true);
+    MaskEdit4->setFocusPolicy(Qt::NoFocus);
+
+    // The right column.
+    constexpr int rlx = 400, rlw = 110, rcx = 512;
+    auto rightRow = [&](int i, const char* name, const QString& text, int width) {
+        addLabel(this, QString::fromLatin1(name), text, QRect(rlx, top + i * step + 2, rlw, 17));
+        return QRect(rcx, top + i * step, width, h);
+    };
+    MaskEdit5 = addMaskEdit(this, QStringLiteral("MaskEdit5"), wholeMask, rightRow(0, "Label20", QStringLiteral("Magasság"), 100));
+    MaskEdit6 = addMaskEdit(this, QStringLiteral("MaskEdit6"), wholeMask, rightRow(1, "Label21", QStringLiteral("Szélesség"), 100));
+    MaskEdit7 = addMaskEdit(this, QStringLiteral("MaskEdit7"), wholeMask, rightRow(2, "Label22", QStringLiteral("Mélység"), 100));
+    MaskEdit8 = addMaskEdit(this, QStringLiteral("MaskEdit8"), weightMask, rightRow(3, "Label23", QStringLiteral("Nettó súly"), 100));
+    MaskEdit9 = addMaskEdit(this, QStringLiteral("MaskEdit9"), weightMask, rightRow(4, "Label24", QStringLiteral("Bruttó súly"), 100));
+    Edit9 = addEdit(this, QStringLiteral("Edit9"), 10, rightRow(5, "Label25", QStringLiteral("Szín"), 100));
+    CheckBox1 = new QCheckBox(QStringLiteral("Aktív termék"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setGeometry(rcx, top + 6 * step, 120, h);
+    CheckBox2 = new QCheckBox(QStringLiteral("Új termék"), this);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox2->setGeometry(rcx + 130, top + 6 * step, 120, h);
+    Edit10 = addEdit(this, QStringLiteral("Edit10"), 2, rightRow(7, "Label26", QStringLiteral("Garancia"), 40));
+    DBLookupComboBox6 = addLookup(this, QStringLiteral("DBLookupComboBox6"), rightRow(8, "Label27", QStringLiteral("Gyártó"), 180));
+    Edit11 = addEdit(this, QStringLiteral("Edit11"), 40, rightRow(9, "Label28", QStringLiteral("Termék webcím"), 268));
+    Edit12 = addEdit(this, QStringLiteral("Edit12"), 20, rightRow(10, "Label29", QStringLiteral("Egyéb - A"), 180));
+    Edit13 = addEdit(this, QStringLiteral("Edit13"), 20, rightRow(11, "Label30", QStringLiteral("Egyéb - B"), 180));
+    Edit14 = addEdit(this, QStringLiteral("Edit14"), 20, rightRow(12, "Label31", QStringLiteral("Egyéb - C"), 180));
+    Edit15 = addEdit(this, QStringLiteral("Edit15"), 20, rightRow(13, "Label32", QStringLiteral("Egyéb - D"), 180));
+    addLabel(this, QStringLiteral("Label33"), QStringLiteral("Leírás"), QRect(rlx, top + 14 * step + 2, rlw, 17));
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(rcx, top + 14 * step, 268, 3 * step + h);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setTabChangesFocus(true);
+
+    // The picture: a panel carrying the picture menu, the picture area on it.
+    addLabel(this, QStringLiteral("Label34"), QStringLiteral("Fotó"), QRect(lx, top + 18 * step + 2, lw, 17));
+    Panel3 = new QWidget(this);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setGeometry(cx, top + 18 * step, 365, 165);
+    Panel3->setAutoFillBackground(true);
+    setTint(Panel3, palette().color(QPalette::Window));
+    DBImage1 = new vem::forms::DbImage(Panel3);
+    DBImage1->setObjectName(QStringLiteral("DBImage1"));
+    DBImage1->setFrameShape(QFrame::NoFrame);
+    DBImage1->setGeometry(2, 2, 361, 161);
+    QMenu* menu = DBImage1->popupMenu();
+    Igaztskzpre1 = DBImage1->centerAction();
+    Kitlts1 = DBImage1->stretchAction();
+    Betlts1 = new QAction(QStringLiteral("Betöltés fájlból"), menu);
+    Betlts1->setObjectName(QStringLiteral("Betlts1"));
+    Betlts1->setStatusTip(QStringLiteral("Fotó betöltése fájlból (jpg, bmp, tiff) !"));
+    Beolvassszkennerrl1 = new QAction(QStringLiteral("Beolvasás szkennerről"), menu);
+    Beolvassszkennerrl1->setObjectName(QStringLiteral("Beolvassszkennerrl1"));
+    Beolvassszkennerrl1->setStatusTip(QStringLiteral("Fotó beolvasása szkennerről !"));
+    menu->insertAction(Igaztskzpre1, Betlts1);
+    menu->insertAction(Igaztskzpre1, Beolvassszkennerrl1);
+    menu->insertSeparator(Igaztskzpre1);
+    menu->addSeparator();
+    rls1 = menu->addAction(QStringLiteral("Törlés"));
+    rls1->setObjectName(QStringLiteral("rls1"));
+    rls1->setStatusTip(QStringLiteral("Fotó törlése !"));
+    Panel3->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Panel3, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& at) { menu->popup(Panel3->mapToGlobal(at)); });
+
+    // Tab order: the columns' order, the picture and the group lists last.
+    const QList<QWidget*> order = {Edit1,     Edit2,     Edit3,     DBLookupComboBox1, Edit4,     Edit5,     Edit6,
+                                   Edit7,     DBLookupComboBox5, Edit8, MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit5,
+                                   MaskEdit6, MaskEdit7, MaskEdit8, MaskEdit9, Edit9,     CheckBox1, CheckBox2,
+                                   Edit10,    DBLookupComboBox6, Edit11, Edit12,  Edit13,    Edit14,    Edit15,
+                                   Memo1,     BitBtn2,   BitBtn3,   BitBtn1,   DBImage1,  ComboBox1, ComboBox2,
+                                   ComboBox3};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    vem::forms::focusNextOnEnter({Edit1,     Edit2,     Edit3,     Edit4,     Edit5,     Edit6,     Edit7,     Edit8,
+                                  Edit9,     Edit10,    Edit11,    Edit12,    Edit13,    Edit14,    Edit15,
+                                  DBLookupComboBox1, DBLookupComboBox5, DBLookupComboBox6, MaskEdit1, MaskEdit2,
+                                  MaskEdit3, MaskEdit4, MaskEdit5, MaskEdit6, MaskEdit7, MaskEdit8, MaskEdit9,
+                                  CheckBox1, CheckBox2});
+    vem::forms::noAutoDefaultButtons(this);
+
+    connect(BitBtn2, &QPushButton::clicked, this, vem::ui::guard(BitBtn2, [this] { BitBtn2Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, vem::ui::guard(BitBtn3, [this] { BitBtn3Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, vem::ui::guard(BitBtn1, [this] { BitBtn1Click(); }));
+    connect(SpeedButton1, &QPushButton::clicked, this, vem::ui::guard(SpeedButton1, [this] { SpeedButton1Click(); }));
+    connect(SpeedButton2, &QPushButton::clicked, this, vem::ui::guard(SpeedButton2, [this] { SpeedButton2Click(); }));
+    connect(Betlts1, &QAction::triggered, this, vem::ui::guard(this, [this] { Betlts1Click(); }));
+    connect(Beolvassszkennerrl1, &QAction::triggered, this, vem::ui::guard(this, [this] { Beolvassszkennerrl1Click(); }));
+    connect(Igaztskzpre1, &QAction::triggered, this, vem::ui::guard(this, [this] { Igaztskzpre1Click(); }));
+    connect(Kitlts1, &QAction::triggered, this, vem::ui::guard(this, [this] { Kitlts1Click(); }));
+    connect(rls1, &QAction::triggered, this, vem::ui::guard(this, [this] { rls1Click(); }));
+
+    clearInputs();
+    setPictureModes(true, false);
+}
+
+void TForm24::bind()
+{
+    auto* dm = vem::ui::form<vem::data::TDataModule2>();
+    if (!dm)
+        return;
+    m_products = dm->tbl_T_Termek;
+    m_groups = dm->tbl_T_Termcs;
+    const struct {
+        vem::forms::DbLookupComboBox* box;
+        const char* source;
+        const char* field;
+    } lists[] = {{DBLookupComboBox1, "dsr_T_Termtip", "TIP"},
+                 {DBLookupComboBox5, "dsr_T_Artip", "ARTIP"},
+                 {DBLookupComboBox6, "dsr_T_Gyarto", "GYART"}};
+    for (const auto& l : lists) {
+        l.box->setListSource(dm->dataSource(QString::fromLatin1(l.source)));
+        l.box->setKeyField(QString::fromLatin1(l.field));
+        l.box->setListField(QString::fromLatin1(l.field));
+    }
+}
+
+vem::db::Table& TForm24::products() const
+{
+    if (!m_products)
+        throw vem::db::UsageError(QStringLiteral("Form24: the product table is not bound"));
+    return *m_products;
+}
+
+void TForm24::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    vem::ui::runGuarded(this, [this] { FormShow(); });
+}
+
+void TForm24::writeCount()
+{
+    Label2->setText(QString::number(products().recordCount()));
+}
+
+void TForm24::clearInputs()
+{
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12,
+                            Edit13, Edit14, Edit15})
+        edit->clear();
+    for (vem::forms::DbLookupComboBox* box : {DBLookupComboBox1, DBLookupComboBox5, DBLookupComboBox6})
+        box->setCurrentIndex(-1);
+    for (vem::forms::MaskEdit* edit : {MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit5, MaskEdit6, MaskEdit7, MaskEdit8, MaskEdit9})
+        edit->clear();
+    MaskEdit4->setText(QStringLiteral("0"));
+    CheckBox1->setChecked(false);
+    CheckBox2->setChecked(false);
+    DBImage1->clearPicture();
+    Memo1->clear();
+    for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3}) {
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
+    }
+}
+
+void TForm24::fillGroupLists()
+{
+    // Read by position: the shared group table's cursor stays where it is.
+    QStringList groups;
+    if (m_groups) {
+        const int column = m_groups->columnIndex(u"TCS").value_or(-1);
+        const int count = m_groups->recordCount();
+        for (int r = 1; r <= count; ++r)
+            groups << m_groups->stringAt(r, column);
+    }
+    if (groups.isEmpty())
+        groups << QString();
+    for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3}) {
+        const QString typed = box->currentText();
+        box->clear();
+        box->addItems(groups);
+        box->setCurrentIndex(-1);
+        box->setEditText(typed);
+    }
+}
+
+void TForm24::setPictureModes(bool centered, bool stretched)
+{
+    DBImage1->setCentered(centered);
+    DBImage1->setStretched(stretched);
+}
+
+void TForm24::FormShow()
+{
+    writeCount();
+    clearInputs();
+    setPictureModes(true, false);
+    fillGroupLists();
+    for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3})
+        box->setEditText(QString());
+    Edit1->setFocus();
+}
+
+void TForm24::BitBtn3Click()
+{
+    vem::ui::CursorGuard wait(vem::ui::CursorShape::SqlWait);
+    products().refresh();
+    writeCount();
+    clearInputs();
+    setPictureModes(true, false);
+}
+
+void TForm24::BitBtn1Click()
+{
+    close();
+}
+
+QString TForm24::NewRandomCode()
+{
+    vem::db::Connection& connection = products().connection();
+    for (;;) {
+        const qint64 n = m_codeDraw ? m_codeDraw() : drawCode();
+        const QString code = productCodeText(n);
+        if (!productCodeTaken(connection, code))
+            return code;
+    }
+}
+
+void TForm24::SpeedButton1Click()
+{
+    QString code;
+    try {
+        vem::ui::CursorGuard wait(vem::ui::CursorShape::SqlWait);
+        code = NewRandomCode();
+    } catch (const vem::db::DbError&) {
+        vem::ui::ShowDatabaseErrorBox(lookupCaption);
+        return;
+    }
+    Edit5->setText(code);
+}
+
+void TForm24::SpeedButton2Click()
+{
+    if (auto* selector = qobject_cast<QDialog*>(vem::ui::formByName(QStringLiteral("Form158"))))
+        vem::ui::showModal(selector);
+    if (!m_groups)
+        return;
+    const int count = m_groups->recordCount();
+    if (count > m_groupCount) {
+        fillGroupLists();
+        m_groupCount = count;
+    }
+}
+
+void TForm24::Beolvassszkennerrl1Click()
+{
+    if (auto* scanner = qobject_cast<QDialog*>(vem::ui::formByName(QStringLiteral("Form900"))))
+        vem::ui::showModal(scanner);
+}
+
+void TForm24::Betlts1Click()
+{
+    // The picture files come with the imaging layer.
+}
+
+void TForm24::Igaztskzpre1Click()
+{
+    // The action ticks itself; the picture area follows its tick.
+    DBImage1->update();
+}
+
+void TForm24::Kitlts1Click()
+{
+    DBImage1->update();
+}
+
+void TForm24::rls1Click()
+{
+    DBImage1->clearPicture();
+}
+
+bool TForm24::inputsAccepted()
+{
+    const QString name = Edit1->text().trimmed();
+    if (name.isEmpty()) {
+        vem::ui::ShowWarningBox(QStringLiteral("Termék nevének megadása kötelező !!!"));
+        return false;
+    }
+    bool taken = false;
+    try {
+        vem::ui::CursorGuard wait(vem::ui::CursorShape::SqlWait);
+        taken = productNameTaken(products().connection(), name);
+    } catch (const vem::db::DbError&) {
+        // Not knowing whether the name is free stops the store.
+        vem::ui::ShowDatabaseErrorBox(lookupCaption);
+        return false;
+    }
+    if (taken) {
+        vem::ui::ShowErrorBox(QStringLiteral("Már szerepel ilyen nevű termék az adatbázisban !!!"));
+        return false;
+    }
+    const struct {
+        vem::forms::MaskEdit* edit;
+        bool comma;
+        const char* message;
+    } numbers[] = {
+        {MaskEdit1, true, "Hibás a minimum készlet adat !!!"}, {MaskEdit2, true, "Hibás az optimális készlet adat !!!"},
+        {MaskEdit3, true, "Hibás a minimum rendelés adat !!!"}, {MaskEdit8, true, "Hibás a nettó súly adat !!!"},
+        {MaskEdit9, true, "Hibás a bruttó súly adat !!!"},      {MaskEdit5, false, "Hibás a magasság adat !!!"},
+        {MaskEdit6, false, "Hibás a szélesség adat !!!"},       {MaskEdit7, false, "Hibás a mélység adat !!!"},
+    };
+    for (const auto& n : numbers)
+        if (!numberText(n.edit->text().trimmed(), n.comma)) {
+            vem::ui::ShowErrorBox(QString::fromUtf8(n.message));
+            return false;
+        }
+    return true;
+}
+
+void TForm24::storeProduct()
+{
+    vem::db::Table& t = products();
+    vem::ui::CursorGuard wait(vem::ui::CursorShape::SqlWait);
+    t.refresh();
+    t.append();
+    try {
+        t.setValue(u"MEGN", Edit1->text().trimmed());
+        t.setValue(u"AMEGN", Edit2->text().trimmed());
+        t.setValue(u"NMEGN", Edit3->text().trimmed());
+        t.setValue(u"TIP", DBLookupComboBox1->currentText());
+        t.setValue(u"ARTIP", DBLookupComboBox5->currentText());
+        t.setValue(u"GYART", DBLookupComboBox6->currentText());
+        t.setValue(u"CIKKSZ", Edit4->text());
+        t.setValue(u"KODSZ", Edit5->text());
+        t.setValue(u"TKODSZ", Edit6->text());
+        t.setValue(u"SZSZ", Edit7->text());
+        t.setValue(u"ME", Edit8->text());
+        t.setValue(u"TCSA", ComboBox1->currentText());
+        t.setValue(u"TCSB", ComboBox2->currentText());
+        t.setValue(u"TCSC", ComboBox3->currentText());
+        t.setValue(u"MINKESZL", amountValue(MaskEdit1));
+        t.setValue(u"OKESZL", amountValue(MaskEdit2));
+        t.setValue(u"MINREND", amountValue(MaskEdit3));
+        t.setValue(u"SULYN", amountValue(MaskEdit8));
+        t.setValue(u"SULYB", amountValue(MaskEdit9));
+        t.setValue(u"AKTK", vem::text::parseDecimal(MaskEdit4->text().trimmed()).value_or(0));
+        t.setValue(u"MAGASS", wholeValue(MaskEdit5));
+        t.setValue(u"SZELESS", wholeValue(MaskEdit6));
+        t.setValue(u"MELYSEG", wholeValue(MaskEdit7));
+        t.setValue(u"KERT", 0);
+        t.setValue(u"SZIN", Edit9->text());
+        t.setValue(u"GARANC", Edit10->text());
+        t.setValue(u"TWEB", Edit11->text());
+        t.setValue(u"AKTIV", CheckBox1->isChecked());
+        t.setValue(u"UJ", CheckBox2->isChecked());
+        t.setValue(u"EA", Edit12->text());
+        t.setValue(u"EB", Edit13->text());
+        t.setValue(u"EC", Edit14->text());
+        t.setValue(u"ED", Edit15->text());
+        t.setValue(u"MEGJ", memoText(Memo1));
+        const QByteArray picture = DBImage1->pictureBytes();
+        if (!picture.isEmpty() && !DBImage1->picture().isNull())
+            t.setBlob(u"FOTO", picture);
+        for (const QChar slot : QStringLiteral("ABCDEFGHIJ")) {
+            t.setValue(QStringLiteral("KESZL") + slot, 0);
+            t.setValue(QStringLiteral("TTSZ") + slot, 0);
+        }
+        t.post();
+    } catch (...) {
+        if (t.state() == vem::db::TableState::Insert)
+            t.cancel();
+        throw;
+    }
+    t.refresh();
+    writeCount();
+}
+
+void TForm24::BitBtn2Click()
+{
+    if (!inputsAccepted())
+        return;
+    const QString stored = Edit1->text().trimmed();
+    storeProduct();
+    // Cleared for the next product; the group lists and the picture's modes stay.
+    clearInputs();
+    Edit1->setFocus();
+    if (!vem::ui::AskYesNoBox(QStringLiteral("Kíván most bevételezni a termékből ?")))
+        return;
+    immediateReceipt(stored);
+}
+
+void TForm24::immediateReceipt(const QString& storedName)
+{
+    vem::app::TForm1* main = mainWindow();
+    if (!main)
+        return;
+    // The current warehouse, confirmed or chosen.
+    if (!warehouseChosen(*main)
+        || !vem::ui::AskYesNoBox(QStringLiteral("Megfelel a következő vemsor: ") + main->v_rnev))
+        openModal(QStringLiteral("Form28"));
+    if (!warehouseChosen(*main)) {
+        vem::ui::ShowWarningBox(QStringLiteral("Nincs kiválasztva a használni kívánt vemsor !!!"));
+        return;
+    }
+
+    // The new product's row: the current one after the store, unless a filter on the shared
+    // table hides it; then the filter is set aside until the receipt is over.
+    vem::db::Table& t = products();
+    const std::optional<vem::db::TableView> hidden =
+        !t.isEmpty() && t.asString(u"MEGN") == storedName ? std::nullopt : std::optional(t.view());
+    struct ViewBack {
+        vem::db::Table& t;
+        const std::optional<vem::db::TableView>& view;
+        ~ViewBack()
+        {
+            // A receipt dialog that left the row held lets go of its lock here.
+            if (t.state() == vem::db::TableState::Edit)
+                vem::ui::runGuarded(nullptr, [this] { t.cancel(); });
+            if (view)
+                vem::ui::runGuarded(nullptr, [this] { t.setView(*view); });
+        }
+    } viewBack{t, hidden};
+    if (hidden) {
+        t.setFiltered(false);
+        if (!t.locate(u"MEGN", storedName))
+            return;
+    }
+
+    try {
+        t.edit(); // HeldProductRow: the row lock on the server while the receipt runs
+    } catch (const vem::ui::SilentAbort&) {
+        return;
+    }
+    if (t.state() != vem::db::TableState::Edit)
+        return;
+
+    auto* receipt = qobject_cast<QDialog*>(vem::ui::formByName(QStringLiteral("Form30")));
+    if (!receipt)
+        return;
+    prepareReceiptForProduct(receipt, t, main->v_rkod);
+    struct ReceiptFlag {
+        bool& flag;
+        explicit ReceiptFlag(bool& f) : flag(f) { flag = true; }
+        ~ReceiptFlag() { flag = false; }
+    } receiptRoad(main->v_tf);
+    vem::ui::showModal(receipt);
+}
+
+} // namespace vem::masterdata

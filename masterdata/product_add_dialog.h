@@ -1,0 +1,155 @@
+// TForm24: adding a product. The inputs are the dialog's own, not bound to the product table; the
+// dialog stays open after a store, cleared for the next product, and offers the new product's
+// first receipt at once. It also holds the generator of product code numbers.
+#pragma once
+
+#include "platform/ui/form_registry.h"
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+namespace vem::db {
+class Connection;
+class Table;
+} // namespace vem::db
+
+namespace vem::forms {
+class DbImage;
+class DbLookupComboBox;
+class MaskEdit;
+} // namespace vem::forms
+
+namespace vem::masterdata {
+
+//! Product codes run from 0 to this bound, exclusive, written with ten digits.
+constexpr qint64 productCodeBound = 1410065407;
+
+//! `n` as a product code: ten decimal digits, zeros on the left ("0000000042").
+QString productCodeText(qint64 n);
+
+//! True when a product on the server carries `name` in MEGN: the whole table, whatever the shared
+//! table object shows; letter case and accents count, trailing blanks do not. Throws DbError.
+bool productNameTaken(vem::db::Connection& connection, const QString& name);
+//! The same for a code in KODSZ.
+bool productCodeTaken(vem::db::Connection& connection, const QString& code);
+
+//! Readies the receipt dialog `receipt` for the product row current in `products`: its picker
+//! reset and then disabled, its product fields filled, the stock shown for warehouse slot `slot`.
+//! Controls are reached by name; one the dialog does not have is passed over.
+void prepareReceiptForProduct(QWidget* receipt, const vem::db::Table& products, const QString& slot);
+
+class TForm24 : public QDialog, public vem::ui::Bindable {
+    Q_OBJECT
+public:
+    explicit TForm24(QWidget* parent = nullptr);
+
+    void bind() override;
+
+    QPushButton* BitBtn2; // Tárol
+    QPushButton* BitBtn3; // Elvet
+    QPushButton* SpeedButton2;
+    QLabel* Label1;
+    QLabel* Label2;
+    QPushButton* BitBtn1; // Befejezés
+
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    forms::DbLookupComboBox* DBLookupComboBox1;
+    QLineEdit* Edit4;
+    QLineEdit* Edit5;
+    QPushButton* SpeedButton1; // G
+    QLineEdit* Edit6;
+    QLineEdit* Edit7;
+    QComboBox* ComboBox1;
+    QComboBox* ComboBox2;
+    QComboBox* ComboBox3;
+    forms::DbLookupComboBox* DBLookupComboBox5;
+    QLineEdit* Edit8;
+    forms::MaskEdit* MaskEdit1;
+    forms::MaskEdit* MaskEdit2;
+    forms::MaskEdit* MaskEdit3;
+    forms::MaskEdit* MaskEdit4;
+    forms::MaskEdit* MaskEdit5;
+    forms::MaskEdit* MaskEdit6;
+    forms::MaskEdit* MaskEdit7;
+    forms::MaskEdit* MaskEdit8;
+    forms::MaskEdit* MaskEdit9;
+    QLineEdit* Edit9;
+    QCheckBox* CheckBox1;
+    QCheckBox* CheckBox2;
+    QLineEdit* Edit10;
+    forms::DbLookupComboBox* DBLookupComboBox6;
+    QLineEdit* Edit11;
+    QLineEdit* Edit12;
+    QLineEdit* Edit13;
+    QLineEdit* Edit14;
+    QLineEdit* Edit15;
+    QPlainTextEdit* Memo1;
+    QWidget* Panel3;
+    forms::DbImage* DBImage1;
+    QAction* Betlts1;              // Betöltés fájlból
+    QAction* Beolvassszkennerrl1;  // Beolvasás szkennerről
+    QAction* Igaztskzpre1;         // Igazítás középre
+    QAction* Kitlts1;              // Kitöltés
+    QAction* rls1;                 // Törlés
+
+    void FormShow();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void BitBtn1Click();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void Betlts1Click();
+    void Beolvassszkennerrl1Click();
+    void Igaztskzpre1Click();
+    void Kitlts1Click();
+    void rls1Click();
+
+    //! A new product code: ten digits that no product carries in KODSZ on the server.
+    //! Throws DbError when the server cannot be asked.
+    QString NewRandomCode();
+
+    //! The group count remembered by SpeedButton2Click.
+    int groupCount() const { return m_groupCount; }
+
+    //! Where NewRandomCode draws its numbers (0 <= n < productCodeBound); empty: the dialog's
+    //! own generator, seeded once.
+    void setCodeDraw(std::function<qint64()> draw) { m_codeDraw = std::move(draw); }
+    //! The file "Betöltés fájlból" loads; empty: the open dialog asks the user.
+    void setPictureFileChooser(std::function<QString()> chooser) { m_chooseFile = std::move(chooser); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    vem::db::Table& products() const;
+    void writeCount();
+    //! Every input emptied as at show; the group lists and the picture's modes stay.
+    void clearInputs();
+    void fillGroupLists();
+    //! The store's checks; false when one refused (its message shown).
+    bool inputsAccepted();
+    void storeProduct();
+    void immediateReceipt(const QString& storedName);
+    void setPictureModes(bool centered, bool stretched);
+
+    vem::db::Table* m_products = nullptr;
+    vem::db::Table* m_groups = nullptr;
+    int m_groupCount = 0;
+    std::function<qint64()> m_codeDraw;
+    std::function<QString()> m_chooseFile;
+};
+
+} // namespace vem::masterdata
