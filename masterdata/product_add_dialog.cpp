@@ -11,6 +11,7 @@
 #include "platform/forms/focus_next.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/mask_edit.h"
+#include "platform/imaging/picture.h"
 #include "platform/text/number_text.h"
 #include "platform/ui/cursor_guard.h"
 #include "platform/ui/exceptions.h"
@@ -30,6 +31,7 @@
 #include <QSqlQuery>
 
 #include <random>
+#include <stdexcept>
 
 namespace vem::masterdata {
 
@@ -286,10 +288,10 @@ TForm24::TForm24(QWidget* parent) : QDialog(parent)
     BitBtn1->setGeometry(686, 6, 96, 28);
 
     // The left column.
-    constexpr int lx = 8, lw = 120, cx = 130, top = 46, step = 24, h = 21;
+    constexpr int lx = 8, lw = 128, cx = 140, top = 46, step = 24, h = 21;
     auto leftRow = [&](int i, const char* name, const QString& text) {
         addLabel(this, QString::fromLatin1(name), text, QRect(lx, top + i * step + 2, lw, 17));
-        return QRect(cx, top + i * step, 250, h);
+        return QRect(cx, top + i * step, 240, h);
     };
     Edit1 = addEdit(this, QStringLiteral("Edit1"), nameLength, leftRow(0, "Label3", QStringLiteral("Megnevezés")));
     setTint(Edit1, vem::forms::tooltipBackground());
@@ -300,7 +302,7 @@ TForm24::TForm24(QWidget* parent) : QDialog(parent)
     Edit5 = addEdit(this, QStringLiteral("Edit5"), 15, leftRow(5, "Label8", QStringLiteral("Kódszám")).adjusted(0, 0, -100, 0));
     SpeedButton1 = new QPushButton(QStringLiteral("G"), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setGeometry(cx + 154, top + 5 * step - 1, 23, 23);
+    SpeedButton1->setGeometry(cx + 144, top + 5 * step - 1, 23, 23);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     Edit6 = addEdit(this, QStringLiteral("Edit6"), 15, leftRow(6, "Label9", QStringLiteral("Termékkód")).adjusted(0, 0, -100, 0));
     Edit7 = addEdit(this, QStringLiteral("Edit7"), 15, leftRow(7, "Label10", QStringLiteral("Szériaszám")).adjusted(0, 0, -100, 0));
@@ -350,11 +352,11 @@ TForm24::TForm24(QWidget* parent) : QDialog(parent)
 
     // The picture: a panel carrying the picture menu, the picture area on it.
     addLabel(this, QStringLiteral("Label34"), QStringLiteral("Fotó"), QRect(lx, top + 18 * step + 2, lw, 17));
-    Panel3 = new QWidget(this);
+    auto* panel = new QFrame(this);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel3 = panel;
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setGeometry(cx, top + 18 * step, 365, 165);
-    Panel3->setAutoFillBackground(true);
-    setTint(Panel3, palette().color(QPalette::Window));
     DBImage1 = new vem::forms::DbImage(Panel3);
     DBImage1->setObjectName(QStringLiteral("DBImage1"));
     DBImage1->setFrameShape(QFrame::NoFrame);
@@ -566,7 +568,29 @@ void TForm24::Beolvassszkennerrl1Click()
 
 void TForm24::Betlts1Click()
 {
-    // The picture files come with the imaging layer.
+    QString path;
+    if (m_chooseFile) {
+        path = m_chooseFile();
+    } else {
+        QFileDialog open(this, QStringLiteral("Fotó állomány betöltése:"));
+        open.setObjectName(QStringLiteral("OpenPictureDialog1"));
+        open.setFileMode(QFileDialog::ExistingFile);
+        open.setNameFilters({QStringLiteral("JPEG állományok (*.jpg)"), QStringLiteral("TIFF állományok (*.tif)"),
+                             QStringLiteral("Bitmap állományok (*.bmp)"),
+                             QStringLiteral("Minden fotó állomány (*.bmp *.jpg *.tif)"),
+                             QStringLiteral("Minden állomány (*.*)")});
+        if (vem::ui::showModal(&open) == QDialog::Accepted && !open.selectedFiles().isEmpty())
+            path = open.selectedFiles().front();
+    }
+    if (path.isEmpty())
+        return;
+    const vem::imaging::LoadedPicture loaded = vem::imaging::loadPictureFile(path, QSize(361, 161));
+    if (loaded.ignored)
+        return;
+    if (!loaded.error.isEmpty())
+        throw std::runtime_error(loaded.error.toStdString()); // shown with its own text; the picture stays
+    // A TIFF file that could not be read leaves the area empty.
+    DBImage1->setPictureBytes(loaded.fotoBytes);
 }
 
 void TForm24::Igaztskzpre1Click()

@@ -7,6 +7,7 @@
 #include "platform/forms/db_image.h"
 #include "platform/forms/db_lookup_combo_box.h"
 #include "platform/forms/mask_edit.h"
+#include "platform/imaging/picture.h"
 #include "platform/text/codepages.h"
 #include "tests/masterdata/masterdata_fixture.h"
 #include "tests/support/dialog_script.h"
@@ -426,6 +427,90 @@ private Q_SLOTS:
         modal.expect(QStringLiteral("Form900"), [](QDialog*) {});
         d->Beolvassszkennerrl1->trigger();
         VEM_VERIFY_SCRIPT(modal);
+    }
+
+    void picturesLoadedAndStored()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        RunningApp running(*db);
+        TForm24* d = productDialog(running);
+        QTemporaryDir files;
+        auto write = [&files](const QString& name, const QImage& image, const char* format) {
+            const QString path = files.filePath(name);
+            image.save(path, format);
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            return std::pair(path, f.readAll());
+        };
+        QImage small(40, 20, QImage::Format_RGB32);
+        small.fill(QColor(200, 30, 30));
+        const auto [bmpPath, bmpBytes] = write(QStringLiteral("kicsi.bmp"), small, "BMP");
+        QImage tall(100, 400, QImage::Format_RGB32);
+        tall.fill(QColor(10, 120, 200));
+        const auto [tallPath, tallBytes] = write(QStringLiteral("magas.BMP"), tall, "BMP");
+        const auto [jpgPath, jpgBytes] = write(QStringLiteral("kicsi.jpg"), small, "JPG");
+        const auto [pngPath, pngBytes] = write(QStringLiteral("kicsi.png"), small, "PNG");
+        QFile broken(files.filePath(QStringLiteral("rossz.bmp")));
+        broken.open(QIODevice::WriteOnly);
+        broken.write("BM this is no picture");
+        broken.close();
+
+        QString next;
+        d->setPictureFileChooser([&next] { return next; });
+        auto load = [&](const QString& path) {
+            next = path;
+            d->Betlts1->trigger();
+        };
+        struct Case {
+            const char* name;
+            QString path;
+            QByteArray stored; // empty: see the size
+            QSize size;
+        };
+        const Case cases[] = {
+            {"Kis BMP", bmpPath, bmpBytes, {40, 20}},
+            {"Magas BMP", tallPath, {}, {40, 161}}, // Round(100 x 161 / 400) = 40
+            {"Kis JPEG", jpgPath, jpgBytes, {40, 20}},
+        };
+        for (const Case& c : cases) {
+            load(c.path);
+            QCOMPARE(d->DBImage1->picture().size(), c.size);
+            d->Edit1->setText(QString::fromLatin1(c.name));
+            storeWithoutReceipt(d);
+            const QStringList hex = serverColumn(*db, QStringLiteral("SELECT HEX(FOTO) FROM Termek WHERE MEGN = '%1'").arg(QString::fromLatin1(c.name)));
+            QCOMPARE(hex.size(), 1);
+            const QByteArray stored = QByteArray::fromHex(hex.front().toLatin1());
+            if (!c.stored.isEmpty())
+                QVERIFY2(stored == c.stored, c.name); // the file's own bytes
+            else
+                QVERIFY2(stored.startsWith("BM") && QImage::fromData(stored, "BMP").size() == c.size, c.name);
+            QVERIFY(d->DBImage1->picture().isNull()); // cleared for the next product
+        }
+
+        // Not a picture file by its name: nothing changes. A BMP that cannot be read: its error, the
+        // picture kept. Deleted: the product is stored without one.
+        load(bmpPath);
+        load(pngPath);
+        QCOMPARE(d->DBImage1->pictureBytes(), bmpBytes);
+        {
+            const QString readerText = vem::imaging::loadPictureFile(broken.fileName(), QSize(361, 161)).error;
+            QVERIFY(!readerText.isEmpty());
+            MessageScript script;
+            script.expectPlain(readerText);
+            load(broken.fileName());
+            VEM_VERIFY_SCRIPT(script);
+        }
+        QCOMPARE(d->DBImage1->pictureBytes(), bmpBytes);
+        d->rls1->trigger();
+        QVERIFY(d->DBImage1->pictureBytes().isEmpty());
+        d->Edit1->setText(QStringLiteral("Kép nélkül"));
+        storeWithoutReceipt(d);
+        QCOMPARE(one(*db, QStringLiteral("SELECT FOTO IS NULL FROM Termek WHERE MEGN = 'K\u00e9p n\u00e9lk\u00fcl'")), QStringLiteral("1"));
+
+        // The dialog with a picture, as the user sees it.
+        load(tallPath);
+        d->Edit1->setText(QStringLiteral("Csavar M6"));
+        d->grab().save(QStringLiteral("/tmp/product_add.png"));
     }
 
     void receiptDialogPreparedForTheProduct()
