@@ -1,0 +1,324 @@
+// The booking rules of every stock movement.
+#include "data/booking/booking.h"
+
+#include "data/module/data_module.h"
+#include "data/schema/schema.h"
+#include "platform/db/db_error.h"
+#include "platform/db/table.h"
+#include "platform/db/unit_of_work.h"
+#include "platform/text/number_text.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+namespace vem::data {
+
+using vem::db::DbError;
+using vem::db::PooledConnection;
+using vem::db::Table;
+
+namespace {
+
+const QString errorCaption = QStringLiteral("Hiba történt:");
+
+WarehouseSlotTables slotTables(QChar slot)
+{
+    const auto tables = warehouseSlotTables(slot);
+    if (!tables)
+        throw BookingError(BookingError::Kind::UnknownSlot, errorCaption,
+                           QStringLiteral("no warehouse slot '%1'").arg(slot));
+    return *tables;
+}
+
+Table& movementTableOf(TDataModule2& data, QChar slot)
+{
+    slotTables(slot);
+    return *data.movementTable(slot);
+}
+
+PooledConnection& unitConnection(TDataModule2& data, const char* step)
+{
+    vem::db::UnitOfWork* unit = data.UniConnection1->activeUnit();
+    if (!unit)
+        throw BookingError(BookingError::Kind::NotInUnit, errorCaption,
+                           QStringLiteral("%1 needs a unit of work").arg(QLatin1String(step)));
+    return unit->connection();
+}
+
+qint64 wholeNumber(const QVariant& value)
+{
+    return value.isNull() ? 0 : qint64(std::llround(value.toDouble()));
+}
+
+// A named server lock, held by the session (not the transaction) until released.
+class NamedLock {
+public:
+    NamedLock(PooledConnection& connection, const QString& name)
+        : m_connection(connection), m_name(name)
+    {
+        QSqlQuery q = m_connection.exec(QStringLiteral("SELECT GET_LOCK(CONCAT(DATABASE(), '.', ?), ?)"),
+                                        {m_name, vem::db::Connection::lockWaitSeconds}, QStringLiteral("counter"));
+        if (!q.next() || q.value(0).toInt() != 1)
+            throw DbError(1205, QStringLiteral("Lock wait timeout exceeded; the document counter is being created"),
+                          QStringLiteral("GET_LOCK"), QStringLiteral("counter"));
+    }
+    ~NamedLock()
+    {
+        try {
+            m_connection.exec(QStringLiteral("SELECT RELEASE_LOCK(CONCAT(DATABASE(), '.', ?))"), {m_name},
+                              QStringLiteral("counter"));
+        } catch (...) {
+            // A lost connection has released it by itself.
+        }
+    }
+    NamedLock(const NamedLock&) = delete;
+    NamedLock& operator=(const NamedLock&) = delete;
+
+private:
+    PooledConnection& m_connection;
+    QString m_name;
+};
+
+std::optional<QVariant> readCounter(PooledConnection& unit, const QString& name)
+{
+    QSqlQuery q = unit.exec(QStringLiteral("SELECT `C` FROM `Config` WHERE `A` = ? LIMIT 1 FOR UPDATE"), {name},
+                            QStringLiteral("counter"));
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0);
+}
+
+qint64 countMovementRows(PooledConnection& unit, QChar slot)
+{
+    QSqlQuery q = unit.exec(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(slotTables(slot).movementTable), {},
+                            QStringLiteral("counter"));
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+} // namespace
+
+BookingError::BookingError(Kind kind, QString caption, QString message, QString lookupCaption)
+    : std::runtime_error(message.toStdString()),
+      m_kind(kind),
+      m_caption(std::move(caption)),
+      m_message(std::move(message)),
+      m_lookupCaption(std::move(lookupCaption))
+{
+}
+
+// ---- amounts ----
+
+bool CheckAmountFormat(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const QChar c : t)
+        if (!(c >= u'0' && c <= u'9') && c != u',')
+            return false;
+    return true;
+}
+
+bool amountIsEmpty(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() || t == QStringLiteral(",");
+}
+
+std::optional<double> convertAmount(const QString& text)
+{
+    if (!CheckAmountFormat(text))
+        return std::nullopt;
+    if (amountIsEmpty(text))
+        return 0.0;
+    return vem::text::parseDecimal(text.trimmed());
+}
+
+// ---- numbers ----
+
+QString documentNumberText(const QString& prefix, qint64 lastNumber)
+{
+    return prefix + u'-' + QStringLiteral("%1").arg(lastNumber + 1, 7, 10, QLatin1Char('0'));
+}
+
+QString documentCounterName(QChar slot)
+{
+    return QStringLiteral("BIZSZ") + slot;
+}
+
+qint64 lockDocumentCounter(PooledConnection& unit, QChar slot)
+{
+    const QString name = documentCounterName(slot);
+    if (auto value = readCounter(unit, name); value && !value->isNull())
+        return wholeNumber(*value);
+    // Missing (or never set): made once from the movement table's rows, under a named lock so
+    // that two workstations do not both create it. The new row stays locked by this transaction.
+    NamedLock creating(unit, name);
+    auto value = readCounter(unit, name);
+    if (value && !value->isNull())
+        return wholeNumber(*value);
+    const qint64 count = countMovementRows(unit, slot);
+    if (value)
+        unit.exec(QStringLiteral("UPDATE `Config` SET `C` = ? WHERE `A` = ? LIMIT 1"), {double(count), name},
+                  QStringLiteral("counter"));
+    else
+        unit.exec(QStringLiteral("INSERT INTO `Config` (`A`, `C`) VALUES (?, ?)"), {name, double(count)},
+                  QStringLiteral("counter"));
+    return count;
+}
+
+// ---- the steps ----
+
+void FindChosenProduct(TDataModule2& data, const QString& productName)
+{
+    Table& product = *data.tbl_T_Termek;
+    product.cancel();
+    bool found = false;
+    try {
+        product.refresh();
+        product.first();
+        found = product.locate(u"MEGN", productName);
+    } catch (const DbError&) {
+        throw BookingError(BookingError::Kind::ProductNotFound, errorCaption,
+                           QStringLiteral("Nem találhatók a kiválasztott termék adatai !!!"),
+                           QStringLiteral("Termék adat keresés:"));
+    }
+    if (!found)
+        throw BookingError(BookingError::Kind::ProductNotFound, errorCaption,
+                           QStringLiteral("Nem találhatók a kiválasztott termék adatai !!!"));
+    product.edit();
+}
+
+qint64 NextItemNumber(TDataModule2& data, QChar slot)
+{
+    return wholeNumber(data.tbl_T_Termek->value(slotTables(slot).itemNumberColumn)) + 1;
+}
+
+void FindCurrentWarehouseRow(TDataModule2& data, const QString& warehouseName, bool refresh)
+{
+    Table& warehouses = *data.tbl_Vemsor;
+    bool found = false;
+    try {
+        if (refresh)
+            warehouses.refresh();
+        warehouses.first();
+        found = warehouses.locate(u"RNEV", warehouseName);
+    } catch (const DbError&) {
+        throw BookingError(BookingError::Kind::WarehouseNotFound, errorCaption,
+                           QStringLiteral("Nem találhatók a vemsor adatai !!!"), QStringLiteral("Vemsor adat keresés:"));
+    }
+    if (!found)
+        throw BookingError(BookingError::Kind::WarehouseNotFound, errorCaption,
+                           QStringLiteral("Nem találhatók a vemsor adatai !!!"));
+}
+
+QString NextDocumentNumber(TDataModule2& data, const QString& prefixColumn, QChar slot)
+{
+    PooledConnection& unit = unitConnection(data, "NextDocumentNumber");
+    const QVariant prefix = data.tbl_Vemsor->value(prefixColumn);
+    return documentNumberText(prefix.isNull() ? QString() : prefix.toString(), lockDocumentCounter(unit, slot));
+}
+
+double UpdateProductStock(TDataModule2& data, QChar slot, double stockChange, double totalChange, qint64 itemNumber)
+{
+    const WarehouseSlotTables tables = slotTables(slot);
+    Table& product = *data.tbl_T_Termek;
+    const double before = product.asFloat(tables.stockColumn);
+    product.setValue(u"AKTK", product.asFloat(u"AKTK") + totalChange);
+    product.setValue(tables.itemNumberColumn, double(itemNumber));
+    product.setValue(tables.stockColumn, before + stockChange);
+    product.post();
+    return before;
+}
+
+void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row)
+{
+    PooledConnection& unit = unitConnection(data, "InsertMovementRow");
+    Table& movements = movementTableOf(data, slot);
+    const QString counter = documentCounterName(slot);
+    const qint64 last = lockDocumentCounter(unit, slot);
+    unit.exec(QStringLiteral("UPDATE `Config` SET `C` = ? WHERE `A` = ? LIMIT 1"), {double(last + 1), counter},
+              QStringLiteral("counter"));
+    movements.insert();
+    movements.setValue(u"CRNEV", row.CRNEV);
+    movements.setValue(u"MEGN", row.MEGN);
+    movements.setValue(u"SZALL", row.SZALL);
+    movements.setValue(u"DAT", row.DAT);
+    movements.setValue(u"KESZLE", row.KESZLE);
+    movements.setValue(u"TTSZ", double(row.TTSZ));
+    movements.setValue(u"BIZ", row.BIZ);
+    movements.setValue(u"BEVET", row.BEVET);
+    movements.setValue(u"KIVET", row.KIVET);
+    movements.setValue(u"AR", row.AR);
+    movements.setValue(u"EGYSAR", row.EGYSAR);
+    movements.setValue(u"KESZL", row.KESZL);
+    movements.setValue(u"BEVBIZ", row.BEVBIZ);
+    movements.setValue(u"KIVBIZ", row.KIVBIZ);
+    movements.setValue(u"RKBIZ", row.RKBIZ);
+    movements.setValue(u"BIZNYOMT", row.BIZNYOMT);
+    movements.setValue(u"MEGJ", row.MEGJ);
+    movements.setValue(u"STORNO", row.STORNO);
+    movements.setValue(u"STORNOT", row.STORNOT);
+    movements.setValue(u"NTMP", row.NTMP);
+    movements.setValue(u"CTMP", row.CTMP);
+    movements.setValue(u"EA", row.EA);
+    movements.setValue(u"EB", row.EB);
+    movements.setValue(u"EC", row.EC);
+    movements.post();
+}
+
+void SetDocumentPrinted(TDataModule2& data, QChar slot, const QString& productName, qint64 itemNumber)
+{
+    Table& movements = movementTableOf(data, slot);
+    const auto isTheRow = [&] {
+        return !movements.isEmpty() && movements.asString(u"MEGN") == productName
+               && movements.asInteger(u"TTSZ") == itemNumber;
+    };
+    if (!isTheRow()) {
+        movements.refresh();
+        bool found = false;
+        for (movements.first(); !movements.eof(); movements.next())
+            if ((found = isTheRow()))
+                break;
+        if (!found)
+            return;
+    }
+    movements.edit();
+    movements.setValue(u"BIZNYOMT", true);
+    movements.post();
+}
+
+// ---- whole bookings ----
+
+BookingResult BookReceipt(TDataModule2& data, QChar slot, const QString& warehouseName, const ReceiptEntry& entry)
+{
+    slotTables(slot);
+    vem::db::UnitOfWork unit(*data.UniConnection1);
+    FindChosenProduct(data, entry.productName);
+    BookingResult result;
+    result.itemNumber = NextItemNumber(data, slot);
+    FindCurrentWarehouseRow(data, warehouseName, true);
+    result.documentNumber = NextDocumentNumber(data, QStringLiteral("BBIZETAG"), slot).trimmed();
+    result.stockBefore = UpdateProductStock(data, slot, entry.quantity, entry.quantity, result.itemNumber);
+    result.stockAfter = result.stockBefore + entry.quantity;
+
+    MovementRow row;
+    row.MEGN = entry.productName.trimmed();
+    row.SZALL = entry.supplier.trimmed();
+    row.DAT = entry.date;
+    row.KESZLE = result.stockBefore;
+    row.TTSZ = result.itemNumber;
+    row.BIZ = entry.document.trimmed();
+    row.BEVET = entry.quantity;
+    row.AR = entry.price;
+    row.EGYSAR = entry.unitPrice;
+    row.KESZL = result.stockAfter;
+    row.BEVBIZ = result.documentNumber;
+    row.MEGJ = entry.note;
+    row.EA = entry.otherA.trimmed();
+    row.EB = entry.otherB.trimmed();
+    InsertMovementRow(data, slot, row);
+    unit.commit();
+    result.totalStock = data.tbl_T_Termek->locate(u"MEGN", entry.productName) ? data.tbl_T_Termek->asFloat(u"AKTK") : 0;
+    return result;
+}
+
+} // namespace vem::data
