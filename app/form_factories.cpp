@@ -2,6 +2,7 @@
 #include "app/form_factories.h"
 
 #include "masterdata/code_tables.h"
+#include "masterdata/product_add_dialog.h"
 
 #include <QHash>
 
@@ -24,6 +25,7 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm6"), &make<vem::masterdata::TForm6>},
         {QStringLiteral("TForm7"), &make<vem::masterdata::TForm7>},
         {QStringLiteral("TForm8"), &make<vem::masterdata::TForm8>},
+        {QStringLiteral("TForm24"), &make<vem::masterdata::TForm24>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;
