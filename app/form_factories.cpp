@@ -3,6 +3,11 @@
 
 #include "masterdata/code_tables.h"
 #include "masterdata/product_add_dialog.h"
+#include "masterdata/warehouse_add_dialog.h"
+#include "masterdata/warehouse_choice_dialog.h"
+#include "masterdata/warehouse_modify_dialog.h"
+#include "masterdata/warehouse_rename_dialog.h"
+#include "masterdata/warehouse_view_dialog.h"
 
 #include <QHash>
 
@@ -26,6 +31,11 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm7"), &make<vem::masterdata::TForm7>},
         {QStringLiteral("TForm8"), &make<vem::masterdata::TForm8>},
         {QStringLiteral("TForm24"), &make<vem::masterdata::TForm24>},
+        {QStringLiteral("TForm19"), &make<vem::masterdata::TForm19>},
+        {QStringLiteral("TForm20"), &make<vem::masterdata::TForm20>},
+        {QStringLiteral("TForm21"), &make<vem::masterdata::TForm21>},
+        {QStringLiteral("TForm28"), &make<vem::masterdata::TForm28>},
+        {QStringLiteral("TForm29"), &make<vem::masterdata::TForm29>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

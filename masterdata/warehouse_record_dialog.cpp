@@ -1,0 +1,128 @@
+// The warehouse row in data-aware controls.
+#include "masterdata/warehouse_record_dialog.h"
+
+#include "data/module/data_module.h"
+#include "platform/forms/colors.h"
+#include "platform/forms/db_edit.h"
+#include "platform/forms/db_lookup_combo_box.h"
+#include "platform/forms/db_memo.h"
+#include "platform/forms/db_text.h"
+#include "platform/forms/focus_next.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace vem::masterdata {
+
+using vem::forms::DbNavigator;
+
+QString navigatorHint(DbNavigator::Action action)
+{
+    switch (action) {
+    case DbNavigator::Action::First: return QStringLiteral("Első rekord|Első rekord !");
+    case DbNavigator::Action::Prior: return QStringLiteral("Előző rekord|Előző rekord !");
+    case DbNavigator::Action::Next: return QStringLiteral("Következő rekord|Következő rekord !");
+    case DbNavigator::Action::Last: return QStringLiteral("Utolsó rekord|Utolsó rekord !");
+    case DbNavigator::Action::Post: return QStringLiteral("Tárolás|Tárolás !");
+    case DbNavigator::Action::Cancel: return QStringLiteral("Elvetés|Elvetés !");
+    case DbNavigator::Action::Refresh: return QStringLiteral("Frissítés|Frissítés !");
+    default: return {};
+    }
+}
+
+namespace {
+forms::DbEdit* dbEdit(QWidget* parent, const char* name, const QRect& geometry, bool readOnly)
+{
+    auto* edit = new forms::DbEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(geometry);
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+} // namespace
+
+WarehouseRecordDialog::WarehouseRecordDialog(const WarehouseRecordParams& params, QWidget* parent)
+    : WarehouseDialog(params.dialog, parent), m_readOnly(params.readOnly)
+{
+    DBNavigator1 = new DbNavigator(this);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1->setVisibleButtons(params.buttons);
+    QStringList hints;
+    for (DbNavigator::Action action : DBNavigator1->visibleButtons())
+        hints << navigatorHint(action);
+    DBNavigator1->setHints(hints);
+    DBNavigator1->setGeometry(240, 6, 25 * int(params.buttons.size()), 25);
+
+    Label3 = addLabel(QStringLiteral("Label3"), QStringLiteral("Vemsor név"), QRect(8, 44, 230, 17));
+    DBEdit1 = dbEdit(this, "DBEdit1", QRect(240, 42, 150, 21), true);
+    QPalette tinted = DBEdit1->palette();
+    tinted.setColor(QPalette::Base, vem::forms::tooltipBackground());
+    DBEdit1->setPalette(tinted);
+    Label4 = addLabel(QStringLiteral("Label4"), QStringLiteral("Vemsor típus"), QRect(8, 72, 230, 17));
+    DBLookupComboBox1 = addTypeList(QRect(240, 70, 150, 21));
+    Label6 = addLabel(QStringLiteral("Label6"), params.receiptPrefixCaption, QRect(8, 100, 230, 17));
+    DBEdit3 = dbEdit(this, "DBEdit3", QRect(240, 98, 50, 21), m_readOnly);
+    Label7 = addLabel(QStringLiteral("Label7"), QStringLiteral("Kiadási bizonylat előtag"), QRect(8, 128, 230, 17));
+    DBEdit4 = dbEdit(this, "DBEdit4", QRect(240, 126, 50, 21), m_readOnly);
+    Label8 = addLabel(QStringLiteral("Label8"), QStringLiteral("Vemsor közi átvezetési bizonylat előtag"), QRect(8, 156, 230, 17));
+    DBEdit5 = dbEdit(this, "DBEdit5", QRect(240, 154, 50, 21), m_readOnly);
+    Label9 = addLabel(QStringLiteral("Label9"), QStringLiteral("Egyéb - A"), QRect(8, 184, 230, 17));
+    DBEdit6 = dbEdit(this, "DBEdit6", QRect(240, 182, 180, 21), m_readOnly);
+    Label10 = addLabel(QStringLiteral("Label10"), QStringLiteral("Egyéb - B"), QRect(8, 212, 230, 17));
+    DBEdit7 = dbEdit(this, "DBEdit7", QRect(240, 210, 180, 21), m_readOnly);
+    Label11 = addLabel(QStringLiteral("Label11"), QStringLiteral("Egyéb - C"), QRect(8, 240, 230, 17));
+    DBEdit8 = dbEdit(this, "DBEdit8", QRect(240, 238, 180, 21), m_readOnly);
+    Label18 = addLabel(QStringLiteral("Label18"), QStringLiteral("Vemsor leírás"), QRect(8, 268, 230, 17));
+    DBMemo1 = new forms::DbMemo(this);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setGeometry(240, 266, 312, 80);
+    DBMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DBMemo1->setReadOnly(m_readOnly);
+    DBMemo1->setTabChangesFocus(true);
+    Label12 = addLabel(QStringLiteral("Label12"), QStringLiteral("Létrehozás dátuma:"), QRect(430, 44, 120, 17));
+    DBText1 = new forms::DbText(this);
+    DBText1->setObjectName(QStringLiteral("DBText1"));
+    DBText1->setGeometry(430, 64, 120, 17);
+    Label13 = addLabel(QStringLiteral("Label13"), QStringLiteral("Belső kód:"), QRect(430, 88, 120, 17));
+    DBText2 = new forms::DbText(this);
+    DBText2->setObjectName(QStringLiteral("DBText2"));
+    DBText2->setGeometry(430, 108, 120, 17);
+
+    setTabOrder(DBEdit1, DBLookupComboBox1);
+    setTabOrder(DBLookupComboBox1, DBEdit3);
+    setTabOrder(DBEdit3, DBEdit4);
+    setTabOrder(DBEdit4, DBEdit5);
+    setTabOrder(DBEdit5, DBEdit6);
+    setTabOrder(DBEdit6, DBEdit7);
+    setTabOrder(DBEdit7, DBEdit8);
+    setTabOrder(DBEdit8, DBMemo1);
+    setTabOrder(DBMemo1, BitBtn1);
+    vem::forms::focusNextOnEnter({DBEdit1, DBLookupComboBox1, DBEdit3, DBEdit4, DBEdit5, DBEdit6, DBEdit7, DBEdit8});
+    vem::forms::noAutoDefaultButtons(this);
+}
+
+void WarehouseRecordDialog::bindControls(vem::data::TDataModule2& module)
+{
+    vem::db::DataSource* source = module.dataSource(QStringLiteral("dsr_Vemsor"));
+    DBNavigator1->setDataSource(source);
+    const std::pair<forms::DbEdit*, const char*> edits[] = {{DBEdit1, "RNEV"},     {DBEdit3, "BBIZETAG"},
+                                                            {DBEdit4, "KBIZETAG"}, {DBEdit5, "RKBIZETAG"},
+                                                            {DBEdit6, "EA"},       {DBEdit7, "EB"},
+                                                            {DBEdit8, "EC"}};
+    for (const auto& [edit, field] : edits) {
+        edit->setDataSource(source);
+        edit->setFieldName(QString::fromLatin1(field));
+    }
+    bindTypeList(DBLookupComboBox1, module);
+    DBLookupComboBox1->setDataSource(source);
+    DBLookupComboBox1->setFieldName(QStringLiteral("RTIP"));
+    DBLookupComboBox1->setReadOnly(m_readOnly);
+    DBMemo1->setDataSource(source);
+    DBMemo1->setFieldName(QStringLiteral("RLEIR"));
+    DBText1->setDataSource(source);
+    DBText1->setFieldName(QStringLiteral("LRDAT"));
+    DBText2->setDataSource(source);
+    DBText2->setFieldName(QStringLiteral("VEMZKOD"));
+}
+
+} // namespace vem::masterdata
