@@ -6,6 +6,7 @@
 #include "platform/db/table.h"
 #include "platform/forms/db_image.h"
 #include "platform/forms/db_lookup_combo_box.h"
+#include "platform/forms/hints.h"
 #include "platform/forms/mask_edit.h"
 #include "platform/imaging/picture.h"
 #include "platform/text/codepages.h"
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -88,6 +90,71 @@ class ProductAddTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { failOnUnscriptedDialogs(); }
+
+    void asBuilt()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        RunningApp running(*db);
+        TForm24* d = productDialog(running);
+        QCOMPARE(vem::ui::formByName(QStringLiteral("Form24")), d);
+
+        // The picture menu in its order, with the hints; centred at start.
+        QStringList items;
+        for (QAction* a : d->DBImage1->popupMenu()->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text() + u'|' + a->statusTip());
+        QCOMPARE(items, (QStringList{
+                            QStringLiteral("Betöltés fájlból|Fotó betöltése fájlból (jpg, bmp, tiff) !"),
+                            QStringLiteral("Beolvasás szkennerről|Fotó beolvasása szkennerről !"),
+                            QStringLiteral("-"),
+                            QStringLiteral("Igazítás középre|Fotó igazítása a mező közepére !"),
+                            QStringLiteral("Kitöltés|Fotó kitöltése az egész mezőre !"),
+                            QStringLiteral("-"),
+                            QStringLiteral("Törlés|Fotó törlése !"),
+                        }));
+        QVERIFY(d->Igaztskzpre1->isChecked() && !d->Kitlts1->isChecked());
+        QCOMPARE(d->DBImage1->size(), QSize(361, 161));
+        QCOMPARE(vem::forms::hintOf(d->BitBtn2), QStringLiteral("Megadott adatok tárolása !"));
+        QCOMPARE(vem::forms::hintOf(d->BitBtn3), QStringLiteral("Megadott adatok elvetése !"));
+        QCOMPARE(vem::forms::hintOf(d->SpeedButton2), QStringLiteral("Törzsadat karbantartás|Törzsadatok karbantartása !"));
+        QCOMPARE(d->Label1->text(), QStringLiteral("Tárolt rekordok száma"));
+        QCOMPARE(d->BitBtn1->text(), QStringLiteral("Befejezés"));
+        for (QPushButton* p : d->findChildren<QPushButton*>())
+            QVERIFY(!p->autoDefault() && !p->isDefault());
+
+        // Input limits: the columns' widths where the column is the narrower.
+        const struct {
+            QLineEdit* edit;
+            int maxLength;
+        } limits[] = {{d->Edit1, 30}, {d->Edit2, 30}, {d->Edit3, 30}, {d->Edit4, 15}, {d->Edit5, 15}, {d->Edit6, 15},
+                      {d->Edit7, 15}, {d->Edit8, 5},  {d->Edit9, 10}, {d->Edit10, 2}, {d->Edit11, 40}, {d->Edit12, 20},
+                      {d->Edit15, 20}, {d->ComboBox3->lineEdit(), 15}};
+        for (const auto& l : limits)
+            QCOMPARE(l.edit->maxLength(), l.maxLength);
+        QCOMPARE(d->MaskEdit1->editMask(), QStringLiteral("99999999,99;1;_"));
+        QCOMPARE(d->MaskEdit7->editMask(), QStringLiteral("999999999;1;_"));
+        QCOMPARE(d->MaskEdit9->editMask(), QStringLiteral("9999,99;1;_"));
+        QVERIFY(d->MaskEdit4->isReadOnly() && d->MaskEdit4->focusPolicy() == Qt::NoFocus);
+
+        // Enter moves on from the inputs, but not from the group lists and the memo.
+        const struct {
+            QWidget* from;
+            QWidget* to; // null: the focus stays
+        } enters[] = {{d->Edit1, d->Edit2}, {d->Edit3, d->DBLookupComboBox1}, {d->Edit7, d->DBLookupComboBox5},
+                      {d->MaskEdit3, d->MaskEdit5}, {d->MaskEdit9, d->Edit9}, {d->CheckBox2, d->Edit10},
+                      {d->Edit15, d->Memo1}, {d->ComboBox1, nullptr}, {d->Memo1, nullptr}};
+        d->activateWindow();
+        for (const auto& e : enters) {
+            e.from->setFocus();
+            QWidget* target = e.from;
+            if (auto* box = qobject_cast<QComboBox*>(e.from); box && box->lineEdit())
+                target = box->lineEdit();
+            QTest::keyClick(target, Qt::Key_Return);
+            QWidget* expected = e.to ? e.to : e.from;
+            QWidget* now = QApplication::focusWidget();
+            QVERIFY2(now == expected || (now && now->parentWidget() == expected),
+                     qPrintable(e.from->objectName() + QStringLiteral(" -> ") + (now ? now->objectName() : QStringLiteral("none"))));
+        }
+    }
 
     void everyFieldStoredAndTheDialogCleared()
     {
