@@ -81,7 +81,8 @@ private:
 
 std::optional<QVariant> readCounter(PooledConnection& unit, const QString& name)
 {
-    QSqlQuery q = unit.exec(QStringLiteral("SELECT `C` FROM `Config` WHERE `A` = ? LIMIT 1 FOR UPDATE"), {name},
+    // FLOAT comes as text with six digits; as DOUBLE it keeps every bit.
+    QSqlQuery q = unit.exec(QStringLiteral("SELECT CAST(`C` AS DOUBLE) FROM `Config` WHERE `A` = ? LIMIT 1 FOR UPDATE"), {name},
                             QStringLiteral("counter"));
     if (!q.next())
         return std::nullopt;
