@@ -1,0 +1,529 @@
+// The booking rules on a test server: amounts, document numbers and their counter, receipts in
+// three slots column by column, a connection lost in the middle of a booking, two workstations.
+#include "data/booking/booking.h"
+#include "data/module/data_module.h"
+#include "data/schema/schema.h"
+#include "platform/db/db_error.h"
+#include "platform/db/unit_of_work.h"
+#include "platform/text/date_text.h"
+#include "tests/support/test_database.h"
+
+#include <QDir>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using namespace vem::data;
+using vem::db::DbError;
+using vem::db::Table;
+using vem::test::TestDatabase;
+
+namespace {
+
+//! Runs a statement on the fixture's own connection, failing the test on an error.
+#define EXEC(db, sql)                                                                            \
+    do {                                                                                         \
+        QSqlQuery execQuery_((db)->connection());                                                \
+        VEM_VERIFY_SQL(execQuery_, execQuery_.exec(sql));                                        \
+    } while (false)
+
+#define SCHEMA_DATABASE(db)                                                                      \
+    VEM_TEST_DATABASE(db);                                                                       \
+    for (const auto& t : schemaTables())                                                         \
+        EXEC(db, creationStatement(t, db->name()))
+
+//! One workstation: its program directory and its data module, tables open.
+struct Workstation {
+    explicit Workstation(TestDatabase& db)
+    {
+        QDir::setCurrent(dir.path());
+        data = std::make_unique<TDataModule2>();
+        QDir::setCurrent(previous);
+        // The lost-connection notice is a modal box; the tests read the thrown error instead.
+        QObject::disconnect(data->UniConnection1, &vem::db::Connection::connectionLost, nullptr, nullptr);
+        data->UniConnection1->setSettings({db.server().host, db.server().port, db.server().user, db.server().password, db.name()});
+        data->UniConnection1->open();
+        data->openTables();
+    }
+    QTemporaryDir dir;
+    QString previous = QDir::currentPath();
+    std::unique_ptr<TDataModule2> data;
+};
+
+//! Every column of the rows a statement selects, by name. A "*" stands for every column of the
+//! table after FROM, FLOAT columns as DOUBLE: as FLOAT the server sends six digits only.
+QList<QVariantMap> rows(TestDatabase& db, QString sql)
+{
+    if (sql.contains(QStringLiteral("SELECT * FROM "))) {
+        const QString table = sql.section(QStringLiteral("SELECT * FROM "), 1).section(u' ', 0, 0);
+        QSqlQuery c(db.connection());
+        c.exec(QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = '%1' "
+                              "AND TABLE_NAME = '%2' ORDER BY ORDINAL_POSITION").arg(db.name(), table));
+        QStringList list;
+        while (c.next())
+            list << (c.value(1).toString() == QLatin1String("float")
+                         ? QStringLiteral("CAST(`%1` AS DOUBLE) AS `%1`").arg(c.value(0).toString())
+                         : QStringLiteral("`%1`").arg(c.value(0).toString()));
+        sql.replace(QStringLiteral("SELECT * FROM "), QStringLiteral("SELECT %1 FROM ").arg(list.join(u',')));
+    }
+    QSqlQuery q(db.connection());
+    QList<QVariantMap> out;
+    if (!q.exec(sql)) {
+        out << QVariantMap{{QStringLiteral("error"), q.lastError().text()}};
+        return out;
+    }
+    while (q.next()) {
+        QVariantMap m;
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            m.insert(r.fieldName(i), q.isNull(i) ? QVariant() : q.value(i));
+        out << m;
+    }
+    return out;
+}
+
+double number(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+QVariantMap productRow(TestDatabase& db, const QString& name)
+{
+    const auto r = rows(db, QStringLiteral("SELECT * FROM Termek WHERE MEGN = '%1'").arg(name));
+    return r.size() == 1 ? r.first() : QVariantMap{{QStringLiteral("rows"), r.size()}};
+}
+
+double counterValue(TestDatabase& db, QChar slot)
+{
+    const auto r = rows(db, QStringLiteral("SELECT CAST(C AS DOUBLE) AS C FROM Config WHERE A = '%1'").arg(documentCounterName(slot)));
+    return r.size() == 1 ? number(r.first().value(QStringLiteral("C"))) : -double(r.size());
+}
+
+void seedWarehouse(TestDatabase& db, QChar slot, const QString& name, const QString& prefix)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("INSERT INTO Vemsor (RNEV, BBIZETAG, KBIZETAG, RKBIZETAG, VEMZKOD) VALUES (?, ?, 'KIV', 'RAK', ?)"));
+    q.addBindValue(name);
+    q.addBindValue(prefix);
+    q.addBindValue(QString(slot));
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+}
+
+ReceiptEntry receipt(const QString& productName, double quantity)
+{
+    ReceiptEntry e;
+    e.productName = productName;
+    e.quantity = quantity;
+    e.unitPrice = 2.5;
+    e.price = quantity * 2.5;
+    e.date = vem::text::dateText(QDate(2026, 12, 13));
+    return e;
+}
+
+qlonglong unitConnectionId(TDataModule2& data)
+{
+    QSqlQuery q = data.UniConnection1->activeUnit()->connection().exec(QStringLiteral("SELECT CONNECTION_ID()"));
+    q.next();
+    return q.value(0).toLongLong();
+}
+
+} // namespace
+
+class BookingTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void documentNumberText_data();
+    void documentNumberText();
+    void amounts_data();
+    void amounts();
+    void counterInDatabase_data();
+    void counterInDatabase();
+    void receiptEveryColumn_data();
+    void receiptEveryColumn();
+    void unknownProductAndWarehouse();
+    void connectionKilled_data();
+    void connectionKilled();
+    void twoWorkstationsInterleaved();
+    void twoWorkstationsStaleTables();
+};
+
+void BookingTest::documentNumberText_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty table") << "BEV" << qint64(0) << "BEV-0000001";
+    QTest::newRow("41 rows") << "BEV" << qint64(41) << "BEV-0000042";
+    QTest::newRow("seven digits") << "KIV" << qint64(9999998) << "KIV-9999999";
+    QTest::newRow("eight digits") << "RAK" << qint64(9999999) << "RAK-10000000";
+    QTest::newRow("empty prefix") << "" << qint64(0) << "-0000001";
+    QTest::newRow("prefix as stored") << "B B" << qint64(99) << "B B-0000100";
+}
+
+void BookingTest::documentNumberText()
+{
+    QFETCH(QString, prefix);
+    QFETCH(qint64, count);
+    QFETCH(QString, expected);
+    QCOMPARE(vem::data::documentNumberText(prefix, count), expected);
+}
+
+void BookingTest::amounts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("formatOk");
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<double>("value"); // NaN: no number
+    const double none = std::nan("");
+    QTest::newRow("lone comma") << "," << true << true << 0.0;
+    QTest::newRow("untouched mask") << "         ,  " << true << true << 0.0;
+    QTest::newRow("nothing") << "" << true << true << 0.0;
+    QTest::newRow("no decimals") << "12," << true << false << 12.0;
+    QTest::newRow("no whole part") << ",5" << true << false << 0.5;
+    QTest::newRow("blank between digits") << "1 2,50" << false << false << none;
+    QTest::newRow("two commas") << "1,,5" << true << false << none;
+    QTest::newRow("zero") << "0" << true << false << 0.0;
+    QTest::newRow("zero with decimals") << "  0,00 " << true << false << 0.0;
+    QTest::newRow("full mask") << "999999999,99" << true << false << 999999999.99;
+    QTest::newRow("point") << "1.5" << false << false << none;
+    QTest::newRow("sign") << "-5" << false << false << none;
+}
+
+void BookingTest::amounts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, formatOk);
+    QFETCH(bool, empty);
+    QFETCH(double, value);
+    QCOMPARE(CheckAmountFormat(text), formatOk);
+    QCOMPARE(amountIsEmpty(text), empty);
+    const auto converted = convertAmount(text);
+    if (std::isnan(value)) {
+        QVERIFY(!converted);
+    } else {
+        QVERIFY(converted);
+        QCOMPARE(*converted, value);
+    }
+}
+
+void BookingTest::counterInDatabase_data()
+{
+    QTest::addColumn<double>("preset"); // negative: no counter row
+    QTest::addColumn<int>("existingRows");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<double>("after");
+    QTest::newRow("set counter") << 41.0 << 0 << "BEV-0000042" << 42.0;
+    QTest::newRow("counter wins over rows") << 9999999.0 << 3 << "BEV-10000000" << 10000000.0;
+    QTest::newRow("missing: made from the rows") << -1.0 << 3 << "BEV-0000004" << 4.0;
+    QTest::newRow("missing, empty table") << -1.0 << 0 << "BEV-0000001" << 1.0;
+}
+
+void BookingTest::counterInDatabase()
+{
+    QFETCH(double, preset);
+    QFETCH(int, existingRows);
+    QFETCH(QString, expected);
+    QFETCH(double, after);
+    SCHEMA_DATABASE(db);
+    seedWarehouse(*db, u'C', QStringLiteral("Raktár C"), QStringLiteral("BEV"));
+    EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK) VALUES ('Csavar', 0)"));
+    for (int i = 0; i < existingRows; ++i)
+        EXEC(db, QStringLiteral("INSERT INTO VemzC_mozg (MEGN, TTSZ, KIVBIZ) VALUES ('Más', %1, 'KIV-x')").arg(i + 1));
+    if (preset >= 0)
+        EXEC(db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZC', %1)").arg(preset, 0, 'f', 0));
+    Workstation ws(*db);
+    const BookingResult r = BookReceipt(*ws.data, u'C', QStringLiteral("Raktár C"), receipt(QStringLiteral("Csavar"), 1));
+    QCOMPARE(r.documentNumber, expected);
+    QCOMPARE(counterValue(*db, u'C'), after);
+    const auto stored = rows(*db, QStringLiteral("SELECT BEVBIZ FROM VemzC_mozg WHERE MEGN = 'Csavar'"));
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().value(QStringLiteral("BEVBIZ")).toString(), expected);
+    // The next booking takes the next number.
+    const BookingResult second = BookReceipt(*ws.data, u'C', QStringLiteral("Raktár C"), receipt(QStringLiteral("Csavar"), 1));
+    QCOMPARE(second.documentNumber, vem::data::documentNumberText(QStringLiteral("BEV"), qint64(after)));
+    QCOMPARE(counterValue(*db, u'C'), after + 1);
+}
+
+void BookingTest::receiptEveryColumn_data()
+{
+    QTest::addColumn<QChar>("slot");
+    QTest::newRow("A") << QChar(u'A');
+    QTest::newRow("E") << QChar(u'E');
+    QTest::newRow("J") << QChar(u'J');
+}
+
+void BookingTest::receiptEveryColumn()
+{
+    QFETCH(QChar, slot);
+    const WarehouseSlotTables tables = *warehouseSlotTables(slot);
+    SCHEMA_DATABASE(db);
+    const QString warehouse = QStringLiteral("Raktár ") + slot;
+    seedWarehouse(*db, slot, warehouse, QStringLiteral("BEV"));
+    seedWarehouse(*db, u'B', QStringLiteral("Másik"), QStringLiteral("XXX"));
+    // Every slot's stock and item number differ, so a write to the wrong slot shows.
+    QStringList sets;
+    for (QChar s : warehouseSlots())
+        sets << QStringLiteral("KESZL%1 = %2, TTSZ%1 = %3").arg(s).arg(100 + s.unicode() - u'A').arg(s.unicode() - u'A' + 1);
+    EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, TIP, AKTK, CIKKSZ, MEGJ) VALUES ('Csavar', 'T', 50, 'C-1', 'sor1')"));
+    EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK) VALUES ('Csavar hosszú', 7)"));
+    EXEC(db, QStringLiteral("UPDATE Termek SET %1 WHERE MEGN = 'Csavar'").arg(sets.join(QStringLiteral(", "))));
+    EXEC(db, QStringLiteral("INSERT INTO %1 (MEGN, TTSZ, BEVBIZ) VALUES ('Más', 1, 'BEV-0000001')").arg(tables.movementTable));
+
+    Workstation ws(*db);
+    ws.data->tbl_T_Termek->locate(u"MEGN", QStringLiteral("Csavar"));
+    // Another workstation books meanwhile: the booking must add to the stock as stored now.
+    EXEC(db, QStringLiteral("UPDATE Termek SET %1 = %1 + 3, AKTK = AKTK + 3, %2 = %2 + 1 WHERE MEGN = 'Csavar'")
+                 .arg(tables.stockColumn, tables.itemNumberColumn));
+    const QVariantMap before = productRow(*db, QStringLiteral("Csavar"));
+    const double stockBefore = number(before.value(tables.stockColumn));
+    const double itemBefore = number(before.value(tables.itemNumberColumn));
+
+    ReceiptEntry e = receipt(QStringLiteral("Csavar"), 12.5);
+    e.unitPrice = 1234.25;
+    e.price = 15428.25;
+    e.supplier = QStringLiteral("  Szállító Kft ");
+    e.document = QStringLiteral(" SZ-1 ");
+    e.note = QStringLiteral("első sor\r\nmásodik sor");
+    e.otherA = QStringLiteral(" a ");
+    e.otherB = QStringLiteral("b ");
+    const BookingResult r = BookReceipt(*ws.data, slot, warehouse, e);
+
+    QCOMPARE(r.itemNumber, qint64(itemBefore) + 1);
+    QCOMPARE(r.documentNumber, QStringLiteral("BEV-0000002"));
+    QCOMPARE(r.stockBefore, stockBefore);
+    QCOMPARE(r.stockAfter, stockBefore + 12.5);
+    QCOMPARE(r.totalStock, 53 + 12.5);
+
+    // The product: three columns changed, every other one as it was.
+    QVariantMap expectedProduct = before;
+    expectedProduct[QStringLiteral("AKTK")] = 53 + 12.5;
+    expectedProduct[tables.stockColumn] = stockBefore + 12.5;
+    expectedProduct[tables.itemNumberColumn] = itemBefore + 1;
+    const QVariantMap after = productRow(*db, QStringLiteral("Csavar"));
+    QCOMPARE(after.keys(), expectedProduct.keys());
+    for (auto it = expectedProduct.cbegin(); it != expectedProduct.cend(); ++it) {
+        if (it.value().typeId() == QMetaType::Double || it.value().typeId() == QMetaType::Float)
+            QVERIFY2(number(after.value(it.key())) == number(it.value()), qPrintable(it.key()));
+        else
+            QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+    }
+    QCOMPARE(number(productRow(*db, QStringLiteral("Csavar hosszú")).value(QStringLiteral("AKTK"))), 7.0);
+
+    // The new row, all 24 columns.
+    const auto newRows = rows(*db, QStringLiteral("SELECT * FROM %1 WHERE MEGN = 'Csavar'").arg(tables.movementTable));
+    QCOMPARE(newRows.size(), 1);
+    const QVariantMap row = newRows.first();
+    QCOMPARE(row.size(), 24);
+    const QVariantMap texts{
+        {QStringLiteral("CRNEV"), QString()},       {QStringLiteral("MEGN"), QStringLiteral("Csavar")},
+        {QStringLiteral("SZALL"), QStringLiteral("Szállító Kft")},
+        {QStringLiteral("DAT"), vem::text::dateText(QDate(2026, 12, 13))}, {QStringLiteral("BIZ"), QStringLiteral("SZ-1")},
+        {QStringLiteral("BEVBIZ"), QStringLiteral("BEV-0000002")}, {QStringLiteral("KIVBIZ"), QString()},
+        {QStringLiteral("RKBIZ"), QString()},       {QStringLiteral("MEGJ"), QStringLiteral("első sor\r\nmásodik sor")},
+        {QStringLiteral("CTMP"), QString()},        {QStringLiteral("EA"), QStringLiteral("a")},
+        {QStringLiteral("EB"), QStringLiteral("b")}, {QStringLiteral("EC"), QString()},
+    };
+    const QMap<QString, double> numbers{
+        {QStringLiteral("KESZLE"), stockBefore}, {QStringLiteral("TTSZ"), itemBefore + 1},
+        {QStringLiteral("BEVET"), 12.5},         {QStringLiteral("KIVET"), 0},
+        {QStringLiteral("AR"), 15428.25},        {QStringLiteral("EGYSAR"), 1234.25},
+        {QStringLiteral("KESZL"), stockBefore + 12.5}, {QStringLiteral("NTMP"), 0},
+        {QStringLiteral("BIZNYOMT"), 0},         {QStringLiteral("STORNO"), 0},
+        {QStringLiteral("STORNOT"), 0},
+    };
+    QCOMPARE(texts.size() + numbers.size(), 24);
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        QVERIFY2(row.value(it.key()).toString() == it.value().toString(), qPrintable(it.key()));
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
+        QVERIFY2(!row.value(it.key()).isNull(), qPrintable(it.key()));
+        QVERIFY2(number(row.value(it.key())) == it.value(), qPrintable(it.key()));
+    }
+
+    // The new row is the table object's current row, the other row still there.
+    Table& movements = *ws.data->movementTable(slot);
+    QCOMPARE(movements.recordCount(), 2);
+    QCOMPARE(movements.asString(u"MEGN"), QStringLiteral("Csavar"));
+    QCOMPARE(movements.asString(u"BEVBIZ"), QStringLiteral("BEV-0000002"));
+    QCOMPARE(movements.state(), vem::db::TableState::Browse);
+    QCOMPARE(ws.data->tbl_T_Termek->state(), vem::db::TableState::Browse);
+
+    // Printed: only this row.
+    SetDocumentPrinted(*ws.data, slot, QStringLiteral("Csavar"), r.itemNumber);
+    const auto printed = rows(*db, QStringLiteral("SELECT MEGN, BIZNYOMT FROM %1 ORDER BY MEGN").arg(tables.movementTable));
+    QCOMPARE(printed.size(), 2);
+    QCOMPARE(printed[0].value(QStringLiteral("MEGN")).toString(), QStringLiteral("Csavar"));
+    QCOMPARE(number(printed[0].value(QStringLiteral("BIZNYOMT"))), 1.0);
+    QVERIFY(printed[1].value(QStringLiteral("BIZNYOMT")).isNull());
+    QVERIFY(movements.asBoolean(u"BIZNYOMT"));
+}
+
+void BookingTest::unknownProductAndWarehouse()
+{
+    SCHEMA_DATABASE(db);
+    seedWarehouse(*db, u'A', QStringLiteral("Raktár"), QStringLiteral("BEV"));
+    EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLA) VALUES ('Csavar hosszú', 1, 1)"));
+    Workstation ws(*db);
+    struct Case {
+        QString productName;
+        QString warehouse;
+        BookingError::Kind kind;
+        QString message;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("Csavar"), QStringLiteral("Raktár"), BookingError::Kind::ProductNotFound,
+         QStringLiteral("Nem találhatók a kiválasztott termék adatai !!!")},
+        {QStringLiteral("csavar hosszú"), QStringLiteral("Raktár"), BookingError::Kind::ProductNotFound,
+         QStringLiteral("Nem találhatók a kiválasztott termék adatai !!!")},
+        {QStringLiteral("Csavar hosszú"), QStringLiteral("Raktár új"), BookingError::Kind::WarehouseNotFound,
+         QStringLiteral("Nem találhatók a vemsor adatai !!!")},
+    };
+    for (const Case& c : cases) {
+        try {
+            BookReceipt(*ws.data, u'A', c.warehouse, receipt(c.productName, 1));
+            QFAIL(qPrintable(c.productName + QStringLiteral(": booked")));
+        } catch (const BookingError& e) {
+            QCOMPARE(e.kind(), c.kind);
+            QCOMPARE(e.message(), c.message);
+            QCOMPARE(e.caption(), QStringLiteral("Hiba történt:"));
+        }
+        QCOMPARE(ws.data->tbl_T_Termek->state(), vem::db::TableState::Browse);
+        QCOMPARE(number(productRow(*db, QStringLiteral("Csavar hosszú")).value(QStringLiteral("KESZLA"))), 1.0);
+        QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM VemzA_mozg")).size(), 0);
+        QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM Config")).size(), 0);
+    }
+    // Another letter selects nothing.
+    QVERIFY_THROWS_EXCEPTION(BookingError, BookReceipt(*ws.data, u'a', QStringLiteral("Raktár"), receipt(QStringLiteral("Csavar hosszú"), 1)));
+}
+
+void BookingTest::connectionKilled_data()
+{
+    QTest::addColumn<QString>("table"); // the table object whose signal kills the unit's connection
+    QTest::addColumn<QString>("signal");
+    QTest::newRow("product locked") << "tbl_T_Termek" << "stateChanged";
+    QTest::newRow("product posted") << "tbl_T_Termek" << "afterPost";
+    QTest::newRow("movement row posted") << "tbl_RA_mozg" << "afterPost";
+}
+
+void BookingTest::connectionKilled()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, signal);
+    SCHEMA_DATABASE(db);
+    seedWarehouse(*db, u'A', QStringLiteral("Raktár"), QStringLiteral("BEV"));
+    EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLA, TTSZA) VALUES ('Csavar', 4, 4, 0)"));
+    Workstation ws(*db);
+    Table* t = ws.data->table(table);
+    QVERIFY(t);
+    bool killed = false;
+    const auto kill = [&] {
+        if (killed || !ws.data->UniConnection1->activeUnit() || (signal == QLatin1String("stateChanged") && t->state() != vem::db::TableState::Edit))
+            return;
+        killed = true;
+        const qlonglong id = unitConnectionId(*ws.data);
+        QSqlQuery k(db->connection());
+        k.exec(QStringLiteral("KILL CONNECTION %1").arg(id));
+    };
+    QMetaObject::Connection c = signal == QLatin1String("afterPost") ? QObject::connect(t, &Table::afterPost, kill)
+                                                                      : QObject::connect(t, &Table::stateChanged, kill);
+    QVERIFY_THROWS_EXCEPTION(DbError, BookReceipt(*ws.data, u'A', QStringLiteral("Raktár"), receipt(QStringLiteral("Csavar"), 3)));
+    QVERIFY(killed);
+    QObject::disconnect(c);
+    QCOMPARE(number(productRow(*db, QStringLiteral("Csavar")).value(QStringLiteral("KESZLA"))), 4.0);
+    QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM VemzA_mozg")).size(), 0);
+    QCOMPARE(ws.data->movementTable(u'A')->recordCount(), 0);
+    QCOMPARE(ws.data->tbl_T_Termek->state(), vem::db::TableState::Browse);
+
+    // Store again: exactly one booking.
+    const BookingResult r = BookReceipt(*ws.data, u'A', QStringLiteral("Raktár"), receipt(QStringLiteral("Csavar"), 3));
+    QCOMPARE(r.itemNumber, qint64(1));
+    QCOMPARE(r.documentNumber, QStringLiteral("BEV-0000001"));
+    const QVariantMap p = productRow(*db, QStringLiteral("Csavar"));
+    QCOMPARE(number(p.value(QStringLiteral("KESZLA"))), 7.0);
+    QCOMPARE(number(p.value(QStringLiteral("AKTK"))), 7.0);
+    QCOMPARE(number(p.value(QStringLiteral("TTSZA"))), 1.0);
+    const auto stored = rows(*db, QStringLiteral("SELECT * FROM VemzA_mozg"));
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(number(stored[0].value(QStringLiteral("KESZLE"))), 4.0);
+    QCOMPARE(number(stored[0].value(QStringLiteral("KESZL"))), 7.0);
+    QCOMPARE(counterValue(*db, u'A'), 1.0);
+    QCOMPARE(ws.data->movementTable(u'A')->recordCount(), 1);
+}
+
+void BookingTest::twoWorkstationsInterleaved()
+{
+    SCHEMA_DATABASE(db);
+    seedWarehouse(*db, u'D', QStringLiteral("Raktár"), QStringLiteral("BEV"));
+    EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK) VALUES ('Csavar', 0), ('Anya', 0)"));
+    Workstation one(*db);
+    Workstation two(*db);
+
+    // Workstation one is in the middle of a booking, holding the product and the counter.
+    QString firstNumber;
+    {
+        vem::db::UnitOfWork unit(*one.data->UniConnection1);
+        FindChosenProduct(*one.data, QStringLiteral("Csavar"));
+        const qint64 item = NextItemNumber(*one.data, u'D');
+        FindCurrentWarehouseRow(*one.data, QStringLiteral("Raktár"));
+        firstNumber = NextDocumentNumber(*one.data, QStringLiteral("BBIZETAG"), u'D');
+
+        // Workstation two books another product in the same warehouse: it waits for the counter
+        // and gives up, writing nothing.
+        QVERIFY_THROWS_EXCEPTION(DbError, BookReceipt(*two.data, u'D', QStringLiteral("Raktár"), receipt(QStringLiteral("Anya"), 2)));
+        QCOMPARE(number(productRow(*db, QStringLiteral("Anya")).value(QStringLiteral("KESZLD"))), 0.0);
+
+        const double before = UpdateProductStock(*one.data, u'D', 5, 5, item);
+        MovementRow row;
+        row.MEGN = QStringLiteral("Csavar");
+        row.TTSZ = item;
+        row.KESZLE = before;
+        row.BEVET = 5;
+        row.KESZL = before + 5;
+        row.BEVBIZ = firstNumber;
+        InsertMovementRow(*one.data, u'D', row);
+        unit.commit();
+    }
+    const BookingResult second = BookReceipt(*two.data, u'D', QStringLiteral("Raktár"), receipt(QStringLiteral("Anya"), 2));
+    QCOMPARE(firstNumber, QStringLiteral("BEV-0000001"));
+    QCOMPARE(second.documentNumber, QStringLiteral("BEV-0000002"));
+    QCOMPARE(second.itemNumber, qint64(1));
+    QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM VemzD_mozg")).size(), 2);
+    QCOMPARE(counterValue(*db, u'D'), 2.0);
+}
+
+void BookingTest::twoWorkstationsStaleTables()
+{
+    SCHEMA_DATABASE(db);
+    seedWarehouse(*db, u'G', QStringLiteral("Raktár"), QStringLiteral("BEV"));
+    EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLG) VALUES ('Csavar', 1, 1)"));
+    Workstation one(*db);
+    Workstation two(*db);
+    // Both read their tables now; each then books without seeing the other's rows.
+    QCOMPARE(one.data->movementTable(u'G')->recordCount(), 0);
+    QCOMPARE(two.data->movementTable(u'G')->recordCount(), 0);
+    const QList<std::pair<Workstation*, double>> bookings{{&one, 5}, {&two, 3}, {&one, 2}, {&two, 0.5}};
+    QStringList numbers;
+    for (const auto& [ws, quantity] : bookings)
+        numbers << BookReceipt(*ws->data, u'G', QStringLiteral("Raktár"), receipt(QStringLiteral("Csavar"), quantity)).documentNumber;
+    QCOMPARE(numbers, (QStringList{QStringLiteral("BEV-0000001"), QStringLiteral("BEV-0000002"),
+                                   QStringLiteral("BEV-0000003"), QStringLiteral("BEV-0000004")}));
+
+    const auto stored = rows(*db, QStringLiteral("SELECT * FROM VemzG_mozg ORDER BY TTSZ"));
+    QCOMPARE(stored.size(), 4);
+    double stock = 1;
+    for (int i = 0; i < stored.size(); ++i) {
+        QCOMPARE(number(stored[i].value(QStringLiteral("TTSZ"))), double(i + 1));
+        QCOMPARE(number(stored[i].value(QStringLiteral("KESZLE"))), stock);
+        stock += number(stored[i].value(QStringLiteral("BEVET")));
+        QCOMPARE(number(stored[i].value(QStringLiteral("KESZL"))), stock);
+    }
+    const QVariantMap p = productRow(*db, QStringLiteral("Csavar"));
+    QCOMPARE(number(p.value(QStringLiteral("KESZLG"))), 1 + 5 + 3 + 2 + 0.5);
+    QCOMPARE(number(p.value(QStringLiteral("AKTK"))), 1 + 5 + 3 + 2 + 0.5);
+    QCOMPARE(number(p.value(QStringLiteral("TTSZG"))), 4.0);
+    // Each table object holds what it read plus its own rows.
+    QCOMPARE(one.data->movementTable(u'G')->recordCount(), 2);
+    QCOMPARE(two.data->movementTable(u'G')->recordCount(), 2);
+}
+
+QTEST_MAIN(BookingTest)
+#include "booking_test.moc"
