@@ -16,6 +16,7 @@
 #include "platform/forms/db_lookup_combo_box.h"
 #include "platform/forms/db_memo.h"
 #include "platform/forms/db_text.h"
+#include "platform/forms/hints.h"
 #include "platform/text/date_text.h"
 #include "platform/ui/exceptions.h"
 #include "tests/masterdata/masterdata_fixture.h"
@@ -129,6 +130,75 @@ private Q_SLOTS:
         QFETCH(QString, slot);
         const std::optional<QChar> got = vem::masterdata::firstFreeSlot(codes);
         QCOMPARE(got ? QString(*got) : QString(), slot);
+    }
+
+    void asBuilt()
+    {
+        ProgramDirectory dir;
+        vem::app::VemsorApplication app;
+        struct Text {
+            const char* form;
+            const char* child; // empty: the window title
+            QString text;      // the caption, or the hint when `hint` is set
+            bool hint = false;
+        };
+        const Text texts[] = {
+            {"Form19", "", QStringLiteral("Vemsor adatok felvétele /vemsor létrehozása/:")},
+            {"Form19", "Label6", QStringLiteral("Bevételezésii bizonylat előtag")},
+            {"Form19", "Label8", QStringLiteral("Vemsor közi átvezetési bizonylat előt.")},
+            {"Form19", "BitBtn2", QStringLiteral("Megadott adatok tárolása !"), true},
+            {"Form19", "BitBtn3", QStringLiteral("Megadott adatok elvetése !"), true},
+            {"Form19", "BitBtn1", QStringLiteral("Befejezés !"), true},
+            {"Form20", "", QStringLiteral("Vemsor adatok módosítása:")},
+            {"Form20", "Label6", QStringLiteral("Bevételezésii bizonylat előtag")},
+            {"Form20", "Label8", QStringLiteral("Vemsor közi átvezetési bizonylat előtag")},
+            {"Form20", "Label13", QStringLiteral("Belső kód:")},
+            {"Form20", "SpeedButton1", QStringLiteral("Név módosítása|Vemsor nevének módosítása !"), true},
+            {"Form21", "", QStringLiteral("Vemsor nevének módosítása:")},
+            {"Form21", "Label1", QStringLiteral("Vemsor név")},
+            {"Form21", "BitBtn2", QStringLiteral("Beállít")},
+            {"Form21", "BitBtn2", QStringLiteral("Kiadói név módosításának végrehajtása !"), true},
+            {"Form21", "BitBtn3", QStringLiteral("Módosított kiadói névadat elvetése !"), true},
+            {"Form29", "", QStringLiteral("Vemsor adatok áttekintése:")},
+            {"Form29", "Label6", QStringLiteral("Bevételezési bizonylat előtag")},
+            {"Form28", "", QStringLiteral("Vemsor kiválasztása /mozgás adatok rögzítéséhez/:")},
+            {"Form28", "Label1", QStringLiteral("Választható vemsorak száma")},
+            {"Form28", "BitBtn2", QStringLiteral("Választ")},
+            {"Form28", "BitBtn2", QStringLiteral("Vemsor kiválasztása !"), true},
+            {"Form28", "DBGrid1", QStringLiteral("Dupla klikk: Vemsor adatainak megtekintése|Dupla klikk: Vemsor adatainak megtekintése !"), true},
+        };
+        for (const Text& t : texts) {
+            auto* form = qobject_cast<QWidget*>(vem::ui::formByName(QString::fromLatin1(t.form)));
+            QVERIFY2(form, t.form);
+            QWidget* w = *t.child ? form->findChild<QWidget*>(QString::fromLatin1(t.child)) : form;
+            const QString where = QStringLiteral("%1.%2").arg(QString::fromLatin1(t.form), QString::fromLatin1(t.child));
+            QVERIFY2(w, qPrintable(where));
+            QString got;
+            if (t.hint)
+                got = vem::forms::hintOf(w);
+            else if (!*t.child)
+                got = w->windowTitle();
+            else if (auto* label = qobject_cast<QLabel*>(w))
+                got = label->text();
+            else if (auto* button = qobject_cast<QPushButton*>(w))
+                got = button->text();
+            QVERIFY2(got == t.text, qPrintable(where + QStringLiteral(": ") + got));
+        }
+        // The choice grid's columns: field, title, width.
+        auto* choice = dialog<TForm28>(QStringLiteral("Form28"));
+        QStringList columns;
+        for (const vem::forms::GridColumn& c : choice->DBGrid1->columns())
+            columns << QStringLiteral("%1 %2 %3").arg(c.field, c.title).arg(c.width);
+        QCOMPARE(columns, (QStringList{QStringLiteral("RNEV Vemsor név 120"), QStringLiteral("RTIP Vemsor típus 120"),
+                                       QStringLiteral("BBIZETAG Bev. biz. el. tag 96"), QStringLiteral("KBIZETAG Kiad.. biz. el. tag 103"),
+                                       QStringLiteral("RKBIZETAG Vemz. k.. biz. el. tag 120"), QStringLiteral("EA Egyéb - A 130"),
+                                       QStringLiteral("EB Egyéb - B 130"), QStringLiteral("EC Egyéb - C 130")}));
+        // Maximum lengths of the add dialog's inputs and the rename edit.
+        auto* add = dialog<TForm19>(QStringLiteral("Form19"));
+        QCOMPARE((QList<int>{add->Edit1->maxLength(), add->Edit2->maxLength(), add->Edit3->maxLength(), add->Edit4->maxLength(),
+                             add->Edit5->maxLength(), add->Edit6->maxLength(), add->Edit7->maxLength(),
+                             dialog<TForm21>(QStringLiteral("Form21"))->Edit1->maxLength()}),
+                 (QList<int>{15, 4, 4, 4, 20, 20, 20, 15}));
     }
 
     void leavingTheNameShowsTheSlotOfTheStoredRows()
@@ -509,6 +579,24 @@ private Q_SLOTS:
             VEM_VERIFY_SCRIPT(messages);
         }
         d->hide();
+    }
+
+    void theKButtonsOpenTheWarehouseTypes()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, warehouseRows(rowsOnSlots(QStringLiteral("A"))));
+        RunningApp app(*db);
+        auto* add = dialog<TForm19>(QStringLiteral("Form19"));
+        auto* modify = dialog<TForm20>(QStringLiteral("Form20"));
+        const QString hint = QStringLiteral("Vemsor típus karbantartás|Vemsor típus törzs karbantartása !");
+        QCOMPARE(vem::forms::hintOf(add->SpeedButton1), hint);
+        QCOMPARE(vem::forms::hintOf(modify->SpeedButton2), hint);
+        for (QPushButton* k : {add->SpeedButton1, modify->SpeedButton2}) {
+            ModalScript modal;
+            modal.expect(QStringLiteral("Form6"), [](QDialog*) {});
+            k->click();
+            VEM_VERIFY_SCRIPT(modal);
+        }
     }
 
     void choosingTheCurrentWarehouse()
