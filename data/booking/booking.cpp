@@ -236,6 +236,9 @@ void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row)
     Table& movements = movementTableOf(data, slot);
     const QString counter = documentCounterName(slot);
     const qint64 last = lockDocumentCounter(unit, slot);
+    if (last + 1 > documentCounterLimit)
+        throw BookingError(BookingError::Kind::CounterFull, errorCaption,
+                           QStringLiteral("the document counter %1 is full").arg(counter));
     unit.exec(QStringLiteral("UPDATE `Config` SET `C` = ? WHERE `A` = ? LIMIT 1"), {double(last + 1), counter},
               QStringLiteral("counter"));
     movements.insert();
@@ -289,17 +292,25 @@ void SetDocumentPrinted(TDataModule2& data, QChar slot, const QString& productNa
 
 // ---- whole bookings ----
 
-BookingResult BookReceipt(TDataModule2& data, QChar slot, const QString& warehouseName, const ReceiptEntry& entry)
+namespace {
+
+enum class Kind { Receipt, Issue };
+
+BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& warehouseName, Kind kind,
+                           const MovementEntry& entry)
 {
     slotTables(slot);
+    const bool receipt = kind == Kind::Receipt;
+    const double change = receipt ? entry.quantity : -entry.quantity;
     vem::db::UnitOfWork unit(*data.UniConnection1);
     FindChosenProduct(data, entry.productName);
     BookingResult result;
     result.itemNumber = NextItemNumber(data, slot);
-    FindCurrentWarehouseRow(data, warehouseName, true);
-    result.documentNumber = NextDocumentNumber(data, QStringLiteral("BBIZETAG"), slot).trimmed();
-    result.stockBefore = UpdateProductStock(data, slot, entry.quantity, entry.quantity, result.itemNumber);
-    result.stockAfter = result.stockBefore + entry.quantity;
+    FindCurrentWarehouseRow(data, warehouseName, receipt);
+    result.documentNumber =
+        NextDocumentNumber(data, receipt ? QStringLiteral("BBIZETAG") : QStringLiteral("KBIZETAG"), slot).trimmed();
+    result.stockBefore = UpdateProductStock(data, slot, change, change, result.itemNumber);
+    result.stockAfter = result.stockBefore + change;
 
     MovementRow row;
     row.MEGN = entry.productName.trimmed();
@@ -308,18 +319,37 @@ BookingResult BookReceipt(TDataModule2& data, QChar slot, const QString& warehou
     row.KESZLE = result.stockBefore;
     row.TTSZ = result.itemNumber;
     row.BIZ = entry.document.trimmed();
-    row.BEVET = entry.quantity;
-    row.AR = entry.price;
-    row.EGYSAR = entry.unitPrice;
     row.KESZL = result.stockAfter;
-    row.BEVBIZ = result.documentNumber;
     row.MEGJ = entry.note;
     row.EA = entry.otherA.trimmed();
     row.EB = entry.otherB.trimmed();
+    if (receipt) {
+        row.BEVET = entry.quantity;
+        row.AR = entry.price;
+        row.EGYSAR = entry.unitPrice;
+        row.BEVBIZ = result.documentNumber;
+    } else {
+        row.KIVET = entry.quantity;
+        row.KIVBIZ = result.documentNumber;
+        row.EC = entry.jobNumber.trimmed();
+    }
     InsertMovementRow(data, slot, row);
     unit.commit();
-    result.totalStock = data.tbl_T_Termek->locate(u"MEGN", entry.productName) ? data.tbl_T_Termek->asFloat(u"AKTK") : 0;
+    Table& product = *data.tbl_T_Termek;
+    result.totalStock = product.locate(u"MEGN", entry.productName) ? product.asFloat(u"AKTK") : 0;
     return result;
+}
+
+} // namespace
+
+BookingResult BookReceipt(TDataModule2& data, QChar slot, const QString& warehouseName, const MovementEntry& entry)
+{
+    return bookMovement(data, slot, warehouseName, Kind::Receipt, entry);
+}
+
+BookingResult BookIssue(TDataModule2& data, QChar slot, const QString& warehouseName, const MovementEntry& entry)
+{
+    return bookMovement(data, slot, warehouseName, Kind::Issue, entry);
 }
 
 } // namespace vem::data

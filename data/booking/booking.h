@@ -74,7 +74,7 @@ struct MovementRow {
 //! before the message itself.
 class BookingError : public std::runtime_error {
 public:
-    enum class Kind { ProductNotFound, WarehouseNotFound, NotInUnit, UnknownSlot };
+    enum class Kind { ProductNotFound, WarehouseNotFound, NotInUnit, UnknownSlot, CounterFull };
     BookingError(Kind kind, QString caption, QString message, QString lookupCaption = {});
     Kind kind() const { return m_kind; }
     const QString& caption() const { return m_caption; }
@@ -109,6 +109,8 @@ QString NextDocumentNumber(TDataModule2& data, const QString& prefixColumn, QCha
 //! `itemNumber`, its stock column += `stockChange`; posts. Gives the stock column's value
 //! before the change.
 double UpdateProductStock(TDataModule2& data, QChar slot, double stockChange, double totalChange, qint64 itemNumber);
+//! The highest document number the counter can hold: it is kept in a FLOAT column.
+constexpr qint64 documentCounterLimit = 16777216;
 //! Raises the slot's document counter and inserts `row` with all its columns into the slot's
 //! movement table; the new row becomes the table object's current row. Needs a unit of work.
 void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row);
@@ -126,21 +128,29 @@ struct BookingResult {
     double totalStock = 0;  //!< the product's AKTK after it
 };
 
-struct ReceiptEntry {
+//! What the entry dialog typed; which of the amounts a movement writes depends on its kind.
+struct MovementEntry {
     QString productName; //!< as the dialog shows it; trimmed into MEGN
-    double quantity = 0;
-    double unitPrice = 0;
-    double price = 0;
+    double quantity = 0; //!< never negative
+    double unitPrice = 0; //!< receipts only
+    double price = 0;     //!< receipts only
     QString date;        //!< the date text of the booking day
-    QString supplier;
+    QString supplier;    //!< SZALL: the supplier typed on receipts, the manufacturer on issues
     QString document;    //!< the user's own document number (BIZ)
     QString note;        //!< the note memo's text, lines separated by CR LF
     QString otherA;      //!< "Egyéb - A"
     QString otherB;      //!< "Egyéb - B"
+    QString jobNumber;   //!< EC: issues only
 };
+using ReceiptEntry = MovementEntry;
 
-//! Books a receipt into the warehouse `warehouseName` of `slot` in one unit of work. Throws
-//! BookingError, DbError (everything rolled back) or SilentAbort (a retry question given up).
-BookingResult BookReceipt(TDataModule2& data, QChar slot, const QString& warehouseName, const ReceiptEntry& entry);
+//! Books a receipt into the warehouse `warehouseName` of `slot` in one unit of work: the stock
+//! rises by the quantity, the row carries BEVET, AR, EGYSAR and the BBIZETAG document number.
+//! Throws BookingError, DbError (everything rolled back) or SilentAbort (a retry question given up).
+BookingResult BookReceipt(TDataModule2& data, QChar slot, const QString& warehouseName, const MovementEntry& entry);
+//! Books an issue the same way: the stock falls by the quantity, the row carries KIVET, the
+//! KBIZETAG document number and the job number. The warehouse table is not read again. Whether
+//! the quantity may be issued is the dialog's check.
+BookingResult BookIssue(TDataModule2& data, QChar slot, const QString& warehouseName, const MovementEntry& entry);
 
 } // namespace vem::data

@@ -138,6 +138,8 @@ private Q_SLOTS:
     void amounts();
     void counterInDatabase_data();
     void counterInDatabase();
+    void counterFull();
+    void receiptsAndIssuesShareTheCount();
     void receiptEveryColumn_data();
     void receiptEveryColumn();
     void unknownProductAndWarehouse();
@@ -242,6 +244,67 @@ void BookingTest::counterInDatabase()
     const BookingResult second = BookReceipt(*ws.data, u'C', QStringLiteral("Raktár C"), receipt(QStringLiteral("Csavar"), 1));
     QCOMPARE(second.documentNumber, vem::data::documentNumberText(QStringLiteral("BEV"), qint64(after)));
     QCOMPARE(counterValue(*db, u'C'), after + 1);
+}
+
+void BookingTest::counterFull()
+{
+    SCHEMA_DATABASE(db);
+    seedWarehouse(*db, u'B', QStringLiteral("Raktár"), QStringLiteral("BEV"));
+    EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLB) VALUES ('Csavar', 2, 2)"));
+    EXEC(db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZB', %1)").arg(documentCounterLimit - 1));
+    Workstation ws(*db);
+    // The last number a FLOAT counter holds exactly is given; the one after it is refused.
+    QCOMPARE(BookReceipt(*ws.data, u'B', QStringLiteral("Raktár"), receipt(QStringLiteral("Csavar"), 1)).documentNumber,
+             QStringLiteral("BEV-%1").arg(documentCounterLimit));
+    try {
+        BookReceipt(*ws.data, u'B', QStringLiteral("Raktár"), receipt(QStringLiteral("Csavar"), 1));
+        QFAIL("booked past the counter's limit");
+    } catch (const BookingError& e) {
+        QCOMPARE(e.kind(), BookingError::Kind::CounterFull);
+    }
+    QCOMPARE(counterValue(*db, u'B'), double(documentCounterLimit));
+    QCOMPARE(number(productRow(*db, QStringLiteral("Csavar")).value(QStringLiteral("KESZLB"))), 3.0);
+    QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM VemzB_mozg")).size(), 1);
+}
+
+void BookingTest::receiptsAndIssuesShareTheCount()
+{
+    SCHEMA_DATABASE(db);
+    seedWarehouse(*db, u'F', QStringLiteral("Raktár"), QStringLiteral("BEV"));
+    EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLF, TTSZF) VALUES ('Csavar', 20, 10, 3)"));
+    EXEC(db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZF', 4)"));
+    Workstation ws(*db);
+    const QString warehouse = QStringLiteral("Raktár");
+    QCOMPARE(BookReceipt(*ws.data, u'F', warehouse, receipt(QStringLiteral("Csavar"), 5)).documentNumber, QStringLiteral("BEV-0000005"));
+
+    MovementEntry issue = receipt(QStringLiteral("Csavar"), 6);
+    issue.supplier = QStringLiteral("Gyártó ");
+    issue.jobNumber = QStringLiteral(" M-12 ");
+    const BookingResult r = BookIssue(*ws.data, u'F', warehouse, issue);
+    QCOMPARE(r.documentNumber, QStringLiteral("KIV-0000006"));
+    QCOMPARE(r.itemNumber, qint64(5));
+    QCOMPARE(r.stockBefore, 15.0);
+    QCOMPARE(r.stockAfter, 9.0);
+    QCOMPARE(r.totalStock, 19.0);
+    QCOMPARE(BookReceipt(*ws.data, u'F', warehouse, receipt(QStringLiteral("Csavar"), 1)).documentNumber, QStringLiteral("BEV-0000007"));
+
+    const auto stored = rows(*db, QStringLiteral("SELECT * FROM VemzF_mozg WHERE TTSZ = 5"));
+    QCOMPARE(stored.size(), 1);
+    const QVariantMap& row = stored.first();
+    const QMap<QString, double> numbers{{QStringLiteral("KESZLE"), 15}, {QStringLiteral("KIVET"), 6}, {QStringLiteral("BEVET"), 0},
+                                        {QStringLiteral("AR"), 0}, {QStringLiteral("EGYSAR"), 0}, {QStringLiteral("KESZL"), 9}};
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
+        QVERIFY2(!row.value(it.key()).isNull() && number(row.value(it.key())) == it.value(), qPrintable(it.key()));
+    const QMap<QString, QString> texts{{QStringLiteral("KIVBIZ"), QStringLiteral("KIV-0000006")}, {QStringLiteral("BEVBIZ"), QString()},
+                                       {QStringLiteral("RKBIZ"), QString()}, {QStringLiteral("EC"), QStringLiteral("M-12")},
+                                       {QStringLiteral("SZALL"), QStringLiteral("Gyártó")}};
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        QVERIFY2(row.value(it.key()).toString() == it.value(), qPrintable(it.key()));
+    const QVariantMap p = productRow(*db, QStringLiteral("Csavar"));
+    QCOMPARE(number(p.value(QStringLiteral("KESZLF"))), 10.0);
+    QCOMPARE(number(p.value(QStringLiteral("AKTK"))), 20.0);
+    QCOMPARE(number(p.value(QStringLiteral("TTSZF"))), 6.0);
+    QCOMPARE(counterValue(*db, u'F'), 7.0);
 }
 
 void BookingTest::receiptEveryColumn_data()
@@ -468,7 +531,12 @@ void BookingTest::twoWorkstationsInterleaved()
 
         // Workstation two books another product in the same warehouse: it waits for the counter
         // and gives up, writing nothing.
-        QVERIFY_THROWS_EXCEPTION(DbError, BookReceipt(*two.data, u'D', QStringLiteral("Raktár"), receipt(QStringLiteral("Anya"), 2)));
+        try {
+            BookReceipt(*two.data, u'D', QStringLiteral("Raktár"), receipt(QStringLiteral("Anya"), 2));
+            QFAIL("booked while the counter was held");
+        } catch (const DbError& e) {
+            QVERIFY2(e.isLockConflict(), qPrintable(e.serverText()));
+        }
         QCOMPARE(number(productRow(*db, QStringLiteral("Anya")).value(QStringLiteral("KESZLD"))), 0.0);
 
         const double before = UpdateProductStock(*one.data, u'D', 5, 5, item);
