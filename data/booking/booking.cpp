@@ -9,6 +9,7 @@
 #include "platform/text/number_text.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 namespace vem::data {
@@ -350,6 +351,72 @@ BookingResult BookReceipt(TDataModule2& data, QChar slot, const QString& warehou
 BookingResult BookIssue(TDataModule2& data, QChar slot, const QString& warehouseName, const MovementEntry& entry)
 {
     return bookMovement(data, slot, warehouseName, Kind::Issue, entry);
+}
+
+TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString& sourceName, const QString& targetName,
+                            const MovementEntry& entry)
+{
+    const WarehouseSlotTables source = slotTables(sourceSlot);
+    vem::db::UnitOfWork unit(*data.UniConnection1);
+    FindChosenProduct(data, entry.productName);
+    FindCurrentWarehouseRow(data, targetName.trimmed(), false);
+    const QString targetCode = data.tbl_Vemsor->asString(u"VEMZKOD");
+    const QChar targetSlot = targetCode.size() == 1 ? targetCode[0] : QChar();
+    const WarehouseSlotTables target = slotTables(targetSlot);
+    if (targetSlot == sourceSlot)
+        throw BookingError(BookingError::Kind::SameWarehouse, errorCaption,
+                           QStringLiteral("A cél vemsor nem lehet ugyanaz mint a kiválasztott (forrás) vemsor !!!"));
+
+    TransferResult result;
+    result.targetSlot = targetSlot;
+    result.source.itemNumber = NextItemNumber(data, sourceSlot);
+    result.target.itemNumber = NextItemNumber(data, targetSlot);
+    FindCurrentWarehouseRow(data, sourceName, false);
+    // Both counters are raised below; they are taken in slot order.
+    PooledConnection& connection = unit.connection();
+    lockDocumentCounter(connection, std::min(sourceSlot, targetSlot));
+    lockDocumentCounter(connection, std::max(sourceSlot, targetSlot));
+    result.documentNumber = NextDocumentNumber(data, QStringLiteral("RKBIZETAG"), sourceSlot).trimmed();
+    result.source.documentNumber = result.target.documentNumber = result.documentNumber;
+
+    Table& product = *data.tbl_T_Termek;
+    result.source.stockBefore = product.asFloat(source.stockColumn);
+    result.target.stockBefore = product.asFloat(target.stockColumn);
+    result.source.stockAfter = result.source.stockBefore - entry.quantity;
+    result.target.stockAfter = result.target.stockBefore + entry.quantity;
+    product.setValue(source.itemNumberColumn, double(result.source.itemNumber));
+    product.setValue(target.itemNumberColumn, double(result.target.itemNumber));
+    product.setValue(source.stockColumn, result.source.stockAfter);
+    product.setValue(target.stockColumn, result.target.stockAfter);
+    product.post();
+
+    MovementRow row;
+    row.MEGN = entry.productName.trimmed();
+    row.SZALL = entry.supplier.trimmed();
+    row.DAT = entry.date;
+    row.BIZ = entry.document.trimmed();
+    row.RKBIZ = result.documentNumber;
+    row.MEGJ = entry.note;
+    row.EA = entry.otherA.trimmed();
+    row.EB = entry.otherB.trimmed();
+
+    MovementRow receiving = row;
+    row.CRNEV = targetName.trimmed();
+    row.KESZLE = result.source.stockBefore;
+    row.TTSZ = result.source.itemNumber;
+    row.KIVET = entry.quantity;
+    row.KESZL = result.source.stockAfter;
+    receiving.CRNEV = sourceName.trimmed();
+    receiving.KESZLE = result.target.stockBefore;
+    receiving.TTSZ = result.target.itemNumber;
+    receiving.BEVET = entry.quantity;
+    receiving.KESZL = result.target.stockAfter;
+    InsertMovementRow(data, sourceSlot, row);
+    InsertMovementRow(data, targetSlot, receiving);
+    unit.commit();
+    result.source.totalStock = result.target.totalStock =
+        product.locate(u"MEGN", entry.productName) ? product.asFloat(u"AKTK") : 0;
+    return result;
 }
 
 } // namespace vem::data

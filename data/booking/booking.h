@@ -74,7 +74,7 @@ struct MovementRow {
 //! before the message itself.
 class BookingError : public std::runtime_error {
 public:
-    enum class Kind { ProductNotFound, WarehouseNotFound, NotInUnit, UnknownSlot, CounterFull };
+    enum class Kind { ProductNotFound, WarehouseNotFound, NotInUnit, UnknownSlot, CounterFull, SameWarehouse };
     BookingError(Kind kind, QString caption, QString message, QString lookupCaption = {});
     Kind kind() const { return m_kind; }
     const QString& caption() const { return m_caption; }
@@ -152,5 +152,21 @@ BookingResult BookReceipt(TDataModule2& data, QChar slot, const QString& warehou
 //! KBIZETAG document number and the job number. The warehouse table is not read again. Whether
 //! the quantity may be issued is the dialog's check.
 BookingResult BookIssue(TDataModule2& data, QChar slot, const QString& warehouseName, const MovementEntry& entry);
+
+struct TransferResult {
+    QString documentNumber;     //!< from the source warehouse's RKBIZETAG and counter
+    BookingResult source;       //!< the issuing side (its documentNumber as above)
+    BookingResult target;       //!< the receiving side
+    QChar targetSlot;
+};
+
+//! Books a transfer of `entry.quantity` from the warehouse `sourceName` of `sourceSlot` to the
+//! warehouse `targetName` (its slot from VEMZKOD) in one unit of work: both slots' item numbers
+//! and stocks change, AKTK does not; the issuing row goes into the source table, the receiving
+//! row into the target table, both carrying the document number in RKBIZ and the other
+//! warehouse's name in CRNEV. The warehouse table is not read again. The issuing row stays the
+//! source table object's current row for SetDocumentPrinted.
+TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString& sourceName, const QString& targetName,
+                            const MovementEntry& entry);
 
 } // namespace vem::data

@@ -145,6 +145,7 @@ private Q_SLOTS:
     void unknownProductAndWarehouse();
     void connectionKilled_data();
     void connectionKilled();
+    void transfer();
     void twoWorkstationsInterleaved();
     void twoWorkstationsStaleTables();
 };
@@ -510,6 +511,87 @@ void BookingTest::connectionKilled()
     QCOMPARE(number(stored[0].value(QStringLiteral("KESZL"))), 7.0);
     QCOMPARE(counterValue(*db, u'A'), 1.0);
     QCOMPARE(ws.data->movementTable(u'A')->recordCount(), 1);
+}
+
+void BookingTest::transfer()
+{
+    SCHEMA_DATABASE(db);
+    seedWarehouse(*db, u'H', QStringLiteral("Forrás"), QStringLiteral("BEV"));
+    seedWarehouse(*db, u'C', QStringLiteral("Cél"), QStringLiteral("BEV"));
+    EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLH, TTSZH, KESZLC, KESZLA, TTSZA) VALUES ('Csavar', 11, 10, 2, 1, 7, 7)"));
+    EXEC(db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZH', 6)"));
+    EXEC(db, QStringLiteral("INSERT INTO VemzC_mozg (MEGN, TTSZ) VALUES ('Más', 1), ('Más', 2)"));
+    Workstation ws(*db);
+    MovementEntry e = receipt(QStringLiteral("Csavar"), 4);
+    e.supplier = QStringLiteral("Gyártó");
+    e.document = QStringLiteral("B-9");
+    e.note = QStringLiteral("át");
+
+    // The same warehouse on both sides is refused.
+    try {
+        BookTransfer(*ws.data, u'H', QStringLiteral("Forrás"), QStringLiteral("Forrás"), e);
+        QFAIL("transferred into the source");
+    } catch (const BookingError& error) {
+        QCOMPARE(error.kind(), BookingError::Kind::SameWarehouse);
+    }
+    // The connection lost after the issuing row: neither row, no stock moved.
+    bool killed = false;
+    QMetaObject::Connection c = QObject::connect(ws.data->movementTable(u'H'), &Table::afterPost, [&] {
+        if (killed)
+            return;
+        killed = true;
+        QSqlQuery k(db->connection());
+        k.exec(QStringLiteral("KILL CONNECTION %1").arg(unitConnectionId(*ws.data)));
+    });
+    QVERIFY_THROWS_EXCEPTION(DbError, BookTransfer(*ws.data, u'H', QStringLiteral("Forrás"), QStringLiteral("Cél"), e));
+    QObject::disconnect(c);
+    QVERIFY(killed);
+    QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM VemzH_mozg")).size(), 0);
+    QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM VemzC_mozg")).size(), 2);
+
+    const TransferResult r = BookTransfer(*ws.data, u'H', QStringLiteral("Forrás"), QStringLiteral(" Cél "), e);
+    QCOMPARE(r.documentNumber, QStringLiteral("RAK-0000007"));
+    QCOMPARE(r.targetSlot, QChar(u'C'));
+    QCOMPARE(r.source.itemNumber, qint64(3));
+    QCOMPARE(r.target.itemNumber, qint64(1));
+    const QVariantMap p = productRow(*db, QStringLiteral("Csavar"));
+    const QMap<QString, double> productNumbers{{QStringLiteral("AKTK"), 11}, {QStringLiteral("KESZLH"), 6}, {QStringLiteral("TTSZH"), 3},
+                                               {QStringLiteral("KESZLC"), 5}, {QStringLiteral("TTSZC"), 1},
+                                               {QStringLiteral("KESZLA"), 7}, {QStringLiteral("TTSZA"), 7}};
+    for (auto it = productNumbers.cbegin(); it != productNumbers.cend(); ++it)
+        QVERIFY2(number(p.value(it.key())) == it.value(), qPrintable(it.key()));
+
+    struct Side {
+        QString table;
+        QString crnev;
+        double keszle, ttsz, bevet, kivet, keszl;
+    };
+    const QList<Side> sides{{QStringLiteral("VemzH_mozg"), QStringLiteral("Cél"), 10, 3, 0, 4, 6},
+                            {QStringLiteral("VemzC_mozg"), QStringLiteral("Forrás"), 1, 1, 4, 0, 5}};
+    for (const Side& side : sides) {
+        const auto stored = rows(*db, QStringLiteral("SELECT * FROM %1 WHERE MEGN = 'Csavar'").arg(side.table));
+        QCOMPARE(stored.size(), 1);
+        const QVariantMap& row = stored.first();
+        QCOMPARE(row.value(QStringLiteral("CRNEV")).toString(), side.crnev);
+        QCOMPARE(row.value(QStringLiteral("RKBIZ")).toString(), QStringLiteral("RAK-0000007"));
+        QCOMPARE(row.value(QStringLiteral("BEVBIZ")).toString(), QString());
+        QCOMPARE(row.value(QStringLiteral("KIVBIZ")).toString(), QString());
+        QCOMPARE(row.value(QStringLiteral("SZALL")).toString(), QStringLiteral("Gyártó"));
+        QCOMPARE(row.value(QStringLiteral("BIZ")).toString(), QStringLiteral("B-9"));
+        QCOMPARE(row.value(QStringLiteral("MEGJ")).toString(), QStringLiteral("át"));
+        QCOMPARE(number(row.value(QStringLiteral("KESZLE"))), side.keszle);
+        QCOMPARE(number(row.value(QStringLiteral("TTSZ"))), side.ttsz);
+        QCOMPARE(number(row.value(QStringLiteral("BEVET"))), side.bevet);
+        QCOMPARE(number(row.value(QStringLiteral("KIVET"))), side.kivet);
+        QCOMPARE(number(row.value(QStringLiteral("KESZL"))), side.keszl);
+        QCOMPARE(number(row.value(QStringLiteral("AR"))), 0.0);
+    }
+    // Each warehouse's count rose with its row.
+    QCOMPARE(counterValue(*db, u'H'), 7.0);
+    QCOMPARE(counterValue(*db, u'C'), 3.0);
+    // The issuing row is the source table object's current row.
+    QCOMPARE(ws.data->movementTable(u'H')->asInteger(u"TTSZ"), qint64(3));
+    QCOMPARE(ws.data->movementTable(u'H')->asString(u"CRNEV"), QStringLiteral("Cél"));
 }
 
 void BookingTest::twoWorkstationsInterleaved()
