@@ -1,6 +1,8 @@
 // TForm24: adding a product.
 #include "masterdata/product_add_dialog.h"
 
+#include "platform/forms/widget_builders.h"
+
 #include "app/main_window.h"
 #include "data/module/data_module.h"
 #include "platform/db/db_error.h"
@@ -268,14 +270,10 @@ TForm24::TForm24(QWidget* parent) : QDialog(parent)
     setFixedSize(790, 660);
 
     // The top bar.
-    BitBtn2 = new QPushButton(QStringLiteral("Tárol"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setGeometry(8, 6, 96, 28);
-    vem::forms::setHint(BitBtn2, QStringLiteral("Megadott adatok tárolása !"));
-    BitBtn3 = new QPushButton(QStringLiteral("Elvet"), this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn3->setGeometry(110, 6, 96, 28);
-    vem::forms::setHint(BitBtn3, QStringLiteral("Megadott adatok elvetése !"));
+    BitBtn2 = vem::forms::addButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Tárol"), QRect(8, 6, 96, 28),
+                                    QStringLiteral("Megadott adatok tárolása !"));
+    BitBtn3 = vem::forms::addButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Elvet"), QRect(110, 6, 96, 28),
+                                    QStringLiteral("Megadott adatok elvetése !"));
     SpeedButton2 = new QPushButton(QStringLiteral("T"), this);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setGeometry(214, 6, 28, 28);

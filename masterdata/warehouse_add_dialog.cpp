@@ -1,6 +1,8 @@
 // TForm19: adding a warehouse.
 #include "masterdata/warehouse_add_dialog.h"
 
+#include "platform/forms/widget_builders.h"
+
 #include "masterdata/warehouse_slots.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
@@ -69,14 +71,10 @@ TForm19::TForm19(QWidget* parent) : WarehouseDialog(addParams, parent)
     Label14 = addLabel(QStringLiteral("Label14"), QString(), QRect(420, 84, 130, 17));
     Label15 = addLabel(QStringLiteral("Label15"), QString(), QRect(420, 104, 130, 17));
 
-    BitBtn2 = new QPushButton(QStringLiteral("Tárol"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setGeometry(8, 394, 104, 28);
-    vem::forms::setHint(BitBtn2, QStringLiteral("Megadott adatok tárolása !"));
-    BitBtn3 = new QPushButton(QStringLiteral("Elvet"), this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn3->setGeometry(120, 394, 104, 28);
-    vem::forms::setHint(BitBtn3, QStringLiteral("Megadott adatok elvetése !"));
+    BitBtn2 = vem::forms::addButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Tárol"), QRect(8, 394, 104, 28),
+                                    QStringLiteral("Megadott adatok tárolása !"));
+    BitBtn3 = vem::forms::addButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Elvet"), QRect(120, 394, 104, 28),
+                                    QStringLiteral("Megadott adatok elvetése !"));
 
     setTabOrder(Edit1, DBLookupComboBox1);
     setTabOrder(DBLookupComboBox1, Edit2);

@@ -1,6 +1,8 @@
 // What the warehouse dialogs share.
 #include "masterdata/warehouse_dialog.h"
 
+#include "platform/forms/widget_builders.h"
+
 #include "data/module/data_module.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_lookup_combo_box.h"
@@ -30,10 +32,9 @@ WarehouseDialog::WarehouseDialog(const WarehouseDialogParams& params, QWidget* p
         Label1 = addLabel(QStringLiteral("Label1"), params.countCaption, QRect(8, 10, 160, 17));
         Label2 = addLabel(QStringLiteral("Label2"), QStringLiteral("0"), QRect(172, 10, 60, 17));
     }
-    BitBtn1 = new QPushButton(QStringLiteral("Befejezés"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(params.clientSize.width() - 112, params.clientSize.height() - 36, 104, 28);
-    vem::forms::setHint(BitBtn1, QStringLiteral("Befejezés !"));
+    BitBtn1 = vem::forms::addButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Befejezés"),
+                                    QRect(params.clientSize.width() - 112, params.clientSize.height() - 36, 104, 28),
+                                    QStringLiteral("Befejezés !"));
     connect(BitBtn1, &QPushButton::clicked, this, vem::ui::guard(BitBtn1, [this] { close(); }));
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - QPoint(params.clientSize.width() / 2, params.clientSize.height() / 2));
@@ -67,10 +68,7 @@ void WarehouseDialog::writeCount()
 
 QLabel* WarehouseDialog::addLabel(const QString& objectName, const QString& text, const QRect& geometry)
 {
-    auto* label = new QLabel(text, this);
-    label->setObjectName(objectName);
-    label->setGeometry(geometry);
-    return label;
+    return vem::forms::addLabel(this, objectName, text, geometry);
 }
 
 forms::DbLookupComboBox* WarehouseDialog::addTypeList(const QRect& geometry)
