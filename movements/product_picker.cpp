@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 namespace vem::movements {
 
@@ -177,6 +178,9 @@ ProductPicker::ProductPicker(QWidget* parent) : QWidget(parent)
         columns.append({*radios[i], *edits[i], QString::fromLatin1(fields[i]), i});
     m_search = new vem::forms::ColumnSearch(columns, QStringLiteral("Gyártó adat keresés:"), this);
     m_search->setTintGridColumn([this](int column, const QColor& color) { DBGrid1->setColumnColor(column, color); });
+    // Names chosen from the start (no table yet, so nothing is read): an opener that checks
+    // RadioButton1 by name before the first show does not reorder the shared table.
+    m_search->selectSearchColumn(0);
 
     connect(BitBtn4, &QPushButton::clicked, this, vem::ui::guard(this, [this] { choose(); }));
     connect(BitBtn3, &QPushButton::clicked, this, vem::ui::guard(this, [this] { discard(); }));
@@ -270,6 +274,14 @@ void ProductPicker::releaseHeld()
 {
     if (holdsRow())
         m_data->tbl_T_Termek->cancel();
+}
+
+void ProductPicker::emptySearchQuietly()
+{
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5}) {
+        const QSignalBlocker quiet(e);
+        e->clear();
+    }
 }
 
 void ProductPicker::discard()

@@ -64,6 +64,8 @@ public:
     void discard();
     //! Gives up a held product row (cancels the product table's edit state); nothing else.
     void releaseHeld();
+    //! Empties the search edits without searching (the dialog going away leaves the cursor).
+    void emptySearchQuietly();
     //! The double click: the product overview on the current row, its own moving buttons off.
     void showOverview();
     //! The filter button: the product filter builder.

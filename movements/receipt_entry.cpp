@@ -177,7 +177,11 @@ void TForm30::hideEvent(QHideEvent* event)
 {
     // However the dialog goes (the close box and Escape included), no row lock outlives it.
     if (!event->spontaneous())
-        vem::ui::runGuarded(this, [this] { picker->releaseHeld(); });
+        vem::ui::runGuarded(this, [this] {
+            picker->releaseHeld();
+            // An opener that fills the dialog by name before showing it moves nothing.
+            picker->emptySearchQuietly();
+        });
     QDialog::hideEvent(event);
 }
 
