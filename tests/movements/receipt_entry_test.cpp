@@ -2,6 +2,7 @@
 // columns, the held product row and every way of giving it up, a filter that hides the chosen
 // product, the price from the unit price, each refusal of the store, and receipts booked into
 // the warehouses of slots A and J checked column by column on the server.
+#include "masterdata/product_add_dialog.h"
 #include "movements/product_picker.h"
 #include "movements/receipt_entry.h"
 #include "platform/db/table.h"
@@ -140,6 +141,21 @@ private Q_SLOTS:
         TForm30* d = receiptDialog(running, "C", "Harmadik");
         auto* p = d->picker;
         QCOMPARE(p->Label2->text(), QStringLiteral("0"));
+
+        // The overview on the current row, its own moving buttons off while it shows.
+        auto* overview = qobject_cast<QDialog*>(vem::ui::formByName(QStringLiteral("Form78")));
+        QVERIFY(overview);
+        auto* navigator = new QPushButton(overview);
+        navigator->setObjectName(QStringLiteral("DBNavigator1"));
+        {
+            ModalScript modal;
+            modal.expect(QStringLiteral("Form78"), [&](QDialog*) { QVERIFY(!navigator->isEnabled()); });
+            p->showOverview();
+            VEM_VERIFY_SCRIPT(modal);
+        }
+        QVERIFY(navigator->isEnabled());
+        delete navigator;
+
         choose(d, QStringLiteral("Alma"));
         QCOMPARE(p->Edit6->text(), QStringLiteral("Alma"));
         QCOMPARE(p->Edit9->text(), QStringLiteral("C300"));
@@ -150,6 +166,50 @@ private Q_SLOTS:
             QVERIFY(!w->isEnabled());
         QVERIFY(p->BitBtn4->isEnabled());
         QVERIFY(!lockableElsewhere(*db, QStringLiteral("Alma")));
+        d->reject();
+    }
+
+    void openedForNewProduct()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        insertProducts(*db);
+        RunningApp running(*db);
+        vem::app::TForm1* main = running.app.mainWindow();
+        main->v_rkod = QStringLiteral("C");
+        main->v_rnev = QStringLiteral("Harmadik");
+        vem::db::Table* products = running.data().tbl_T_Termek;
+        products->refresh();
+        QVERIFY(products->locate(u"MEGN", QStringLiteral("Citrom")));
+        products->edit();
+        auto* d = vem::ui::form<TForm30>();
+        vem::masterdata::prepareReceiptForProduct(d, *products, main->v_rkod);
+        main->v_tf = true;
+        d->show();
+        QCoreApplication::processEvents();
+
+        // The show keeps the opener's choice and its held row.
+        QCOMPARE(products->state(), vem::db::TableState::Edit);
+        QCOMPARE(d->picker->Edit6->text(), QStringLiteral("Citrom"));
+        QCOMPARE(d->picker->Edit12->text(), QStringLiteral("0"));
+        QVERIFY(!d->picker->Edit1->isEnabled() && !d->picker->DBGrid1->isEnabled());
+
+        // Two stores in a row: item numbers 1 and 2, document counts 1 and 2.
+        d->MaskEdit1->setText(QStringLiteral("        4,00"));
+        for (int n = 1; n <= 2; ++n) {
+            if (n == 2) {
+                choose(d, QStringLiteral("Citrom"));
+                d->MaskEdit1->setText(QStringLiteral("        4,00"));
+            }
+            MessageScript script;
+            script.expect(QStringLiteral("Figyelem:"), documentQuestion, Answer::No);
+            d->picker->BitBtn2->click();
+            VEM_VERIFY_SCRIPT(script);
+        }
+        main->v_tf = false;
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT_WS('|', TTSZ, BEVBIZ, KESZLE, KESZL) FROM VemzC_mozg "
+                                                  "ORDER BY TTSZ")),
+                 (QStringList{"1|BEC-0000001|0|4", "2|BEC-0000002|4|8"}));
+        QCOMPARE(d->picker->Label2->text(), QStringLiteral("2"));
         d->reject();
     }
 
