@@ -298,9 +298,7 @@ void TForm30::BitBtn2Click()
     }
 
     // Ready for the next receipt; the count stays as written above.
-    const QString count = picker->Label2->text();
     picker->discard();
-    picker->Label2->setText(count);
 }
 
 void TForm30::offerDocument(QChar slot, const vem::data::BookingResult& booked, double quantity, double unitPrice,
