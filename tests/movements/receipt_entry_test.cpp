@@ -169,6 +169,29 @@ private Q_SLOTS:
         d->reject();
     }
 
+    void productLockedElsewhere()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        insertProducts(*db);
+        RunningApp running(*db);
+        TForm30* d = receiptDialog(running, "C", "Harmadik");
+        VEM_EXEC(db, QStringLiteral("START TRANSACTION"));
+        VEM_EXEC(db, QStringLiteral("SELECT MEGN FROM Termek WHERE MEGN = 'Barack' FOR UPDATE"));
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("Figyelem:"),
+                          QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?"),
+                          Answer::No);
+            choose(d, QStringLiteral("Barack"));
+            VEM_VERIFY_SCRIPT(script);
+        }
+        VEM_EXEC(db, QStringLiteral("ROLLBACK"));
+        QCOMPARE(running.data().tbl_T_Termek->state(), vem::db::TableState::Browse);
+        QVERIFY(d->picker->Edit6->text().isEmpty() && d->picker->Edit12->text().isEmpty());
+        QVERIFY(d->picker->Edit1->isEnabled() && d->picker->RadioButton2->isEnabled() && d->picker->DBGrid1->isEnabled());
+        d->reject();
+    }
+
     void openedForNewProduct()
     {
         VEM_SCHEMA_DATABASE(db);
