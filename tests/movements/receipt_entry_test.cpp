@@ -169,6 +169,50 @@ private Q_SLOTS:
         d->reject();
     }
 
+    void warehouseRenamed()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        insertProducts(*db);
+        RunningApp running(*db);
+        TForm30* d = receiptDialog(running, "C", "Harmadik");
+        VEM_EXEC(db, QStringLiteral("UPDATE Vemsor SET RNEV = 'Új név' WHERE VEMZKOD = 'C'"));
+        choose(d, QStringLiteral("Alma"));
+        d->MaskEdit1->setText(QStringLiteral("        1,00"));
+        d->Edit13->setText(QStringLiteral("régi szám"));
+        {
+            MessageScript script;
+            script.expect(errorCaption, QStringLiteral("Nem találhatók a vemsor adatai !!!"));
+            d->picker->BitBtn2->click();
+            VEM_VERIFY_SCRIPT(script);
+        }
+        QVERIFY(d->Edit13->text().isEmpty());
+        QCOMPARE(d->picker->Edit6->text(), QStringLiteral("Alma"));
+        QCOMPARE(one(*db, QStringLiteral("SELECT COUNT(*) FROM VemzC_mozg")), QStringLiteral("0"));
+        QCOMPARE(one(*db, QStringLiteral("SELECT CONCAT_WS('|', AKTK, KESZLC, IFNULL(TTSZC, 0)) FROM Termek WHERE MEGN = 'Alma'")),
+                 QStringLiteral("20|12.5|0"));
+        d->reject();
+    }
+
+    void gridColumns()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        RunningApp running(*db);
+        auto* d = vem::ui::form<TForm30>();
+        QStringList fields, titles;
+        for (const auto& c : d->picker->DBGrid1->columns()) {
+            fields << c.field;
+            titles << c.title;
+        }
+        QCOMPARE(fields.join(u' '), QStringLiteral("MEGN CIKKSZ KODSZ TKODSZ SZSZ AMEGN NMEGN GYART SZIN MAGASS SZELESS "
+                                                   "MELYSEG SULYB SULYN ARTIP UJ AKTIV"));
+        QCOMPARE(titles, (QStringList{"Megnevezés", "Cikkszám", "Kódszám", "Termék kód", "Széria szám",
+                                      "Angol megnevezés", "Német megnevezés", "Gyártó", "Szín", "Magasság",
+                                      "Szélesség", "Mélység", "Br. súly", "N. súly", "Ár típus", "Új", "Aktív"}));
+        QCOMPARE(d->picker->DBGrid1->columns().first().width, 190);
+        QCOMPARE(d->picker->DBGrid1->columns().last().width, 50);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Vemsori termékek bevételezése:"));
+    }
+
     void productLockedElsewhere()
     {
         VEM_SCHEMA_DATABASE(db);
