@@ -214,10 +214,15 @@ private Q_SLOTS:
             {
                 MessageScript messages;
                 ModalScript modal;
-                expectOpening(row, messages, modal, [&](QDialog*) {
-                    opened = true;
-                    atOpening = r.held();
+                // Counted as the command leaves the tables, before the dialog's own show handler
+                // reads any of them again.
+                modal.beforeShow([&](QDialog*) {
+                    if (!opened) {
+                        opened = true;
+                        atOpening = r.held();
+                    }
                 });
+                expectOpening(row, messages, modal, [](QDialog*) {});
                 QVERIFY2(r.run(row), qPrintable(row.where()));
                 QString why;
                 QVERIFY2(messages.verify(&why) && modal.verify(&why), qPrintable(row.where() + u'\n' + why));
@@ -328,9 +333,17 @@ private Q_SLOTS:
                 const QString where = row.where() + QStringLiteral(" with \"%1\" / \"%2\"").arg(r.main->v_rkod, r.main->v_rnev);
                 const QHash<QString, int> before = r.held();
                 const QHash<QString, int> server = r.insertEverywhere();
+                QHash<QString, int> atOpening;
+                bool opened = false;
                 {
                     MessageScript messages;
                     ModalScript modal;
+                    modal.beforeShow([&](QDialog*) {
+                        if (!opened) {
+                            opened = true;
+                            atOpening = r.held();
+                        }
+                    });
                     if (c.chosen)
                         modal.expect(row.opens, [](QDialog*) {});
                     else
@@ -339,8 +352,10 @@ private Q_SLOTS:
                     QString why;
                     QVERIFY2(messages.verify(&why) && modal.verify(&why), qPrintable(where + u'\n' + why));
                 }
-                // The test comes first: a refused command has read nothing again.
-                const QStringList wrong = r.wrongCounts(c.chosen ? r.refreshed(row) : QStringList(), before, server, r.held());
+                // The test comes first: a refused command has read nothing again. What an opened
+                // dialog reads again when it appears is its own business.
+                const QStringList wrong = r.wrongCounts(c.chosen ? r.refreshed(row) : QStringList(), before, server,
+                                                        opened ? atOpening : r.held());
                 QVERIFY2(wrong.isEmpty(), qPrintable(where + u'\n' + wrong.join(u'\n')));
             }
         }

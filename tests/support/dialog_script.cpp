@@ -89,8 +89,16 @@ ModalScript& ModalScript::expect(const QString& objectName, Player player)
     return *this;
 }
 
+ModalScript& ModalScript::beforeShow(Player observer)
+{
+    m_beforeShow = std::move(observer);
+    return *this;
+}
+
 int ModalScript::run(QDialog* dialog)
 {
+    if (m_beforeShow)
+        m_beforeShow(dialog);
     dialog->setResult(0);
     dialog->show();
     QCoreApplication::processEvents();

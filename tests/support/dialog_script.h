@@ -57,6 +57,9 @@ public:
     ModalScript& operator=(const ModalScript&) = delete;
 
     ModalScript& expect(const QString& objectName, Player player);
+    //! Called with every dialog before it is shown, so before its own show handler runs (to see
+    //! what the opener left, not what the dialog does when it appears).
+    ModalScript& beforeShow(Player observer);
     bool verify(QString* why) const;
 
 private:
@@ -64,6 +67,7 @@ private:
     QList<std::pair<QString, Player>> m_expected;
     QStringList m_problems;
     vem::ui::ModalRunner m_previous;
+    Player m_beforeShow;
 };
 
 } // namespace vem::test
