@@ -170,6 +170,22 @@ private:
     TestDatabase& m_db;
 };
 
+// The rows each table object holds as a command leaves them: counted when the first dialog is
+// about to show, before its own show handler reads any table again.
+struct CountsAtOpening {
+    bool opened = false;
+    QHash<QString, int> counts;
+    void watch(ModalScript& modal, const Running& r)
+    {
+        modal.beforeShow([this, &r](QDialog*) {
+            if (!opened) {
+                opened = true;
+                counts = r.held();
+            }
+        });
+    }
+};
+
 bool createSchema(TestDatabase& db, QString* error)
 {
     for (const auto& t : vem::data::schemaTables()) {
@@ -209,19 +225,11 @@ private Q_SLOTS:
         for (const CommandRow& row : commands()) {
             const QHash<QString, int> before = r.held();
             const QHash<QString, int> server = r.insertEverywhere();
-            QHash<QString, int> atOpening;
-            bool opened = false;
+            CountsAtOpening opening;
             {
                 MessageScript messages;
                 ModalScript modal;
-                // Counted as the command leaves the tables, before the dialog's own show handler
-                // reads any of them again.
-                modal.beforeShow([&](QDialog*) {
-                    if (!opened) {
-                        opened = true;
-                        atOpening = r.held();
-                    }
-                });
+                opening.watch(modal, r);
                 expectOpening(row, messages, modal, [](QDialog*) {});
                 QVERIFY2(r.run(row), qPrintable(row.where()));
                 QString why;
@@ -230,7 +238,7 @@ private Q_SLOTS:
             if (row.ownSteps)
                 continue;
             // Read what the dialog would have found; a command that opens nothing is read after.
-            const QHash<QString, int> now = opened ? atOpening : r.held();
+            const QHash<QString, int> now = opening.opened ? opening.counts : r.held();
             const QStringList wrong = r.wrongCounts(r.refreshed(row), before, server, now);
             QVERIFY2(wrong.isEmpty(), qPrintable(row.where() + u'\n' + wrong.join(u'\n')));
             ++count;
@@ -333,17 +341,11 @@ private Q_SLOTS:
                 const QString where = row.where() + QStringLiteral(" with \"%1\" / \"%2\"").arg(r.main->v_rkod, r.main->v_rnev);
                 const QHash<QString, int> before = r.held();
                 const QHash<QString, int> server = r.insertEverywhere();
-                QHash<QString, int> atOpening;
-                bool opened = false;
+                CountsAtOpening opening;
                 {
                     MessageScript messages;
                     ModalScript modal;
-                    modal.beforeShow([&](QDialog*) {
-                        if (!opened) {
-                            opened = true;
-                            atOpening = r.held();
-                        }
-                    });
+                    opening.watch(modal, r);
                     if (c.chosen)
                         modal.expect(row.opens, [](QDialog*) {});
                     else
@@ -355,7 +357,7 @@ private Q_SLOTS:
                 // The test comes first: a refused command has read nothing again. What an opened
                 // dialog reads again when it appears is its own business.
                 const QStringList wrong = r.wrongCounts(c.chosen ? r.refreshed(row) : QStringList(), before, server,
-                                                        opened ? atOpening : r.held());
+                                                        opening.opened ? opening.counts : r.held());
                 QVERIFY2(wrong.isEmpty(), qPrintable(where + u'\n' + wrong.join(u'\n')));
             }
         }
