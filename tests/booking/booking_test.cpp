@@ -6,8 +6,10 @@
 #include "platform/db/db_error.h"
 #include "platform/db/unit_of_work.h"
 #include "platform/text/date_text.h"
+#include "tests/support/dialog_script.h"
 #include "tests/support/test_database.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -22,6 +24,22 @@ using vem::db::Table;
 using vem::test::TestDatabase;
 
 namespace {
+
+// Kills a connection and waits until the server has let it go: its transaction is rolled back and
+// its row locks are free only then, and a booking right after would otherwise meet them.
+void killAndWait(vem::test::TestDatabase& db, qlonglong id)
+{
+    QSqlQuery k(db.connection());
+    k.exec(QStringLiteral("KILL CONNECTION %1").arg(id));
+    for (int i = 0; i < 200; ++i) {
+        QSqlQuery q(db.connection());
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"));
+        q.addBindValue(id);
+        if (q.exec() && q.next() && q.value(0).toInt() == 0)
+            return;
+        QTest::qWait(25);
+    }
+}
 
 //! Runs a statement on the fixture's own connection, failing the test on an error.
 #define EXEC(db, sql)                                                                            \
@@ -483,9 +501,7 @@ void BookingTest::connectionKilled()
         if (killed || !ws.data->UniConnection1->activeUnit() || (signal == QLatin1String("stateChanged") && t->state() != vem::db::TableState::Edit))
             return;
         killed = true;
-        const qlonglong id = unitConnectionId(*ws.data);
-        QSqlQuery k(db->connection());
-        k.exec(QStringLiteral("KILL CONNECTION %1").arg(id));
+        killAndWait(*db, unitConnectionId(*ws.data));
     };
     QMetaObject::Connection c = signal == QLatin1String("afterPost") ? QObject::connect(t, &Table::afterPost, kill)
                                                                       : QObject::connect(t, &Table::stateChanged, kill);
@@ -540,8 +556,7 @@ void BookingTest::transfer()
         if (killed)
             return;
         killed = true;
-        QSqlQuery k(db->connection());
-        k.exec(QStringLiteral("KILL CONNECTION %1").arg(unitConnectionId(*ws.data)));
+        killAndWait(*db, unitConnectionId(*ws.data));
     });
     QVERIFY_THROWS_EXCEPTION(DbError, BookTransfer(*ws.data, u'H', QStringLiteral("Forrás"), QStringLiteral("Cél"), e));
     QObject::disconnect(c);
@@ -675,5 +690,12 @@ void BookingTest::twoWorkstationsStaleTables()
     QCOMPARE(two.data->movementTable(u'G')->recordCount(), 2);
 }
 
-QTEST_MAIN(BookingTest)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // A retry question nobody expects fails the test instead of waiting for a user.
+    vem::test::failOnUnscriptedDialogs();
+    BookingTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "booking_test.moc"
