@@ -45,6 +45,18 @@ inline bool execAll(TestDatabase& db, const QStringList& statements, QString* er
     return true;
 }
 
+//! The first column of a query's rows as texts, NULL as "NULL"; the error text when it fails.
+inline QStringList serverColumn(TestDatabase& db, const QString& sql)
+{
+    QStringList out;
+    QSqlQuery q(db.connection());
+    if (!q.exec(sql))
+        return {q.lastError().text()};
+    while (q.next())
+        out << (q.isNull(0) ? QStringLiteral("NULL") : q.value(0).toString());
+    return out;
+}
+
 } // namespace vem::test
 
 #define VEM_EXEC(db, ...)                                                                        \

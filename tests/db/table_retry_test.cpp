@@ -9,23 +9,13 @@
 #include <QtTest>
 
 using namespace vem::db;
+using vem::test::serverColumn;
 using vem::test::Workstation;
 
 namespace {
 const QString settlementsTable = QStringLiteral(
     "CREATE TABLE Telep (IRSZ CHAR(4) NULL, TELEP CHAR(38) NULL, AKTK FLOAT NULL, DB INT NULL,"
     " OK BOOLEAN NULL, FOTO LONGBLOB NULL, INDEX IRSZ (IRSZ), INDEX TELEP (TELEP)) ENGINE = InnoDB");
-
-QStringList serverColumn(vem::test::TestDatabase& db, const QString& sql)
-{
-    QStringList out;
-    QSqlQuery q(db.connection());
-    if (!q.exec(sql))
-        return {q.lastError().text()};
-    while (q.next())
-        out << (q.isNull(0) ? QStringLiteral("NULL") : q.value(0).toString());
-    return out;
-}
 
 qlonglong idOf(Connection& c)
 {

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 using namespace vem::db;
+using vem::test::serverColumn;
 using vem::test::Workstation;
 
 namespace {
@@ -16,17 +17,6 @@ const QString settlementsTable = QStringLiteral(
     "CREATE TABLE Telep (IRSZ CHAR(4) NULL, TELEP CHAR(38) NULL, AKTK FLOAT NULL, DB INT NULL,"
     " OK BOOLEAN NULL, FOTO LONGBLOB NULL, INDEX IRSZ (IRSZ), INDEX TELEP (TELEP),"
     " CONSTRAINT limit_aktk CHECK (AKTK < 1000)) ENGINE = InnoDB");
-
-QStringList serverColumn(vem::test::TestDatabase& db, const QString& sql)
-{
-    QStringList out;
-    QSqlQuery q(db.connection());
-    if (!q.exec(sql))
-        return {q.lastError().text()};
-    while (q.next())
-        out << (q.isNull(0) ? QStringLiteral("NULL") : q.value(0).toString());
-    return out;
-}
 
 // Answers a hook from a list of answers and records what it was asked.
 struct ScriptedHook {
