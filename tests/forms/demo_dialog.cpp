@@ -229,17 +229,6 @@ QByteArray encodedImage(const QSize& size, const char* format, const QColor& col
     return bytes;
 }
 
-QStringList serverColumn(TestDatabase& db, const QString& sql)
-{
-    QStringList out;
-    QSqlQuery q(db.connection());
-    if (!q.exec(sql))
-        return {q.lastError().text()};
-    while (q.next())
-        out << (q.isNull(0) ? QStringLiteral("NULL") : q.value(0).toString());
-    return out;
-}
-
 void askToRetryEdits(vem::db::Table& table, std::function<void()>* whileAsking)
 {
     table.onEditError = [whileAsking](vem::db::Table& t, const vem::db::DbError&) {

@@ -82,9 +82,7 @@ std::unique_ptr<vem::db::Table> openItems(Workstation& station);
 //! A picture of one colour in a file format ("JPG", "BMP"), as a file holds it.
 QByteArray encodedImage(const QSize& size, const char* format, const QColor& color);
 
-//! The values of the first column of a statement's rows on the fixture's connection, NULL as
-//! "NULL"; the server's error text when it fails.
-QStringList serverColumn(TestDatabase& db, const QString& sql);
+//! serverColumn() comes with tests/db/db_fixture.h.
 
 //! The data module's edit-error answer: the retry question, the table read again, and a retry
 //! on yes. `whileAsking`, when set, runs once before the question (the other workstation acts).
