@@ -3,12 +3,15 @@
 #
 #   bench/run.sh table [seed and bench options]
 #   bench/run.sh report [seed options] [--runs N]
+#   bench/run.sh booking [seed options] [--bookings N]
 #
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
-# --jobs N --seed N --picture-bytes N. Bench options (passed to vemsor_bench): --runs N
-# --warmups N --only a,b. Defaults are the full sizes: 10,000 products, 2,000 of them with a
+# --jobs N --seed N --picture-bytes N. Bench options (passed to the benchmark): --runs N
+# --warmups N --only a,b (table), --bookings N (booking). Defaults are the full sizes: 10,000 products, 2,000 of them with a
 # 100 kB picture, ten warehouses with 100,000 movement rows each. The report benchmark seeds one
 # warehouse of 10,000 movement rows unless told otherwise, and renders a list of them to PDF.
+# The booking benchmark books receipts through the receipt dialog on the seeded database and on
+# a small one (100 products, 100 movement rows in each warehouse), and compares the two.
 # VEMSOR_BUILD_DIR chooses the build directory; VEMSOR_SKIP_SETUP=1 skips the package check.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +19,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/lib/build.sh"
 
 usage() {
-  sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -26,8 +29,8 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   shift
 fi
 case "$bench" in
-  table|report) ;;
-  *) echo "unknown benchmark: $bench (there are: table, report)" >&2; usage ;;
+  table|report|booking) ;;
+  *) echo "unknown benchmark: $bench (there are: table, report, booking)" >&2; usage ;;
 esac
 
 seed_args=()
@@ -38,7 +41,7 @@ while [ $# -gt 0 ]; do
       [ $# -ge 2 ] || usage
       seed_args+=("$1" "$2")
       shift 2 ;;
-    --runs|--warmups|--only)
+    --runs|--warmups|--only|--bookings)
       [ $# -ge 2 ] || usage
       bench_args+=("$1" "$2")
       shift 2 ;;
@@ -56,7 +59,10 @@ trap 'exit 130' INT TERM
 mdb_throwaway vemsor-bench-db 256M
 
 echo "== seeding"
-if [ "$bench" = report ]; then
+if [ "$bench" = booking ]; then
+  "$build/bench/vemsor_seed" --database vemsor_bench ${seed_args[@]+"${seed_args[@]}"}
+  "$build/bench/vemsor_seed" --database vemsor_bench_small --products 100 --pictures 20 --movements 100
+elif [ "$bench" = report ]; then
   # The options given come after these defaults and win.
   "$build/bench/vemsor_seed" --database vemsor_bench --products 1000 --pictures 0 --warehouses 1 --movements 10000 \
     ${seed_args[@]+"${seed_args[@]}"}
@@ -64,7 +70,16 @@ else
   "$build/bench/vemsor_seed" --database vemsor_bench --copy-without-pictures vemsor_bench_nopic ${seed_args[@]+"${seed_args[@]}"}
 fi
 echo "== $bench"
-if [ "$bench" = report ]; then
+if [ "$bench" = booking ]; then
+  # The dialog runs without a screen.
+  export QT_QPA_PLATFORM=offscreen
+  large=$("$build/bench/vemsor_booking_bench" --database vemsor_bench --label large ${bench_args[@]+"${bench_args[@]}"})
+  echo "$large"
+  small=$("$build/bench/vemsor_booking_bench" --database vemsor_bench_small --label small ${bench_args[@]+"${bench_args[@]}"})
+  echo "$small"
+  per() { sed -n 's/.*per_booking_ms=\([0-9.]*\).*/\1/p' <<<"$1"; }
+  awk -v l="$(per "$large")" -v s="$(per "$small")" 'BEGIN { printf "booking large_vs_small=%.2f\n", l / s }'
+elif [ "$bench" = report ]; then
   "$build/bench/vemsor_report_bench" --database vemsor_bench ${bench_args[@]+"${bench_args[@]}"}
 else
   "$build/bench/vemsor_bench" --database vemsor_bench --nopic-database vemsor_bench_nopic ${bench_args[@]+"${bench_args[@]}"}

@@ -178,6 +178,9 @@ ProductPicker::ProductPicker(QWidget* parent) : QWidget(parent)
         columns.append({*radios[i], *edits[i], QString::fromLatin1(fields[i]), i});
     m_search = new vem::forms::ColumnSearch(columns, QStringLiteral("Gyártó adat keresés:"), this);
     m_search->setTintGridColumn([this](int column, const QColor& color) { DBGrid1->setColumnColor(column, color); });
+    // Choosing a column only orders the rows; the products are read again when the dialog is
+    // shown, not after every store.
+    m_search->setRereadOnSelect(false);
     // Names chosen from the start (no table yet, so nothing is read): an opener that checks
     // RadioButton1 by name before the first show does not reorder the shared table.
     m_search->selectSearchColumn(0);

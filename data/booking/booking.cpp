@@ -173,20 +173,39 @@ void FindChosenProduct(TDataModule2& data, const QString& productName)
 {
     Table& product = *data.tbl_T_Termek;
     product.cancel();
+    const auto notFound = [](const QString& lookupCaption = {}) {
+        return BookingError(BookingError::Kind::ProductNotFound, errorCaption,
+                            QStringLiteral("Nem találhatók a kiválasztott termék adatai !!!"), lookupCaption);
+    };
+    const auto findAfterReread = [&] {
+        try {
+            product.refresh();
+            product.first();
+            return product.locate(u"MEGN", productName);
+        } catch (const DbError&) {
+            throw notFound(QStringLiteral("Termék adat keresés:"));
+        }
+    };
+    // Locking the row reads it again as stored now, so the rest of the table need not be read:
+    // only a product this table object does not hold (stored elsewhere since it was read) or
+    // one that has gone from the server since costs a re-read of the whole table.
     bool found = false;
     try {
-        product.refresh();
-        product.first();
         found = product.locate(u"MEGN", productName);
     } catch (const DbError&) {
-        throw BookingError(BookingError::Kind::ProductNotFound, errorCaption,
-                           QStringLiteral("Nem találhatók a kiválasztott termék adatai !!!"),
-                           QStringLiteral("Termék adat keresés:"));
+        throw notFound(QStringLiteral("Termék adat keresés:"));
     }
-    if (!found)
-        throw BookingError(BookingError::Kind::ProductNotFound, errorCaption,
-                           QStringLiteral("Nem találhatók a kiválasztott termék adatai !!!"));
-    product.edit();
+    if (!found && !findAfterReread())
+        throw notFound();
+    try {
+        product.edit();
+    } catch (const DbError& e) {
+        if (e.number() != vem::db::errors::rowChanged)
+            throw;
+        if (!findAfterReread())
+            throw notFound();
+        product.edit();
+    }
 }
 
 qint64 NextItemNumber(TDataModule2& data, QChar slot)
@@ -212,11 +231,21 @@ void FindCurrentWarehouseRow(TDataModule2& data, const QString& warehouseName, b
                            QStringLiteral("Nem találhatók a vemsor adatai !!!"));
 }
 
+namespace {
+
+// The document number after `lastNumber` with the current warehouse row's prefix.
+QString documentNumberAfter(TDataModule2& data, const QString& prefixColumn, qint64 lastNumber)
+{
+    const QVariant prefix = data.tbl_Vemsor->value(prefixColumn);
+    return documentNumberText(prefix.isNull() ? QString() : prefix.toString(), lastNumber);
+}
+
+} // namespace
+
 QString NextDocumentNumber(TDataModule2& data, const QString& prefixColumn, QChar slot)
 {
     PooledConnection& unit = unitConnection(data, "NextDocumentNumber");
-    const QVariant prefix = data.tbl_Vemsor->value(prefixColumn);
-    return documentNumberText(prefix.isNull() ? QString() : prefix.toString(), lockDocumentCounter(unit, slot));
+    return documentNumberAfter(data, prefixColumn, lockDocumentCounter(unit, slot));
 }
 
 double UpdateProductStock(TDataModule2& data, QChar slot, double stockChange, double totalChange, qint64 itemNumber)
@@ -231,12 +260,14 @@ double UpdateProductStock(TDataModule2& data, QChar slot, double stockChange, do
     return before;
 }
 
-void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row)
+namespace {
+
+// InsertMovementRow with the slot's counter already locked in this unit and read as `last`.
+void insertCountedMovementRow(TDataModule2& data, QChar slot, const MovementRow& row, qint64 last)
 {
     PooledConnection& unit = unitConnection(data, "InsertMovementRow");
     Table& movements = movementTableOf(data, slot);
     const QString counter = documentCounterName(slot);
-    const qint64 last = lockDocumentCounter(unit, slot);
     if (last + 1 > documentCounterLimit)
         throw BookingError(BookingError::Kind::CounterFull, errorCaption,
                            QStringLiteral("the document counter %1 is full").arg(counter));
@@ -268,6 +299,13 @@ void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row)
     movements.setValue(u"EB", row.EB);
     movements.setValue(u"EC", row.EC);
     movements.post();
+}
+
+} // namespace
+
+void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row)
+{
+    insertCountedMovementRow(data, slot, row, lockDocumentCounter(unitConnection(data, "InsertMovementRow"), slot));
 }
 
 void SetDocumentPrinted(TDataModule2& data, QChar slot, const QString& productName, qint64 itemNumber)
@@ -308,8 +346,10 @@ BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& wareho
     BookingResult result;
     result.itemNumber = NextItemNumber(data, slot);
     FindCurrentWarehouseRow(data, warehouseName, receipt);
+    // The counter is locked once and raised by the insert below.
+    const qint64 lastNumber = lockDocumentCounter(unit.connection(), slot);
     result.documentNumber =
-        NextDocumentNumber(data, receipt ? QStringLiteral("BBIZETAG") : QStringLiteral("KBIZETAG"), slot).trimmed();
+        documentNumberAfter(data, receipt ? QStringLiteral("BBIZETAG") : QStringLiteral("KBIZETAG"), lastNumber).trimmed();
     result.stockBefore = UpdateProductStock(data, slot, change, change, result.itemNumber);
     result.stockAfter = result.stockBefore + change;
 
@@ -334,7 +374,7 @@ BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& wareho
         row.KIVBIZ = result.documentNumber;
         row.EC = entry.jobNumber.trimmed();
     }
-    InsertMovementRow(data, slot, row);
+    insertCountedMovementRow(data, slot, row, lastNumber);
     unit.commit();
     Table& product = *data.tbl_T_Termek;
     result.totalStock = product.locate(u"MEGN", entry.productName) ? product.asFloat(u"AKTK") : 0;
@@ -374,9 +414,11 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
     FindCurrentWarehouseRow(data, sourceName, false);
     // Both counters are raised below; they are taken in slot order.
     PooledConnection& connection = unit.connection();
-    lockDocumentCounter(connection, std::min(sourceSlot, targetSlot));
-    lockDocumentCounter(connection, std::max(sourceSlot, targetSlot));
-    result.documentNumber = NextDocumentNumber(data, QStringLiteral("RKBIZETAG"), sourceSlot).trimmed();
+    const qint64 firstLast = lockDocumentCounter(connection, std::min(sourceSlot, targetSlot));
+    const qint64 secondLast = lockDocumentCounter(connection, std::max(sourceSlot, targetSlot));
+    const qint64 sourceLast = sourceSlot < targetSlot ? firstLast : secondLast;
+    const qint64 targetLast = sourceSlot < targetSlot ? secondLast : firstLast;
+    result.documentNumber = documentNumberAfter(data, QStringLiteral("RKBIZETAG"), sourceLast).trimmed();
     result.source.documentNumber = result.target.documentNumber = result.documentNumber;
 
     Table& product = *data.tbl_T_Termek;
@@ -411,8 +453,8 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
     receiving.TTSZ = result.target.itemNumber;
     receiving.BEVET = entry.quantity;
     receiving.KESZL = result.target.stockAfter;
-    InsertMovementRow(data, sourceSlot, row);
-    InsertMovementRow(data, targetSlot, receiving);
+    insertCountedMovementRow(data, sourceSlot, row, sourceLast);
+    insertCountedMovementRow(data, targetSlot, receiving, targetLast);
     unit.commit();
     result.source.totalStock = result.target.totalStock =
         product.locate(u"MEGN", entry.productName) ? product.asFloat(u"AKTK") : 0;

@@ -90,9 +90,10 @@ private:
 
 // ---- the steps; all of them act on the shared table objects of the data module ----
 
-//! Gives up the held edit of the product table, reads the products again and moves to the one
-//! whose MEGN is exactly `productName`, then edits it (inside the unit of work in progress, so
-//! the row is locked and read again as stored now). Throws BookingError ProductNotFound.
+//! Gives up the held edit of the product table, moves to the product whose MEGN is exactly
+//! `productName` (reading the products again when the table object does not hold it), then
+//! edits it (inside the unit of work in progress, so the row is locked and read again as stored
+//! now). Throws BookingError ProductNotFound.
 void FindChosenProduct(TDataModule2& data, const QString& productName);
 //! The product row's item number column of the slot, plus one.
 qint64 NextItemNumber(TDataModule2& data, QChar slot);

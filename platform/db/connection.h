@@ -99,6 +99,8 @@ public:
 Q_SIGNALS:
     //! The server connection was lost; the next statement reconnects.
     void connectionLost();
+    //! A unit of work's transaction has just committed (its table objects not yet settled).
+    void unitCommitted();
 
 private:
     friend class PooledConnection;

@@ -52,6 +52,10 @@ void Table::setKeyFields(const QString& names)
 void Table::setIndexFieldNames(const QString& names)
 {
     checkBrowseMode();
+    // The rows are kept in this order already (posts place their row); sorting them again
+    // would cost as much as the table is large.
+    if (isOpen() && names == m_indexFieldNames)
+        return;
     m_indexFieldNames = names;
     m_indexColumns.clear();
     if (!isOpen())

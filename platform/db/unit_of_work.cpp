@@ -45,6 +45,7 @@ void UnitOfWork::commit()
         rollback();
         throw;
     }
+    Q_EMIT m_owner.unitCommitted();
     finish(true);
 }
 

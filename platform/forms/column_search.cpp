@@ -124,7 +124,8 @@ void ColumnSearch::apply(int index)
                 m_tint(m_columns[i].gridColumn, i == index ? chosen : plain);
     if (m_table) {
         m_table->setIndexFieldNames(m_columns[index].field);
-        m_table->refresh();
+        if (m_reread)
+            m_table->refresh();
         m_table->first();
     }
 }

@@ -161,6 +161,7 @@ private Q_SLOTS:
     void receiptEveryColumn_data();
     void receiptEveryColumn();
     void unknownProductAndWarehouse();
+    void productChangedElsewhere();
     void connectionKilled_data();
     void connectionKilled();
     void transfer();
@@ -475,6 +476,44 @@ void BookingTest::unknownProductAndWarehouse()
     }
     // Another letter selects nothing.
     QVERIFY_THROWS_EXCEPTION(BookingError, BookReceipt(*ws.data, u'a', QStringLiteral("Raktár"), receipt(QStringLiteral("Csavar hosszú"), 1)));
+}
+
+// The table object read the products before another workstation stored, changed or removed
+// one; the booking goes by what the server holds now.
+void BookingTest::productChangedElsewhere()
+{
+    SCHEMA_DATABASE(db);
+    seedWarehouse(*db, u'B', QStringLiteral("Raktár"), QStringLiteral("BEV"));
+    EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLB, TTSZB) VALUES ('Csavar', 4, 4, 2), ('Anya', 1, 1, 1)"));
+    Workstation ws(*db);
+    QCOMPARE(ws.data->tbl_T_Termek->recordCount(), 2);
+    EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLB) VALUES ('Alátét', 0, 0)"));
+    EXEC(db, QStringLiteral("UPDATE Termek SET AKTK = 10, KESZLB = 10, TTSZB = 7 WHERE MEGN = 'Csavar'"));
+    EXEC(db, QStringLiteral("DELETE FROM Termek WHERE MEGN = 'Anya'"));
+
+    const struct {
+        const char* product;
+        double stockBefore;
+        qint64 item;
+    } booked[] = {{"Alátét", 0, 1}, {"Csavar", 10, 8}};
+    for (const auto& b : booked) {
+        const BookingResult r = BookReceipt(*ws.data, u'B', QStringLiteral("Raktár"), receipt(QString::fromUtf8(b.product), 2));
+        QCOMPARE(r.stockBefore, b.stockBefore);
+        QCOMPARE(r.itemNumber, b.item);
+        const QVariantMap p = productRow(*db, QString::fromUtf8(b.product));
+        QCOMPARE(number(p.value(QStringLiteral("KESZLB"))), b.stockBefore + 2);
+        QCOMPARE(number(p.value(QStringLiteral("AKTK"))), b.stockBefore + 2);
+    }
+    try {
+        BookReceipt(*ws.data, u'B', QStringLiteral("Raktár"), receipt(QStringLiteral("Anya"), 2));
+        QFAIL("booked a removed product");
+    } catch (const BookingError& e) {
+        QCOMPARE(e.kind(), BookingError::Kind::ProductNotFound);
+        QCOMPARE(e.message(), QStringLiteral("Nem találhatók a kiválasztott termék adatai !!!"));
+    }
+    QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM VemzB_mozg")).size(), 2);
+    QCOMPARE(counterValue(*db, u'B'), 2.0);
+    QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM Termek")).size(), 2);
 }
 
 void BookingTest::connectionKilled_data()

@@ -132,6 +132,23 @@ private Q_SLOTS:
             QVERIFY(!p.radios[i]->isEnabled() && !p.edits[i]->isEnabled());
     }
 
+    void choosingWithoutReread()
+    {
+        Picker p(*m_ws);
+        p.search->setRereadOnSelect(false);
+        p.search->selectSearchColumn(0);
+        VEM_EXEC(m_db, QStringLiteral("INSERT INTO Termek (MEGN, CIKKSZ) VALUES ('Banán','A-050')"));
+        // Only the rows held are ordered again, also when the order does not change.
+        for (int column : {1, 0, 0}) {
+            p.table->last();
+            p.search->selectSearchColumn(column);
+            QCOMPARE(p.table->recordCount(), 7);
+            QCOMPARE(p.table->recNo(), 1);
+            QCOMPARE(p.table->indexFieldNames(), column ? QStringLiteral("CIKKSZ") : QStringLiteral("MEGN"));
+        }
+        QCOMPARE(p.product(), QStringLiteral("Ablak"));
+    }
+
     void beginsWith_data()
     {
         QTest::addColumn<int>("column");
