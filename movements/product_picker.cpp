@@ -126,7 +126,7 @@ ProductPicker::ProductPicker(QWidget* parent) : QWidget(parent)
     const int lengths[] = {30, 15, 15, 15, 15};
     QRadioButton** radios[] = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4, &RadioButton5};
     QLineEdit** edits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5};
-    const int xs[] = {8, 236, 388, 540, 692}, ws[] = {220, 144, 144, 144, 86};
+    const int xs[] = {8, 228, 372, 516, 660}, ws[] = {212, 136, 136, 136, 118};
     for (int i = 0; i < 5; ++i) {
         *radios[i] = place<QRadioButton>(this, QStringLiteral("RadioButton%1").arg(i + 1), QRect(xs[i], 46, ws[i], 18));
         (*radios[i])->setText(QString::fromUtf8(captions[i]));

@@ -95,7 +95,7 @@ TForm30::TForm30(QWidget* parent) : QDialog(parent)
     addLabel(this, QStringLiteral("Label11"), QStringLiteral("Bizonylat szám"), QRect(96, top - 17, 130, 15));
     Edit11 = place<QLineEdit>(this, QStringLiteral("Edit11"), QRect(96, top, 130, h));
     Edit11->setMaxLength(15);
-    addLabel(this, QStringLiteral("Label12"), QStringLiteral("Bevételezendő menny."), QRect(234, top - 17, 130, 15));
+    addLabel(this, QStringLiteral("Label12"), QStringLiteral("Bevételezendő menny."), QRect(234, top - 17, 136, 15));
     MaskEdit1 = new vem::forms::MaskEdit(QStringLiteral("999999999,99;1;_"), this);
     MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
     MaskEdit1->setGeometry(234, top, 130, h);
@@ -110,10 +110,10 @@ TForm30::TForm30(QWidget* parent) : QDialog(parent)
     MaskEdit3->setGeometry(520, top, 140, h);
     setBase(MaskEdit3, vem::forms::tooltipBackground());
     addLabel(this, QStringLiteral("Label15"), QStringLiteral("Bevételezési bizonylat szám"),
-             QRect(8, second - 17, 200, 15));
-    Edit13 = resultField(this, QStringLiteral("Edit13"), QRect(8, second, 160, h));
-    addLabel(this, QStringLiteral("Label16"), QStringLiteral("Szállító"), QRect(176, second - 17, 190, 15));
-    Edit14 = place<QLineEdit>(this, QStringLiteral("Edit14"), QRect(176, second, 190, h));
+             QRect(8, second - 17, 176, 15));
+    Edit13 = resultField(this, QStringLiteral("Edit13"), QRect(8, second, 170, h));
+    addLabel(this, QStringLiteral("Label16"), QStringLiteral("Szállító"), QRect(186, second - 17, 180, 15));
+    Edit14 = place<QLineEdit>(this, QStringLiteral("Edit14"), QRect(186, second, 180, h));
     addLabel(this, QStringLiteral("Label17"), QStringLiteral("Egyéb - A"), QRect(374, second - 17, 190, 15));
     Edit15 = place<QLineEdit>(this, QStringLiteral("Edit15"), QRect(374, second, 190, h));
     addLabel(this, QStringLiteral("Label18"), QStringLiteral("Egyéb - B"), QRect(572, second - 17, 190, 15));

@@ -9,6 +9,8 @@ packages=(
   # Qt 6 with the SQL drivers, printing, charts and tests
   qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libqt6sql6-sqlite qt6-charts-dev
   libqt6opengl6-dev libgl-dev libxkbcommon-dev libvulkan-dev
+  # Qt's own dialogs (file choosers, print setup) in Hungarian
+  qt6-translations-l10n
   # the shared database server and its client
   mariadb-server mariadb-client
   # barcodes, scanner, pictures
