@@ -172,6 +172,11 @@ qint64 lockDocumentCounter(PooledConnection& unit, QChar slot)
 void FindChosenProduct(TDataModule2& data, const QString& productName)
 {
     Table& product = *data.tbl_T_Termek;
+    // The row the user chose, its lock carried into the unit of work: locked and read as stored
+    // when it was chosen, nobody can have changed it since.
+    if (product.state() == vem::db::TableState::Edit && product.editsInUnit() && !product.isModified()
+        && product.asString(u"MEGN") == productName)
+        return;
     product.cancel();
     const auto notFound = [](const QString& lookupCaption = {}) {
         return BookingError(BookingError::Kind::ProductNotFound, errorCaption,
@@ -341,7 +346,7 @@ BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& wareho
     slotTables(slot);
     const bool receipt = kind == Kind::Receipt;
     const double change = receipt ? entry.quantity : -entry.quantity;
-    vem::db::UnitOfWork unit(*data.UniConnection1);
+    vem::db::UnitOfWork unit(*data.UniConnection1, *data.tbl_T_Termek);
     FindChosenProduct(data, entry.productName);
     BookingResult result;
     result.itemNumber = NextItemNumber(data, slot);
@@ -397,7 +402,7 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
                             const MovementEntry& entry)
 {
     const WarehouseSlotTables source = slotTables(sourceSlot);
-    vem::db::UnitOfWork unit(*data.UniConnection1);
+    vem::db::UnitOfWork unit(*data.UniConnection1, *data.tbl_T_Termek);
     FindChosenProduct(data, entry.productName);
     FindCurrentWarehouseRow(data, targetName.trimmed(), false);
     const QString targetCode = data.tbl_Vemsor->asString(u"VEMZKOD");

@@ -90,10 +90,11 @@ private:
 
 // ---- the steps; all of them act on the shared table objects of the data module ----
 
-//! Gives up the held edit of the product table, moves to the product whose MEGN is exactly
-//! `productName` (reading the products again when the table object does not hold it), then
-//! edits it (inside the unit of work in progress, so the row is locked and read again as stored
-//! now). Throws BookingError ProductNotFound.
+//! Keeps the product table's held edit when it is `productName`'s row carried into the unit
+//! of work in progress (see BookReceipt). Otherwise gives up the held edit, moves to the
+//! product whose MEGN is exactly `productName` (reading the products again when the table
+//! object does not hold it), then edits it (inside the unit of work in progress, so the row is
+//! locked and read again as stored now). Throws BookingError ProductNotFound.
 void FindChosenProduct(TDataModule2& data, const QString& productName);
 //! The product row's item number column of the slot, plus one.
 qint64 NextItemNumber(TDataModule2& data, QChar slot);
@@ -147,6 +148,8 @@ using ReceiptEntry = MovementEntry;
 
 //! Books a receipt into the warehouse `warehouseName` of `slot` in one unit of work: the stock
 //! rises by the quantity, the row carries BEVET, AR, EGYSAR and the BBIZETAG document number.
+//! A product row the user holds in edit state keeps its lock: the unit continues its
+//! transaction, so no other user can take the product between the choice and the booking.
 //! Throws BookingError, DbError (everything rolled back) or SilentAbort (a retry question given up).
 BookingResult BookReceipt(TDataModule2& data, QChar slot, const QString& warehouseName, const MovementEntry& entry);
 //! Books an issue the same way: the stock falls by the quantity, the row carries KIVET, the

@@ -145,6 +145,8 @@ public:
 
     // ---- editing ----
     TableState state() const { return m_state; }
+    //! True while the table edits or inserts inside a unit of work (its row locked there).
+    bool editsInUnit() const { return m_unit != nullptr; }
     //! Locks the current row on the server (NOWAIT) in a transaction of its own and re-reads it.
     //! A refusal goes to the edit error hook. On an empty view: insert().
     void edit();
@@ -232,6 +234,9 @@ private:
     ErrorAction askHook(const std::function<ErrorAction(Table&, const DbError&)>& hook, const DbError& error);
     PooledConnection* writeConnection();
     void unitFinished(bool committed);
+    //! The transaction holding this table's row lock, given up to a unit of work starting on
+    //! `connection`; null when the table holds no lock of its own there.
+    std::unique_ptr<PooledConnection> handOverLock(const Connection& connection);
     void repositionRow(int row);
     void forgetPictures(int row);
 

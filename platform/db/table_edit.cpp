@@ -552,6 +552,13 @@ void Table::deleteRow()
     Q_EMIT afterScroll();
 }
 
+std::unique_ptr<PooledConnection> Table::handOverLock(const Connection& connection)
+{
+    if (m_state != TableState::Edit || !m_lock || m_unit || &m_connection != &connection || !m_lock->inTransaction())
+        return nullptr;
+    return std::move(m_lock);
+}
+
 void Table::unitFinished(bool committed)
 {
     // Called for every table of the unit in turn: it must neither throw nor leave a table

@@ -16,6 +16,26 @@ UnitOfWork::UnitOfWork(Connection& connection)
     m_active = true;
 }
 
+UnitOfWork::UnitOfWork(Connection& connection, Table& held)
+    : m_owner(connection)
+{
+    if (connection.m_activeUnit)
+        throw UsageError(QStringLiteral("a unit of work is already in progress"));
+    std::unique_ptr<PooledConnection> lock = held.handOverLock(connection);
+    if (lock) {
+        m_connection = std::move(*lock);
+    } else {
+        m_connection = connection.acquire();
+        m_connection.begin(QStringLiteral("begin"));
+    }
+    connection.m_activeUnit = this;
+    m_active = true;
+    if (lock) {
+        held.m_unit = this;
+        enlist(&held);
+    }
+}
+
 UnitOfWork::~UnitOfWork()
 {
     if (m_active) {

@@ -17,6 +17,11 @@ public:
     //! Starts the transaction on a pool connection; while the unit lives, every table object of
     //! `connection` locks and writes inside it. Units do not nest.
     explicit UnitOfWork(Connection& connection);
+    //! As above, but when `held` holds its current row in edit state in a transaction of its
+    //! own (taken before the unit began), the unit continues that transaction: the row stays
+    //! locked without a gap in which another user could take it, and `held` edits inside the
+    //! unit from now on.
+    UnitOfWork(Connection& connection, Table& held);
     //! Rolls back unless committed.
     ~UnitOfWork();
     UnitOfWork(const UnitOfWork&) = delete;

@@ -162,6 +162,7 @@ private Q_SLOTS:
     void receiptEveryColumn();
     void unknownProductAndWarehouse();
     void productChangedElsewhere();
+    void heldProductRow();
     void connectionKilled_data();
     void connectionKilled();
     void transfer();
@@ -514,6 +515,43 @@ void BookingTest::productChangedElsewhere()
     QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM VemzB_mozg")).size(), 2);
     QCOMPARE(counterValue(*db, u'B'), 2.0);
     QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM Termek")).size(), 2);
+}
+
+// The entry dialogs hold the chosen product's row while the user types; the booking keeps
+// that lock and gives it up when it ends, booked or not.
+void BookingTest::heldProductRow()
+{
+    SCHEMA_DATABASE(db);
+    seedWarehouse(*db, u'C', QStringLiteral("Raktár"), QStringLiteral("BEV"));
+    EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLC, TTSZC) VALUES ('Csavar', 3, 3, 1)"));
+    Workstation ws(*db);
+    Table& product = *ws.data->tbl_T_Termek;
+    const auto lockableElsewhere = [&] {
+        QSqlQuery q(db->connection());
+        return q.exec(QStringLiteral("SELECT MEGN FROM Termek WHERE MEGN = 'Csavar' FOR UPDATE NOWAIT"));
+    };
+    const struct {
+        const char* warehouse;
+        int rows;
+        double stock;
+    } cases[] = {{"Nincs ilyen", 0, 3}, {"Raktár", 1, 5}};
+    for (const auto& c : cases) {
+        QVERIFY(product.locate(u"MEGN", QStringLiteral("Csavar")));
+        product.edit();
+        QVERIFY(!lockableElsewhere());
+        try {
+            BookReceipt(*ws.data, u'C', QString::fromUtf8(c.warehouse), receipt(QStringLiteral("Csavar"), 2));
+            QVERIFY(c.rows == 1);
+        } catch (const BookingError& e) {
+            QCOMPARE(e.kind(), BookingError::Kind::WarehouseNotFound);
+        }
+        QCOMPARE(product.state(), vem::db::TableState::Browse);
+        QVERIFY(lockableElsewhere());
+        QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM VemzC_mozg")).size(), c.rows);
+        QCOMPARE(number(productRow(*db, QStringLiteral("Csavar")).value(QStringLiteral("KESZLC"))), c.stock);
+    }
+    QVERIFY(product.locate(u"MEGN", QStringLiteral("Csavar")));
+    QCOMPARE(product.asFloat(u"KESZLC"), 5.0);
 }
 
 void BookingTest::connectionKilled_data()

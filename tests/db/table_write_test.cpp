@@ -259,6 +259,59 @@ private Q_SLOTS:
         QCOMPARE(products->asString(u"AKTK"), QStringLiteral("13"));
     }
 
+    // A row taken into edit state before the unit began keeps its lock through the unit: the
+    // unit continues its transaction, so another workstation never gets in between.
+    void unitContinuesAHeldRowsTransaction()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, settlementsTable, QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, AKTK) VALUES ('1','A',10),('2','B',20)"));
+        Workstation a(*db), b(*db);
+        auto held = a.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("IRSZ"));
+        auto other = b.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("IRSZ"));
+        const auto lockedElsewhere = [&]() -> bool {
+            if (!other->locate(u"IRSZ", QStringLiteral("1")))
+                return false;
+            other->onEditError = [](Table&, const DbError&) { return ErrorAction::Abandon; };
+            bool refused = false;
+            try {
+                other->edit();
+                other->cancel();
+            } catch (const SilentAbort&) {
+                refused = true;
+            }
+            return refused;
+        };
+        for (const bool commit : {false, true}) {
+            QVERIFY(held->locate(u"IRSZ", QStringLiteral("1")));
+            held->edit();
+            {
+                UnitOfWork unit(a.connection, *held);
+                QVERIFY(held->editsInUnit());
+                QCOMPARE(held->state(), TableState::Edit);
+                QVERIFY(lockedElsewhere());
+                held->setValue(u"AKTK", 11);
+                held->post(); // written inside the unit, not refused as a lock from before it
+                QVERIFY(lockedElsewhere());
+                if (commit)
+                    unit.commit();
+            }
+            QCOMPARE(held->state(), TableState::Browse);
+            QVERIFY(!held->editsInUnit());
+            QVERIFY(!lockedElsewhere());
+            QCOMPARE(serverColumn(*db, QStringLiteral("SELECT AKTK FROM Telep WHERE IRSZ = '1'")),
+                     QStringList{commit ? QStringLiteral("11") : QStringLiteral("10")});
+        }
+        // Nothing held: a unit of its own, and the table's other rows lock inside it as usual.
+        {
+            UnitOfWork unit(a.connection, *held);
+            QVERIFY(!held->editsInUnit());
+            QVERIFY(held->locate(u"IRSZ", QStringLiteral("2")));
+            held->edit();
+            QVERIFY(held->editsInUnit());
+        }
+        QCOMPARE(held->state(), TableState::Browse);
+    }
+
     void picturesAreFetchedOnlyWhenRead()
     {
         VEM_TEST_DATABASE(db);
