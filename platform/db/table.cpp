@@ -413,7 +413,7 @@ QString Table::detailKeyPart(const Column& column, const QVariant& value)
     return QString::number(value.toDouble(), 'g', 17);
 }
 
-void Table::placeRow(int row)
+int Table::placeRow(int row)
 {
     m_detailIndexDirty = true;
     auto less = [this](int a, int b) { return compareRows(a, b) < 0; };
@@ -422,12 +422,13 @@ void Table::placeRow(int row)
     else
         m_order.insert(std::upper_bound(m_order.begin(), m_order.end(), row, less), row);
     if (!rowInView(row))
-        return;
+        return -1;
     if (m_indexColumns.empty()) {
         m_view.push_back(row);
-    } else {
-        m_view.insert(std::upper_bound(m_view.begin(), m_view.end(), row, less), row);
+        return int(m_view.size()) - 1;
     }
+    const auto at = m_view.insert(std::upper_bound(m_view.begin(), m_view.end(), row, less), row);
+    return int(at - m_view.begin());
 }
 
 void Table::removeFromOrder(int row)

@@ -204,7 +204,9 @@ private:
     int compareRows(int a, int b) const;
     int compareToValues(int row, const QVariantList& values) const;
     const Collation& collationOf(int column) const;
-    void placeRow(int row);
+    //! Puts the row into the order and, when it passes the filter, the view; gives its view
+    //! index, -1 when it is not in view.
+    int placeRow(int row);
     void removeFromOrder(int row);
     bool matchesFilter(int row) const;
     void masterMoved();
@@ -237,7 +239,8 @@ private:
     //! The transaction holding this table's row lock, given up to a unit of work starting on
     //! `connection`; null when the table holds no lock of its own there.
     std::unique_ptr<PooledConnection> handOverLock(const Connection& connection);
-    void repositionRow(int row);
+    //! Moves a changed row (or places a new one) where the order puts it; the cursor follows it.
+    void repositionRow(int row, bool isNew = false);
     void forgetPictures(int row);
 
     Connection& m_connection;

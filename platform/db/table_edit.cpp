@@ -208,15 +208,26 @@ void Table::resyncAfterRetry()
         m_cur = index;
 }
 
-void Table::repositionRow(int row)
+void Table::repositionRow(int row, bool isNew)
 {
-    const auto inView = std::find(m_view.begin(), m_view.end(), row);
-    const int oldIndex = inView == m_view.end() ? -1 : int(inView - m_view.begin());
-    removeFromOrder(row);
-    placeRow(row);
-    const auto it = std::find(m_view.begin(), m_view.end(), row);
-    if (it != m_view.end()) {
-        m_cur = int(it - m_view.begin());
+    // Each step is one pass at most over the rows: a post into a large table stays cheap.
+    int oldIndex = -1;
+    if (!isNew) {
+        // The row posted is nearly always the current one; only otherwise is it looked for.
+        if (m_cur >= 0 && m_cur < int(m_view.size()) && m_view[size_t(m_cur)] == row) {
+            oldIndex = m_cur;
+        } else {
+            const auto inView = std::find(m_view.begin(), m_view.end(), row);
+            oldIndex = inView == m_view.end() ? -1 : int(inView - m_view.begin());
+        }
+        if (oldIndex >= 0)
+            m_view.erase(m_view.begin() + oldIndex);
+        if (const auto inOrder = std::find(m_order.begin(), m_order.end(), row); inOrder != m_order.end())
+            m_order.erase(inOrder);
+    }
+    const int index = placeRow(row);
+    if (index >= 0) {
+        m_cur = index;
     } else if (!m_view.empty()) {
         // It left the view: the row that now stands where it stood becomes current.
         m_cur = std::clamp(oldIndex < 0 ? m_cur : oldIndex, 0, int(m_view.size()) - 1);
@@ -456,13 +467,12 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
         row = m_store.appendRow();
         m_deleted.push_back(0);
         m_cur = std::max(m_cur, 0);
-        m_order.push_back(row); // placed properly below
     }
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].type != ColumnType::Blob && (modified.testBit(c) || inserted))
             m_store.setValue(row, c, written[c]);
     forgetPictures(row);
-    repositionRow(row);
+    repositionRow(row, inserted);
     m_editRow = -1;
     m_bof = m_eof = false;
     setState(TableState::Browse);
