@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <algorithm>
+#include <numeric>
+#include <vector>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -270,23 +272,33 @@ int main(int argc, char** argv)
             hand.book(handProducts[i % handProducts.size()], 1, today);
         }
 
-        qint64 appNs = 0, sqlNs = 0;
+        // Each booking timed on its own: the sums answer "how long", the medians are steady
+        // against the odd slow round trip of a busy machine.
+        std::vector<qint64> app, hand_;
         QElapsedTimer clock;
         for (int done = 0; done < bookings;) {
             const int n = std::min(block, bookings - done);
             for (int i = 0; i < n; ++i)
-                appNs += desk.book(products[(done + i) % products.size()]);
-            clock.start();
-            for (int i = 0; i < n; ++i)
+                app.push_back(desk.book(products[(done + i) % products.size()]));
+            for (int i = 0; i < n; ++i) {
+                clock.start();
                 hand.book(handProducts[(done + i) % handProducts.size()], 1, today);
-            sqlNs += clock.nsecsElapsed();
+                hand_.push_back(clock.nsecsElapsed());
+            }
             done += n;
         }
-        const double appMs = appNs / 1e6, sqlMs = sqlNs / 1e6;
+        const auto sumMs = [](const std::vector<qint64>& v) { return std::accumulate(v.begin(), v.end(), qint64(0)) / 1e6; };
+        const auto medianMs = [](std::vector<qint64> v) {
+            std::nth_element(v.begin(), v.begin() + qsizetype(v.size() / 2), v.end());
+            return v[v.size() / 2] / 1e6;
+        };
+        const double appMs = sumMs(app), sqlMs = sumMs(hand_);
+        const double appMedian = medianMs(app), sqlMedian = medianMs(hand_);
         const QString label = parser.value(QStringLiteral("label"));
-        std::printf("booking%s%s bookings=%d app_ms=%.0f sql_ms=%.0f ratio=%.2f per_booking_ms=%.3f app_cpu_ms=%.0f\n",
+        std::printf("booking%s%s bookings=%d app_ms=%.0f sql_ms=%.0f ratio=%.2f per_booking_ms=%.3f app_median_ms=%.3f "
+                    "sql_median_ms=%.3f median_ratio=%.2f app_cpu_ms=%.0f\n",
                     label.isEmpty() ? "" : " ", qPrintable(label), bookings, appMs, sqlMs, appMs / sqlMs, appMs / bookings,
-                    desk.cpuNs / 1e6);
+                    appMedian, sqlMedian, appMedian / sqlMedian, desk.cpuNs / 1e6);
     } catch (const vem::db::DbError& e) {
         std::fprintf(stderr, "vemsor_booking_bench: %s (%d) in %s: %s\n", e.what(), e.number(), qPrintable(e.step()),
                      qPrintable(e.statement().left(200)));

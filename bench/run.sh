@@ -77,8 +77,10 @@ if [ "$bench" = booking ]; then
   echo "$large"
   small=$("$build/bench/vemsor_booking_bench" --database vemsor_bench_small --label small ${bench_args[@]+"${bench_args[@]}"})
   echo "$small"
-  per() { sed -n 's/.*per_booking_ms=\([0-9.]*\).*/\1/p' <<<"$1"; }
-  awk -v l="$(per "$large")" -v s="$(per "$small")" 'BEGIN { printf "booking large_vs_small=%.2f\n", l / s }'
+  per() { sed -n "s/.* $2=\([0-9.]*\).*/\1/p" <<<"$1"; }
+  awk -v l="$(per "$large" per_booking_ms)" -v s="$(per "$small" per_booking_ms)" \
+      -v lm="$(per "$large" app_median_ms)" -v sm="$(per "$small" app_median_ms)" \
+      'BEGIN { printf "booking large_vs_small=%.2f median_large_vs_small=%.2f\n", l / s, lm / sm }'
 elif [ "$bench" = report ]; then
   "$build/bench/vemsor_report_bench" --database vemsor_bench ${bench_args[@]+"${bench_args[@]}"}
 else
