@@ -748,11 +748,17 @@ void TForm24::immediateReceipt(const QString& storedName)
                 vem::ui::runGuarded(nullptr, [this] { t.setView(*view); });
         }
     } viewBack{t, hidden};
-    if (hidden) {
+    if (hidden)
         t.setFiltered(false);
-        if (!t.locate(u"MEGN", storedName))
-            return;
-    }
+    auto* receipt = qobject_cast<QDialog*>(vem::ui::formByName(QStringLiteral("Form30")));
+    if (!receipt)
+        return;
+    // The receipt dialog's name search is chosen before the row is held: choosing it orders the
+    // shared table, which would end the held edit and move to another product.
+    if (QWidget* radio = child(receipt, "RadioButton1"))
+        radio->setProperty("checked", true);
+    if (!t.locate(u"MEGN", storedName))
+        return;
 
     try {
         t.edit(); // HeldProductRow: the row lock on the server while the receipt runs
@@ -762,9 +768,6 @@ void TForm24::immediateReceipt(const QString& storedName)
     if (t.state() != vem::db::TableState::Edit)
         return;
 
-    auto* receipt = qobject_cast<QDialog*>(vem::ui::formByName(QStringLiteral("Form30")));
-    if (!receipt)
-        return;
     prepareReceiptForProduct(receipt, t, main->v_rkod);
     struct ReceiptFlag {
         bool& flag;

@@ -136,7 +136,7 @@ ProductPicker::ProductPicker(QWidget* parent) : QWidget(parent)
 
     DBGrid1 = place<vem::forms::DbGrid>(this, QStringLiteral("DBGrid1"), QRect(8, 92, 730, 150));
     DBGrid1->setReadOnly(true);
-    DBGrid1->setFocusPolicy(Qt::NoFocus);
+    DBGrid1->setFocusPolicy(Qt::ClickFocus); // not a tab stop; clicked, the arrow keys move through it
     DBGrid1->setColumns(gridColumns());
     vem::forms::setHint(DBGrid1, QStringLiteral("Dupla klikk: Termék adatok részletes áttekintése|Dupla klikk: Termék "
                                                 "adatok részletes áttekintése !"));
@@ -260,6 +260,10 @@ void ProductPicker::enableSelection()
 void ProductPicker::choose()
 {
     vem::db::Table& t = products();
+    // A filter may have left no rows: editing an empty table would start a new, empty product
+    // row in the shared table instead of holding one.
+    if (t.isEmpty())
+        return;
     t.edit(); // HeldProductRow: the row lock on the server until the store or a discard
     if (t.state() != vem::db::TableState::Edit)
         return;
@@ -271,6 +275,18 @@ void ProductPicker::choose()
     Edit12->setText(vem::text::formatNumber(slot.isNull() ? 0.0 : t.asFloat(QStringLiteral("KESZL") + slot)));
     m_search->setControlsEnabled(false);
     DBGrid1->setEnabled(false);
+}
+
+void ProductPicker::holdAgain(const QString& name)
+{
+    vem::db::Table& t = products();
+    if (holdsRow() || !t.locate(u"MEGN", name))
+        return;
+    try {
+        t.edit();
+    } catch (const vem::ui::SilentAbort&) {
+        // The retry question was answered no: the product stays shown, not held.
+    }
 }
 
 void ProductPicker::releaseHeld()

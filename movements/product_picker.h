@@ -62,6 +62,9 @@ public:
     void choose();
     //! "Elvet": the product given up and the search opened again at the first name.
     void discard();
+    //! Holds the row of the product named `name` again after a store that did not book it; the
+    //! fields keep what they show. A refused lock leaves the row free.
+    void holdAgain(const QString& name);
     //! Gives up a held product row (cancels the product table's edit state); nothing else.
     void releaseHeld();
     //! Empties the search edits without searching (the dialog going away leaves the cursor).

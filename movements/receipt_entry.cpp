@@ -19,6 +19,7 @@
 #include "platform/ui/modal.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -64,7 +65,11 @@ QLineEdit* resultField(QWidget* parent, const QString& name, const QRect& geomet
 
 QString priceFieldText(double quantity, double unitPrice)
 {
-    const QString general = vem::text::formatNumber(quantity * unitPrice);
+    const double price = quantity * unitPrice;
+    // Past eleven integer places (the general text would turn to exponent form at fifteen).
+    if (!(price < 1e11))
+        return {};
+    const QString general = vem::text::formatNumber(price);
     const qsizetype comma = general.indexOf(u',');
     QString whole, fraction;
     for (qsizetype i = 0; i < general.size(); ++i)
@@ -122,6 +127,7 @@ TForm30::TForm30(QWidget* parent) : QDialog(parent)
         e->setMaxLength(20);
     addLabel(this, QStringLiteral("Label19"), QStringLiteral("Megjegyzés a mozgáshoz"), QRect(8, 408, 300, 15));
     Memo1 = place<QPlainTextEdit>(this, QStringLiteral("Memo1"), QRect(8, 425, 769, 110));
+    Memo1->setTabChangesFocus(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     // After the picker's product fields: the entry fields, then the search radio buttons.
@@ -199,8 +205,13 @@ void TForm30::BitBtn1Click()
 
 bool TForm30::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == MaskEdit2 && event->type() == QEvent::FocusOut)
-        vem::ui::runGuarded(MaskEdit2, [this] { MaskEdit2Exit(); });
+    // Leaving the field for another control of the dialog; not the window losing the focus
+    // to another window or a menu, nor the dialog closing.
+    if (watched == MaskEdit2 && event->type() == QEvent::FocusOut && isVisible()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            vem::ui::runGuarded(MaskEdit2, [this] { MaskEdit2Exit(); });
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -285,6 +296,9 @@ void TForm30::BitBtn2Click()
         if (!e.lookupCaption().isEmpty())
             vem::ui::ShowDatabaseErrorBox(e.lookupCaption());
         vem::ui::ShowMessageBox(e.caption(), e.message());
+        // The product was found and stays chosen: hold its row again, as before the store.
+        if (e.kind() == vem::data::BookingError::Kind::WarehouseNotFound)
+            picker->holdAgain(entry.productName);
         return;
     }
     Edit10->setText(QString::number(booked.itemNumber));

@@ -637,9 +637,13 @@ private Q_SLOTS:
         vem::db::Table* products = running.data().tbl_T_Termek;
         TForm24* d = productDialog(running);
 
-        // A current warehouse confirmed: the receipt dialog opens on the held new row.
+        // A current warehouse confirmed: the receipt dialog opens on the held new row, also
+        // when its search was left on another column (choosing the names orders the table).
         main->v_rkod = QStringLiteral("B");
         main->v_rnev = QStringLiteral("Fő raktár");
+        QWidget* receipt = qobject_cast<QWidget*>(vem::ui::formByName(QStringLiteral("Form30")));
+        QVERIFY(receipt);
+        receipt->findChild<QRadioButton*>(QStringLiteral("RadioButton3"))->setChecked(true);
         d->Edit1->setText(QStringLiteral("Új csavar"));
         bool opened = false;
         {
@@ -652,6 +656,8 @@ private Q_SLOTS:
                 QVERIFY(main->v_tf);
                 QCOMPARE(products->state(), vem::db::TableState::Edit);
                 QCOMPARE(products->asString(u"MEGN"), QStringLiteral("Új csavar"));
+                QCOMPARE(receipt->findChild<QLineEdit*>(QStringLiteral("Edit6"))->text(), QStringLiteral("Új csavar"));
+                QCOMPARE(products->indexFieldNames(), QStringLiteral("MEGN"));
             });
             d->BitBtn2->click();
             VEM_VERIFY_SCRIPT(script);

@@ -187,6 +187,10 @@ private Q_SLOTS:
         }
         QVERIFY(d->Edit13->text().isEmpty());
         QCOMPARE(d->picker->Edit6->text(), QStringLiteral("Alma"));
+        // The product stays chosen and held, as before the store.
+        QVERIFY(d->picker->holdsRow());
+        QCOMPARE(running.data().tbl_T_Termek->asString(u"MEGN"), QStringLiteral("Alma"));
+        QVERIFY(!lockableElsewhere(*db, QStringLiteral("Alma")));
         QCOMPARE(one(*db, QStringLiteral("SELECT COUNT(*) FROM VemzC_mozg")), QStringLiteral("0"));
         QCOMPARE(one(*db, QStringLiteral("SELECT CONCAT_WS('|', AKTK, KESZLC, IFNULL(TTSZC, 0)) FROM Termek WHERE MEGN = 'Alma'")),
                  QStringLiteral("20|12.5|0"));
@@ -355,8 +359,16 @@ private Q_SLOTS:
         QCOMPARE(one(*db, QStringLiteral("SELECT TTSZC FROM Termek WHERE MEGN = 'Citrom'")), QStringLiteral("0"));
         QCOMPARE(d->picker->Edit6->text(), QStringLiteral("Citrom"));
         QCOMPARE(d->MaskEdit1->text(), QStringLiteral("        1,00"));
+
+        // A filter that leaves no rows: the select button holds nothing and starts no new row.
+        d->picker->BitBtn3->click();
+        products->setFilter(QStringLiteral("MEGN = 'Nincs ilyen'"));
+        d->picker->BitBtn4->click();
+        QCOMPARE(products->state(), vem::db::TableState::Browse);
+        QVERIFY(d->picker->Edit6->text().isEmpty());
         products->setFiltered(false);
         d->reject();
+        QCOMPARE(one(*db, QStringLiteral("SELECT COUNT(*) FROM Termek")), QStringLiteral("4"));
     }
 
     void priceFromUnitPrice()
@@ -377,6 +389,7 @@ private Q_SLOTS:
             {"empty quantity", "", "          9,99", "          0,00"},
             {"eleven places filled", "999999999,99", "         99,00", "98999999999,01"},
             {"past eleven places: no price", "999999999,99", "        999,00", ""},
+            {"past fifteen places: no price", "999999999,00", "99999999999,00", ""},
         };
         for (const auto& c : cases) {
             d->MaskEdit1->setText(QString::fromLatin1(c.quantity));
