@@ -2,8 +2,11 @@
 #include "platform/ui/messages.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 namespace vem::ui {
 
@@ -22,6 +25,16 @@ Answer showBox(const Message& m)
     box.setWindowTitle(m.plain ? QApplication::applicationDisplayName() : m.caption);
     box.setText(m.text);
     box.setWindowModality(Qt::ApplicationModal);
+    // A line is wrapped only past half the screen's width, as the workstations' own message
+    // boxes do; Qt alone would wrap at 500 pixels.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        const QScreen* screen = QApplication::primaryScreen();
+        const int half = (screen ? screen->availableGeometry().width() : 1024) / 2;
+        int widest = 0;
+        for (const QString& line : m.text.split(u'\n'))
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        label->setMinimumWidth(std::min(widest + 4, half));
+    }
     QPushButton* yes = nullptr;
     QPushButton* no = nullptr;
     if (m.buttons == Buttons::YesNo) {
