@@ -29,8 +29,8 @@ WarehouseDialog::WarehouseDialog(const WarehouseDialogParams& params, QWidget* p
         resize(params.clientSize);
     }
     if (!params.countCaption.isEmpty()) {
-        Label1 = addLabel(QStringLiteral("Label1"), params.countCaption, QRect(8, 10, 160, 17));
-        Label2 = addLabel(QStringLiteral("Label2"), QStringLiteral("0"), QRect(172, 10, 60, 17));
+        Label1 = addLabel(QStringLiteral("Label1"), params.countCaption, QRect(8, 10, 200, 17));
+        Label2 = addLabel(QStringLiteral("Label2"), QStringLiteral("0"), QRect(212, 10, 60, 17));
     }
     BitBtn1 = vem::forms::addButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Befejezés"),
                                     QRect(params.clientSize.width() - 112, params.clientSize.height() - 36, 104, 28),

@@ -27,11 +27,11 @@ TForm20::TForm20(QWidget* parent) : WarehouseRecordDialog(modifyParams, parent)
 {
     SpeedButton1 = new QPushButton(QStringLiteral("N"), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setGeometry(394, 42, 23, 22);
+    SpeedButton1->setGeometry(410, 42, 23, 22);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     vem::forms::setHint(SpeedButton1, QStringLiteral("Név módosítása|Vemsor nevének módosítása !"));
     connect(SpeedButton1, &QPushButton::clicked, this, vem::ui::guard(SpeedButton1, [this] { SpeedButton1Click(); }));
-    SpeedButton2 = addTypesButton(QStringLiteral("SpeedButton2"), QRect(394, 70, 23, 22));
+    SpeedButton2 = addTypesButton(QStringLiteral("SpeedButton2"), QRect(410, 70, 23, 22));
     DBNavigator1->beforeAction = [this](DbNavigator::Action action) { return DBNavigator1BeforeAction(action); };
 }
 
