@@ -1,7 +1,7 @@
 // The receipt dialog inside the application on a test server: the product picker's search
 // columns, the held product row and every way of giving it up, a filter that hides the chosen
 // product, the price from the unit price, each refusal of the store, and receipts booked into
-// the warehouses of slots A and J checked column by column on the server.
+// the warehouses of slots A, E and J checked column by column on the server.
 #include "masterdata/product_add_dialog.h"
 #include "movements/product_picker.h"
 #include "movements/receipt_entry.h"
@@ -43,6 +43,7 @@ void insertProducts(TestDatabase& db)
         "('alma', 'C400', 'K400', 'T400', 'S200', 'Gyártó D', 'db', 0, 0, 0, 0, 0, 0)")));
     QVERIFY(q.exec(QStringLiteral("INSERT INTO Vemsor (RNEV, BBIZETAG, KBIZETAG, RKBIZETAG, VEMZKOD) VALUES "
                                   "('Első', 'BEA', 'KIV', 'RAK', 'A'), ('Harmadik', 'BEC', 'KIV', 'RAK', 'C'),"
+                                  "('Ötödik', 'BEE', 'KIV', 'RAK', 'E'),"
                                   "('Tizedik', 'BEJ', 'KIV', 'RAK', 'J')")));
 }
 
@@ -475,8 +476,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("slot");
         QTest::addColumn<QString>("warehouse");
         QTest::addColumn<bool>("document");
-        QTest::newRow("A, no document") << QStringLiteral("A") << QStringLiteral("Első") << false;
-        QTest::newRow("J, document previewed") << QStringLiteral("J") << QStringLiteral("Tizedik") << true;
+        QTest::addColumn<QString>("before"); // the slot's stock of the product before the receipt
+        QTest::addColumn<QString>("item");
+        QTest::newRow("A, no document") << QStringLiteral("A") << QStringLiteral("Első") << false << "5" << "5";
+        // The product's stock column of slot E has the name of the movement row's stock-before column.
+        QTest::newRow("E, never moved there") << QStringLiteral("E") << QStringLiteral("Ötödik") << false << "0" << "1";
+        QTest::newRow("J, document previewed") << QStringLiteral("J") << QStringLiteral("Tizedik") << true << "3" << "1";
     }
 
     void receiptBooked()
@@ -484,13 +489,13 @@ private Q_SLOTS:
         QFETCH(QString, slot);
         QFETCH(QString, warehouse);
         QFETCH(bool, document);
+        QFETCH(QString, before);
+        QFETCH(QString, item);
         VEM_SCHEMA_DATABASE(db);
         insertProducts(*db);
         RunningApp running(*db);
         TForm30* d = receiptDialog(running, slot.toLatin1().constData(), warehouse.toUtf8().constData());
         vem::db::Table* products = running.data().tbl_T_Termek;
-        const QString before = slot == u"A" ? QStringLiteral("5") : QStringLiteral("3");
-        const QString item = slot == u"A" ? QStringLiteral("5") : QStringLiteral("1");
 
         choose(d, QStringLiteral("Alma"));
         QCOMPARE(d->picker->Edit12->text(), before);
