@@ -186,22 +186,27 @@ QString TableFigures::measureMemory()
         .arg(rows);
 }
 
-void TableFigures::openProducts()
+void TableFigures::openTable(const QString& figure, const vem::data::TableDef& def)
 {
-    const QString sql = orderedSelect(m_products);
+    const QString sql = orderedSelect(def);
     int appRows = 0, sqlRows = 0;
     const BestTimes t = bestOf(
         m_options.warmups, m_options.runs,
         [&] {
-            auto products = table(m_app, m_products);
+            auto opened = table(m_app, def);
             return timeOf([&] {
-                products->open();
-                appRows = products->recordCount();
+                opened->open();
+                appRows = opened->recordCount();
             });
         },
         [&] { return timeOf([&] { sqlRows = readAllRows(m_bare, sql); }); });
-    sameCount(QStringLiteral("open_products"), appRows, sqlRows);
-    printFigure(QStringLiteral("open_products"), t.first, t.second, QStringLiteral("rows=%1").arg(appRows));
+    sameCount(figure, appRows, sqlRows);
+    printFigure(figure, t.first, t.second, QStringLiteral("rows=%1").arg(appRows));
+}
+
+void TableFigures::openProducts()
+{
+    openTable(QStringLiteral("open_products"), m_products);
 }
 
 void TableFigures::refreshProducts()
@@ -226,20 +231,7 @@ void TableFigures::refreshProducts()
 
 void TableFigures::openMovements()
 {
-    const QString sql = orderedSelect(m_movements);
-    int appRows = 0, sqlRows = 0;
-    const BestTimes t = bestOf(
-        m_options.warmups, m_options.runs,
-        [&] {
-            auto movements = table(m_app, m_movements);
-            return timeOf([&] {
-                movements->open();
-                appRows = movements->recordCount();
-            });
-        },
-        [&] { return timeOf([&] { sqlRows = readAllRows(m_bare, sql); }); });
-    sameCount(QStringLiteral("open_movements"), appRows, sqlRows);
-    printFigure(QStringLiteral("open_movements"), t.first, t.second, QStringLiteral("rows=%1").arg(appRows));
+    openTable(QStringLiteral("open_movements"), m_movements);
 }
 
 void TableFigures::locateProduct()

@@ -43,6 +43,8 @@ private:
     QStringList randomProductNames(int count, quint32 seed);
 
     QString measureMemory();
+    //! Opening a table object and reading all its rows, beside reading them with bare SQL.
+    void openTable(const QString& figure, const vem::data::TableDef& def);
     void openProducts();
     void refreshProducts();
     void openMovements();

@@ -46,6 +46,25 @@ int killOthers(vem::test::TestDatabase& db, qlonglong keep)
     return n;
 }
 
+const QString movementsTable = QStringLiteral("CREATE TABLE Mozg (MEGN CHAR(30), TTSZ FLOAT) ENGINE = InnoDB");
+const QString oneSettlement = QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, AKTK) VALUES ('1','A',10)");
+
+// A unit of work that has posted the product and begun a movement row when the shared
+// connection drops; the unit is then given up (its rollback meets the dead connection).
+void unitGivenUpAfterConnectionLoss(vem::test::TestDatabase& db, Connection& connection, Table& products, Table& moves)
+{
+    auto unit = std::make_unique<UnitOfWork>(connection);
+    products.edit();
+    products.setValue(u"AKTK", 12);
+    products.post();
+    moves.insert();
+    moves.setValue(u"MEGN", QStringLiteral("A"));
+    // The network drops: the shared connection is gone.
+    QSqlQuery kill(db.connection());
+    QVERIFY2(kill.exec(QStringLiteral("KILL CONNECTION %1").arg(idOf(connection))), qPrintable(kill.lastError().text()));
+    unit.reset(); // rollback; the refresh of `products` throws inside; swallowed
+}
+
 struct Hook {
     QList<ErrorAction> answers;
     QList<int> numbers;
@@ -251,23 +270,14 @@ private Q_SLOTS:
     void unitRollbackWithLostConnectionLeavesDanglingUnit()
     {
         VEM_TEST_DATABASE(db);
-        VEM_EXEC(db, settlementsTable, QStringLiteral("CREATE TABLE Mozg (MEGN CHAR(30), TTSZ FLOAT) ENGINE = InnoDB"),
-                 QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, AKTK) VALUES ('1','A',10)"));
+        VEM_EXEC(db, settlementsTable, movementsTable, oneSettlement);
         Workstation a(*db);
         auto products = a.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
         auto moves = a.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("TTSZ"));
         QCOMPARE(moves->recordCount(), 0);
-        {
-            auto unit = std::make_unique<UnitOfWork>(a.connection);
-            products->edit();
-            products->setValue(u"AKTK", 12);
-            products->post();
-            moves->insert();
-            moves->setValue(u"MEGN", QStringLiteral("A"));
-            // The network drops: the shared connection is gone.
-            VEM_EXEC(db, QStringLiteral("KILL CONNECTION %1").arg(idOf(a.connection)));
-            unit.reset(); // rollback; the refresh of `products` throws inside; swallowed
-        }
+        unitGivenUpAfterConnectionLoss(*db, a.connection, *products, *moves);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(moves->state(), TableState::Browse);
     }
 
@@ -275,8 +285,7 @@ private Q_SLOTS:
     void editBeforeUnitEscapesTheUnit()
     {
         VEM_TEST_DATABASE(db);
-        VEM_EXEC(db, settlementsTable, QStringLiteral("CREATE TABLE Mozg (MEGN CHAR(30), TTSZ FLOAT) ENGINE = InnoDB"),
-                 QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, AKTK) VALUES ('1','A',10)"));
+        VEM_EXEC(db, settlementsTable, movementsTable, oneSettlement);
         Workstation a(*db);
         auto products = a.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
         auto moves = a.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("TTSZ"));
@@ -327,22 +336,14 @@ private Q_SLOTS:
     void unitDanglingPost()
     {
         VEM_TEST_DATABASE(db);
-        VEM_EXEC(db, settlementsTable, QStringLiteral("CREATE TABLE Mozg (MEGN CHAR(30), TTSZ FLOAT) ENGINE = InnoDB"),
-                 QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, AKTK) VALUES ('1','A',10)"));
+        VEM_EXEC(db, settlementsTable, movementsTable, oneSettlement);
         Workstation a(*db);
         auto products = a.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
         auto moves = a.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("TTSZ"));
         QCOMPARE(moves->recordCount(), 0);
-        {
-            auto unit = std::make_unique<UnitOfWork>(a.connection);
-            products->edit();
-            products->setValue(u"AKTK", 12);
-            products->post();
-            moves->insert();
-            moves->setValue(u"MEGN", QStringLiteral("A"));
-            VEM_EXEC(db, QStringLiteral("KILL CONNECTION %1").arg(idOf(a.connection)));
-            unit.reset();
-        }
+        unitGivenUpAfterConnectionLoss(*db, a.connection, *products, *moves);
+        if (QTest::currentTestFailed())
+            return;
         // The unit took the insert with it: nothing is left to post into a finished unit.
         QCOMPARE(moves->state(), TableState::Browse);
         QVERIFY_THROWS_EXCEPTION(UsageError, moves->setValue(u"TTSZ", 1));
