@@ -315,21 +315,10 @@ void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row)
 
 void SetDocumentPrinted(TDataModule2& data, QChar slot, const QString& productName, qint64 itemNumber)
 {
+    // Found by its key on the server: the movement table's rows are not read for one flag.
     Table& movements = movementTableOf(data, slot);
-    const auto isTheRow = [&] {
-        return !movements.isEmpty() && movements.asString(u"MEGN") == productName
-               && movements.asInteger(u"TTSZ") == itemNumber;
-    };
-    if (!isTheRow()) {
-        movements.refresh();
-        bool found = false;
-        for (movements.first(); !movements.eof(); movements.next())
-            if ((found = isTheRow()))
-                break;
-        if (!found)
-            return;
-    }
-    movements.edit();
+    if (!movements.editByKey(QStringLiteral("MEGN;TTSZ"), {productName, double(itemNumber)}))
+        return;
     movements.setValue(u"BIZNYOMT", true);
     movements.post();
 }

@@ -1,6 +1,9 @@
 // The errors of the data layer.
 #include "platform/db/db_error.h"
 
+#include <QtGlobal>
+#include <atomic>
+
 namespace vem::db {
 
 namespace {
@@ -55,6 +58,35 @@ FilterError::FilterError(const QString& message, int position)
 UsageError::UsageError(const QString& message)
     : std::logic_error(message.toStdString())
 {
+}
+
+} // namespace vem::db
+
+namespace vem::db {
+
+namespace {
+std::atomic<ErrorRoute> installedRoute{nullptr};
+} // namespace
+
+void setErrorRoute(ErrorRoute route)
+{
+    installedRoute = route;
+}
+
+void routeError(QObject* sender, std::exception_ptr error) noexcept
+{
+    if (ErrorRoute route = installedRoute.load()) {
+        route(sender, error);
+        return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const SilentAbort&) {
+    } catch (const std::exception& e) {
+        qWarning("%s", e.what());
+    } catch (...) {
+        qWarning("unknown error");
+    }
 }
 
 } // namespace vem::db

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <stdexcept>
+
+class QObject;
 
 namespace vem::db {
 
@@ -61,6 +64,13 @@ class SilentAbort : public std::exception {
 public:
     const char* what() const noexcept override { return "Operation aborted"; }
 };
+
+//! Where the data layer hands an error that it cannot throw because it arose inside one of its
+//! own signal handlers (a detail reading its rows as its master moves): the application's
+//! exception routing, installed by the user-interface layer. Without one it is logged.
+using ErrorRoute = void (*)(QObject* sender, std::exception_ptr error) noexcept;
+void setErrorRoute(ErrorRoute route);
+void routeError(QObject* sender, std::exception_ptr error) noexcept;
 
 // Server error numbers the data layer decides by.
 namespace errors {

@@ -84,15 +84,17 @@ private:
     }
 
     // Binary and blank-padded, as the evaluation compares; the literal goes through the
-    // connection's character set into latin2 first.
+    // connection's character set into latin2 first. Against a literal the column stands bare:
+    // the literal's explicit collation decides the comparison, and the column's index serves
+    // an equality (a COLLATE on the column would make the server read the whole table).
     QString textCore(const Comparison& c)
     {
-        const QString left = name(c.left.column) + QStringLiteral(" COLLATE latin2_bin");
         if (c.right.isColumn())
-            return left + sqlOperator(c.op) + name(c.right.column) + QStringLiteral(" COLLATE latin2_bin");
+            return name(c.left.column) + QStringLiteral(" COLLATE latin2_bin") + sqlOperator(c.op) + name(c.right.column)
+                   + QStringLiteral(" COLLATE latin2_bin");
         // The driver binds a null QString as NULL, which would turn "TIP <> ''" into nothing.
         m_binds << (c.right.text.isNull() ? QStringLiteral("") : c.right.text);
-        return left + sqlOperator(c.op) + QStringLiteral("CONVERT(? USING latin2) COLLATE latin2_bin");
+        return name(c.left.column) + sqlOperator(c.op) + QStringLiteral("CONVERT(? USING latin2) COLLATE latin2_bin");
     }
 
     // The server compares a FLOAT column with a double by widening the column's float, so a

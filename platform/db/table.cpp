@@ -94,6 +94,8 @@ void Table::open()
         throw;
     }
     m_loaded = false;
+    m_pending.reset();
+    m_scope = {};
     Q_EMIT stateChanged();
 }
 
@@ -105,6 +107,8 @@ void Table::close()
         cancel();
     m_state = TableState::Inactive;
     m_loaded = false;
+    m_pending.reset();
+    m_scope = {};
     m_store.reset({});
     m_deleted.clear();
     m_order.clear();
@@ -137,22 +141,90 @@ QString Table::selectList() const
     return parts.join(QStringLiteral(", "));
 }
 
+bool Table::filterInForce() const
+{
+    return m_filtered && m_filter && !m_filter->isEmpty();
+}
+
+bool Table::linkInForce() const
+{
+    return m_masterSource && m_masterSource->table() && !m_masterFields.isEmpty() && !m_detailFields.isEmpty();
+}
+
+bool Table::readCondition(QString& where, QVariantList& binds) const
+{
+    QStringList parts;
+    if (filterInForce()) {
+        const FilterSql f = m_filter->toSql();
+        parts << u'(' + f.where + u')';
+        binds << f.binds;
+    }
+    if (linkInForce()) {
+        const Table* master = m_masterSource->table();
+        if (!master->isOpen() || master->isEmpty())
+            return false;
+        const QStringList masterNames = splitNames(m_masterFields), detailNames = splitNames(m_detailFields);
+        std::vector<int> columns;
+        QVector<QVariant> values(m_columns.size());
+        for (qsizetype i = 0; i < detailNames.size() && i < masterNames.size(); ++i) {
+            const int c = requireColumn(detailNames[i]);
+            const QVariant v = master->value(masterNames[i]);
+            if (!v.isValid() || v.isNull())
+                return false; // NULL links to no row
+            columns.push_back(c);
+            values[c] = v;
+        }
+        // The master's values compared as the link compares them: texts exactly, so that the
+        // detail's index serves the read.
+        const Identity id = identityOfColumns(columns, values);
+        if (!id.where.isEmpty()) {
+            parts << id.where;
+            binds << id.binds;
+        }
+    }
+    where = parts.join(QStringLiteral(" AND "));
+    return true;
+}
+
 void Table::load()
 {
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), quoted(m_tableName));
-    if (!m_indexColumns.empty()) {
-        QStringList order;
-        for (int c : m_indexColumns)
-            order << quoted(m_columns[c].name);
-        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-    }
-    QSqlQuery q = m_connection.exec(sql, {}, QStringLiteral("open"));
+    const bool editing = m_state == TableState::Edit || m_state == TableState::Insert;
+    QString where;
+    QVariantList binds;
+    const bool anyRow = readCondition(where, binds);
     m_store.reset(m_columns);
-    const int size = q.size();
-    if (size > 0)
-        m_store.reserve(size);
-    while (q.next())
-        storeFromQuery(m_store.appendRow(), q);
+    if (anyRow) {
+        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), quoted(m_tableName));
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+        if (!m_indexColumns.empty()) {
+            QStringList order;
+            for (int c : m_indexColumns)
+                order << quoted(m_columns[c].name);
+            sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+        }
+        try {
+            QSqlQuery q = m_connection.exec(sql, binds, QStringLiteral("open"));
+            const int size = q.size();
+            if (size > 0)
+                m_store.reserve(size);
+            while (q.next())
+                storeFromQuery(m_store.appendRow(), q);
+        } catch (...) {
+            // Nothing half-read stays: the rows are empty until they are read again.
+            m_store.reset(m_columns);
+            m_deleted.clear();
+            m_order.clear();
+            m_view.clear();
+            m_cur = -1;
+            m_bof = m_eof = true;
+            m_blobRow = -1;
+            m_blobNull.clear();
+            m_detailIndexDirty = true;
+            throw;
+        }
+    }
+    m_scope = ReadScope{filterInForce(), linkInForce()};
     m_deleted.assign(size_t(m_store.rowCount()), 0);
     m_order.resize(size_t(m_store.rowCount()));
     for (int i = 0; i < m_store.rowCount(); ++i)
@@ -165,43 +237,105 @@ void Table::load()
     m_cur = m_view.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_view.empty();
+    applyPendingCursor();
+    if (editing) {
+        // The row being edited has another number among the rows just read, if it is there.
+        const int index = m_state == TableState::Edit ? findInView(m_lockedValues) : -1;
+        m_editRow = index >= 0 ? m_view[size_t(index)] : -1;
+    }
+}
+
+void Table::applyPendingCursor()
+{
+    if (!m_pending)
+        return;
+    const PendingCursor p = std::move(*m_pending);
+    m_pending.reset();
+    if (m_view.empty() || p.how == CursorAfterRead::First)
+        return;
+    // By all its values first (keys repeat), then by its key values, else on the same position.
+    int found = p.values.isEmpty() ? -1 : findInView(p.values);
+    if (p.how == CursorAfterRead::SameRow) {
+        if (found < 0 && !p.keys.isEmpty() && !m_keyColumns.empty()) {
+            for (size_t i = 0; i < m_view.size() && found < 0; ++i) {
+                bool same = true;
+                for (size_t k = 0; k < m_keyColumns.size() && same; ++k)
+                    same = m_store.value(m_view[i], m_keyColumns[k]) == p.keys[qsizetype(k)];
+                if (same)
+                    found = int(i);
+            }
+        }
+        if (found < 0 && p.position >= 0)
+            found = std::clamp(p.position, 0, int(m_view.size()) - 1);
+        if (found >= 0) {
+            m_cur = found;
+            m_bof = m_cur <= 0;
+        }
+        return;
+    }
+    if (found >= 0)
+        m_cur = found;
+}
+
+void Table::markStale(CursorAfterRead how)
+{
+    if (m_loaded) {
+        PendingCursor p;
+        p.how = how;
+        const int row = m_cur >= 0 && m_cur < int(m_view.size()) ? m_view[size_t(m_cur)] : -1;
+        if (row >= 0 && how != CursorAfterRead::First) {
+            p.values = rowValues(row);
+            for (int c : m_keyColumns)
+                p.keys << m_store.value(row, c);
+            p.position = m_cur;
+        }
+        m_pending = std::move(p);
+        m_loaded = false;
+        // What the rows held is let go now; they are read again anyway.
+        m_store.reset(m_columns);
+        m_deleted.clear();
+        m_order.clear();
+        m_view.clear();
+        m_cur = -1;
+        m_blobRow = -1;
+        m_blobValue.clear();
+        m_blobNull.clear();
+        m_detailIndexDirty = true;
+    } else if (!m_pending) {
+        m_pending = PendingCursor{};
+    } else if (how < m_pending->how) {
+        // Stale twice before a read: the weaker wish holds.
+        m_pending->how = how;
+        if (how == CursorAfterRead::First)
+            m_pending->values.clear();
+    }
+}
+
+void Table::invalidate(CursorAfterRead how)
+{
+    markStale(how);
+    // A detail's rows of one master value are few, and whoever follows the detail reads them
+    // at once: they are read here, where a failure reaches the caller.
+    if (linkInForce())
+        ensureLoaded();
 }
 
 void Table::refresh()
 {
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
+    const bool editing = m_state == TableState::Edit || m_state == TableState::Insert;
     if (m_inErrorHook == 0)
         checkBrowseMode();
-    else if (m_state == TableState::Edit || m_state == TableState::Insert)
+    else if (editing)
         m_reloadedDuringEdit = true;
-    // Stay on the same row: by all its values first (keys repeat), then by its key values,
-    // else on the same position.
-    QVector<QVariant> values;
-    QVariantList keys;
-    const int row = m_loaded ? currentRow() : -1;
-    if (row >= 0) {
-        values = rowValues(row);
-        for (int c : m_keyColumns)
-            keys << m_store.value(row, c);
+    if (m_inErrorHook > 0 && editing) {
+        // The retry needs the rows now, to find the edited row among them again.
+        markStale(CursorAfterRead::SameRow);
+        ensureLoaded();
+    } else {
+        invalidate(CursorAfterRead::SameRow);
     }
-    const int position = m_cur;
-    load();
-    int found = row >= 0 ? findInView(values) : -1;
-    if (found < 0 && row >= 0 && !m_keyColumns.empty()) {
-        for (size_t i = 0; i < m_view.size() && found < 0; ++i) {
-            bool same = true;
-            for (size_t k = 0; k < m_keyColumns.size() && same; ++k)
-                same = m_store.value(m_view[i], m_keyColumns[k]) == keys[qsizetype(k)];
-            if (same)
-                found = int(i);
-        }
-    }
-    if (found < 0 && !m_view.empty())
-        found = std::clamp(position, 0, int(m_view.size()) - 1);
-    m_cur = found;
-    m_bof = m_cur <= 0;
-    m_eof = m_view.empty();
     Q_EMIT afterRefresh();
     notifyView();
     Q_EMIT afterScroll();
@@ -645,75 +779,115 @@ void Table::applyFilterText(const QString& text, bool on)
     std::shared_ptr<Filter> parsed;
     if (on && isOpen() && !text.trimmed().isEmpty())
         parsed = std::make_shared<Filter>(Filter::parse(text, m_columns));
+    const bool sameFilter = filterInForce() && parsed && text == m_filterText;
     m_filterText = text;
     m_filtered = on;
     m_filter = parsed;
-    if (!m_loaded)
+    if (!isOpen())
         return;
-    const int row = currentRow();
-    rebuildView();
-    const auto it = std::find(m_view.begin(), m_view.end(), row);
-    m_bof = true;
-    m_eof = m_view.empty();
-    setCurrent(it == m_view.end() ? (m_view.empty() ? -1 : 0) : int(it - m_view.begin()), false);
+    if (m_loaded && !m_scope.filtered) {
+        // Every row is held and current: the filter picks among them in memory.
+        const int row = currentRow();
+        rebuildView();
+        const auto it = std::find(m_view.begin(), m_view.end(), row);
+        m_bof = true;
+        m_eof = m_view.empty();
+        setCurrent(it == m_view.end() ? (m_view.empty() ? -1 : 0) : int(it - m_view.begin()), false);
+    } else if (!(m_loaded && sameFilter)) {
+        // The rows held were read through another filter, or none are held: they are read
+        // through the new filter's WHERE (an index serves it), or all of them when it is off.
+        invalidate(CursorAfterRead::SameValues);
+        if (m_loaded) {
+            m_bof = true;
+            m_eof = m_view.empty();
+        }
+    }
     notifyView();
     Q_EMIT afterScroll();
 }
 
-void Table::setFilter(const QString& text)
+void Table::changeFilter(const QString& text, bool on)
 {
     checkBrowseMode();
     try {
-        applyFilterText(text, m_filtered);
+        applyFilterText(text, on);
     } catch (const FilterError&) {
-        m_filterText = text;
         applyFilterText(text, false);
         throw;
     }
 }
 
+void Table::setFilter(const QString& text)
+{
+    changeFilter(text, m_filtered);
+}
+
 void Table::setFiltered(bool on)
 {
-    checkBrowseMode();
-    try {
-        applyFilterText(m_filterText, on);
-    } catch (const FilterError&) {
-        applyFilterText(m_filterText, false);
-        throw;
-    }
+    changeFilter(m_filterText, on);
 }
 
 // ---- locate ----
+
+Table::ValueMatch Table::matchFor(int c, const QVariant& value, Qt::CaseSensitivity cs) const
+{
+    const Column& column = m_columns[c];
+    ValueMatch m;
+    m.column = c;
+    m.kind = column.isText() ? ValueMatch::Text : column.type == ColumnType::Float ? ValueMatch::Float : ValueMatch::Number;
+    m.wantNull = !value.isValid() || value.isNull();
+    m.cs = cs;
+    if (column.isText()) {
+        m.text = value.toString();
+    } else if (!m.wantNull && (column.isNumeric() || column.type == ColumnType::Boolean)) {
+        m.number = value.typeId() == QMetaType::QString ? numberOf(Column{column.name, ColumnType::Text, 0}, value)
+                                                        : value.toDouble();
+    }
+    m.single = float(m.number);
+    return m;
+}
+
+bool Table::ValueMatch::hits(const RowStore& store, int row) const
+{
+    if (store.isNull(row, column))
+        return wantNull;
+    if (wantNull)
+        return false;
+    switch (kind) {
+    case Text: return store.textView(row, column).compare(text, cs) == 0;
+    case Float: return store.floatValue(row, column) == single;
+    case Number: return store.number(row, column) == number;
+    }
+    return false;
+}
 
 bool Table::locate(QStringView field, const QVariant& value, Qt::CaseSensitivity cs)
 {
     checkBrowseMode();
     ensureLoaded();
-    const int c = requireColumn(field);
-    const Column& column = m_columns[c];
-    const bool wantNull = !value.isValid() || value.isNull();
-    const QString text = column.isText() ? value.toString() : QString();
-    double number = 0.0;
-    if (column.isNumeric() || column.type == ColumnType::Boolean) {
-        if (!wantNull)
-            number = value.typeId() == QMetaType::QString ? numberOf(Column{column.name, ColumnType::Text, 0}, value)
-                                                          : value.toDouble();
+    const ValueMatch match = matchFor(requireColumn(field), value, cs);
+    for (size_t i = 0; i < m_view.size(); ++i) {
+        if (match.hits(m_store, m_view[i])) {
+            m_bof = m_eof = false;
+            setCurrent(int(i));
+            return true;
+        }
     }
-    const float f = float(number);
+    return false;
+}
+
+bool Table::locate(const QStringList& fields, const QVariantList& values, Qt::CaseSensitivity cs)
+{
+    if (fields.size() != values.size())
+        throw UsageError(QStringLiteral("%1: %2 fields located by %3 values").arg(m_tableName).arg(fields.size()).arg(values.size()));
+    checkBrowseMode();
+    ensureLoaded();
+    std::vector<ValueMatch> matches;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        matches.push_back(matchFor(requireColumn(fields[i]), values[i], cs));
     for (size_t i = 0; i < m_view.size(); ++i) {
         const int r = m_view[i];
-        bool hit;
-        if (m_store.isNull(r, c))
-            hit = wantNull;
-        else if (wantNull)
-            hit = false;
-        else if (column.isText())
-            hit = m_store.textView(r, c).compare(text, cs) == 0;
-        else if (column.type == ColumnType::Float)
-            hit = m_store.floatValue(r, c) == f;
-        else
-            hit = m_store.number(r, c) == number;
-        if (hit) {
+        if (std::all_of(matches.begin(), matches.end(), [&](const ValueMatch& m) { return m.hits(m_store, r); })) {
             m_bof = m_eof = false;
             setCurrent(int(i));
             return true;
@@ -756,42 +930,98 @@ bool Table::findNearest(const QVariantList& values)
 
 // ---- master-detail ----
 
+void Table::masterScrolled()
+{
+    // A slot: whatever goes wrong while following the master is routed, never thrown through
+    // the master's signal.
+    try {
+        masterMoved();
+    } catch (...) {
+        routeError(this, std::current_exception());
+    }
+}
+
 void Table::masterMoved()
 {
-    if (!m_loaded)
+    followMaster(false);
+}
+
+void Table::followMaster(bool linkChanged)
+{
+    if (!isOpen())
         return;
     checkBrowseMode();
-    rebuildView();
-    m_bof = true;
-    m_eof = m_view.empty();
-    setCurrent(m_view.empty() ? -1 : 0, false);
+    const bool linked = linkInForce();
+    if (m_loaded && !m_scope.linked) {
+        // Every row is held (through the filter): the link picks among them in memory.
+        rebuildView();
+        m_bof = true;
+        m_eof = m_view.empty();
+        setCurrent(m_view.empty() ? -1 : 0, false);
+        notifyView();
+        Q_EMIT afterScroll();
+        return;
+    }
+    if (!linked) {
+        if (!m_loaded && !linkChanged)
+            return; // nothing read, nothing to follow
+        // The link ended: every row is read at next use.
+        markStale(CursorAfterRead::SameValues);
+    } else {
+        // Only the master's rows, read now.
+        markStale(CursorAfterRead::First);
+        try {
+            ensureLoaded();
+        } catch (...) {
+            // The detail shows nothing rather than another master's rows.
+            m_store.reset(m_columns);
+            m_deleted.clear();
+            m_order.clear();
+            m_view.clear();
+            m_cur = -1;
+            m_bof = m_eof = true;
+            m_scope = ReadScope{filterInForce(), true};
+            m_pending.reset();
+            m_loaded = true;
+            notifyView();
+            Q_EMIT afterScroll();
+            throw;
+        }
+        m_bof = true;
+        m_eof = m_view.empty();
+    }
     notifyView();
     Q_EMIT afterScroll();
+}
+
+void Table::connectMaster()
+{
+    if (m_masterLink)
+        disconnect(m_masterLink);
+    if (m_masterSource && m_masterSource->table())
+        m_masterLink = connect(m_masterSource->table(), &Table::afterScroll, this, &Table::masterScrolled);
 }
 
 void Table::setMasterSource(DataSource* source)
 {
     checkBrowseMode();
-    if (m_masterLink)
-        disconnect(m_masterLink);
     m_masterSource = source;
-    if (source && source->table())
-        m_masterLink = connect(source->table(), &Table::afterScroll, this, &Table::masterMoved);
-    masterMoved();
+    connectMaster();
+    followMaster(true);
 }
 
 void Table::setMasterFields(const QString& names)
 {
     checkBrowseMode();
     m_masterFields = names;
-    masterMoved();
+    followMaster(true);
 }
 
 void Table::setDetailFields(const QString& names)
 {
     checkBrowseMode();
     m_detailFields = names;
-    masterMoved();
+    followMaster(true);
 }
 
 TableView Table::view() const
@@ -802,17 +1032,22 @@ TableView Table::view() const
 void Table::setView(const TableView& view)
 {
     checkBrowseMode();
-    if (m_masterLink)
-        disconnect(m_masterLink);
-    m_masterSource = view.masterSource;
-    if (m_masterSource && m_masterSource->table())
-        m_masterLink = connect(m_masterSource->table(), &Table::afterScroll, this, &Table::masterMoved);
-    m_masterFields = view.masterFields;
-    m_detailFields = view.detailFields;
-    m_indexFieldNames = QString(); // force the re-sort below
+    const bool linkChanged = view.masterSource != m_masterSource || view.masterFields != m_masterFields
+                             || view.detailFields != m_detailFields;
+    const bool filterChanged = view.filter != m_filterText || view.filtered != m_filtered;
+    if (linkChanged) {
+        // Set without following, so that the rows are read once below, not at each step.
+        m_masterSource = view.masterSource;
+        m_masterFields = view.masterFields;
+        m_detailFields = view.detailFields;
+        connectMaster();
+    }
     setIndexFieldNames(view.indexFieldNames);
-    m_filterText = view.filter;
-    setFiltered(view.filtered);
+    if (filterChanged) {
+        changeFilter(view.filter, view.filtered); // reads through the link as it stands now
+    } else if (linkChanged) {
+        followMaster(true);
+    }
 }
 
 // ---- controls ----

@@ -1,6 +1,9 @@
 // A table object: one server table seen through a cursor, in an index order, through a filter
 // and a master link, with pessimistic row locks for editing. The rows are read into memory
-// when first used; pictures (LONGBLOB) are fetched for the current row only when read.
+// when first used, and only those that can be in view: a filter that is on and a master link
+// are part of the read; pictures (LONGBLOB) are fetched for the current row only when read.
+// Single rows can also be locked, changed and inserted by their key on the server, without
+// reading the table.
 #pragma once
 
 #include "platform/db/column.h"
@@ -64,10 +67,14 @@ public:
     //! Cancels an edit (releasing its lock) and forgets the rows.
     void close();
     bool isOpen() const { return m_state != TableState::Inactive; }
-    //! Reads the rows again, keeping order, filter and link, and stays on the row with the same
-    //! key values (else on the same position). Ends an edit first, except when called from an
-    //! error hook, where the edit is kept for the retry.
+    //! Marks the rows stale: they are read again at their next use (a shown grid uses them at
+    //! once; a linked detail reads its master's rows now), keeping order, filter and link, and
+    //! the cursor stands on the row with the same values, else the same key values, else the
+    //! same position. Ends an edit first, except when called from an error hook, where the edit
+    //! is kept for the retry and the rows are read at once.
     void refresh();
+    //! True while rows are held that are current (read and not marked stale since).
+    bool rowsRead() const { return m_loaded; }
 
     const QList<Column>& columns() const { return m_columns; }
     std::optional<int> columnIndex(QStringView name) const { return findColumn(m_columns, name); }
@@ -124,6 +131,9 @@ public:
     //! The first row in view whose field equals the value exactly (case-sensitive unless asked).
     //! Not found leaves the cursor where it was. Ends an edit first.
     bool locate(QStringView field, const QVariant& value, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+    //! The first row in view whose fields all equal their values ({"MEGN", "TTSZ"}); otherwise
+    //! as above. Throws UsageError when the counts differ.
+    bool locate(const QStringList& fields, const QVariantList& values, Qt::CaseSensitivity cs = Qt::CaseSensitive);
     //! The first row in view whose text field begins with `prefix`; case-insensitive folding
     //! knows the Hungarian accented capitals.
     bool locatePrefix(QStringView field, const QString& prefix, Qt::CaseSensitivity cs = Qt::CaseSensitive);
@@ -132,6 +142,10 @@ public:
     bool findNearest(const QVariantList& values);
 
     // ---- master-detail ----
+    // A detail whose rows were read before the link came into force keeps them and follows the
+    // master in memory. Otherwise it reads, at each move of the master, only the rows of the
+    // master's values; ending the link then reads every row at next use. A read that fails while
+    // following the master leaves the detail empty and goes to the error route (routeError).
     void setMasterSource(DataSource* source);
     DataSource* masterSource() const { return m_masterSource; }
     void setMasterFields(const QString& names);
@@ -141,6 +155,8 @@ public:
 
     // ---- the view as one value ----
     TableView view() const;
+    //! Puts back a view: re-sorts only when the order changed, reads again only when the filter
+    //! or the link changed.
     void setView(const TableView& view);
 
     // ---- editing ----
@@ -150,8 +166,18 @@ public:
     //! Locks the current row on the server (NOWAIT) in a transaction of its own and re-reads it.
     //! A refusal goes to the edit error hook. On an empty view: insert().
     void edit();
+    //! Starts a new row. The rows are not read for it: a table object whose rows were not read
+    //! takes the posted row as its current row when they are.
     void insert();
     void append();
+    //! Locks on the server the first row (as the index gives it) whose `fields` ("MEGN;TTSZ") hold
+    //! `values` (texts compared in binary, NULL matches NULL), reads it as stored now and edits
+    //! it, without reading the table's rows: inside the unit of work in progress, else in a
+    //! transaction of its own that post() commits. A loaded copy of the row, if there is one,
+    //! is updated in place and becomes current; without one, the row becomes current when the
+    //! rows are next read. False when no row holds the values (nothing changes). A row held by
+    //! another user goes to the edit error hook as edit() does.
+    bool editByKey(const QString& fields, const QVariantList& values);
     //! Writes the changed columns of the edited row (or the new row), commits, releases the lock.
     //! An error goes to the post error hook; abandoning it cancels the edit.
     void post();
@@ -173,6 +199,8 @@ public:
 
     //! Bytes held by the rows, for the memory figures.
     qsizetype bytesHeld() const { return m_store.bytes(); }
+    //! Rows held in memory (read through the filter and the link), for the figures and tests.
+    int rowsHeld() const { return m_loaded ? int(m_order.size()) : 0; }
 
 Q_SIGNALS:
     void afterPost();
@@ -189,8 +217,46 @@ Q_SIGNALS:
 private:
     friend class UnitOfWork;
 
+    // What the cursor does when stale rows are read again, weakest first.
+    enum class CursorAfterRead { First, SameValues, SameRow };
+    struct PendingCursor {
+        CursorAfterRead how = CursorAfterRead::First;
+        QVector<QVariant> values; // the row to stand on
+        QVariantList keys;        // its key values (SameRow)
+        int position = -1;        // its place in view (SameRow)
+    };
+    // Which rows the last read took: all, or only those passing the filter or the master link.
+    struct ReadScope {
+        bool filtered = false;
+        bool linked = false;
+    };
+
     void ensureLoaded() const;
     void load();
+    //! Forgets the rows (read again at next use) and says where the cursor goes then.
+    void markStale(CursorAfterRead how);
+    void applyPendingCursor();
+    //! Marks the rows stale; a linked detail reads its master's rows at once.
+    void invalidate(CursorAfterRead how);
+    bool linkInForce() const;
+    bool filterInForce() const;
+    //! The WHERE of a read: the filter and the master's values; false when no row can pass.
+    bool readCondition(QString& where, QVariantList& binds) const;
+    void masterScrolled();
+    void connectMaster();
+    // One column's value as locate() compares it.
+    struct ValueMatch {
+        enum Kind { Text, Float, Number };
+        int column = -1;
+        Kind kind = Text;
+        bool wantNull = false;
+        Qt::CaseSensitivity cs = Qt::CaseSensitive;
+        QString text;
+        double number = 0.0;
+        float single = 0.0f;
+        bool hits(const RowStore& store, int row) const;
+    };
+    ValueMatch matchFor(int column, const QVariant& value, Qt::CaseSensitivity cs) const;
     void rebuildOrder();
     void rebuildView();
     bool rowInView(int row) const;
@@ -210,7 +276,10 @@ private:
     void removeFromOrder(int row);
     bool matchesFilter(int row) const;
     void masterMoved();
+    void followMaster(bool linkChanged);
     void applyFilterText(const QString& text, bool on);
+    //! A new filter text or flag; a text that does not parse leaves the flag off and throws.
+    void changeFilter(const QString& text, bool on);
     static QString detailKeyPart(const Column& column, const QVariant& value);
 
     // editing (table_edit.cpp)
@@ -223,9 +292,15 @@ private:
         QVariantList binds;
     };
     Identity identityOf(const QVector<QVariant>& values, bool keysOnly) const;
+    Identity identityOfColumns(const std::vector<int>& columns, const QVector<QVariant>& values) const;
+    std::vector<int> columnsOf(const QString& names) const;
     QVector<QVariant> rowValues(int row) const;
     QVector<QVariant> readRow(const QSqlQuery& q) const;
     std::optional<QVector<QVariant>> lockByValues(PooledConnection& lock, const QVector<QVariant>& values);
+    std::optional<QVector<QVariant>> lockWhere(PooledConnection& lock, const Identity& id, const QString& order);
+    //! The loaded row holding these values in `columns` (the one equal to `values` as a whole
+    //! when several do), or -1.
+    int findStoredRow(const std::vector<int>& columns, const QVector<QVariant>& values) const;
     void lockRow(PooledConnection& lock, const QVector<QVariant>& values, int row, bool keepBuffer);
     void resyncAfterRetry();
     void refuseOwnLockInsideUnit() const;
@@ -253,6 +328,8 @@ private:
 
     TableState m_state = TableState::Inactive;
     mutable bool m_loaded = false;
+    std::optional<PendingCursor> m_pending;
+    ReadScope m_scope;
     RowStore m_store;
     std::vector<char> m_deleted;
     std::vector<int> m_order; // live rows in index order
@@ -279,6 +356,7 @@ private:
     int m_inErrorHook = 0;
     int m_editRow = -1;
     bool m_reloadedDuringEdit = false;
+    bool m_editByKey = false; // the edited row was locked by key, not from the rows in view
 
     // picture of the current row
     mutable int m_blobRow = -1;

@@ -68,7 +68,8 @@ QVariant Table::readColumn(const QSqlQuery& q, int selectIndex, int column) cons
         return {};
     const QVariant v = q.value(selectIndex);
     switch (m_columns[column].type) {
-    case ColumnType::Float: return v.toDouble();
+    // As the row store gives it back, so that a row read now compares equal to its stored copy.
+    case ColumnType::Float: return vem::text::floatValue(float(v.toDouble()));
     case ColumnType::Int: return v.toLongLong();
     case ColumnType::Boolean: return v.toInt() != 0;
     default: return v.toString();
@@ -105,6 +106,11 @@ Table::Identity Table::identityOf(const QVector<QVariant>& values, bool keysOnly
         for (int c = 0; c < m_columns.size(); ++c)
             if (m_columns[c].type != ColumnType::Blob && std::find(columns.begin(), columns.end(), c) == columns.end())
                 columns.push_back(c);
+    return identityOfColumns(columns, values);
+}
+
+Table::Identity Table::identityOfColumns(const std::vector<int>& columns, const QVector<QVariant>& values) const
+{
     Identity id;
     QStringList parts;
     for (int c : columns) {
@@ -125,6 +131,15 @@ Table::Identity Table::identityOf(const QVector<QVariant>& values, bool keysOnly
     return id;
 }
 
+std::vector<int> Table::columnsOf(const QString& names) const
+{
+    std::vector<int> out;
+    for (const QString& part : names.split(u';', Qt::SkipEmptyParts))
+        if (const QString n = part.trimmed(); !n.isEmpty())
+            out.push_back(requireColumn(n));
+    return out;
+}
+
 // ---- locks ----
 
 QVector<QVariant> Table::readRow(const QSqlQuery& q) const
@@ -139,20 +154,49 @@ QVector<QVariant> Table::readRow(const QSqlQuery& q) const
 
 std::optional<QVector<QVariant>> Table::lockByValues(PooledConnection& lock, const QVector<QVariant>& values)
 {
+    return lockWhere(lock, identityOf(values, false), QString());
+}
+
+std::optional<QVector<QVariant>> Table::lockWhere(PooledConnection& lock, const Identity& id, const QString& order)
+{
     const QString head = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(selectList(), quoted(m_tableName));
     // SKIP LOCKED, not NOWAIT: NOWAIT refuses as soon as the index scan meets any locked row,
     // also a neighbour that shares the key (another run of a work table) but is not ours.
-    const QString lockTail = QStringLiteral(" LIMIT 1 FOR UPDATE SKIP LOCKED");
-    const Identity id = identityOf(values, false);
+    const QString lockTail = order + QStringLiteral(" LIMIT 1 FOR UPDATE SKIP LOCKED");
     QSqlQuery q = lock.exec(head + id.where + lockTail, id.binds, QStringLiteral("edit"));
     if (q.next())
         return readRow(q);
     // Nothing came back: the row is held by someone else, or it is not there as it was read.
-    QSqlQuery plain = lock.exec(head + id.where + QStringLiteral(" LIMIT 1"), id.binds, QStringLiteral("edit"));
+    QSqlQuery plain = lock.exec(head + id.where + order + QStringLiteral(" LIMIT 1"), id.binds, QStringLiteral("edit"));
     if (plain.next())
         throw DbError(errors::lockWaitTimeout, QStringLiteral("The row is locked by another user"), id.where,
                       QStringLiteral("edit"));
     return std::nullopt;
+}
+
+int Table::findStoredRow(const std::vector<int>& columns, const QVector<QVariant>& values) const
+{
+    if (!m_loaded)
+        return -1;
+    int found = -1, candidates = 0;
+    for (int r : m_order) {
+        bool same = true;
+        for (size_t i = 0; i < columns.size() && same; ++i)
+            same = m_store.value(r, columns[i]) == values[columns[i]];
+        if (!same)
+            continue;
+        ++candidates;
+        if (found < 0)
+            found = r;
+        bool whole = true;
+        for (int c = 0; c < m_columns.size() && whole; ++c)
+            if (m_columns[c].type != ColumnType::Blob)
+                whole = m_store.value(r, c) == values[c];
+        if (whole)
+            return r;
+    }
+    // Several rows share the key and none holds the values as a whole: none can be told apart.
+    return candidates == 1 ? found : -1;
 }
 
 void Table::lockRow(PooledConnection& lock, const QVector<QVariant>& values, int row, bool keepBuffer)
@@ -301,6 +345,7 @@ void Table::edit()
         return;
     }
     m_reloadedDuringEdit = false;
+    m_editByKey = false;
     for (;;) {
         try {
             const int row = currentRow();
@@ -336,10 +381,12 @@ void Table::insert()
     checkBrowseMode();
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
-    ensureLoaded();
+    // The rows are not read for a new row: an insert into a large table that nobody shows
+    // costs the insert only.
     m_buffer = QVector<QVariant>(m_columns.size());
     m_modified = QBitArray(m_columns.size());
     m_editRow = -1;
+    m_editByKey = false;
     m_reloadedDuringEdit = false;
     if (UnitOfWork* unit = m_connection.activeUnit()) {
         m_unit = unit;
@@ -354,6 +401,66 @@ void Table::append()
     insert();
 }
 
+bool Table::editByKey(const QString& fields, const QVariantList& values)
+{
+    if (!isOpen())
+        throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
+    const std::vector<int> columns = columnsOf(fields);
+    if (columns.empty() || columns.size() != size_t(values.size()))
+        throw UsageError(QStringLiteral("%1: %2 located by %3 values").arg(m_tableName, fields).arg(values.size()));
+    checkBrowseMode();
+    QVector<QVariant> keyValues(m_columns.size());
+    for (size_t i = 0; i < columns.size(); ++i)
+        keyValues[columns[i]] = checkedValue(columns[i], values[qsizetype(i)]);
+    const Identity id = identityOfColumns(columns, keyValues);
+    // No ORDER BY: sorting would lock every row the index gives for the key before LIMIT picks
+    // one, rows that only share its letters in another case among them.
+    const QString order;
+    std::optional<QVector<QVariant>> locked;
+    for (;;) {
+        try {
+            if (UnitOfWork* unit = m_connection.activeUnit()) {
+                locked = lockWhere(unit->connection(), id, order);
+                if (locked) {
+                    m_unit = unit;
+                    unit->enlist(this);
+                }
+            } else {
+                auto lock = std::make_unique<PooledConnection>(m_connection.acquire());
+                lock->begin(QStringLiteral("edit"));
+                locked = lockWhere(*lock, id, order);
+                if (locked)
+                    m_lock = std::move(lock);
+            }
+            break;
+        } catch (const DbError& e) {
+            if (m_connection.activeUnit() && e.isConnectionLost())
+                throw; // the unit of work has lost its transaction
+            if (askHook(onEditError, e) == ErrorAction::Abandon)
+                throw SilentAbort();
+        }
+    }
+    if (!locked)
+        return false;
+    m_lockedValues = *locked;
+    m_buffer = m_lockedValues;
+    m_modified = QBitArray(m_columns.size());
+    m_editByKey = true;
+    m_reloadedDuringEdit = false;
+    // A copy among the rows held is brought up to date and followed, as edit() does.
+    m_editRow = findStoredRow(columns, keyValues);
+    if (m_editRow >= 0) {
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (m_columns[c].type != ColumnType::Blob)
+                m_store.setValue(m_editRow, c, m_lockedValues[c]);
+        forgetPictures(m_editRow);
+        repositionRow(m_editRow);
+    }
+    setState(TableState::Edit);
+    notifyCurrent();
+    return true;
+}
+
 void Table::cancel()
 {
     if (m_state == TableState::Edit && !m_unit)
@@ -363,6 +470,7 @@ void Table::cancel()
     m_buffer.clear();
     m_modified.clear();
     m_editRow = -1;
+    m_editByKey = false;
     setState(TableState::Browse);
     if (m_reloadedDuringEdit) {
         m_reloadedDuringEdit = false;
@@ -443,19 +551,25 @@ void Table::doPost()
 void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modified, bool inserted)
 {
     m_reloadedDuringEdit = false;
-    if (!inserted && m_editRow < 0) {
-        // The edited row could not be told apart among the rows read again meanwhile: read them
-        // once more and find it by what was written.
-        const int position = m_cur;
-        QVector<QVariant> expected = m_lockedValues;
+    m_editByKey = false;
+    if (!m_loaded || (!inserted && m_editRow < 0)) {
+        // The row is not among the rows held: none are held (an insert or a row edited by key
+        // into a table nobody read), or it could not be told apart among rows read again
+        // meanwhile. The rows are read at next use, and the cursor stands on it then.
+        QVector<QVariant> expected = inserted ? written : m_lockedValues;
         for (int c = 0; c < m_columns.size(); ++c)
-            if (modified.testBit(c) && m_columns[c].type != ColumnType::Blob)
+            if (m_columns[c].type == ColumnType::Blob)
+                expected[c] = QVariant();
+            else if (!inserted && modified.testBit(c))
                 expected[c] = written[c];
         m_state = TableState::Browse;
-        load();
-        const int index = findInView(expected);
-        m_cur = index >= 0 ? index : (m_view.empty() ? -1 : std::clamp(position, 0, int(m_view.size()) - 1));
-        m_bof = m_eof = false;
+        markStale(CursorAfterRead::SameRow);
+        m_pending->how = CursorAfterRead::SameRow;
+        m_pending->values = expected;
+        m_pending->keys.clear();
+        for (int c : m_keyColumns)
+            m_pending->keys << expected[c];
+        m_editRow = -1;
         setState(TableState::Browse);
         notifyView();
         Q_EMIT afterPost();
@@ -547,13 +661,14 @@ void Table::deleteRow()
     m_editRow = -1;
     m_reloadedDuringEdit = false;
     m_state = TableState::Browse;
-    if (row >= 0) {
+    m_editByKey = false;
+    if (row >= 0 && m_loaded) {
         m_deleted[size_t(row)] = 1;
         removeFromOrder(row);
+        m_cur = m_view.empty() ? -1 : std::clamp(index, 0, int(m_view.size()) - 1);
     } else {
-        load(); // the deleted row was not told apart locally: read the rows again
+        markStale(CursorAfterRead::SameRow); // not told apart among the rows held: read them again
     }
-    m_cur = m_view.empty() ? -1 : std::clamp(index, 0, int(m_view.size()) - 1);
     m_bof = m_eof = false;
     m_blobRow = -1;
     Q_EMIT stateChanged();
@@ -578,6 +693,7 @@ void Table::unitFinished(bool committed)
         m_buffer.clear();
         m_modified.clear();
         m_editRow = -1;
+        m_editByKey = false;
         setState(TableState::Browse);
     }
     if (committed || !isOpen())

@@ -11,6 +11,12 @@ ExceptionHandler& installed()
     static ExceptionHandler h;
     return h;
 }
+
+// The data layer's own signal handlers hand their errors to the same routing.
+const bool routeInstalled = [] {
+    vem::db::setErrorRoute(&handleException);
+    return true;
+}();
 } // namespace
 
 void setExceptionHandler(ExceptionHandler handler)

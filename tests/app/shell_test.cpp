@@ -257,6 +257,9 @@ private Q_SLOTS:
             QVERIFY_THROWS_EXCEPTION(vem::ui::SilentAbort, tb->edit());
             VEM_VERIFY_SCRIPT(script);
         }
+        // The second workstation reads its rows now, before the first one's post: its copy of
+        // the row goes stale.
+        QCOMPARE(tb->recordCount(), 2);
         ta->setValue(u"ARTIP", QStringLiteral("Kiskereskedő"));
         ta->post();
         // After post the price-type dialog's count label holds the count.

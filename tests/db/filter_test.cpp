@@ -2,7 +2,8 @@
 // compiled WHERE clause selecting exactly the same rows from a real table on the server.
 #include "platform/db/db_error.h"
 #include "platform/db/filter.h"
-#include "tests/support/test_database.h"
+#include "platform/db/table.h"
+#include "tests/db/db_fixture.h"
 
 #include <QFile>
 #include <QSqlRecord>
@@ -273,6 +274,42 @@ private Q_SLOTS:
         }
         QVERIFY(compared > 50);
         QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u'\n')));
+
+        // A table object whose rows are stale reads them through the filter: it holds only the
+        // rows that pass, the same rows.
+        vem::test::Workstation ws(*db);
+        auto table = ws.table(QStringLiteral("Proba"), QStringLiteral("ID"), QStringLiteral("ID"));
+        for (const Case& c : loadCases()) {
+            if (c.errorAt >= 0)
+                continue;
+            table->setFiltered(false);
+            table->refresh();
+            table->setFilter(c.text);
+            table->setFiltered(true);
+            QStringList read;
+            for (table->first(); !table->eof(); table->next())
+                read << table->asString(u"ID");
+            read.sort();
+            const bool throughServer = c.text.trimmed().isEmpty() || table->rowsHeld() == read.size();
+            if (read != c.passing || !throughServer)
+                mismatches << QStringLiteral("line %1: %2\n  table object: %3 of %4 rows held\n  expected: %5")
+                                  .arg(c.line)
+                                  .arg(c.text.trimmed(), read.join(u' '))
+                                  .arg(table->rowsHeld())
+                                  .arg(c.passing.join(u' '));
+        }
+        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u'\n')));
+
+        // An equality on a text column leaves the column bare, so that its index can serve it.
+        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("CREATE INDEX MEGN ON Proba (MEGN)")));
+        const vem::db::FilterSql byName = Filter::parse(QStringLiteral("MEGN = 'csavar'"), testColumns()).toSql();
+        QSqlQuery explain(db->connection());
+        VEM_VERIFY_SQL(explain, explain.prepare(QStringLiteral("EXPLAIN SELECT ID FROM Proba WHERE ") + byName.where));
+        for (const QVariant& value : byName.binds)
+            explain.addBindValue(value);
+        VEM_VERIFY_SQL(explain, explain.exec());
+        QVERIFY(explain.next());
+        QVERIFY2(explain.value(QStringLiteral("possible_keys")).toString().contains(QStringLiteral("MEGN")), qPrintable(byName.where));
     }
 
     void textNeverReachesTheStatement()

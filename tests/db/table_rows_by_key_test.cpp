@@ -1,0 +1,179 @@
+// Rows by key: a row locked, read, changed and a row inserted on the server without the table
+// object reading its rows, inside a unit of work and in a transaction of its own; a loaded copy
+// follows in place. Also locating by several columns at once.
+#include "platform/db/unit_of_work.h"
+#include "tests/db/db_fixture.h"
+
+#include <QtTest>
+
+using namespace vem::db;
+using vem::test::serverColumn;
+using vem::test::Workstation;
+
+namespace {
+
+const QString movesTable = QStringLiteral(
+    "CREATE TABLE Mozg (MEGN CHAR(30) NULL, TTSZ FLOAT NULL, BEVET FLOAT NULL, BIZNYOMT BOOLEAN NULL,"
+    " INDEX MEGN (MEGN), INDEX MEGNTET (MEGN, TTSZ)) ENGINE = InnoDB");
+const QString movesRows = QStringLiteral(
+    "INSERT INTO Mozg VALUES ('csavar',1,1,0),('csavar',2,2,0),('Csavar',2,3,0),('Őrlő',2,4,0),('anya',1,5,0)");
+
+// Whether another workstation finds the row held: it is there, but a locking read skips it.
+bool lockedElsewhere(vem::test::TestDatabase& db, const QString& name, int item)
+{
+    QSqlDatabase other = db.openConnection();
+    const QString where = QStringLiteral(" FROM Mozg WHERE MEGN = CONVERT(? USING latin2) COLLATE latin2_bin AND TTSZ = ?");
+    QSqlQuery q(other);
+    q.exec(QStringLiteral("BEGIN"));
+    q.prepare(QStringLiteral("SELECT COUNT(*)") + where);
+    q.addBindValue(name);
+    q.addBindValue(item);
+    const int present = q.exec() && q.next() ? q.value(0).toInt() : -1;
+    QSqlQuery l(other);
+    l.prepare(QStringLiteral("SELECT MEGN") + where + QStringLiteral(" FOR UPDATE SKIP LOCKED"));
+    l.addBindValue(name);
+    l.addBindValue(item);
+    const bool free = l.exec() && l.next();
+    l.finish();
+    q.exec(QStringLiteral("ROLLBACK"));
+    return present == 1 && !free;
+}
+
+} // namespace
+
+class TableRowsByKeyTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void changeAndInsertInAUnit_data()
+    {
+        QTest::addColumn<bool>("loadedCopy");
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("no copy, committed") << false << true;
+        QTest::newRow("no copy, rolled back") << false << false;
+        QTest::newRow("loaded copy, committed") << true << true;
+        QTest::newRow("loaded copy, rolled back") << true << false;
+    }
+    void changeAndInsertInAUnit()
+    {
+        QFETCH(bool, loadedCopy);
+        QFETCH(bool, commit);
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, movesTable, movesRows);
+        Workstation ws(*db);
+        auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        if (loadedCopy) {
+            QCOMPARE(moves->recordCount(), 5);
+            moves->first(); // anya
+        }
+        // Another workstation changed the row since: the lock reads it as stored now.
+        VEM_EXEC(db, QStringLiteral("UPDATE Mozg SET BEVET = 7 WHERE BINARY MEGN = 'csavar' AND TTSZ = 2"));
+        {
+            UnitOfWork unit(ws.connection);
+            QVERIFY(!moves->editByKey(QStringLiteral("MEGN;TTSZ"), {QStringLiteral("csavar"), 3.0}));
+            QCOMPARE(moves->state(), TableState::Browse);
+            QVERIFY(moves->editByKey(QStringLiteral("MEGN;TTSZ"), {QStringLiteral("csavar"), 2.0}));
+            QCOMPARE(moves->state(), TableState::Edit);
+            QCOMPARE(moves->asFloat(u"BEVET"), 7.0);
+            QVERIFY(lockedElsewhere(*db, QStringLiteral("csavar"), 2));
+            moves->setValue(u"BEVET", 8.5);
+            moves->post();
+            moves->insert();
+            moves->setValue(u"MEGN", QStringLiteral("Őrlő"));
+            moves->setValue(u"TTSZ", 3);
+            moves->setValue(u"BEVET", 6);
+            moves->post();
+            if (loadedCopy) {
+                // The copy is changed in place and the new row placed, nothing read again.
+                QVERIFY(moves->rowsRead());
+                QCOMPARE(moves->recordCount(), 6);
+                QCOMPARE(moves->asString(u"MEGN"), QStringLiteral("Őrlő")); // the new row is current
+                QVERIFY(moves->locate(QStringList{QStringLiteral("MEGN"), QStringLiteral("TTSZ")}, {QStringLiteral("csavar"), 2}));
+                QCOMPARE(moves->asFloat(u"BEVET"), 8.5);
+            } else {
+                QVERIFY(!moves->rowsRead());
+            }
+            // Nothing is visible to others before the unit ends.
+            QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM Mozg")), QStringList{QStringLiteral("5")});
+            if (commit)
+                unit.commit();
+            else
+                unit.rollback();
+        }
+        QVERIFY(!lockedElsewhere(*db, QStringLiteral("csavar"), 2));
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT BEVET FROM Mozg WHERE BINARY MEGN = 'csavar' AND TTSZ = 2")),
+                 QStringList{commit ? QStringLiteral("8.5") : QStringLiteral("7")});
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM Mozg")), QStringList{commit ? QStringLiteral("6") : QStringLiteral("5")});
+        QCOMPARE(moves->state(), TableState::Browse);
+        QCOMPARE(moves->recordCount(), commit ? 6 : 5);
+        if (commit && !loadedCopy) {
+            // The last row written is the current one when the rows are read.
+            QCOMPARE(moves->asString(u"MEGN"), QStringLiteral("Őrlő"));
+            QCOMPARE(moves->asString(u"TTSZ"), QStringLiteral("3"));
+        }
+        QVERIFY(moves->locate(QStringList{QStringLiteral("MEGN"), QStringLiteral("TTSZ")}, {QStringLiteral("csavar"), 2}));
+        QCOMPARE(moves->asFloat(u"BEVET"), commit ? 8.5 : 7.0);
+    }
+
+    void ownTransactionAndAnotherHolder()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, movesTable, movesRows);
+        Workstation a(*db), b(*db);
+        auto movesA = a.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        auto movesB = b.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        // Outside a unit the row is held in a transaction of its own until the post.
+        QVERIFY(movesA->editByKey(QStringLiteral("MEGN;TTSZ"), {QStringLiteral("Őrlő"), 2}));
+        QList<DbError> seen;
+        movesB->onEditError = [&](Table&, const DbError& e) {
+            seen << e;
+            return ErrorAction::Abandon;
+        };
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, movesB->editByKey(QStringLiteral("MEGN;TTSZ"), {QStringLiteral("Őrlő"), 2}));
+        QCOMPARE(seen.size(), 1);
+        QVERIFY(seen.first().isLockConflict());
+        movesA->setValue(u"BIZNYOMT", true);
+        movesA->post();
+        QVERIFY(!lockedElsewhere(*db, QStringLiteral("Őrlő"), 2));
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT BIZNYOMT FROM Mozg WHERE MEGN = 'Őrlő'")), QStringList{QStringLiteral("1")});
+        QVERIFY(!movesA->rowsRead());
+        // A cancel lets go of the row without writing.
+        QVERIFY(movesB->editByKey(QStringLiteral("MEGN;TTSZ"), {QStringLiteral("Őrlő"), 2}));
+        QVERIFY(movesB->asBoolean(u"BIZNYOMT"));
+        movesB->setValue(u"BEVET", 99);
+        movesB->cancel();
+        QVERIFY(!lockedElsewhere(*db, QStringLiteral("Őrlő"), 2));
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT BEVET FROM Mozg WHERE MEGN = 'Őrlő'")), QStringList{QStringLiteral("4")});
+    }
+
+    void locateBySeveralColumns_data()
+    {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<int>("found"); // BEVET of the row found; 0: not found, cursor kept
+        const QStringList both{QStringLiteral("MEGN"), QStringLiteral("TTSZ")};
+        QTest::newRow("both match") << both << QVariantList{QStringLiteral("csavar"), 2} << 2;
+        QTest::newRow("number as text") << both << QVariantList{QStringLiteral("csavar"), QStringLiteral("2")} << 2;
+        QTest::newRow("case counts") << both << QVariantList{QStringLiteral("Csavar"), 2} << 3;
+        QTest::newRow("one matches, not the other") << both << QVariantList{QStringLiteral("anya"), 3} << 0;
+        QTest::newRow("accented") << both << QVariantList{QStringLiteral("Őrlő"), 2.0} << 4;
+        QTest::newRow("NULL matches NULL") << QStringList{QStringLiteral("BIZNYOMT"), QStringLiteral("MEGN")}
+                                           << QVariantList{QVariant(), QStringLiteral("anya")} << 6;
+    }
+    void locateBySeveralColumns()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QVariantList, values);
+        QFETCH(int, found);
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, movesTable, movesRows, QStringLiteral("INSERT INTO Mozg VALUES ('anya',2,6,NULL)"));
+        Workstation ws(*db);
+        auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        moves->last();
+        const QString before = moves->asString(u"BEVET");
+        QCOMPARE(moves->locate(fields, values), found != 0);
+        QCOMPARE(moves->asString(u"BEVET"), found != 0 ? QString::number(found) : before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TableRowsByKeyTest)
+#include "table_rows_by_key_test.moc"

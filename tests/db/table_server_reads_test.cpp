@@ -1,0 +1,230 @@
+// Table objects that read only what is needed: a refresh read at next use, a detail that reads
+// its master's rows as the master moves, and a detail read that fails on a lost connection.
+#include "platform/db/data_source.h"
+#include "tests/db/db_fixture.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace vem::db;
+using vem::test::Workstation;
+
+namespace {
+
+const QString settlementsTable = QStringLiteral(
+    "CREATE TABLE Telep (IRSZ CHAR(4) NULL, TELEP CHAR(38) NULL, AKTK FLOAT NULL, INDEX IRSZ (IRSZ),"
+    " INDEX TELEP (TELEP)) ENGINE = InnoDB");
+
+const QString productsAndMoves[] = {
+    QStringLiteral("CREATE TABLE Termek (MEGN CHAR(30) NULL, AKTK FLOAT NULL, INDEX MEGN (MEGN)) ENGINE = InnoDB"),
+    QStringLiteral("CREATE TABLE Mozg (MEGN CHAR(30) NULL, TTSZ FLOAT NULL, BEVET FLOAT NULL, INDEX MEGN (MEGN),"
+                   " INDEX MEGNTET (MEGN, TTSZ)) ENGINE = InnoDB"),
+    QStringLiteral("INSERT INTO Termek VALUES ('anya',1),('csavar',3),('tipli',0),('Őrlő',2)"),
+    // 'Csavar' and 'csavar ' must not pass for 'csavar'; the accented name must find its rows.
+    QStringLiteral("INSERT INTO Mozg VALUES ('csavar',2,1),('anya',1,1),('csavar',1,2),('Csavar',1,9),"
+                   "('Őrlő',1,4),('Őrlő',2,5),('Orlo',1,6)"),
+};
+
+QStringList column(Table& t, QStringView field)
+{
+    QStringList out;
+    for (t.first(); !t.eof(); t.next())
+        out << t.asString(field);
+    return out;
+}
+
+// The errors the detail hands to the application's routing while following its master.
+struct RoutedErrors {
+    static inline QList<DbError> seen;
+    static inline QList<QObject*> senders;
+    static void route(QObject* sender, std::exception_ptr error) noexcept
+    {
+        senders << sender;
+        try {
+            std::rethrow_exception(error);
+        } catch (const DbError& e) {
+            seen << e;
+        } catch (...) {
+            seen << DbError(0, QStringLiteral("not a database error"), {}, {});
+        }
+    }
+};
+
+} // namespace
+
+class TableServerReadsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void refreshReadsAtNextUse_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("standsOn");
+        QTest::addColumn<int>("recNo");
+        // The current row is 'D' (post code 2), the second of three.
+        QTest::newRow("row untouched") << QString() << "D" << 4;
+        QTest::newRow("row changed, its key found it")
+            << QStringLiteral("UPDATE Telep SET TELEP = 'G', AKTK = 5 WHERE IRSZ = '2'") << "G" << 5;
+        QTest::newRow("row gone, the same place")
+            << QStringLiteral("DELETE FROM Telep WHERE IRSZ = '2'") << "B" << 2;
+    }
+    void refreshReadsAtNextUse()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, standsOn);
+        QFETCH(int, recNo);
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, settlementsTable, QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, AKTK) VALUES ('1','B',1),('2','D',2),('3','F',3)"));
+        Workstation ws(*db);
+        auto t = ws.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
+        auto unread = ws.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
+        QVERIFY(t->locate(u"TELEP", QStringLiteral("D")));
+        QSignalSpy refreshed(t.get(), &Table::afterRefresh);
+        QSignalSpy viewChanged(t.get(), &Table::viewChanged);
+
+        t->refresh();
+        unread->refresh();
+        // Marked stale, nothing read: a table nobody uses costs nothing to refresh.
+        QCOMPARE(refreshed.count(), 1);
+        QCOMPARE(viewChanged.count(), 1);
+        QVERIFY(!t->rowsRead());
+        QVERIFY(!unread->rowsRead());
+
+        // Another workstation changes the rows after the refresh: the next use sees its rows.
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, AKTK) VALUES ('4','A',0),('5','C',0)"));
+        if (!change.isEmpty())
+            VEM_EXEC(db, change);
+        QCOMPARE(t->asString(u"TELEP"), standsOn);
+        QCOMPARE(t->recNo(), recNo);
+        QVERIFY(t->rowsRead());
+        QCOMPARE(unread->recordCount(), change.startsWith(QStringLiteral("DELETE")) ? 4 : 5);
+        QCOMPARE(unread->asString(u"TELEP"), QStringLiteral("A"));
+    }
+
+    void staleTwiceKeepsTheWeakerCursor()
+    {
+        // A refresh then a new filter before anything was read: the cursor follows the filter's
+        // rule (the same row if it passes, else the first), not the refresh's fallback.
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, settlementsTable, QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, AKTK) VALUES ('1','B',1),('2','D',2),('3','F',3)"));
+        Workstation ws(*db);
+        auto t = ws.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
+        t->last();
+        t->refresh();
+        t->setFilter(QStringLiteral("AKTK < 3"));
+        t->setFiltered(true);
+        QCOMPARE(t->asString(u"TELEP"), QStringLiteral("B"));
+        QCOMPARE(t->rowsHeld(), 2); // read through the filter
+        QVERIFY(t->locate(u"TELEP", QStringLiteral("D")));
+        t->refresh();
+        t->setFiltered(false);
+        QCOMPARE(t->asString(u"TELEP"), QStringLiteral("D"));
+        QCOMPARE(t->recordCount(), 3);
+    }
+
+    void linkedDetailReadsOnlyTheMastersRows()
+    {
+        VEM_TEST_DATABASE(db);
+        for (const QString& sql : productsAndMoves)
+            VEM_EXEC(db, sql);
+        Workstation ws(*db);
+        auto products = ws.table(QStringLiteral("Termek"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        DataSource source(products.get());
+        products->first(); // anya
+        // One step for the whole link; the detail had read nothing, so it reads per master.
+        TableView linked = moves->view();
+        linked.masterSource = &source;
+        linked.masterFields = QStringLiteral("MEGN");
+        linked.detailFields = QStringLiteral("MEGN");
+        moves->setView(linked);
+        QCOMPARE(moves->rowsHeld(), 1);
+        QCOMPARE(column(*moves, u"TTSZ"), QStringList{QStringLiteral("1")});
+
+        struct Move {
+            QString product;
+            QStringList items;
+            QStringList stock;
+        };
+        // In the Hungarian order Ő comes before t.
+        const QList<Move> moveList = {
+            {QStringLiteral("csavar"), {QStringLiteral("1"), QStringLiteral("2")}, {QStringLiteral("2"), QStringLiteral("1")}},
+            {QStringLiteral("Őrlő"), {QStringLiteral("1"), QStringLiteral("2")}, {QStringLiteral("4"), QStringLiteral("5")}},
+            {QStringLiteral("tipli"), {}, {}},
+        };
+        for (const Move& m : moveList) {
+            products->next();
+            QCOMPARE(products->asString(u"MEGN"), m.product);
+            // Only the master's rows are held, read as it moved, in the detail's order.
+            QCOMPARE(moves->rowsHeld(), int(m.items.size()));
+            QCOMPARE(column(*moves, u"TTSZ"), m.items);
+            QCOMPARE(column(*moves, u"BEVET"), m.stock);
+        }
+
+        // Read again at each move: another workstation's new row shows when the master comes back.
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Mozg VALUES ('Őrlő',3,7)"));
+        products->prior();
+        QCOMPARE(column(*moves, u"TTSZ"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+
+        // A new filter on a detail reads the master's rows through it.
+        moves->setFilter(QStringLiteral("BEVET > 4"));
+        moves->setFiltered(true);
+        QCOMPARE(column(*moves, u"TTSZ"), (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+        moves->setFiltered(false);
+
+        // The link ended: every row at next use.
+        moves->setMasterSource(nullptr);
+        QVERIFY(!moves->rowsRead());
+        QCOMPARE(moves->recordCount(), 8);
+
+        // A detail that holds every row keeps them and follows the master in memory.
+        moves->setView(linked);
+        QCOMPARE(moves->rowsHeld(), 8);
+        products->first();
+        QCOMPARE(column(*moves, u"MEGN"), QStringList{QStringLiteral("anya")});
+        QCOMPARE(moves->rowsHeld(), 8);
+    }
+
+    void lostConnectionDuringADetailRead()
+    {
+        VEM_TEST_DATABASE(db);
+        for (const QString& sql : productsAndMoves)
+            VEM_EXEC(db, sql);
+        Workstation ws(*db);
+        auto products = ws.table(QStringLiteral("Termek"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        DataSource source(products.get());
+        products->first();
+        moves->setMasterSource(&source);
+        moves->setMasterFields(QStringLiteral("MEGN"));
+        moves->setDetailFields(QStringLiteral("MEGN"));
+        QCOMPARE(moves->recordCount(), 1);
+
+        RoutedErrors::seen.clear();
+        RoutedErrors::senders.clear();
+        setErrorRoute(&RoutedErrors::route);
+        QSqlQuery id = ws.connection.exec(QStringLiteral("SELECT CONNECTION_ID()"));
+        QVERIFY(id.next());
+        VEM_EXEC(db, QStringLiteral("KILL CONNECTION %1").arg(id.value(0).toLongLong()));
+        // The master's move returns normally; the failed read went to the routing.
+        QSignalSpy scrolled(moves.get(), &Table::afterScroll);
+        products->next(); // csavar: its rows cannot be read
+        setErrorRoute(nullptr);
+        QCOMPARE(RoutedErrors::seen.size(), 1);
+        QVERIFY2(RoutedErrors::seen.first().isConnectionLost(), RoutedErrors::seen.first().what());
+        QCOMPARE(RoutedErrors::senders.first(), moves.get());
+        QCOMPARE(scrolled.count(), 1);
+        // Empty, never the previous master's rows.
+        QVERIFY(moves->isEmpty());
+        QCOMPARE(moves->rowsHeld(), 0);
+
+        // The next move reconnects and reads.
+        products->next();
+        QCOMPARE(products->asString(u"MEGN"), QStringLiteral("Őrlő"));
+        QCOMPARE(column(*moves, u"BEVET"), (QStringList{QStringLiteral("4"), QStringLiteral("5")}));
+        products->prior();
+        QCOMPARE(column(*moves, u"BEVET"), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TableServerReadsTest)
+#include "table_server_reads_test.moc"
