@@ -297,10 +297,17 @@ void TableFigures::filterProducts()
 
 void TableFigures::editPostProduct()
 {
+    // A smaller seed than the default posts half of its products on each side.
+    QSqlQuery count(m_bare);
+    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM Termek WHERE MEGN IS NOT NULL")) || !count.next())
+        throw BenchError(QStringLiteral("edit_post_product: %1").arg(count.lastError().text()));
+    const int posts = std::min(editCount, count.value(0).toInt() / 2);
+    if (posts < 1)
+        throw BenchError(QStringLiteral("edit_post_product: two products are needed at least"));
     // Two sets of products, one for each side: a row the other side changed would make the table
     // object's lock look for it again, which is not what is measured here.
-    const QStringList picked = randomProductNames(2 * editCount, 4242);
-    const QStringList appNames = picked.mid(0, editCount), sqlNames = picked.mid(editCount);
+    const QStringList picked = randomProductNames(2 * posts, 4242);
+    const QStringList appNames = picked.mid(0, posts), sqlNames = picked.mid(posts);
     auto products = table(m_app, m_products);
     products->open();
     products->recordCount();
@@ -341,7 +348,7 @@ void TableFigures::editPostProduct()
                     written[name] = value;
                 }
             });
-            appTrips = (roundTrips() - before) / editCount;
+            appTrips = (roundTrips() - before) / posts;
             if (postMs == 0 || l + e + p < locateMs + editMs + postMs) {
                 locateMs = l;
                 editMs = e;
@@ -368,21 +375,21 @@ void TableFigures::editPostProduct()
                     written[name] = value;
                 }
             });
-            sqlTrips = (roundTrips() - before) / editCount;
+            sqlTrips = (roundTrips() - before) / posts;
             return total;
         });
     const int appLost = postsNotOnServer(appNames, written), sqlLost = postsNotOnServer(sqlNames, written);
     printFigure(QStringLiteral("edit_post_product"), t.first, t.second,
                 QStringLiteral("posts=%1 app_locate_ms=%2 app_edit_ms=%3 app_post_ms=%4 app_round_trips_per_post=%5 "
                                "sql_round_trips_per_post=%6 app_posts_not_on_server=%7")
-                    .arg(editCount)
+                    .arg(posts)
                     .arg(ms(locateMs), ms(editMs), ms(postMs), QString::number(appTrips, 'f', 1), QString::number(sqlTrips, 'f', 1))
                     .arg(appLost));
     if (appLost > 0 || sqlLost > 0)
         warn(QStringLiteral("edit_post_product: the server does not hold the value last posted for %1 of %2 products "
                             "posted by the table object, and for %3 of %2 posted by the bare code")
                  .arg(appLost)
-                 .arg(editCount)
+                 .arg(posts)
                  .arg(sqlLost));
 }
 
