@@ -93,7 +93,8 @@ QStringList TableFigures::figureNames()
     return {QStringLiteral("open_products"),     QStringLiteral("refresh_products"),
             QStringLiteral("open_movements"),    QStringLiteral("locate_product"),
             QStringLiteral("filter_products"),   QStringLiteral("edit_post_product"),
-            QStringLiteral("open_products_pictures"), QStringLiteral("rss_mb")};
+            QStringLiteral("open_products_pictures"), QStringLiteral("rss_mb"),
+            QStringLiteral("refresh_movements_unread")};
 }
 
 bool TableFigures::wanted(const QString& name) const
@@ -142,6 +143,8 @@ void TableFigures::run()
         filterProducts();
     if (wanted(QStringLiteral("edit_post_product")))
         editPostProduct();
+    if (wanted(QStringLiteral("refresh_movements_unread")))
+        refreshMovementsUnread();
     if (wanted(QStringLiteral("open_products_pictures"))) {
         if (m_options.noPicturesDatabase.isEmpty())
             warn(QStringLiteral("open_products_pictures: left out, no --nopic-database given"));
@@ -422,6 +425,44 @@ int TableFigures::postsNotOnServer(const QStringList& names, const QHash<QString
         }
     }
     return lost;
+}
+
+void TableFigures::refreshMovementsUnread()
+{
+    std::vector<std::unique_ptr<vem::db::Table>> movements;
+    for (QChar slot : vem::data::warehouseSlots()) {
+        movements.push_back(table(m_app, schemaTable(vem::data::warehouseSlotTables(slot)->movementTable)));
+        movements.back()->open();
+    }
+    qint64 readBefore = 0;
+    const BestTimes t = bestOf(
+        m_options.warmups, m_options.runs,
+        [&] {
+            // As an earlier dialog left them: every row read once. No view shows them now, so
+            // nothing needs their rows until one asks again.
+            readBefore = 0;
+            for (const auto& m : movements)
+                readBefore += m->recordCount();
+            return timeOf([&] {
+                for (const auto& m : movements)
+                    m->refresh();
+            });
+        },
+        [&] { return timeOf([&] { readAllRows(m_bare, QStringLiteral("SELECT 1")); }); });
+    // However the rows are read again, the next use sees what the server holds.
+    qint64 afterRefresh = 0, onServer = 0;
+    for (const auto& m : movements) {
+        afterRefresh += m->recordCount();
+        QSqlQuery q(m_bare);
+        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(m->tableName())) && q.next())
+            onServer += q.value(0).toLongLong();
+    }
+    if (afterRefresh != onServer)
+        warn(QStringLiteral("refresh_movements_unread: the refreshed table objects count %1 rows, the server %2")
+                 .arg(afterRefresh)
+                 .arg(onServer));
+    printFigure(QStringLiteral("refresh_movements_unread"), t.first, t.second,
+                QStringLiteral("tables=%1 rows_read_before=%2").arg(movements.size()).arg(readBefore));
 }
 
 void TableFigures::openProductsPictures()

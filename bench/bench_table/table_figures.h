@@ -56,6 +56,8 @@ private:
     //! How many of `names` do not hold on the server the AKTK value last posted for them.
     int postsNotOnServer(const QStringList& names, const QHash<QString, double>& written);
     void openProductsPictures();
+    //! Refreshing the ten movement table objects that no view shows, beside one bare SELECT 1.
+    void refreshMovementsUnread();
     //! Warns when the table object does not fetch a product's picture as the server holds it.
     void checkPictureFetch();
 
