@@ -22,6 +22,7 @@ const QString productFilter = QStringLiteral("AKTK > 5 And TIP <> ''");
 const QString productFilterSql = QStringLiteral("AKTK > 5 AND TIP <> ''");
 constexpr int locateCount = 1000;
 constexpr int editCount = 1000;
+constexpr int filteredProductCount = 10;
 
 const vem::data::TableDef& schemaTable(QStringView name)
 {
@@ -63,6 +64,18 @@ QString orderedSelect(const vem::data::TableDef& def, const QString& where = {})
     return sql;
 }
 
+// One product's movement rows in the order a detail view shows them, through the MEGNTET index.
+QString productMovementsSelect(const vem::data::TableDef& def)
+{
+    return QStringLiteral("SELECT %1 FROM `%2` WHERE `MEGN` = ? ORDER BY `MEGN`, `TTSZ`").arg(bareSelectList(def), def.name);
+}
+
+// A filter text that picks one product's rows.
+QString productFilterText(const QString& name)
+{
+    return QStringLiteral("MEGN = '%1'").arg(QString(name).replace(u'\'', QStringLiteral("''")));
+}
+
 void sameCount(const QString& figure, int app, int sql)
 {
     if (app != sql)
@@ -94,7 +107,7 @@ QStringList TableFigures::figureNames()
             QStringLiteral("open_movements"),    QStringLiteral("locate_product"),
             QStringLiteral("filter_products"),   QStringLiteral("edit_post_product"),
             QStringLiteral("open_products_pictures"), QStringLiteral("rss_mb"),
-            QStringLiteral("refresh_movements_unread")};
+            QStringLiteral("refresh_movements_unread"), QStringLiteral("open_filtered_movements")};
 }
 
 bool TableFigures::wanted(const QString& name) const
@@ -127,6 +140,32 @@ QStringList TableFigures::randomProductNames(int count, quint32 seed)
     return all.mid(0, count);
 }
 
+QStringList TableFigures::randomMovedProductNames(int count, quint32 seed)
+{
+    QSqlQuery q(m_bare);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT DISTINCT MEGN FROM `%1` WHERE MEGN IS NOT NULL ORDER BY MEGN").arg(m_movements.name)))
+        throw BenchError(QStringLiteral("moved products: %1").arg(q.lastError().text()));
+    QStringList all;
+    while (q.next())
+        all << q.value(0).toString();
+    if (all.size() < 2)
+        throw BenchError(QStringLiteral("%1 has rows of %2 products; seed it with vemsor_seed").arg(m_movements.name).arg(all.size()));
+    QRandomGenerator rng(seed);
+    QStringList picked;
+    while (picked.size() < count) {
+        // One shuffled round of every product; the next round starts on another product than
+        // the last one picked, so that every pick moves the master.
+        QStringList round = all;
+        for (qsizetype i = 0; i + 1 < round.size(); ++i)
+            round.swapItemsAt(i, i + rng.bounded(round.size() - i));
+        if (!picked.isEmpty() && round.first() == picked.last())
+            round.swapItemsAt(0, 1);
+        picked += round.mid(0, count - picked.size());
+    }
+    return picked;
+}
+
 void TableFigures::run()
 {
     // Memory first, while nothing else has been allocated and freed in this process.
@@ -145,6 +184,8 @@ void TableFigures::run()
         editPostProduct();
     if (wanted(QStringLiteral("refresh_movements_unread")))
         refreshMovementsUnread();
+    if (wanted(QStringLiteral("open_filtered_movements")))
+        openFilteredMovements();
     if (wanted(QStringLiteral("open_products_pictures"))) {
         if (m_options.noPicturesDatabase.isEmpty())
             warn(QStringLiteral("open_products_pictures: left out, no --nopic-database given"));
@@ -463,6 +504,50 @@ void TableFigures::refreshMovementsUnread()
                  .arg(onServer));
     printFigure(QStringLiteral("refresh_movements_unread"), t.first, t.second,
                 QStringLiteral("tables=%1 rows_read_before=%2").arg(movements.size()).arg(readBefore));
+}
+
+void TableFigures::openFilteredMovements()
+{
+    const QStringList names = randomMovedProductNames(filteredProductCount, 99);
+    QSqlQuery bare(m_bare);
+    bare.setForwardOnly(true);
+    int appRows = 0, sqlRows = 0;
+    const BestTimes t = bestOf(
+        m_options.warmups, m_options.runs,
+        [&] {
+            // A table object of its own for each product, as a dialog that opens the table
+            // with its filter set.
+            std::vector<std::unique_ptr<vem::db::Table>> fresh;
+            for (qsizetype i = 0; i < names.size(); ++i)
+                fresh.push_back(table(m_app, m_movements));
+            return timeOf([&] {
+                appRows = 0;
+                for (qsizetype i = 0; i < names.size(); ++i) {
+                    vem::db::Table& movements = *fresh[size_t(i)];
+                    movements.open();
+                    movements.setFilter(productFilterText(names[i]));
+                    movements.setFiltered(true);
+                    appRows += movements.recordCount();
+                }
+            });
+        },
+        [&] {
+            return timeOf([&] {
+                sqlRows = 0;
+                if (!bare.prepare(productMovementsSelect(m_movements)))
+                    throw BenchError(QStringLiteral("open_filtered_movements: %1").arg(bare.lastError().text()));
+                for (const QString& name : names) {
+                    bare.bindValue(0, name);
+                    execPrepared(bare, "open_filtered_movements");
+                    sqlRows += readRows(bare);
+                }
+            });
+        });
+    sameCount(QStringLiteral("open_filtered_movements"), appRows, sqlRows);
+    if (appRows == 0)
+        warn(QStringLiteral("open_filtered_movements: no rows read"));
+    printFigure(QStringLiteral("open_filtered_movements"), t.first, t.second,
+                QStringLiteral("products=%1 rows=%2").arg(names.size()).arg(appRows));
 }
 
 void TableFigures::openProductsPictures()

@@ -41,6 +41,9 @@ private:
     std::unique_ptr<vem::db::Table> table(vem::db::Connection& connection, const vem::data::TableDef& def) const;
     //! Distinct product names picked at random with a fixed seed.
     QStringList randomProductNames(int count, quint32 seed);
+    //! Product names that have rows in the movement table, picked at random with a fixed seed:
+    //! distinct while there are enough of them, else some picked again (never twice in a row).
+    QStringList randomMovedProductNames(int count, quint32 seed);
 
     QString measureMemory();
     //! Opening a table object and reading all its rows, beside reading them with bare SQL.
@@ -58,6 +61,8 @@ private:
     void openProductsPictures();
     //! Refreshing the ten movement table objects that no view shows, beside one bare SELECT 1.
     void refreshMovementsUnread();
+    //! One product's movement rows through a table-object filter, beside the indexed SELECT.
+    void openFilteredMovements();
     //! Warns when the table object does not fetch a product's picture as the server holds it.
     void checkPictureFetch();
 
