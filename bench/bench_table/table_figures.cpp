@@ -4,6 +4,7 @@
 #include "bench/bench_table/bare_reads.h"
 #include "bench/bench_table/timing.h"
 #include "data/schema/schema.h"
+#include "platform/db/data_source.h"
 #include "platform/db/table.h"
 
 #include <QFile>
@@ -23,6 +24,7 @@ const QString productFilterSql = QStringLiteral("AKTK > 5 AND TIP <> ''");
 constexpr int locateCount = 1000;
 constexpr int editCount = 1000;
 constexpr int filteredProductCount = 10;
+constexpr int detailMoveCount = 1000;
 
 const vem::data::TableDef& schemaTable(QStringView name)
 {
@@ -107,7 +109,8 @@ QStringList TableFigures::figureNames()
             QStringLiteral("open_movements"),    QStringLiteral("locate_product"),
             QStringLiteral("filter_products"),   QStringLiteral("edit_post_product"),
             QStringLiteral("open_products_pictures"), QStringLiteral("rss_mb"),
-            QStringLiteral("refresh_movements_unread"), QStringLiteral("open_filtered_movements")};
+            QStringLiteral("refresh_movements_unread"), QStringLiteral("open_filtered_movements"),
+            QStringLiteral("detail_rows")};
 }
 
 bool TableFigures::wanted(const QString& name) const
@@ -186,6 +189,8 @@ void TableFigures::run()
         refreshMovementsUnread();
     if (wanted(QStringLiteral("open_filtered_movements")))
         openFilteredMovements();
+    if (wanted(QStringLiteral("detail_rows")))
+        detailRows();
     if (wanted(QStringLiteral("open_products_pictures"))) {
         if (m_options.noPicturesDatabase.isEmpty())
             warn(QStringLiteral("open_products_pictures: left out, no --nopic-database given"));
@@ -548,6 +553,72 @@ void TableFigures::openFilteredMovements()
         warn(QStringLiteral("open_filtered_movements: no rows read"));
     printFigure(QStringLiteral("open_filtered_movements"), t.first, t.second,
                 QStringLiteral("products=%1 rows=%2").arg(names.size()).arg(appRows));
+}
+
+void TableFigures::detailRows()
+{
+    const QStringList names = randomMovedProductNames(detailMoveCount, 4711);
+    auto products = table(m_app, m_products);
+    products->open();
+    // Where each product stands in the master's order, found before the clock runs: what is
+    // timed is following the master, not finding the product.
+    std::vector<int> positions;
+    positions.reserve(size_t(names.size()));
+    for (const QString& name : names) {
+        if (!products->locate(u"MEGN", name))
+            throw BenchError(QStringLiteral("detail_rows: product %1 not found").arg(name));
+        positions.push_back(products->recNo());
+    }
+    vem::db::DataSource productSource(products.get());
+    QSqlQuery bare(m_bare);
+    bare.setForwardOnly(true);
+    int appRows = 0, sqlRows = 0, walked = 0, foreign = 0;
+    const BestTimes t = bestOf(
+        m_options.warmups, m_options.runs,
+        [&] {
+            // A freshly opened detail table object on the master, which stands on another
+            // product than the first one asked for.
+            products->moveTo(positions.front() == 1 ? 2 : 1);
+            auto movements = std::make_unique<vem::db::Table>(m_app, m_movements.name);
+            movements->setKeyFields(m_movements.keyColumns.join(u';'));
+            movements->setIndexFieldNames(QStringLiteral("MEGN;TTSZ"));
+            movements->open();
+            movements->setMasterSource(&productSource);
+            movements->setMasterFields(QStringLiteral("MEGN"));
+            movements->setDetailFields(QStringLiteral("MEGN"));
+            return timeOf([&] {
+                appRows = walked = foreign = 0;
+                for (size_t i = 0; i < positions.size(); ++i) {
+                    products->moveTo(positions[i]);
+                    appRows += movements->recordCount();
+                    for (movements->first(); !movements->eof(); movements->next()) {
+                        ++walked;
+                        if (movements->value(u"MEGN").toString() != names[qsizetype(i)])
+                            ++foreign;
+                    }
+                }
+            });
+        },
+        [&] {
+            return timeOf([&] {
+                sqlRows = 0;
+                if (!bare.prepare(productMovementsSelect(m_movements)))
+                    throw BenchError(QStringLiteral("detail_rows: %1").arg(bare.lastError().text()));
+                for (const QString& name : names) {
+                    bare.bindValue(0, name);
+                    execPrepared(bare, "detail_rows");
+                    sqlRows += readRows(bare);
+                }
+            });
+        });
+    sameCount(QStringLiteral("detail_rows"), appRows, sqlRows);
+    if (walked != appRows || foreign > 0)
+        warn(QStringLiteral("detail_rows: the detail counted %1 rows, walked %2, of which %3 name another product")
+                 .arg(appRows)
+                 .arg(walked)
+                 .arg(foreign));
+    printFigure(QStringLiteral("detail_rows"), t.first, t.second,
+                QStringLiteral("moves=%1 rows=%2").arg(positions.size()).arg(appRows));
 }
 
 void TableFigures::openProductsPictures()

@@ -63,6 +63,9 @@ private:
     void refreshMovementsUnread();
     //! One product's movement rows through a table-object filter, beside the indexed SELECT.
     void openFilteredMovements();
+    //! A master product table moved to a product, its movement rows read through a detail table
+    //! object, beside the indexed SELECT of the product's rows.
+    void detailRows();
     //! Warns when the table object does not fetch a product's picture as the server holds it.
     void checkPictureFetch();
 
