@@ -4,6 +4,7 @@
 #   bench/run.sh table [seed and bench options]
 #   bench/run.sh report [seed options] [--runs N]
 #   bench/run.sh booking [seed options] [--bookings N]
+#   bench/run.sh startup [seed options] [--runs N] [--warmups N]
 #
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
 # --jobs N --seed N --picture-bytes N. Bench options (passed to the benchmark): --runs N
@@ -12,6 +13,11 @@
 # warehouse of 10,000 movement rows unless told otherwise, and renders a list of them to PDF.
 # The booking benchmark books receipts through the receipt dialog on the seeded database and on
 # a small one (100 products, 100 movement rows in each warehouse), and compares the two.
+# The startup benchmark starts the program (a new process each time) to its main window with
+# every table open, the login answered by a script, on the seeded database and on an empty one
+# that the first start creates as a fresh install does; it prints the medians of 7 starts each.
+# The table figures on a tenth of the data, to compare with the full size:
+#   bench/run.sh table --products 1000 --pictures 200 --movements 10000 --only open_filtered_movements,detail_rows
 # VEMSOR_BUILD_DIR chooses the build directory; VEMSOR_SKIP_SETUP=1 skips the package check.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +25,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/lib/build.sh"
 
 usage() {
-  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -29,8 +35,8 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   shift
 fi
 case "$bench" in
-  table|report|booking) ;;
-  *) echo "unknown benchmark: $bench (there are: table, report, booking)" >&2; usage ;;
+  table|report|booking|startup) ;;
+  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup)" >&2; usage ;;
 esac
 
 seed_args=()
@@ -62,6 +68,8 @@ echo "== seeding"
 if [ "$bench" = booking ]; then
   "$build/bench/vemsor_seed" --database vemsor_bench ${seed_args[@]+"${seed_args[@]}"}
   "$build/bench/vemsor_seed" --database vemsor_bench_small --products 100 --pictures 20 --movements 100
+elif [ "$bench" = startup ]; then
+  "$build/bench/vemsor_seed" --database vemsor_bench ${seed_args[@]+"${seed_args[@]}"}
 elif [ "$bench" = report ]; then
   # The options given come after these defaults and win.
   "$build/bench/vemsor_seed" --database vemsor_bench --products 1000 --pictures 0 --warehouses 1 --movements 10000 \
@@ -81,6 +89,11 @@ if [ "$bench" = booking ]; then
   awk -v l="$(per "$large" per_booking_ms)" -v s="$(per "$small" per_booking_ms)" \
       -v lm="$(per "$large" app_median_ms)" -v sm="$(per "$small" app_median_ms)" \
       'BEGIN { printf "booking large_vs_small=%.2f median_large_vs_small=%.2f\n", l / s, lm / sm }'
+elif [ "$bench" = startup ]; then
+  # The main window is shown without a screen.
+  export QT_QPA_PLATFORM=offscreen
+  "$build/bench/vemsor_startup_bench" --database vemsor_bench --empty-database vemsor_bench_empty \
+    ${bench_args[@]+"${bench_args[@]}"}
 elif [ "$bench" = report ]; then
   "$build/bench/vemsor_report_bench" --database vemsor_bench ${bench_args[@]+"${bench_args[@]}"}
 else

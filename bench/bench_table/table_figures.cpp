@@ -4,6 +4,7 @@
 #include "bench/bench_table/bare_reads.h"
 #include "bench/bench_table/timing.h"
 #include "data/schema/schema.h"
+#include "platform/db/data_source.h"
 #include "platform/db/table.h"
 
 #include <QFile>
@@ -22,6 +23,8 @@ const QString productFilter = QStringLiteral("AKTK > 5 And TIP <> ''");
 const QString productFilterSql = QStringLiteral("AKTK > 5 AND TIP <> ''");
 constexpr int locateCount = 1000;
 constexpr int editCount = 1000;
+constexpr int filteredProductCount = 10;
+constexpr int detailMoveCount = 1000;
 
 const vem::data::TableDef& schemaTable(QStringView name)
 {
@@ -63,6 +66,18 @@ QString orderedSelect(const vem::data::TableDef& def, const QString& where = {})
     return sql;
 }
 
+// One product's movement rows in the order a detail view shows them, through the MEGNTET index.
+QString productMovementsSelect(const vem::data::TableDef& def)
+{
+    return QStringLiteral("SELECT %1 FROM `%2` WHERE `MEGN` = ? ORDER BY `MEGN`, `TTSZ`").arg(bareSelectList(def), def.name);
+}
+
+// A filter text that picks one product's rows.
+QString productFilterText(const QString& name)
+{
+    return QStringLiteral("MEGN = '%1'").arg(QString(name).replace(u'\'', QStringLiteral("''")));
+}
+
 void sameCount(const QString& figure, int app, int sql)
 {
     if (app != sql)
@@ -93,7 +108,9 @@ QStringList TableFigures::figureNames()
     return {QStringLiteral("open_products"),     QStringLiteral("refresh_products"),
             QStringLiteral("open_movements"),    QStringLiteral("locate_product"),
             QStringLiteral("filter_products"),   QStringLiteral("edit_post_product"),
-            QStringLiteral("open_products_pictures"), QStringLiteral("rss_mb")};
+            QStringLiteral("open_products_pictures"), QStringLiteral("rss_mb"),
+            QStringLiteral("refresh_movements_unread"), QStringLiteral("open_filtered_movements"),
+            QStringLiteral("detail_rows")};
 }
 
 bool TableFigures::wanted(const QString& name) const
@@ -126,6 +143,32 @@ QStringList TableFigures::randomProductNames(int count, quint32 seed)
     return all.mid(0, count);
 }
 
+QStringList TableFigures::randomMovedProductNames(int count, quint32 seed)
+{
+    QSqlQuery q(m_bare);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT DISTINCT MEGN FROM `%1` WHERE MEGN IS NOT NULL ORDER BY MEGN").arg(m_movements.name)))
+        throw BenchError(QStringLiteral("moved products: %1").arg(q.lastError().text()));
+    QStringList all;
+    while (q.next())
+        all << q.value(0).toString();
+    if (all.size() < 2)
+        throw BenchError(QStringLiteral("%1 has rows of %2 products; seed it with vemsor_seed").arg(m_movements.name).arg(all.size()));
+    QRandomGenerator rng(seed);
+    QStringList picked;
+    while (picked.size() < count) {
+        // One shuffled round of every product; the next round starts on another product than
+        // the last one picked, so that every pick moves the master.
+        QStringList round = all;
+        for (qsizetype i = 0; i + 1 < round.size(); ++i)
+            round.swapItemsAt(i, i + rng.bounded(round.size() - i));
+        if (!picked.isEmpty() && round.first() == picked.last())
+            round.swapItemsAt(0, 1);
+        picked += round.mid(0, count - picked.size());
+    }
+    return picked;
+}
+
 void TableFigures::run()
 {
     // Memory first, while nothing else has been allocated and freed in this process.
@@ -142,6 +185,12 @@ void TableFigures::run()
         filterProducts();
     if (wanted(QStringLiteral("edit_post_product")))
         editPostProduct();
+    if (wanted(QStringLiteral("refresh_movements_unread")))
+        refreshMovementsUnread();
+    if (wanted(QStringLiteral("open_filtered_movements")))
+        openFilteredMovements();
+    if (wanted(QStringLiteral("detail_rows")))
+        detailRows();
     if (wanted(QStringLiteral("open_products_pictures"))) {
         if (m_options.noPicturesDatabase.isEmpty())
             warn(QStringLiteral("open_products_pictures: left out, no --nopic-database given"));
@@ -297,10 +346,17 @@ void TableFigures::filterProducts()
 
 void TableFigures::editPostProduct()
 {
+    // A smaller seed than the default posts half of its products on each side.
+    QSqlQuery count(m_bare);
+    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM Termek WHERE MEGN IS NOT NULL")) || !count.next())
+        throw BenchError(QStringLiteral("edit_post_product: %1").arg(count.lastError().text()));
+    const int posts = std::min(editCount, count.value(0).toInt() / 2);
+    if (posts < 1)
+        throw BenchError(QStringLiteral("edit_post_product: two products are needed at least"));
     // Two sets of products, one for each side: a row the other side changed would make the table
     // object's lock look for it again, which is not what is measured here.
-    const QStringList picked = randomProductNames(2 * editCount, 4242);
-    const QStringList appNames = picked.mid(0, editCount), sqlNames = picked.mid(editCount);
+    const QStringList picked = randomProductNames(2 * posts, 4242);
+    const QStringList appNames = picked.mid(0, posts), sqlNames = picked.mid(posts);
     auto products = table(m_app, m_products);
     products->open();
     products->recordCount();
@@ -341,7 +397,7 @@ void TableFigures::editPostProduct()
                     written[name] = value;
                 }
             });
-            appTrips = (roundTrips() - before) / editCount;
+            appTrips = (roundTrips() - before) / posts;
             if (postMs == 0 || l + e + p < locateMs + editMs + postMs) {
                 locateMs = l;
                 editMs = e;
@@ -368,21 +424,21 @@ void TableFigures::editPostProduct()
                     written[name] = value;
                 }
             });
-            sqlTrips = (roundTrips() - before) / editCount;
+            sqlTrips = (roundTrips() - before) / posts;
             return total;
         });
     const int appLost = postsNotOnServer(appNames, written), sqlLost = postsNotOnServer(sqlNames, written);
     printFigure(QStringLiteral("edit_post_product"), t.first, t.second,
                 QStringLiteral("posts=%1 app_locate_ms=%2 app_edit_ms=%3 app_post_ms=%4 app_round_trips_per_post=%5 "
                                "sql_round_trips_per_post=%6 app_posts_not_on_server=%7")
-                    .arg(editCount)
+                    .arg(posts)
                     .arg(ms(locateMs), ms(editMs), ms(postMs), QString::number(appTrips, 'f', 1), QString::number(sqlTrips, 'f', 1))
                     .arg(appLost));
     if (appLost > 0 || sqlLost > 0)
         warn(QStringLiteral("edit_post_product: the server does not hold the value last posted for %1 of %2 products "
                             "posted by the table object, and for %3 of %2 posted by the bare code")
                  .arg(appLost)
-                 .arg(editCount)
+                 .arg(posts)
                  .arg(sqlLost));
 }
 
@@ -415,6 +471,154 @@ int TableFigures::postsNotOnServer(const QStringList& names, const QHash<QString
         }
     }
     return lost;
+}
+
+void TableFigures::refreshMovementsUnread()
+{
+    std::vector<std::unique_ptr<vem::db::Table>> movements;
+    for (QChar slot : vem::data::warehouseSlots()) {
+        movements.push_back(table(m_app, schemaTable(vem::data::warehouseSlotTables(slot)->movementTable)));
+        movements.back()->open();
+    }
+    qint64 readBefore = 0;
+    const BestTimes t = bestOf(
+        m_options.warmups, m_options.runs,
+        [&] {
+            // As an earlier dialog left them: every row read once. No view shows them now, so
+            // nothing needs their rows until one asks again.
+            readBefore = 0;
+            for (const auto& m : movements)
+                readBefore += m->recordCount();
+            return timeOf([&] {
+                for (const auto& m : movements)
+                    m->refresh();
+            });
+        },
+        [&] { return timeOf([&] { readAllRows(m_bare, QStringLiteral("SELECT 1")); }); });
+    // However the rows are read again, the next use sees what the server holds.
+    qint64 afterRefresh = 0, onServer = 0;
+    for (const auto& m : movements) {
+        afterRefresh += m->recordCount();
+        QSqlQuery q(m_bare);
+        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(m->tableName())) && q.next())
+            onServer += q.value(0).toLongLong();
+    }
+    if (afterRefresh != onServer)
+        warn(QStringLiteral("refresh_movements_unread: the refreshed table objects count %1 rows, the server %2")
+                 .arg(afterRefresh)
+                 .arg(onServer));
+    printFigure(QStringLiteral("refresh_movements_unread"), t.first, t.second,
+                QStringLiteral("tables=%1 rows_read_before=%2").arg(movements.size()).arg(readBefore));
+}
+
+void TableFigures::openFilteredMovements()
+{
+    const QStringList names = randomMovedProductNames(filteredProductCount, 99);
+    QSqlQuery bare(m_bare);
+    bare.setForwardOnly(true);
+    int appRows = 0, sqlRows = 0;
+    const BestTimes t = bestOf(
+        m_options.warmups, m_options.runs,
+        [&] {
+            // A table object of its own for each product, as a dialog that opens the table
+            // with its filter set.
+            std::vector<std::unique_ptr<vem::db::Table>> fresh;
+            for (qsizetype i = 0; i < names.size(); ++i)
+                fresh.push_back(table(m_app, m_movements));
+            return timeOf([&] {
+                appRows = 0;
+                for (qsizetype i = 0; i < names.size(); ++i) {
+                    vem::db::Table& movements = *fresh[size_t(i)];
+                    movements.open();
+                    movements.setFilter(productFilterText(names[i]));
+                    movements.setFiltered(true);
+                    appRows += movements.recordCount();
+                }
+            });
+        },
+        [&] {
+            return timeOf([&] {
+                sqlRows = 0;
+                if (!bare.prepare(productMovementsSelect(m_movements)))
+                    throw BenchError(QStringLiteral("open_filtered_movements: %1").arg(bare.lastError().text()));
+                for (const QString& name : names) {
+                    bare.bindValue(0, name);
+                    execPrepared(bare, "open_filtered_movements");
+                    sqlRows += readRows(bare);
+                }
+            });
+        });
+    sameCount(QStringLiteral("open_filtered_movements"), appRows, sqlRows);
+    if (appRows == 0)
+        warn(QStringLiteral("open_filtered_movements: no rows read"));
+    printFigure(QStringLiteral("open_filtered_movements"), t.first, t.second,
+                QStringLiteral("products=%1 rows=%2").arg(names.size()).arg(appRows));
+}
+
+void TableFigures::detailRows()
+{
+    const QStringList names = randomMovedProductNames(detailMoveCount, 4711);
+    auto products = table(m_app, m_products);
+    products->open();
+    // Where each product stands in the master's order, found before the clock runs: what is
+    // timed is following the master, not finding the product.
+    std::vector<int> positions;
+    positions.reserve(size_t(names.size()));
+    for (const QString& name : names) {
+        if (!products->locate(u"MEGN", name))
+            throw BenchError(QStringLiteral("detail_rows: product %1 not found").arg(name));
+        positions.push_back(products->recNo());
+    }
+    vem::db::DataSource productSource(products.get());
+    QSqlQuery bare(m_bare);
+    bare.setForwardOnly(true);
+    int appRows = 0, sqlRows = 0, walked = 0, foreign = 0;
+    const BestTimes t = bestOf(
+        m_options.warmups, m_options.runs,
+        [&] {
+            // A freshly opened detail table object on the master, which stands on another
+            // product than the first one asked for.
+            products->moveTo(positions.front() == 1 ? 2 : 1);
+            auto movements = std::make_unique<vem::db::Table>(m_app, m_movements.name);
+            movements->setKeyFields(m_movements.keyColumns.join(u';'));
+            movements->setIndexFieldNames(QStringLiteral("MEGN;TTSZ"));
+            movements->open();
+            movements->setMasterSource(&productSource);
+            movements->setMasterFields(QStringLiteral("MEGN"));
+            movements->setDetailFields(QStringLiteral("MEGN"));
+            return timeOf([&] {
+                appRows = walked = foreign = 0;
+                for (size_t i = 0; i < positions.size(); ++i) {
+                    products->moveTo(positions[i]);
+                    appRows += movements->recordCount();
+                    for (movements->first(); !movements->eof(); movements->next()) {
+                        ++walked;
+                        if (movements->value(u"MEGN").toString() != names[qsizetype(i)])
+                            ++foreign;
+                    }
+                }
+            });
+        },
+        [&] {
+            return timeOf([&] {
+                sqlRows = 0;
+                if (!bare.prepare(productMovementsSelect(m_movements)))
+                    throw BenchError(QStringLiteral("detail_rows: %1").arg(bare.lastError().text()));
+                for (const QString& name : names) {
+                    bare.bindValue(0, name);
+                    execPrepared(bare, "detail_rows");
+                    sqlRows += readRows(bare);
+                }
+            });
+        });
+    sameCount(QStringLiteral("detail_rows"), appRows, sqlRows);
+    if (walked != appRows || foreign > 0)
+        warn(QStringLiteral("detail_rows: the detail counted %1 rows, walked %2, of which %3 name another product")
+                 .arg(appRows)
+                 .arg(walked)
+                 .arg(foreign));
+    printFigure(QStringLiteral("detail_rows"), t.first, t.second,
+                QStringLiteral("moves=%1 rows=%2").arg(positions.size()).arg(appRows));
 }
 
 void TableFigures::openProductsPictures()

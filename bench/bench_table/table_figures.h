@@ -41,6 +41,9 @@ private:
     std::unique_ptr<vem::db::Table> table(vem::db::Connection& connection, const vem::data::TableDef& def) const;
     //! Distinct product names picked at random with a fixed seed.
     QStringList randomProductNames(int count, quint32 seed);
+    //! Product names that have rows in the movement table, picked at random with a fixed seed:
+    //! distinct while there are enough of them, else some picked again (never twice in a row).
+    QStringList randomMovedProductNames(int count, quint32 seed);
 
     QString measureMemory();
     //! Opening a table object and reading all its rows, beside reading them with bare SQL.
@@ -56,6 +59,13 @@ private:
     //! How many of `names` do not hold on the server the AKTK value last posted for them.
     int postsNotOnServer(const QStringList& names, const QHash<QString, double>& written);
     void openProductsPictures();
+    //! Refreshing the ten movement table objects that no view shows, beside one bare SELECT 1.
+    void refreshMovementsUnread();
+    //! One product's movement rows through a table-object filter, beside the indexed SELECT.
+    void openFilteredMovements();
+    //! A master product table moved to a product, its movement rows read through a detail table
+    //! object, beside the indexed SELECT of the product's rows.
+    void detailRows();
     //! Warns when the table object does not fetch a product's picture as the server holds it.
     void checkPictureFetch();
 

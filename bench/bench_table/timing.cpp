@@ -31,7 +31,8 @@ BestTimes bestOf(int warmups, int runs, const TimedRun& first, const TimedRun& s
 
 QString ms(double milliseconds)
 {
-    return QString::number(milliseconds, 'f', 1);
+    // A figure under a millisecond (one round trip) keeps its microseconds.
+    return QString::number(milliseconds, 'f', milliseconds < 1 ? 3 : 1);
 }
 
 QString ratio(double a, double b)

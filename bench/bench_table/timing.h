@@ -23,7 +23,7 @@ struct BestTimes {
 //! the best time of each.
 BestTimes bestOf(int warmups, int runs, const TimedRun& first, const TimedRun& second);
 
-//! "1234.5"
+//! "1234.5"; under a millisecond "0.123"
 QString ms(double milliseconds);
 //! "1.23"; "inf" when the second is zero.
 QString ratio(double a, double b);
