@@ -54,8 +54,8 @@ void killAndWait(vem::test::TestDatabase& db, qlonglong id)
         EXEC(db, creationStatement(t, db->name()))
 
 //! One workstation: its program directory and its data module, tables open.
-struct Workstation {
-    explicit Workstation(TestDatabase& db)
+struct DataWorkstation {
+    explicit DataWorkstation(TestDatabase& db)
     {
         QDir::setCurrent(dir.path());
         data = std::make_unique<TDataModule2>();
@@ -254,7 +254,7 @@ void BookingTest::counterInDatabase()
         EXEC(db, QStringLiteral("INSERT INTO VemzC_mozg (MEGN, TTSZ, KIVBIZ) VALUES ('Más', %1, 'KIV-x')").arg(i + 1));
     if (preset >= 0)
         EXEC(db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZC', %1)").arg(preset, 0, 'f', 0));
-    Workstation ws(*db);
+    DataWorkstation ws(*db);
     const BookingResult r = BookReceipt(*ws.data, u'C', QStringLiteral("Raktár C"), receipt(QStringLiteral("Csavar"), 1));
     QCOMPARE(r.documentNumber, expected);
     QCOMPARE(counterValue(*db, u'C'), after);
@@ -273,7 +273,7 @@ void BookingTest::counterFull()
     seedWarehouse(*db, u'B', QStringLiteral("Raktár"), QStringLiteral("BEV"));
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLB) VALUES ('Csavar', 2, 2)"));
     EXEC(db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZB', %1)").arg(documentCounterLimit - 1));
-    Workstation ws(*db);
+    DataWorkstation ws(*db);
     // The last number a FLOAT counter holds exactly is given; the one after it is refused.
     QCOMPARE(BookReceipt(*ws.data, u'B', QStringLiteral("Raktár"), receipt(QStringLiteral("Csavar"), 1)).documentNumber,
              QStringLiteral("BEV-%1").arg(documentCounterLimit));
@@ -294,7 +294,7 @@ void BookingTest::receiptsAndIssuesShareTheCount()
     seedWarehouse(*db, u'F', QStringLiteral("Raktár"), QStringLiteral("BEV"));
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLF, TTSZF) VALUES ('Csavar', 20, 10, 3)"));
     EXEC(db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZF', 4)"));
-    Workstation ws(*db);
+    DataWorkstation ws(*db);
     const QString warehouse = QStringLiteral("Raktár");
     QCOMPARE(BookReceipt(*ws.data, u'F', warehouse, receipt(QStringLiteral("Csavar"), 5)).documentNumber, QStringLiteral("BEV-0000005"));
 
@@ -353,7 +353,7 @@ void BookingTest::receiptEveryColumn()
     EXEC(db, QStringLiteral("UPDATE Termek SET %1 WHERE MEGN = 'Csavar'").arg(sets.join(QStringLiteral(", "))));
     EXEC(db, QStringLiteral("INSERT INTO %1 (MEGN, TTSZ, BEVBIZ) VALUES ('Más', 1, 'BEV-0000001')").arg(tables.movementTable));
 
-    Workstation ws(*db);
+    DataWorkstation ws(*db);
     ws.data->tbl_T_Termek->locate(u"MEGN", QStringLiteral("Csavar"));
     // Another workstation books meanwhile: the booking must add to the stock as stored now.
     EXEC(db, QStringLiteral("UPDATE Termek SET %1 = %1 + 3, AKTK = AKTK + 3, %2 = %2 + 1 WHERE MEGN = 'Csavar'")
@@ -446,7 +446,7 @@ void BookingTest::unknownProductAndWarehouse()
     SCHEMA_DATABASE(db);
     seedWarehouse(*db, u'A', QStringLiteral("Raktár"), QStringLiteral("BEV"));
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLA) VALUES ('Csavar hosszú', 1, 1)"));
-    Workstation ws(*db);
+    DataWorkstation ws(*db);
     struct Case {
         QString productName;
         QString warehouse;
@@ -486,7 +486,7 @@ void BookingTest::productChangedElsewhere()
     SCHEMA_DATABASE(db);
     seedWarehouse(*db, u'B', QStringLiteral("Raktár"), QStringLiteral("BEV"));
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLB, TTSZB) VALUES ('Csavar', 4, 4, 2), ('Anya', 1, 1, 1)"));
-    Workstation ws(*db);
+    DataWorkstation ws(*db);
     QCOMPARE(ws.data->tbl_T_Termek->recordCount(), 2);
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLB) VALUES ('Alátét', 0, 0)"));
     EXEC(db, QStringLiteral("UPDATE Termek SET AKTK = 10, KESZLB = 10, TTSZB = 7 WHERE MEGN = 'Csavar'"));
@@ -524,7 +524,7 @@ void BookingTest::heldProductRow()
     SCHEMA_DATABASE(db);
     seedWarehouse(*db, u'C', QStringLiteral("Raktár"), QStringLiteral("BEV"));
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLC, TTSZC) VALUES ('Csavar', 3, 3, 1)"));
-    Workstation ws(*db);
+    DataWorkstation ws(*db);
     Table& product = *ws.data->tbl_T_Termek;
     const auto lockableElsewhere = [&] {
         QSqlQuery q(db->connection());
@@ -570,7 +570,7 @@ void BookingTest::connectionKilled()
     SCHEMA_DATABASE(db);
     seedWarehouse(*db, u'A', QStringLiteral("Raktár"), QStringLiteral("BEV"));
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLA, TTSZA) VALUES ('Csavar', 4, 4, 0)"));
-    Workstation ws(*db);
+    DataWorkstation ws(*db);
     Table* t = ws.data->table(table);
     QVERIFY(t);
     bool killed = false;
@@ -614,7 +614,7 @@ void BookingTest::transfer()
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLH, TTSZH, KESZLC, KESZLA, TTSZA) VALUES ('Csavar', 11, 10, 2, 1, 7, 7)"));
     EXEC(db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZH', 6)"));
     EXEC(db, QStringLiteral("INSERT INTO VemzC_mozg (MEGN, TTSZ) VALUES ('Más', 1), ('Más', 2)"));
-    Workstation ws(*db);
+    DataWorkstation ws(*db);
     MovementEntry e = receipt(QStringLiteral("Csavar"), 4);
     e.supplier = QStringLiteral("Gyártó");
     e.document = QStringLiteral("B-9");
@@ -691,8 +691,8 @@ void BookingTest::twoWorkstationsInterleaved()
     SCHEMA_DATABASE(db);
     seedWarehouse(*db, u'D', QStringLiteral("Raktár"), QStringLiteral("BEV"));
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK) VALUES ('Csavar', 0), ('Anya', 0)"));
-    Workstation one(*db);
-    Workstation two(*db);
+    DataWorkstation one(*db);
+    DataWorkstation two(*db);
 
     // Workstation one is in the middle of a booking, holding the product and the counter.
     QString firstNumber;
@@ -737,12 +737,12 @@ void BookingTest::twoWorkstationsStaleTables()
     SCHEMA_DATABASE(db);
     seedWarehouse(*db, u'G', QStringLiteral("Raktár"), QStringLiteral("BEV"));
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLG) VALUES ('Csavar', 1, 1)"));
-    Workstation one(*db);
-    Workstation two(*db);
+    DataWorkstation one(*db);
+    DataWorkstation two(*db);
     // Both read their tables now; each then books without seeing the other's rows.
     QCOMPARE(one.data->movementTable(u'G')->recordCount(), 0);
     QCOMPARE(two.data->movementTable(u'G')->recordCount(), 0);
-    const QList<std::pair<Workstation*, double>> bookings{{&one, 5}, {&two, 3}, {&one, 2}, {&two, 0.5}};
+    const QList<std::pair<DataWorkstation*, double>> bookings{{&one, 5}, {&two, 3}, {&one, 2}, {&two, 0.5}};
     QStringList numbers;
     for (const auto& [ws, quantity] : bookings)
         numbers << BookReceipt(*ws->data, u'G', QStringLiteral("Raktár"), receipt(QStringLiteral("Csavar"), quantity)).documentNumber;

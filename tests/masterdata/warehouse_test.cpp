@@ -605,6 +605,7 @@ private Q_SLOTS:
         VEM_EXEC(db, warehouseRows({{QStringLiteral("Alsó"), QStringLiteral("A")}, {QStringLiteral("Felső"), QStringLiteral("b")}}));
         RunningApp app(*db);
         vem::app::TForm1* main = app.app.mainWindow();
+        const vem::data::Workstation& ws = app.data().workstation();
         auto* d = dialog<TForm28>(QStringLiteral("Form28"));
         auto* view = dialog<TForm29>(QStringLiteral("Form29"));
         QVERIFY(d && view);
@@ -621,8 +622,8 @@ private Q_SLOTS:
             d->BitBtn2->click();
             VEM_VERIFY_SCRIPT(messages);
         }
-        QCOMPARE(main->v_rkod, QStringLiteral("b"));
-        QCOMPARE(main->v_rnev, QStringLiteral("Felső"));
+        QCOMPARE(ws.v_rkod(), QStringLiteral("b"));
+        QCOMPARE(ws.v_rnev(), QStringLiteral("Felső"));
         QCOMPARE(main->panel(1)->text(), QStringLiteral("Felső  -  b"));
 
         // A double click shows the row in the view dialog, read-only.
@@ -651,7 +652,7 @@ private Q_SLOTS:
             d->BitBtn2->click();
             VEM_VERIFY_SCRIPT(messages);
         }
-        QVERIFY(main->v_rkod.isEmpty() && main->v_rnev.isEmpty());
+        QVERIFY(ws.v_rkod().isEmpty() && ws.v_rnev().isEmpty());
         QCOMPARE(main->panel(1)->text(), QStringLiteral("  -  "));
         d->hide();
     }
