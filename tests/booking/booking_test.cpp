@@ -6,40 +6,27 @@
 #include "platform/db/db_error.h"
 #include "platform/db/unit_of_work.h"
 #include "platform/text/date_text.h"
+#include "tests/support/data_fixture.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <functional>
-#include <memory>
 
 using namespace vem::data;
 using vem::db::DbError;
 using vem::db::Table;
+using vem::test::counterValue;
+using vem::test::DataWorkstation;
+using vem::test::killAndWait;
+using vem::test::number;
+using vem::test::rows;
 using vem::test::TestDatabase;
+using vem::test::unitConnectionId;
 
 namespace {
-
-// Kills a connection and waits until the server has let it go: its transaction is rolled back and
-// its row locks are free only then, and a booking right after would otherwise meet them.
-void killAndWait(vem::test::TestDatabase& db, qlonglong id)
-{
-    QSqlQuery k(db.connection());
-    k.exec(QStringLiteral("KILL CONNECTION %1").arg(id));
-    for (int i = 0; i < 200; ++i) {
-        QSqlQuery q(db.connection());
-        q.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"));
-        q.addBindValue(id);
-        if (q.exec() && q.next() && q.value(0).toInt() == 0)
-            return;
-        QTest::qWait(25);
-    }
-}
 
 //! Runs a statement on the fixture's own connection, failing the test on an error.
 #define EXEC(db, sql)                                                                            \
@@ -53,68 +40,10 @@ void killAndWait(vem::test::TestDatabase& db, qlonglong id)
     for (const auto& t : schemaTables())                                                         \
         EXEC(db, creationStatement(t, db->name()))
 
-//! One workstation: its program directory and its data module, tables open.
-struct DataWorkstation {
-    explicit DataWorkstation(TestDatabase& db)
-    {
-        QDir::setCurrent(dir.path());
-        data = std::make_unique<TDataModule2>();
-        QDir::setCurrent(previous);
-        // The lost-connection notice is a modal box; the tests read the thrown error instead.
-        QObject::disconnect(data->UniConnection1, &vem::db::Connection::connectionLost, nullptr, nullptr);
-        data->UniConnection1->setSettings({db.server().host, db.server().port, db.server().user, db.server().password, db.name()});
-        data->UniConnection1->open();
-        data->openTables();
-    }
-    QTemporaryDir dir;
-    QString previous = QDir::currentPath();
-    std::unique_ptr<TDataModule2> data;
-};
-
-//! Every column of the rows a statement selects, by name. A "*" stands for every column of the
-//! table after FROM, FLOAT columns as DOUBLE: as FLOAT the server sends six digits only.
-QList<QVariantMap> rows(TestDatabase& db, QString sql)
-{
-    if (sql.contains(QStringLiteral("SELECT * FROM "))) {
-        const QString table = sql.section(QStringLiteral("SELECT * FROM "), 1).section(u' ', 0, 0);
-        QSqlQuery c(db.connection());
-        c.exec(QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = '%1' "
-                              "AND TABLE_NAME = '%2' ORDER BY ORDINAL_POSITION").arg(db.name(), table));
-        QStringList list;
-        while (c.next())
-            list << (c.value(1).toString() == QLatin1String("float")
-                         ? QStringLiteral("CAST(`%1` AS DOUBLE) AS `%1`").arg(c.value(0).toString())
-                         : QStringLiteral("`%1`").arg(c.value(0).toString()));
-        sql.replace(QStringLiteral("SELECT * FROM "), QStringLiteral("SELECT %1 FROM ").arg(list.join(u',')));
-    }
-    QSqlQuery q(db.connection());
-    QList<QVariantMap> out;
-    if (!q.exec(sql)) {
-        out << QVariantMap{{QStringLiteral("error"), q.lastError().text()}};
-        return out;
-    }
-    while (q.next()) {
-        QVariantMap m;
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i)
-            m.insert(r.fieldName(i), q.isNull(i) ? QVariant() : q.value(i));
-        out << m;
-    }
-    return out;
-}
-
-double number(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-
 QVariantMap productRow(TestDatabase& db, const QString& name)
 {
     const auto r = rows(db, QStringLiteral("SELECT * FROM Termek WHERE MEGN = '%1'").arg(name));
     return r.size() == 1 ? r.first() : QVariantMap{{QStringLiteral("rows"), r.size()}};
-}
-
-double counterValue(TestDatabase& db, QChar slot)
-{
-    const auto r = rows(db, QStringLiteral("SELECT CAST(C AS DOUBLE) AS C FROM Config WHERE A = '%1'").arg(documentCounterName(slot)));
-    return r.size() == 1 ? number(r.first().value(QStringLiteral("C"))) : -double(r.size());
 }
 
 void seedWarehouse(TestDatabase& db, QChar slot, const QString& name, const QString& prefix)
@@ -136,13 +65,6 @@ ReceiptEntry receipt(const QString& productName, double quantity)
     e.price = quantity * 2.5;
     e.date = vem::text::dateText(QDate(2026, 12, 13));
     return e;
-}
-
-qlonglong unitConnectionId(TDataModule2& data)
-{
-    QSqlQuery q = data.UniConnection1->activeUnit()->connection().exec(QStringLiteral("SELECT CONNECTION_ID()"));
-    q.next();
-    return q.value(0).toLongLong();
 }
 
 } // namespace
