@@ -1,7 +1,6 @@
 // The steps the main window's commands share.
 #include "app/command_families.h"
 
-#include "app/main_window.h"
 #include "data/module/data_module.h"
 #include "data/schema/schema.h"
 #include "platform/db/table.h"
@@ -97,19 +96,19 @@ void PreviewReportIfNotEmpty(const QList<Table*>& refreshes, const EmptyRefusal&
     PreviewReport(reportName);
 }
 
-bool RequireCurrentWarehouse(const TForm1& form)
+bool RequireCurrentWarehouse(const vem::data::Workstation& workstation)
 {
-    if (form.v_rkod.trimmed().isEmpty() || form.v_rnev.trimmed().isEmpty()) {
+    if (!workstation.warehouseChosen()) {
         vem::ui::ShowWarningBox(QStringLiteral("Nincs kiválasztva a használni kívánt vemsor !!!"));
         return false;
     }
     return true;
 }
 
-QList<Table*> currentWarehouseTables(vem::data::TDataModule2& data, const TForm1& form)
+QList<Table*> currentWarehouseTables(vem::data::TDataModule2& data)
 {
     QList<Table*> tables{data.tbl_T_Termek};
-    const QString slot = form.v_rkod.trimmed();
+    const QString slot = data.workstation().v_rkod().trimmed();
     if (slot.size() == 1)
         if (Table* movements = data.movementTable(slot.front()))
             tables << movements;

@@ -11,11 +11,10 @@ class Table;
 }
 namespace vem::data {
 class TDataModule2;
-}
+class Workstation;
+} // namespace vem::data
 
 namespace vem::app {
-
-class TForm1;
 
 //! A table whose emptiness refuses a command, and the notice shown then.
 struct EmptyRefusal {
@@ -59,11 +58,11 @@ QList<vem::db::Table*> warehouseAndMovementTables(vem::data::TDataModule2& data)
 //! True when a warehouse is chosen: the slot letter and the name of the current warehouse are
 //! both non-blank. Otherwise shows "Nincs kiválasztva a használni kívánt vemsor !!!" under
 //! "Figyelem:" and answers false.
-bool RequireCurrentWarehouse(const TForm1& form);
+bool RequireCurrentWarehouse(const vem::data::Workstation& workstation);
 
-//! The product table and the movement table of the current warehouse's slot: what the
-//! movement commands of the menu refresh after the warehouse test. A slot letter outside
+//! The product table and the movement table of the workstation's current warehouse slot: what
+//! the movement commands of the menu refresh after the warehouse test. A slot letter outside
 //! "A" to "J" gives the product table alone.
-QList<vem::db::Table*> currentWarehouseTables(vem::data::TDataModule2& data, const TForm1& form);
+QList<vem::db::Table*> currentWarehouseTables(vem::data::TDataModule2& data);
 
 } // namespace vem::app

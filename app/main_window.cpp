@@ -165,6 +165,9 @@ void TForm1::bind(vem::data::TDataModule2* dataModule, TForm125* login)
 {
     m_data = dataModule;
     m_login = login;
+    if (m_data)
+        connect(&m_data->workstation(), &vem::data::Workstation::currentWarehouseChanged, this,
+                [this](const QString& slot, const QString& name) { m_panels[1]->setText(name + QStringLiteral("  -  ") + slot); });
 }
 
 void TForm1::Timer1Timer()
@@ -182,10 +185,9 @@ bool TForm1::FormShow()
     vem::ui::runGuarded(this, [this] {
         // The login left the connection open on the chosen database.
         m_data->openTables();
-        v_prdir.clear();
-        v_rkod.clear();
-        v_rnev.clear();
-        v_prdir = QDir::currentPath();
+        vem::data::Workstation& ws = m_data->workstation();
+        ws.clearCurrentWarehouse();
+        ws.v_prdir = QDir::currentPath();
         storeProgramDirectory();
     });
     return true;
@@ -195,7 +197,7 @@ void TForm1::storeProgramDirectory()
 {
     vem::db::Table* config = m_data->tbl_Config;
     // B holds 60 characters; a longer directory is kept cut to that.
-    const QString directory = v_prdir.left(60);
+    const QString directory = m_data->workstation().v_prdir.left(60);
     const QString key = QStringLiteral("PRDIR");
     if (config->isEmpty()) {
         config->insert();

@@ -1,6 +1,7 @@
 // TForm1: the main window. Its start road logs in, opens every table and records the program
 // directory; its status bar shows hints, the current warehouse and a clock; it asks before the
-// application ends, and it owns the application-wide exception handler.
+// application ends, and it owns the application-wide exception handler. The workstation's state
+// (current warehouse, program directory) lives in the data module, not here.
 #pragma once
 
 #include <QLabel>
@@ -26,20 +27,16 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The fields every dialog reads through the one main window.
-    QString v_rkod; //!< slot letter of the current warehouse, empty until chosen
-    QString v_rnev; //!< name of the current warehouse, empty until chosen
-    QString v_prdir; //!< the program directory
-    bool v_tf = false; //!< the receipt dialog runs as the product add dialog's immediate receipt
-
     QMenuBar* MainMenu1 = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QTimer* Timer1 = nullptr;
-    //! Status panels 0 (hints), 1 (current warehouse), 2 (clock).
+    //! Status panels 0 (hints), 1 (current warehouse, following the data module's workstation
+    //! state), 2 (clock).
     QLabel* panel(int index) const;
 
-    //! Connects the window to the data module and the login dialog (the bind step).
+    //! Connects the window to the data module and the login dialog (the bind step); from then on
+    //! status panel 1 shows every change of the current warehouse.
     void bind(vem::data::TDataModule2* dataModule, TForm125* login);
 
     //! The start road, run just before the window is first displayed. False when the login was

@@ -10,16 +10,16 @@ namespace vem::app {
 
 namespace {
 
-void fromMenu(TForm1& form, vem::data::TDataModule2& data, const QString& dialog)
+void fromMenu(vem::data::TDataModule2& data, const QString& dialog)
 {
-    if (!RequireCurrentWarehouse(form))
+    if (!RequireCurrentWarehouse(data.workstation()))
         return;
-    RefreshAndShowForm(currentWarehouseTables(data, form), dialog);
+    RefreshAndShowForm(currentWarehouseTables(data), dialog);
 }
 
-void fromToolBar(TForm1& form, const QString& dialog)
+void fromToolBar(vem::data::TDataModule2& data, const QString& dialog)
 {
-    if (!RequireCurrentWarehouse(form))
+    if (!RequireCurrentWarehouse(data.workstation()))
         return;
     ShowForm(dialog);
 }
@@ -28,57 +28,57 @@ void fromToolBar(TForm1& form, const QString& dialog)
 
 void TForm1::Bevtelezs1Click()
 {
-    fromMenu(*this, data(), QStringLiteral("Form30"));
+    fromMenu(data(), QStringLiteral("Form30"));
 }
 
 void TForm1::Bevtelvonalkd1Click()
 {
-    fromMenu(*this, data(), QStringLiteral("Form48"));
+    fromMenu(data(), QStringLiteral("Form48"));
 }
 
 void TForm1::kiads1Click()
 {
-    fromMenu(*this, data(), QStringLiteral("Form32"));
+    fromMenu(data(), QStringLiteral("Form32"));
 }
 
 void TForm1::Kiadsvonalkd1Click()
 {
-    fromMenu(*this, data(), QStringLiteral("Form172"));
+    fromMenu(data(), QStringLiteral("Form172"));
 }
 
 void TForm1::Vemsrkzitvezets1Click()
 {
-    fromMenu(*this, data(), QStringLiteral("Form34"));
+    fromMenu(data(), QStringLiteral("Form34"));
 }
 
 void TForm1::Vemsrkzitvezetsvonalkd1Click()
 {
-    fromMenu(*this, data(), QStringLiteral("Form174"));
+    fromMenu(data(), QStringLiteral("Form174"));
 }
 
 void TForm1::Stornzs1Click()
 {
-    fromMenu(*this, data(), QStringLiteral("Form36"));
+    fromMenu(data(), QStringLiteral("Form36"));
 }
 
 void TForm1::SpeedButton30Click()
 {
-    fromToolBar(*this, QStringLiteral("Form30"));
+    fromToolBar(data(), QStringLiteral("Form30"));
 }
 
 void TForm1::SpeedButton29Click()
 {
-    fromToolBar(*this, QStringLiteral("Form32"));
+    fromToolBar(data(), QStringLiteral("Form32"));
 }
 
 void TForm1::SpeedButton28Click()
 {
-    fromToolBar(*this, QStringLiteral("Form34"));
+    fromToolBar(data(), QStringLiteral("Form34"));
 }
 
 void TForm1::SpeedButton27Click()
 {
-    fromToolBar(*this, QStringLiteral("Form36"));
+    fromToolBar(data(), QStringLiteral("Form36"));
 }
 
 } // namespace vem::app

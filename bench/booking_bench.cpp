@@ -174,9 +174,7 @@ public:
             m_unexpected = m.caption + QStringLiteral(": ") + m.text;
             return vem::ui::Answer::Ok;
         });
-        vem::app::TForm1* main = m_app.mainWindow();
-        main->v_rkod = QString(warehouse.slot);
-        main->v_rnev = warehouse.name;
+        data->workstation().setCurrentWarehouse(QString(warehouse.slot), warehouse.name);
         m_dialog = vem::ui::form<vem::movements::TForm30>();
         m_dialog->show();
         QCoreApplication::processEvents();

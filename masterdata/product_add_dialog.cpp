@@ -3,7 +3,6 @@
 
 #include "platform/forms/widget_builders.h"
 
-#include "app/main_window.h"
 #include "data/module/data_module.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
@@ -188,19 +187,6 @@ void setChildTint(QWidget* root, const char* name, const QColor& color)
 {
     if (QWidget* w = child(root, name))
         setTint(w, color);
-}
-
-vem::app::TForm1* mainWindow()
-{
-    QObject* form = vem::ui::formByName(QStringLiteral("Form1"));
-    if (!form || !form->inherits("vem::app::TForm1"))
-        return nullptr;
-    return static_cast<vem::app::TForm1*>(form);
-}
-
-bool warehouseChosen(const vem::app::TForm1& main)
-{
-    return !main.v_rkod.trimmed().isEmpty() && !main.v_rnev.trimmed().isEmpty();
 }
 
 void openModal(const QString& objectName)
@@ -417,6 +403,7 @@ void TForm24::bind()
         return;
     m_products = dm->tbl_T_Termek;
     m_groups = dm->tbl_T_Termcs;
+    m_workstation = &dm->workstation();
     const struct {
         vem::forms::DbLookupComboBox* box;
         const char* source;
@@ -719,14 +706,13 @@ void TForm24::BitBtn2Click()
 
 void TForm24::immediateReceipt(const QString& storedName)
 {
-    vem::app::TForm1* main = mainWindow();
-    if (!main)
+    if (!m_workstation)
         return;
+    vem::data::Workstation& ws = *m_workstation;
     // The current warehouse, confirmed or chosen.
-    if (!warehouseChosen(*main)
-        || !vem::ui::AskYesNoBox(QStringLiteral("Megfelel a következő vemsor: ") + main->v_rnev))
+    if (!ws.warehouseChosen() || !vem::ui::AskYesNoBox(QStringLiteral("Megfelel a következő vemsor: ") + ws.v_rnev()))
         openModal(QStringLiteral("Form28"));
-    if (!warehouseChosen(*main)) {
+    if (!ws.warehouseChosen()) {
         vem::ui::ShowWarningBox(QStringLiteral("Nincs kiválasztva a használni kívánt vemsor !!!"));
         return;
     }
@@ -768,12 +754,12 @@ void TForm24::immediateReceipt(const QString& storedName)
     if (t.state() != vem::db::TableState::Edit)
         return;
 
-    prepareReceiptForProduct(receipt, t, main->v_rkod);
+    prepareReceiptForProduct(receipt, t, ws.v_rkod());
     struct ReceiptFlag {
         bool& flag;
         explicit ReceiptFlag(bool& f) : flag(f) { flag = true; }
         ~ReceiptFlag() { flag = false; }
-    } receiptRoad(main->v_tf);
+    } receiptRoad(ws.v_tf);
     vem::ui::showModal(receipt);
 }
 

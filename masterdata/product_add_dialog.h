@@ -19,6 +19,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
+namespace vem::data {
+class Workstation;
+}
+
 namespace vem::db {
 class Connection;
 class Table;
@@ -147,6 +151,7 @@ private:
 
     vem::db::Table* m_products = nullptr;
     vem::db::Table* m_groups = nullptr;
+    vem::data::Workstation* m_workstation = nullptr;
     int m_groupCount = 0;
     std::function<qint64()> m_codeDraw;
     std::function<QString()> m_chooseFile;

@@ -1,7 +1,6 @@
 // TForm28: choosing the current warehouse.
 #include "masterdata/warehouse_choice_dialog.h"
 
-#include "app/main_window.h"
 #include "data/module/data_module.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
@@ -11,7 +10,6 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <stdexcept>
 
@@ -34,16 +32,6 @@ QList<forms::GridColumn> choiceColumns()
         {QStringLiteral("EB"), QStringLiteral("Egyéb - B"), 130},
         {QStringLiteral("EC"), QStringLiteral("Egyéb - C"), 130},
     };
-}
-
-// The main window, reached by name: this library is linked into the application, not the
-// other way round.
-vem::app::TForm1* mainWindow()
-{
-    QObject* form = vem::ui::formByName(QStringLiteral("Form1"));
-    if (!form || !form->inherits("vem::app::TForm1"))
-        throw std::logic_error("the warehouse choice needs the main window");
-    return static_cast<vem::app::TForm1*>(form);
 }
 } // namespace
 
@@ -70,6 +58,7 @@ TForm28::TForm28(QWidget* parent) : WarehouseDialog(choiceParams, parent)
 void TForm28::bindControls(vem::data::TDataModule2& module)
 {
     DBGrid1->setDataSource(module.dataSource(QStringLiteral("dsr_Vemsor")));
+    m_workstation = &module.workstation();
 }
 
 void TForm28::DBGrid1DblClick()
@@ -79,13 +68,12 @@ void TForm28::DBGrid1DblClick()
 
 void TForm28::BitBtn2Click()
 {
-    vem::app::TForm1* main = mainWindow();
+    if (!m_workstation)
+        throw std::logic_error("the warehouse choice is not bound to the data module");
     // With no row shown both are empty texts.
     const vem::db::Table& t = *table();
-    main->v_rkod = t.isEmpty() ? QString() : t.asString(u"VEMZKOD");
-    main->v_rnev = t.isEmpty() ? QString() : t.asString(u"RNEV");
-    if (auto* panel = main->findChild<QLabel*>(QStringLiteral("StatusPanel1")))
-        panel->setText(main->v_rnev + QStringLiteral("  -  ") + main->v_rkod);
+    m_workstation->setCurrentWarehouse(t.isEmpty() ? QString() : t.asString(u"VEMZKOD"),
+                                       t.isEmpty() ? QString() : t.asString(u"RNEV"));
     vem::ui::ShowMessageBox(QStringLiteral("Művelet:"), QStringLiteral("Vemsor kiválasztása megtörtént !"));
 }
 

@@ -1,8 +1,12 @@
-// TForm28: choosing the warehouse in which movements are booked; the choice goes to the main
-// window's current warehouse and its status panel.
+// TForm28: choosing the warehouse in which movements are booked; the choice becomes the
+// workstation's current warehouse, which the main window's status panel follows.
 #pragma once
 
 #include "masterdata/warehouse_dialog.h"
+
+namespace vem::data {
+class Workstation;
+}
 
 namespace vem::forms {
 class DbGrid;
@@ -25,6 +29,9 @@ public:
 
 protected:
     void bindControls(vem::data::TDataModule2& module) override;
+
+private:
+    vem::data::Workstation* m_workstation = nullptr;
 };
 
 } // namespace vem::masterdata

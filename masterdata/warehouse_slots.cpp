@@ -9,11 +9,6 @@
 
 namespace vem::masterdata {
 
-namespace {
-// Lock wait timeout, as the server reports a lock it could not get in time.
-constexpr int lockWaitTimeout = 1205;
-} // namespace
-
 std::optional<QChar> firstFreeSlot(const QStringList& codes)
 {
     QList<QChar> used;
@@ -39,25 +34,11 @@ QStringList slotCodes(vem::db::Table& warehouses)
     return codes;
 }
 
-SlotLock::SlotLock(vem::db::Connection& connection) : m_connection(connection.acquire())
+SlotLock::SlotLock(vem::db::Connection& connection)
+    : m_connection(connection.acquire()),
+      m_lock(m_connection, QString::fromLatin1(lockName), QStringLiteral("slot lock"),
+             QStringLiteral("Lock wait timeout exceeded on the warehouse slot lock"))
 {
-    const QString sql = QStringLiteral("SELECT GET_LOCK(?, ?)");
-    QSqlQuery q = m_connection.exec(sql, {QString::fromLatin1(lockName), vem::db::Connection::lockWaitSeconds},
-                                    QStringLiteral("slot lock"));
-    // 1: held; 0: another workstation held it all the wait; NULL: the server could not take it.
-    if (!q.next() || q.isNull(0) || q.value(0).toInt() != 1)
-        throw vem::db::DbError(lockWaitTimeout, QStringLiteral("Lock wait timeout exceeded on the warehouse slot lock"), sql,
-                               QStringLiteral("slot lock"));
-}
-
-SlotLock::~SlotLock()
-{
-    try {
-        m_connection.exec(QStringLiteral("SELECT RELEASE_LOCK(?)"), {QString::fromLatin1(lockName)},
-                          QStringLiteral("slot unlock"));
-    } catch (...) {
-        // A connection that is gone has given the lock up with itself.
-    }
 }
 
 std::optional<QChar> SlotLock::freeSlot() const

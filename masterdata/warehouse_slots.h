@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "platform/db/named_lock.h"
 
 #include <QChar>
 #include <QStringList>
@@ -22,13 +23,13 @@ std::optional<QChar> firstFreeSlot(const QStringList& codes);
 //! left past the last row).
 QStringList slotCodes(vem::db::Table& warehouses);
 
-//! The server-wide lock of slot choosing, held on a pool connection of its own while alive and
-//! released on every way out. Waits Connection::lockWaitSeconds for another workstation that
-//! holds it; a wait that runs out throws a lock-conflict DbError.
+//! The lock of slot choosing in the connection's database (a NamedLock named lockName), held on
+//! a pool connection of its own while alive and released on every way out. Waits
+//! Connection::lockWaitSeconds for another workstation that holds it; a wait that runs out
+//! throws a lock-conflict DbError.
 class SlotLock {
 public:
     explicit SlotLock(vem::db::Connection& connection);
-    ~SlotLock();
     SlotLock(const SlotLock&) = delete;
     SlotLock& operator=(const SlotLock&) = delete;
 
@@ -39,6 +40,7 @@ public:
 
 private:
     vem::db::PooledConnection m_connection;
+    vem::db::NamedLock m_lock; // after the connection: released before it goes back to the pool
 };
 
 } // namespace vem::masterdata

@@ -1,8 +1,8 @@
 // The product picker shared by the entry dialogs.
 #include "movements/product_picker.h"
 
-#include "app/main_window.h"
 #include "data/module/data_module.h"
+#include "data/module/product_grid.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
@@ -28,14 +28,6 @@ using vem::forms::place;
 
 namespace {
 
-vem::app::TForm1* mainWindow()
-{
-    QObject* form = vem::ui::formByName(QStringLiteral("Form1"));
-    if (!form || !form->inherits("vem::app::TForm1"))
-        return nullptr;
-    return static_cast<vem::app::TForm1*>(form);
-}
-
 void setTextColor(QWidget* w, const QColor& color)
 {
     QPalette p = w->palette();
@@ -52,48 +44,7 @@ QLineEdit* readOnlyField(QWidget* parent, const QString& name, const QString& la
     return edit;
 }
 
-// The grid's columns: field, title, width; the measures after the fifth are centred.
-QList<vem::forms::GridColumn> gridColumns()
-{
-    const struct {
-        const char* field;
-        const char* title;
-        int width;
-    } layout[] = {{"MEGN", "Megnevezés", 190},      {"CIKKSZ", "Cikkszám", 110},   {"KODSZ", "Kódszám", 110},
-                {"TKODSZ", "Termék kód", 110},    {"SZSZ", "Széria szám", 110},  {"AMEGN", "Angol megnevezés", 190},
-                {"NMEGN", "Német megnevezés", 190}, {"GYART", "Gyártó", 150},     {"SZIN", "Szín", 110},
-                {"MAGASS", "Magasság", 70},       {"SZELESS", "Szélesség", 70},  {"MELYSEG", "Mélység", 70},
-                {"SULYB", "Br. súly", 70},        {"SULYN", "N. súly", 70},      {"ARTIP", "Ár típus", 110},
-                {"UJ", "Új", 40},                 {"AKTIV", "Aktív", 50}};
-    QList<vem::forms::GridColumn> columns;
-    for (int i = 0; i < int(std::size(layout)); ++i) {
-        vem::forms::GridColumn c;
-        c.field = QString::fromLatin1(layout[i].field);
-        c.title = QString::fromUtf8(layout[i].title);
-        c.width = layout[i].width;
-        if (i >= 9)
-            c.alignment = c.titleAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
-        columns.append(c);
-    }
-    return columns;
-}
-
 } // namespace
-
-QChar currentSlot()
-{
-    vem::app::TForm1* main = mainWindow();
-    if (!main)
-        return {};
-    const QString s = main->v_rkod.trimmed().toUpper();
-    return s.size() == 1 && s.front() >= u'A' && s.front() <= u'J' ? s.front() : QChar();
-}
-
-QString currentWarehouseName()
-{
-    vem::app::TForm1* main = mainWindow();
-    return main ? main->v_rnev : QString();
-}
 
 ProductPicker::ProductPicker(QWidget* parent) : QWidget(parent)
 {
@@ -137,7 +88,7 @@ ProductPicker::ProductPicker(QWidget* parent) : QWidget(parent)
     DBGrid1 = place<vem::forms::DbGrid>(this, QStringLiteral("DBGrid1"), QRect(8, 92, 730, 150));
     DBGrid1->setReadOnly(true);
     DBGrid1->setFocusPolicy(Qt::ClickFocus); // not a tab stop; clicked, the arrow keys move through it
-    DBGrid1->setColumns(gridColumns());
+    DBGrid1->setColumns(vem::data::productGridColumns());
     vem::forms::setHint(DBGrid1, QStringLiteral("Dupla klikk: Termék adatok részletes áttekintése|Dupla klikk: Termék "
                                                 "adatok részletes áttekintése !"));
     BitBtn4 = addButton(this, QStringLiteral("BitBtn4"), QString(), QRect(744, 150, 34, 34),
@@ -205,6 +156,11 @@ vem::db::Table& ProductPicker::products() const
     if (!m_data || !m_data->tbl_T_Termek)
         throw vem::db::UsageError(QStringLiteral("ProductPicker: the product table is not bound"));
     return *m_data->tbl_T_Termek;
+}
+
+QChar ProductPicker::currentSlot() const
+{
+    return m_data ? m_data->workstation().currentSlot() : QChar();
 }
 
 bool ProductPicker::holdsRow() const

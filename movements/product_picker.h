@@ -30,12 +30,6 @@ class DbGrid;
 
 namespace vem::movements {
 
-//! The current warehouse's slot letter from the main window (v_rkod); a null QChar when no
-//! warehouse is chosen or there is no main window.
-QChar currentSlot();
-//! The current warehouse's name from the main window (v_rnev); empty without one.
-QString currentWarehouseName();
-
 class ProductPicker : public QWidget {
     Q_OBJECT
 public:
@@ -109,6 +103,8 @@ public:
     QLineEdit* Edit12; // Akt. készlet a vemsorban
 
 private:
+    //! The workstation's current slot letter; a null QChar before bind().
+    QChar currentSlot() const;
     void openSearch();
     void enableSelection();
 

@@ -1,7 +1,6 @@
 // TForm30: receipt entry.
 #include "movements/receipt_entry.h"
 
-#include "app/main_window.h"
 #include "data/booking/booking.h"
 #include "data/module/data_module.h"
 #include "movements/product_picker.h"
@@ -34,14 +33,6 @@ using vem::forms::place;
 namespace {
 
 const QString emptyPrice = QStringLiteral("          0,00");
-
-vem::app::TForm1* mainWindow()
-{
-    QObject* form = vem::ui::formByName(QStringLiteral("Form1"));
-    if (!form || !form->inherits("vem::app::TForm1"))
-        return nullptr;
-    return static_cast<vem::app::TForm1*>(form);
-}
 
 void setBase(QWidget* w, const QColor& color)
 {
@@ -170,8 +161,8 @@ void TForm30::showEvent(QShowEvent* event)
 
 void TForm30::FormShow()
 {
-    vem::app::TForm1* main = mainWindow();
-    if (main && main->v_tf) {
+    vem::data::TDataModule2* module = picker->data();
+    if (module && module->workstation().v_tf) {
         // Opened for a new product: the opener chose it and holds its row.
         picker->refreshCount();
         return;
@@ -274,7 +265,8 @@ void TForm30::BitBtn2Click()
     vem::data::TDataModule2* module = picker->data();
     if (!module)
         throw vem::db::UsageError(QStringLiteral("Form30: the data module is not bound"));
-    const QChar slot = currentSlot();
+    const vem::data::Workstation& ws = module->workstation();
+    const QChar slot = ws.currentSlot();
     vem::data::MovementEntry entry;
     entry.productName = picker->Edit6->text();
     entry.quantity = quantity;
@@ -289,7 +281,7 @@ void TForm30::BitBtn2Click()
 
     vem::data::BookingResult booked;
     try {
-        booked = vem::data::BookReceipt(*module, slot, currentWarehouseName(), entry);
+        booked = vem::data::BookReceipt(*module, slot, ws.currentWarehouseName(), entry);
     } catch (const vem::data::BookingError& e) {
         if (e.kind() == vem::data::BookingError::Kind::WarehouseNotFound)
             Edit13->clear();
@@ -349,7 +341,7 @@ void TForm30::offerDocument(QChar slot, const vem::data::BookingResult& booked, 
         d.*c.member = t.asString(QStringView(c.field));
     d.active = t.asBoolean(u"AKTIV");
     d.isNew = t.asBoolean(u"UJ");
-    d.warehouseName = currentWarehouseName();
+    d.warehouseName = picker->data() ? picker->data()->workstation().currentWarehouseName() : QString();
     d.warehouseSlot = QString(slot);
     d.quantity = quantity;
     d.unitPrice = unitPrice;

@@ -4,6 +4,7 @@
 #include "data/module/data_module.h"
 #include "data/schema/schema.h"
 #include "platform/db/db_error.h"
+#include "platform/db/named_lock.h"
 #include "platform/db/table.h"
 #include "platform/db/unit_of_work.h"
 #include "platform/text/number_text.h"
@@ -50,35 +51,6 @@ qint64 wholeNumber(const QVariant& value)
 {
     return value.isNull() ? 0 : qint64(std::llround(value.toDouble()));
 }
-
-// A named server lock, held by the session (not the transaction) until released.
-class NamedLock {
-public:
-    NamedLock(PooledConnection& connection, const QString& name)
-        : m_connection(connection), m_name(name)
-    {
-        QSqlQuery q = m_connection.exec(QStringLiteral("SELECT GET_LOCK(CONCAT(DATABASE(), '.', ?), ?)"),
-                                        {m_name, vem::db::Connection::lockWaitSeconds}, QStringLiteral("counter"));
-        if (!q.next() || q.value(0).toInt() != 1)
-            throw DbError(1205, QStringLiteral("Lock wait timeout exceeded; the document counter is being created"),
-                          QStringLiteral("GET_LOCK"), QStringLiteral("counter"));
-    }
-    ~NamedLock()
-    {
-        try {
-            m_connection.exec(QStringLiteral("SELECT RELEASE_LOCK(CONCAT(DATABASE(), '.', ?))"), {m_name},
-                              QStringLiteral("counter"));
-        } catch (...) {
-            // A lost connection has released it by itself.
-        }
-    }
-    NamedLock(const NamedLock&) = delete;
-    NamedLock& operator=(const NamedLock&) = delete;
-
-private:
-    PooledConnection& m_connection;
-    QString m_name;
-};
 
 std::optional<QVariant> readCounter(PooledConnection& unit, const QString& name)
 {
@@ -153,7 +125,8 @@ qint64 lockDocumentCounter(PooledConnection& unit, QChar slot)
         return wholeNumber(*value);
     // Missing (or never set): made once from the movement table's rows, under a named lock so
     // that two workstations do not both create it. The new row stays locked by this transaction.
-    NamedLock creating(unit, name);
+    const vem::db::NamedLock creating(unit, name, QStringLiteral("counter"),
+                                      QStringLiteral("Lock wait timeout exceeded; the document counter is being created"));
     auto value = readCounter(unit, name);
     if (value && !value->isNull())
         return wholeNumber(*value);

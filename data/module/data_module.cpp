@@ -49,7 +49,8 @@ TDataModule2::TDataModule2(QObject* parent)
       UniConnection1(new vem::db::Connection(this)),
       UniSQL1(*UniConnection1),
       UniQuery1(*UniConnection1),
-      TdbDatabase1(std::make_unique<vem::local::LocalStore>(QDir::currentPath()))
+      TdbDatabase1(std::make_unique<vem::local::LocalStore>(QDir::currentPath())),
+      m_workstation(new Workstation(this))
 {
     setObjectName(QStringLiteral("DataModule2"));
     UniConnection1->setObjectName(QStringLiteral("UniConnection1"));

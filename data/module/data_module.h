@@ -1,9 +1,11 @@
 // TDataModule2: the one shared data module. It owns the server connection, one table object and
-// one data source per table, the local store, and the table events every dialog shares: delete
-// confirmations, record counts written into dialogs, retry questions, the lost-connection notice.
+// one data source per table, the local store, the workstation's state, and the table events every
+// dialog shares: delete confirmations, record counts written into dialogs, retry questions, the
+// lost-connection notice.
 #pragma once
 
 #include "data/module/sql_objects.h"
+#include "data/module/workstation.h"
 #include "platform/db/connection.h"
 #include "platform/db/data_source.h"
 #include "platform/db/table.h"
@@ -50,6 +52,9 @@ public:
     vem::db::Table* tbl_Config = nullptr;
     vem::db::Table* tbl_T_Termek_tmp = nullptr;
 
+    //! The current warehouse, the program directory and the immediate-receipt flag.
+    Workstation& workstation() const { return *m_workstation; }
+
     //! A table object by its name ("tbl_RC_mozg"), or null.
     vem::db::Table* table(const QString& objectName) const;
     //! A data source by its name ("dsr_T_Termek"), or null.
@@ -83,6 +88,7 @@ private:
 
     QHash<QString, vem::db::Table*> m_tables;
     QHash<QString, vem::db::DataSource*> m_sources;
+    Workstation* m_workstation;
 };
 
 } // namespace vem::data

@@ -48,6 +48,8 @@ public:
         main = app.mainWindow();
     }
 
+    vem::data::Workstation& workstation() const { return app.dataModule()->workstation(); }
+
     vem::db::Table* object(const QString& table) const
     {
         return app.dataModule()->table(vem::data::findSchemaTable(table)->objectName);
@@ -136,7 +138,7 @@ public:
                 names << name;
                 continue;
             }
-            const QString slot = main->v_rkod.trimmed();
+            const QString slot = workstation().v_rkod().trimmed();
             if (slot.size() == 1 && slot[0] >= u'A' && slot[0] <= u'J')
                 names << QStringLiteral("Vemz%1_mozg").arg(slot);
         }
@@ -219,8 +221,7 @@ private Q_SLOTS:
         QVERIFY2(createSchema(*db, &error), qPrintable(error));
         Running r(*db);
         r.fillEveryTable();
-        r.main->v_rkod = QStringLiteral("C");
-        r.main->v_rnev = QStringLiteral("Központi");
+        r.workstation().setCurrentWarehouse(QStringLiteral("C"), QStringLiteral("Központi"));
         int count = 0;
         for (const CommandRow& row : commands()) {
             const QHash<QString, int> before = r.held();
@@ -253,8 +254,7 @@ private Q_SLOTS:
         QVERIFY2(createSchema(*db, &error), qPrintable(error));
         Running r(*db);
         r.fillEveryTable();
-        r.main->v_rkod = QStringLiteral("C");
-        r.main->v_rnev = QStringLiteral("Központi");
+        r.workstation().setCurrentWarehouse(QStringLiteral("C"), QStringLiteral("Központi"));
         for (const CommandRow& row : commands()) {
             for (const auto& [table, notice] : row.refusals) {
                 vem::db::Table* held = r.object(table);
@@ -335,10 +335,10 @@ private Q_SLOTS:
             {"X", "Régi", true}, // no such slot: no movement table is read again
         };
         for (const auto& c : cases) {
-            r.main->v_rkod = QString::fromUtf8(c.slot);
-            r.main->v_rnev = QString::fromUtf8(c.name);
+            r.workstation().setCurrentWarehouse(QString::fromUtf8(c.slot), QString::fromUtf8(c.name));
             for (const CommandRow& row : movements) {
-                const QString where = row.where() + QStringLiteral(" with \"%1\" / \"%2\"").arg(r.main->v_rkod, r.main->v_rnev);
+                const QString where = row.where()
+                                      + QStringLiteral(" with \"%1\" / \"%2\"").arg(r.workstation().v_rkod(), r.workstation().v_rnev());
                 const QHash<QString, int> before = r.held();
                 const QHash<QString, int> server = r.insertEverywhere();
                 CountsAtOpening opening;

@@ -1,5 +1,6 @@
-// The application shell: the start road and its program-directory row, the exit question, the
-// exception handler's routing, and the data module's shared events between two workstations.
+// The application shell: the start road and its program-directory row, the status panel that
+// follows the current warehouse, the exit question, the exception handler's routing, and the
+// data module's shared events between two workstations.
 #include "tests/app/app_fixture.h"
 
 #include "app/form_catalogue.h"
@@ -8,7 +9,9 @@
 #include "platform/ui/exceptions.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace vem::test;
@@ -85,8 +88,9 @@ private Q_SLOTS:
             vem::app::VemsorApplication app;
             QVERIFY(startRoad(app, *db));
             auto* main = app.mainWindow();
-            QCOMPARE(main->v_prdir, dir.path());
-            QVERIFY(main->v_rkod.isEmpty() && main->v_rnev.isEmpty());
+            const vem::data::Workstation& ws = app.dataModule()->workstation();
+            QCOMPARE(ws.v_prdir, dir.path());
+            QVERIFY(ws.v_rkod().isEmpty() && ws.v_rnev().isEmpty());
             QCOMPARE(main->panel(1)->text(), QStringLiteral("Vemsor nincs kiválasztva."));
             QVERIFY(!main->panel(2)->text().isEmpty());
             QVERIFY(app.dataModule()->tbl_Vemsor->isOpen());
@@ -102,6 +106,52 @@ private Q_SLOTS:
             QVERIFY(startRoad(app, *db));
             QCOMPARE(column(*db, QStringLiteral("SELECT B FROM Config WHERE A = 'PRDIR'")), QStringList{deep.left(60)});
         }
+    }
+
+    // The current warehouse lives in the data module; whoever changes it, panel 1 shows it.
+    void statusPanelFollowsTheCurrentWarehouse()
+    {
+        VEM_TEST_DATABASE(db);
+        QString error;
+        QVERIFY2(createSchema(*db, &error), qPrintable(error));
+        {
+            QSqlQuery q(db->connection());
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO Vemsor (RNEV, VEMZKOD) VALUES ('Alsó', 'A'), ('Felső', 'b')")));
+        }
+        ProgramDirectory dir;
+        vem::app::VemsorApplication app;
+        QVERIFY(startRoad(app, *db));
+        auto* main = app.mainWindow();
+        vem::data::Workstation& ws = app.dataModule()->workstation();
+        QLabel* panel = main->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+        QVERIFY(panel);
+
+        // Set from outside the main window, as another subsystem does.
+        ws.setCurrentWarehouse(QStringLiteral("C"), QStringLiteral("Központi"));
+        QCOMPARE(panel->text(), QStringLiteral("Központi  -  C"));
+
+        // Chosen in the choice dialog opened by the tool button.
+        {
+            MessageScript messages;
+            messages.expect(QStringLiteral("Művelet:"), QStringLiteral("Vemsor kiválasztása megtörtént !"));
+            ModalScript modal;
+            modal.expect(QStringLiteral("Form28"), [&](QDialog* choice) {
+                QVERIFY(app.dataModule()->tbl_Vemsor->locate(u"RNEV", QStringLiteral("Felső")));
+                choice->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+            });
+            main->ToolBar1->findChild<QToolButton*>(QStringLiteral("SpeedButton31"))->click();
+            VEM_VERIFY_SCRIPT(messages);
+            VEM_VERIFY_SCRIPT(modal);
+        }
+        QCOMPARE(ws.v_rkod(), QStringLiteral("b"));
+        QCOMPARE(ws.v_rnev(), QStringLiteral("Felső"));
+        QCOMPARE(panel->text(), QStringLiteral("Felső  -  b"));
+        QCOMPARE(ws.currentSlot(), QChar(u'B'));
+
+        ws.clearCurrentWarehouse();
+        QCOMPARE(panel->text(), QStringLiteral("  -  "));
+        QVERIFY(!ws.warehouseChosen());
+        QVERIFY(ws.currentSlot().isNull());
     }
 
     void everyInstanceOnceInOrderAndThePlaceholdersLeft()

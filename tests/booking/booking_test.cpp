@@ -6,40 +6,27 @@
 #include "platform/db/db_error.h"
 #include "platform/db/unit_of_work.h"
 #include "platform/text/date_text.h"
+#include "tests/support/data_fixture.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <functional>
-#include <memory>
 
 using namespace vem::data;
 using vem::db::DbError;
 using vem::db::Table;
+using vem::test::counterValue;
+using vem::test::DataWorkstation;
+using vem::test::killAndWait;
+using vem::test::number;
+using vem::test::rows;
 using vem::test::TestDatabase;
+using vem::test::unitConnectionId;
 
 namespace {
-
-// Kills a connection and waits until the server has let it go: its transaction is rolled back and
-// its row locks are free only then, and a booking right after would otherwise meet them.
-void killAndWait(vem::test::TestDatabase& db, qlonglong id)
-{
-    QSqlQuery k(db.connection());
-    k.exec(QStringLiteral("KILL CONNECTION %1").arg(id));
-    for (int i = 0; i < 200; ++i) {
-        QSqlQuery q(db.connection());
-        q.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"));
-        q.addBindValue(id);
-        if (q.exec() && q.next() && q.value(0).toInt() == 0)
-            return;
-        QTest::qWait(25);
-    }
-}
 
 //! Runs a statement on the fixture's own connection, failing the test on an error.
 #define EXEC(db, sql)                                                                            \
@@ -53,68 +40,10 @@ void killAndWait(vem::test::TestDatabase& db, qlonglong id)
     for (const auto& t : schemaTables())                                                         \
         EXEC(db, creationStatement(t, db->name()))
 
-//! One workstation: its program directory and its data module, tables open.
-struct Workstation {
-    explicit Workstation(TestDatabase& db)
-    {
-        QDir::setCurrent(dir.path());
-        data = std::make_unique<TDataModule2>();
-        QDir::setCurrent(previous);
-        // The lost-connection notice is a modal box; the tests read the thrown error instead.
-        QObject::disconnect(data->UniConnection1, &vem::db::Connection::connectionLost, nullptr, nullptr);
-        data->UniConnection1->setSettings({db.server().host, db.server().port, db.server().user, db.server().password, db.name()});
-        data->UniConnection1->open();
-        data->openTables();
-    }
-    QTemporaryDir dir;
-    QString previous = QDir::currentPath();
-    std::unique_ptr<TDataModule2> data;
-};
-
-//! Every column of the rows a statement selects, by name. A "*" stands for every column of the
-//! table after FROM, FLOAT columns as DOUBLE: as FLOAT the server sends six digits only.
-QList<QVariantMap> rows(TestDatabase& db, QString sql)
-{
-    if (sql.contains(QStringLiteral("SELECT * FROM "))) {
-        const QString table = sql.section(QStringLiteral("SELECT * FROM "), 1).section(u' ', 0, 0);
-        QSqlQuery c(db.connection());
-        c.exec(QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = '%1' "
-                              "AND TABLE_NAME = '%2' ORDER BY ORDINAL_POSITION").arg(db.name(), table));
-        QStringList list;
-        while (c.next())
-            list << (c.value(1).toString() == QLatin1String("float")
-                         ? QStringLiteral("CAST(`%1` AS DOUBLE) AS `%1`").arg(c.value(0).toString())
-                         : QStringLiteral("`%1`").arg(c.value(0).toString()));
-        sql.replace(QStringLiteral("SELECT * FROM "), QStringLiteral("SELECT %1 FROM ").arg(list.join(u',')));
-    }
-    QSqlQuery q(db.connection());
-    QList<QVariantMap> out;
-    if (!q.exec(sql)) {
-        out << QVariantMap{{QStringLiteral("error"), q.lastError().text()}};
-        return out;
-    }
-    while (q.next()) {
-        QVariantMap m;
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i)
-            m.insert(r.fieldName(i), q.isNull(i) ? QVariant() : q.value(i));
-        out << m;
-    }
-    return out;
-}
-
-double number(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-
 QVariantMap productRow(TestDatabase& db, const QString& name)
 {
     const auto r = rows(db, QStringLiteral("SELECT * FROM Termek WHERE MEGN = '%1'").arg(name));
     return r.size() == 1 ? r.first() : QVariantMap{{QStringLiteral("rows"), r.size()}};
-}
-
-double counterValue(TestDatabase& db, QChar slot)
-{
-    const auto r = rows(db, QStringLiteral("SELECT CAST(C AS DOUBLE) AS C FROM Config WHERE A = '%1'").arg(documentCounterName(slot)));
-    return r.size() == 1 ? number(r.first().value(QStringLiteral("C"))) : -double(r.size());
 }
 
 void seedWarehouse(TestDatabase& db, QChar slot, const QString& name, const QString& prefix)
@@ -136,13 +65,6 @@ ReceiptEntry receipt(const QString& productName, double quantity)
     e.price = quantity * 2.5;
     e.date = vem::text::dateText(QDate(2026, 12, 13));
     return e;
-}
-
-qlonglong unitConnectionId(TDataModule2& data)
-{
-    QSqlQuery q = data.UniConnection1->activeUnit()->connection().exec(QStringLiteral("SELECT CONNECTION_ID()"));
-    q.next();
-    return q.value(0).toLongLong();
 }
 
 } // namespace
@@ -254,7 +176,7 @@ void BookingTest::counterInDatabase()
         EXEC(db, QStringLiteral("INSERT INTO VemzC_mozg (MEGN, TTSZ, KIVBIZ) VALUES ('Más', %1, 'KIV-x')").arg(i + 1));
     if (preset >= 0)
         EXEC(db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZC', %1)").arg(preset, 0, 'f', 0));
-    Workstation ws(*db);
+    DataWorkstation ws(*db);
     const BookingResult r = BookReceipt(*ws.data, u'C', QStringLiteral("Raktár C"), receipt(QStringLiteral("Csavar"), 1));
     QCOMPARE(r.documentNumber, expected);
     QCOMPARE(counterValue(*db, u'C'), after);
@@ -273,7 +195,7 @@ void BookingTest::counterFull()
     seedWarehouse(*db, u'B', QStringLiteral("Raktár"), QStringLiteral("BEV"));
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLB) VALUES ('Csavar', 2, 2)"));
     EXEC(db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZB', %1)").arg(documentCounterLimit - 1));
-    Workstation ws(*db);
+    DataWorkstation ws(*db);
     // The last number a FLOAT counter holds exactly is given; the one after it is refused.
     QCOMPARE(BookReceipt(*ws.data, u'B', QStringLiteral("Raktár"), receipt(QStringLiteral("Csavar"), 1)).documentNumber,
              QStringLiteral("BEV-%1").arg(documentCounterLimit));
@@ -294,7 +216,7 @@ void BookingTest::receiptsAndIssuesShareTheCount()
     seedWarehouse(*db, u'F', QStringLiteral("Raktár"), QStringLiteral("BEV"));
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLF, TTSZF) VALUES ('Csavar', 20, 10, 3)"));
     EXEC(db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZF', 4)"));
-    Workstation ws(*db);
+    DataWorkstation ws(*db);
     const QString warehouse = QStringLiteral("Raktár");
     QCOMPARE(BookReceipt(*ws.data, u'F', warehouse, receipt(QStringLiteral("Csavar"), 5)).documentNumber, QStringLiteral("BEV-0000005"));
 
@@ -353,7 +275,7 @@ void BookingTest::receiptEveryColumn()
     EXEC(db, QStringLiteral("UPDATE Termek SET %1 WHERE MEGN = 'Csavar'").arg(sets.join(QStringLiteral(", "))));
     EXEC(db, QStringLiteral("INSERT INTO %1 (MEGN, TTSZ, BEVBIZ) VALUES ('Más', 1, 'BEV-0000001')").arg(tables.movementTable));
 
-    Workstation ws(*db);
+    DataWorkstation ws(*db);
     ws.data->tbl_T_Termek->locate(u"MEGN", QStringLiteral("Csavar"));
     // Another workstation books meanwhile: the booking must add to the stock as stored now.
     EXEC(db, QStringLiteral("UPDATE Termek SET %1 = %1 + 3, AKTK = AKTK + 3, %2 = %2 + 1 WHERE MEGN = 'Csavar'")
@@ -446,7 +368,7 @@ void BookingTest::unknownProductAndWarehouse()
     SCHEMA_DATABASE(db);
     seedWarehouse(*db, u'A', QStringLiteral("Raktár"), QStringLiteral("BEV"));
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLA) VALUES ('Csavar hosszú', 1, 1)"));
-    Workstation ws(*db);
+    DataWorkstation ws(*db);
     struct Case {
         QString productName;
         QString warehouse;
@@ -486,7 +408,7 @@ void BookingTest::productChangedElsewhere()
     SCHEMA_DATABASE(db);
     seedWarehouse(*db, u'B', QStringLiteral("Raktár"), QStringLiteral("BEV"));
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLB, TTSZB) VALUES ('Csavar', 4, 4, 2), ('Anya', 1, 1, 1)"));
-    Workstation ws(*db);
+    DataWorkstation ws(*db);
     QCOMPARE(ws.data->tbl_T_Termek->recordCount(), 2);
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLB) VALUES ('Alátét', 0, 0)"));
     EXEC(db, QStringLiteral("UPDATE Termek SET AKTK = 10, KESZLB = 10, TTSZB = 7 WHERE MEGN = 'Csavar'"));
@@ -524,7 +446,7 @@ void BookingTest::heldProductRow()
     SCHEMA_DATABASE(db);
     seedWarehouse(*db, u'C', QStringLiteral("Raktár"), QStringLiteral("BEV"));
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLC, TTSZC) VALUES ('Csavar', 3, 3, 1)"));
-    Workstation ws(*db);
+    DataWorkstation ws(*db);
     Table& product = *ws.data->tbl_T_Termek;
     const auto lockableElsewhere = [&] {
         QSqlQuery q(db->connection());
@@ -570,7 +492,7 @@ void BookingTest::connectionKilled()
     SCHEMA_DATABASE(db);
     seedWarehouse(*db, u'A', QStringLiteral("Raktár"), QStringLiteral("BEV"));
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLA, TTSZA) VALUES ('Csavar', 4, 4, 0)"));
-    Workstation ws(*db);
+    DataWorkstation ws(*db);
     Table* t = ws.data->table(table);
     QVERIFY(t);
     bool killed = false;
@@ -614,7 +536,7 @@ void BookingTest::transfer()
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLH, TTSZH, KESZLC, KESZLA, TTSZA) VALUES ('Csavar', 11, 10, 2, 1, 7, 7)"));
     EXEC(db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZH', 6)"));
     EXEC(db, QStringLiteral("INSERT INTO VemzC_mozg (MEGN, TTSZ) VALUES ('Más', 1), ('Más', 2)"));
-    Workstation ws(*db);
+    DataWorkstation ws(*db);
     MovementEntry e = receipt(QStringLiteral("Csavar"), 4);
     e.supplier = QStringLiteral("Gyártó");
     e.document = QStringLiteral("B-9");
@@ -691,8 +613,8 @@ void BookingTest::twoWorkstationsInterleaved()
     SCHEMA_DATABASE(db);
     seedWarehouse(*db, u'D', QStringLiteral("Raktár"), QStringLiteral("BEV"));
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK) VALUES ('Csavar', 0), ('Anya', 0)"));
-    Workstation one(*db);
-    Workstation two(*db);
+    DataWorkstation one(*db);
+    DataWorkstation two(*db);
 
     // Workstation one is in the middle of a booking, holding the product and the counter.
     QString firstNumber;
@@ -737,12 +659,12 @@ void BookingTest::twoWorkstationsStaleTables()
     SCHEMA_DATABASE(db);
     seedWarehouse(*db, u'G', QStringLiteral("Raktár"), QStringLiteral("BEV"));
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLG) VALUES ('Csavar', 1, 1)"));
-    Workstation one(*db);
-    Workstation two(*db);
+    DataWorkstation one(*db);
+    DataWorkstation two(*db);
     // Both read their tables now; each then books without seeing the other's rows.
     QCOMPARE(one.data->movementTable(u'G')->recordCount(), 0);
     QCOMPARE(two.data->movementTable(u'G')->recordCount(), 0);
-    const QList<std::pair<Workstation*, double>> bookings{{&one, 5}, {&two, 3}, {&one, 2}, {&two, 0.5}};
+    const QList<std::pair<DataWorkstation*, double>> bookings{{&one, 5}, {&two, 3}, {&one, 2}, {&two, 0.5}};
     QStringList numbers;
     for (const auto& [ws, quantity] : bookings)
         numbers << BookReceipt(*ws->data, u'G', QStringLiteral("Raktár"), receipt(QStringLiteral("Csavar"), quantity)).documentNumber;

@@ -633,14 +633,13 @@ private Q_SLOTS:
         VEM_SCHEMA_DATABASE(db);
         VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN) VALUES ('Anyag')"));
         RunningApp running(*db);
-        vem::app::TForm1* main = running.app.mainWindow();
+        vem::data::Workstation& ws = running.data().workstation();
         vem::db::Table* products = running.data().tbl_T_Termek;
         TForm24* d = productDialog(running);
 
         // A current warehouse confirmed: the receipt dialog opens on the held new row, also
         // when its search was left on another column (choosing the names orders the table).
-        main->v_rkod = QStringLiteral("B");
-        main->v_rnev = QStringLiteral("Fő raktár");
+        ws.setCurrentWarehouse(QStringLiteral("B"), QStringLiteral("Fő raktár"));
         QWidget* receipt = qobject_cast<QWidget*>(vem::ui::formByName(QStringLiteral("Form30")));
         QVERIFY(receipt);
         receipt->findChild<QRadioButton*>(QStringLiteral("RadioButton3"))->setChecked(true);
@@ -653,7 +652,7 @@ private Q_SLOTS:
             ModalScript modal;
             modal.expect(QStringLiteral("Form30"), [&](QDialog*) {
                 opened = true;
-                QVERIFY(main->v_tf);
+                QVERIFY(ws.v_tf);
                 QCOMPARE(products->state(), vem::db::TableState::Edit);
                 QCOMPARE(products->asString(u"MEGN"), QStringLiteral("Új csavar"));
                 QCOMPARE(receipt->findChild<QLineEdit*>(QStringLiteral("Edit6"))->text(), QStringLiteral("Új csavar"));
@@ -664,7 +663,7 @@ private Q_SLOTS:
             VEM_VERIFY_SCRIPT(modal);
         }
         QVERIFY(opened);
-        QVERIFY(!main->v_tf);
+        QVERIFY(!ws.v_tf);
         QCOMPARE(products->state(), vem::db::TableState::Browse);
 
         // A filter hiding the new product: the receipt still gets it, and the filter comes back.
@@ -705,8 +704,7 @@ private Q_SLOTS:
         }
 
         // No current warehouse and none chosen: the product stays stored, no receipt.
-        main->v_rkod.clear();
-        main->v_rnev.clear();
+        ws.clearCurrentWarehouse();
         d->Edit1->setText(QStringLiteral("Negyedik"));
         {
             MessageScript script;

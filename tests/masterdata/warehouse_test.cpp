@@ -1,7 +1,8 @@
 // The warehouse dialogs inside the application: the slot letter a new warehouse takes, shown
 // when the name is left and taken again under the slot lock when stored, also by two
-// workstations at once; the add dialog's refusals and what it stores; renaming and changing a
-// warehouse; the view dialog; choosing the current warehouse.
+// workstations at once, and without waiting for a workstation of another database; the add
+// dialog's refusals and what it stores; renaming and changing a warehouse; the view dialog;
+// choosing the current warehouse.
 #include "app/main_window.h"
 #include "masterdata/warehouse_add_dialog.h"
 #include "masterdata/warehouse_choice_dialog.h"
@@ -98,9 +99,12 @@ struct SecondWorkstation {
     TForm19* add = nullptr;
 };
 
+// The slot lock as the server names it: scoped to the database.
+const QString slotLockName = QStringLiteral("CONCAT(DATABASE(), '.', 'vemsor_slot')");
+
 bool lockIsFree(TestDatabase& db)
 {
-    return serverColumn(db, QStringLiteral("SELECT IS_FREE_LOCK('vemsor_slot')")) == QStringList{QStringLiteral("1")};
+    return serverColumn(db, QStringLiteral("SELECT IS_FREE_LOCK(%1)").arg(slotLockName)) == QStringList{QStringLiteral("1")};
 }
 
 } // namespace
@@ -440,7 +444,7 @@ private Q_SLOTS:
         d->show();
         // Another workstation is choosing a slot right now: its connection holds the lock.
         QSqlQuery hold(db->connection());
-        VEM_VERIFY_SQL(hold, hold.exec(QStringLiteral("SELECT GET_LOCK('vemsor_slot', 0)")) && hold.next());
+        VEM_VERIFY_SQL(hold, hold.exec(QStringLiteral("SELECT GET_LOCK(%1, 0)").arg(slotLockName)) && hold.next());
         QCOMPARE(hold.value(0).toInt(), 1);
         QList<int> errors;
         vem::ui::setExceptionHandler([&](QObject*, std::exception_ptr e) {
@@ -463,12 +467,39 @@ private Q_SLOTS:
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM Vemsor")), QStringList{"0"});
         QCOMPARE(app.data().tbl_Vemsor->state(), vem::db::TableState::Browse);
         // Once the other is done, storing goes through; the name was kept for a second try.
-        VEM_VERIFY_SQL(hold, hold.exec(QStringLiteral("SELECT RELEASE_LOCK('vemsor_slot')")));
+        VEM_VERIFY_SQL(hold, hold.exec(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(slotLockName)));
         QCOMPARE(d->Edit1->text(), QStringLiteral("Várakozó"));
         d->BitBtn2->click();
         QCOMPARE(errors.size(), 1);
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT(VEMZKOD, ' ', RNEV) FROM Vemsor")), QStringList{QStringLiteral("A Várakozó")});
         QVERIFY(lockIsFree(*db));
+        d->hide();
+    }
+
+    void anotherDatabaseChoosingASlotHoldsNothingBack()
+    {
+        VEM_SCHEMA_DATABASE(elsewhere);
+        VEM_SCHEMA_DATABASE(db);
+        // A workstation of another database on the same server is choosing a slot right now.
+        vem::db::Connection other;
+        other.setSettings({elsewhere->server().host, elsewhere->server().port, elsewhere->server().user,
+                           elsewhere->server().password, elsewhere->name()});
+        other.open();
+        const vem::masterdata::SlotLock held(other);
+        QVERIFY(!lockIsFree(*elsewhere));
+
+        RunningApp app(*db);
+        auto* d = dialog<TForm19>(QStringLiteral("Form19"));
+        d->show();
+        d->Edit1->setText(QStringLiteral("Saját"));
+        d->Edit1Exit();
+        QElapsedTimer waited;
+        waited.start();
+        d->BitBtn2->click();
+        QVERIFY2(waited.elapsed() < 2000, qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT(VEMZKOD, ' ', RNEV) FROM Vemsor")), QStringList{QStringLiteral("A Saját")});
+        QVERIFY(lockIsFree(*db));
+        QVERIFY(!lockIsFree(*elsewhere));
         d->hide();
     }
 
@@ -605,6 +636,7 @@ private Q_SLOTS:
         VEM_EXEC(db, warehouseRows({{QStringLiteral("Alsó"), QStringLiteral("A")}, {QStringLiteral("Felső"), QStringLiteral("b")}}));
         RunningApp app(*db);
         vem::app::TForm1* main = app.app.mainWindow();
+        const vem::data::Workstation& ws = app.data().workstation();
         auto* d = dialog<TForm28>(QStringLiteral("Form28"));
         auto* view = dialog<TForm29>(QStringLiteral("Form29"));
         QVERIFY(d && view);
@@ -621,8 +653,8 @@ private Q_SLOTS:
             d->BitBtn2->click();
             VEM_VERIFY_SCRIPT(messages);
         }
-        QCOMPARE(main->v_rkod, QStringLiteral("b"));
-        QCOMPARE(main->v_rnev, QStringLiteral("Felső"));
+        QCOMPARE(ws.v_rkod(), QStringLiteral("b"));
+        QCOMPARE(ws.v_rnev(), QStringLiteral("Felső"));
         QCOMPARE(main->panel(1)->text(), QStringLiteral("Felső  -  b"));
 
         // A double click shows the row in the view dialog, read-only.
@@ -651,7 +683,7 @@ private Q_SLOTS:
             d->BitBtn2->click();
             VEM_VERIFY_SCRIPT(messages);
         }
-        QVERIFY(main->v_rkod.isEmpty() && main->v_rnev.isEmpty());
+        QVERIFY(ws.v_rkod().isEmpty() && ws.v_rnev().isEmpty());
         QCOMPARE(main->panel(1)->text(), QStringLiteral("  -  "));
         d->hide();
     }

@@ -50,9 +50,7 @@ void insertProducts(TestDatabase& db)
 // The receipt dialog of the application for the warehouse `name` in `slot`, shown.
 TForm30* receiptDialog(RunningApp& running, const char* slot, const char* name)
 {
-    vem::app::TForm1* main = running.app.mainWindow();
-    main->v_rkod = QString::fromLatin1(slot);
-    main->v_rnev = QString::fromUtf8(name);
+    running.data().workstation().setCurrentWarehouse(QString::fromLatin1(slot), QString::fromUtf8(name));
     auto* d = vem::ui::form<TForm30>();
     d->show();
     QCoreApplication::processEvents();
@@ -246,16 +244,15 @@ private Q_SLOTS:
         VEM_SCHEMA_DATABASE(db);
         insertProducts(*db);
         RunningApp running(*db);
-        vem::app::TForm1* main = running.app.mainWindow();
-        main->v_rkod = QStringLiteral("C");
-        main->v_rnev = QStringLiteral("Harmadik");
+        vem::data::Workstation& ws = running.data().workstation();
+        ws.setCurrentWarehouse(QStringLiteral("C"), QStringLiteral("Harmadik"));
         vem::db::Table* products = running.data().tbl_T_Termek;
         products->refresh();
         QVERIFY(products->locate(u"MEGN", QStringLiteral("Citrom")));
         products->edit();
         auto* d = vem::ui::form<TForm30>();
-        vem::masterdata::prepareReceiptForProduct(d, *products, main->v_rkod);
-        main->v_tf = true;
+        vem::masterdata::prepareReceiptForProduct(d, *products, ws.v_rkod());
+        ws.v_tf = true;
         d->show();
         QCoreApplication::processEvents();
 
@@ -277,7 +274,7 @@ private Q_SLOTS:
             d->picker->BitBtn2->click();
             VEM_VERIFY_SCRIPT(script);
         }
-        main->v_tf = false;
+        ws.v_tf = false;
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT_WS('|', TTSZ, BEVBIZ, KESZLE, KESZL) FROM VemzC_mozg "
                                                   "ORDER BY TTSZ")),
                  (QStringList{"1|BEC-0000001|0|4", "2|BEC-0000002|4|8"}));

@@ -116,9 +116,7 @@ int main(int argc, char* argv[])
         }))
         return 1;
 
-    vem::app::TForm1* main = app.mainWindow();
-    main->v_rkod = slot;
-    main->v_rnev = warehouse;
+    data->workstation().setCurrentWarehouse(slot, warehouse);
     d = vem::ui::form<TForm30>();
     d->show();
     QCoreApplication::processEvents();
