@@ -229,7 +229,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vemsor_booking_bench"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -244,7 +244,7 @@ int main(int argc, char** argv)
          QStringLiteral("n"), QStringLiteral("50")},
         {QStringLiteral("label"), QStringLiteral("Printed after \"booking\" on the result line."), QStringLiteral("text")},
     });
-    parser.process(app);
+    parser.process(application);
     try {
         const vem::bench::ServerOptions server = vem::bench::serverOptions(parser);
         const int bookings = vem::bench::intOption(parser, QStringLiteral("bookings"), 1);

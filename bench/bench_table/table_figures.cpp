@@ -23,7 +23,7 @@ const QString productFilter = QStringLiteral("AKTK > 5 And TIP <> ''");
 const QString productFilterSql = QStringLiteral("AKTK > 5 AND TIP <> ''");
 constexpr int locateCount = 1000;
 constexpr int editCount = 1000;
-constexpr int filteredProductCount = 10;
+constexpr int filteredProductCount = 100;
 constexpr int detailMoveCount = 1000;
 
 const vem::data::TableDef& schemaTable(QStringView name)

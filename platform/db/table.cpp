@@ -290,17 +290,11 @@ void Table::markStale(CursorAfterRead how)
             p.position = m_cur;
         }
         m_pending = std::move(p);
+        // The rows stay in memory until the next read replaces them: letting go of a large
+        // table costs more than marking it, and a refresh must cost nothing.
         m_loaded = false;
-        // What the rows held is let go now; they are read again anyway.
-        m_store.reset(m_columns);
-        m_deleted.clear();
-        m_order.clear();
-        m_view.clear();
-        m_cur = -1;
         m_blobRow = -1;
         m_blobValue.clear();
-        m_blobNull.clear();
-        m_detailIndexDirty = true;
     } else if (!m_pending) {
         m_pending = PendingCursor{};
     } else if (how < m_pending->how) {
