@@ -298,9 +298,9 @@ private:
     QVector<QVariant> readRow(const QSqlQuery& q) const;
     std::optional<QVector<QVariant>> lockByValues(PooledConnection& lock, const QVector<QVariant>& values);
     std::optional<QVector<QVariant>> lockWhere(PooledConnection& lock, const Identity& id, const QString& order);
-    //! The loaded row holding these values in `columns` (the one equal to `values` as a whole
-    //! when several do), or -1.
-    int findStoredRow(const std::vector<int>& columns, const QVector<QVariant>& values) const;
+    //! The loaded row holding `values` in `columns`: the only one, else the one that holds
+    //! `whole` (the row as locked) in every column; -1 when none can be told apart.
+    int findStoredRow(const std::vector<int>& columns, const QVector<QVariant>& values, const QVector<QVariant>& whole) const;
     void lockRow(PooledConnection& lock, const QVector<QVariant>& values, int row, bool keepBuffer);
     void resyncAfterRetry();
     void refuseOwnLockInsideUnit() const;

@@ -174,7 +174,8 @@ std::optional<QVector<QVariant>> Table::lockWhere(PooledConnection& lock, const 
     return std::nullopt;
 }
 
-int Table::findStoredRow(const std::vector<int>& columns, const QVector<QVariant>& values) const
+int Table::findStoredRow(const std::vector<int>& columns, const QVector<QVariant>& values,
+                         const QVector<QVariant>& whole) const
 {
     if (!m_loaded)
         return -1;
@@ -188,11 +189,11 @@ int Table::findStoredRow(const std::vector<int>& columns, const QVector<QVariant
         ++candidates;
         if (found < 0)
             found = r;
-        bool whole = true;
-        for (int c = 0; c < m_columns.size() && whole; ++c)
+        bool isWhole = true;
+        for (int c = 0; c < m_columns.size() && isWhole; ++c)
             if (m_columns[c].type != ColumnType::Blob)
-                whole = m_store.value(r, c) == values[c];
-        if (whole)
+                isWhole = m_store.value(r, c) == whole[c];
+        if (isWhole)
             return r;
     }
     // Several rows share the key and none holds the values as a whole: none can be told apart.
@@ -448,7 +449,7 @@ bool Table::editByKey(const QString& fields, const QVariantList& values)
     m_editByKey = true;
     m_reloadedDuringEdit = false;
     // A copy among the rows held is brought up to date and followed, as edit() does.
-    m_editRow = findStoredRow(columns, keyValues);
+    m_editRow = findStoredRow(columns, keyValues, m_lockedValues);
     if (m_editRow >= 0) {
         for (int c = 0; c < m_columns.size(); ++c)
             if (m_columns[c].type != ColumnType::Blob)
