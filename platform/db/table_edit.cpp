@@ -449,6 +449,8 @@ bool Table::editByKey(const QString& fields, const QVariantList& values)
     m_editByKey = true;
     m_reloadedDuringEdit = false;
     // A copy among the rows held is brought up to date and followed, as edit() does.
+    const auto rowInCursor = [this] { return m_loaded && m_cur >= 0 && m_cur < int(m_view.size()) ? m_view[size_t(m_cur)] : -1; };
+    const int before = rowInCursor();
     m_editRow = findStoredRow(columns, keyValues, m_lockedValues);
     if (m_editRow >= 0) {
         for (int c = 0; c < m_columns.size(); ++c)
@@ -459,6 +461,12 @@ bool Table::editByKey(const QString& fields, const QVariantList& values)
     }
     setState(TableState::Edit);
     notifyCurrent();
+    if (rowInCursor() != before) {
+        // Another row is current: whoever follows the cursor (a detail) follows it now, not
+        // only after a post.
+        m_bof = m_eof = false;
+        Q_EMIT afterScroll();
+    }
     return true;
 }
 
