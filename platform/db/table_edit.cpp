@@ -571,7 +571,6 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
                 expected[c] = QVariant();
             else if (!inserted && modified.testBit(c))
                 expected[c] = written[c];
-        m_state = TableState::Browse;
         markStale(CursorAfterRead::SameRow);
         m_pending->how = CursorAfterRead::SameRow;
         m_pending->values = expected;
@@ -579,6 +578,8 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
         for (int c : m_keyColumns)
             m_pending->keys << expected[c];
         m_editRow = -1;
+        // Only now: a control told of the state may read the rows, and the cursor must find
+        // the row written.
         setState(TableState::Browse);
         notifyView();
         Q_EMIT afterPost();
