@@ -4,6 +4,7 @@
 #include "platform/db/collation.h"
 #include "platform/db/data_source.h"
 #include "platform/db/filter.h"
+#include "platform/db/unit_of_work.h"
 #include "platform/text/number_text.h"
 #include "platform/text/rounding.h"
 
@@ -204,7 +205,10 @@ void Table::load()
             sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
         }
         try {
-            QSqlQuery q = m_connection.exec(sql, binds, QStringLiteral("open"));
+            // A table that wrote inside the unit in progress reads there: its rows include what
+            // the unit wrote, which a commit does not bring back later.
+            QSqlQuery q = m_unit ? m_unit->connection().exec(sql, binds, QStringLiteral("open"))
+                                 : m_connection.exec(sql, binds, QStringLiteral("open"));
             const int size = q.size();
             if (size > 0)
                 m_store.reserve(size);
