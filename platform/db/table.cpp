@@ -193,7 +193,10 @@ void Table::load()
     QString where;
     QVariantList binds;
     const bool anyRow = readCondition(where, binds);
-    m_store.reset(m_columns);
+    // Read aside first: the statement can send signals (a lost connection is reported before
+    // the error is thrown) whose slots read this table themselves.
+    RowStore store;
+    store.reset(m_columns);
     if (anyRow) {
         QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), quoted(m_tableName));
         if (!where.isEmpty())
@@ -211,23 +214,29 @@ void Table::load()
                                  : m_connection.exec(sql, binds, QStringLiteral("open"));
             const int size = q.size();
             if (size > 0)
-                m_store.reserve(size);
+                store.reserve(size);
             while (q.next())
-                storeFromQuery(m_store.appendRow(), q);
+                storeFromQuery(store, store.appendRow(), q);
         } catch (...) {
-            // Nothing half-read stays: the rows are empty until they are read again.
-            m_store.reset(m_columns);
-            m_deleted.clear();
-            m_order.clear();
-            m_view.clear();
-            m_cur = -1;
-            m_bof = m_eof = true;
-            m_blobRow = -1;
-            m_blobNull.clear();
-            m_detailIndexDirty = true;
+            // Rows a slot read meanwhile stay. Otherwise nothing stays: the rows are empty until
+            // they are read again.
+            if (!m_loaded) {
+                m_store.reset(m_columns);
+                m_deleted.clear();
+                m_order.clear();
+                m_view.clear();
+                m_cur = -1;
+                m_bof = m_eof = true;
+                m_blobRow = -1;
+                m_blobNull.clear();
+                m_detailIndexDirty = true;
+            }
             throw;
         }
     }
+    if (m_loaded)
+        return; // a slot read them meanwhile, and placed the cursor
+    m_store = std::move(store);
     m_scope = ReadScope{filterInForce(), linkInForce()};
     m_deleted.assign(size_t(m_store.rowCount()), 0);
     m_order.resize(size_t(m_store.rowCount()));

@@ -285,7 +285,7 @@ private:
     // editing (table_edit.cpp)
     QString selectList() const;
     QVariant readColumn(const QSqlQuery& q, int selectIndex, int column) const;
-    void storeFromQuery(int row, const QSqlQuery& q);
+    void storeFromQuery(RowStore& store, int row, const QSqlQuery& q) const;
     QVariant checkedValue(int column, const QVariant& value) const;
     struct Identity {
         QString where;

@@ -76,13 +76,13 @@ QVariant Table::readColumn(const QSqlQuery& q, int selectIndex, int column) cons
     }
 }
 
-void Table::storeFromQuery(int row, const QSqlQuery& q)
+void Table::storeFromQuery(RowStore& store, int row, const QSqlQuery& q) const
 {
     int s = 0;
     for (int c = 0; c < m_columns.size(); ++c) {
         if (m_columns[c].type == ColumnType::Blob)
             continue;
-        m_store.setValue(row, c, readColumn(q, s++, c));
+        store.setValue(row, c, readColumn(q, s++, c));
     }
 }
 
