@@ -1054,6 +1054,10 @@ void Table::setView(const TableView& view)
         m_masterFields = view.masterFields;
         m_detailFields = view.detailFields;
         connectMaster();
+        // Rows read through the previous link are one master's rows: no new filter or link
+        // can pick among them in memory.
+        if (m_loaded && m_scope.linked)
+            markStale(CursorAfterRead::SameValues);
     }
     setIndexFieldNames(view.indexFieldNames);
     if (filterChanged) {
