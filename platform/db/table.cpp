@@ -963,7 +963,20 @@ void Table::followMaster(bool linkChanged)
 {
     if (!isOpen())
         return;
-    checkBrowseMode();
+    // An edit that cannot be posted and is given up (cancelled) does not stop the detail from
+    // following: its rows belong to the master's previous row. The error is thrown afterwards.
+    std::exception_ptr notEnded;
+    try {
+        checkBrowseMode();
+    } catch (...) {
+        if (m_state != TableState::Browse)
+            throw; // still editing: the rows stay for the edit
+        notEnded = std::current_exception();
+    }
+    const auto rethrowNotEnded = [&] {
+        if (notEnded)
+            std::rethrow_exception(notEnded);
+    };
     const bool linked = linkInForce();
     if (m_loaded && !m_scope.linked) {
         // Every row is held (through the filter): the link picks among them in memory.
@@ -973,11 +986,14 @@ void Table::followMaster(bool linkChanged)
         setCurrent(m_view.empty() ? -1 : 0, false);
         notifyView();
         Q_EMIT afterScroll();
+        rethrowNotEnded();
         return;
     }
     if (!linked) {
-        if (!m_loaded && !linkChanged)
+        if (!m_loaded && !linkChanged) {
+            rethrowNotEnded();
             return; // nothing read, nothing to follow
+        }
         // The link ended: every row is read at next use.
         markStale(CursorAfterRead::SameValues);
     } else {
@@ -1005,6 +1021,7 @@ void Table::followMaster(bool linkChanged)
     }
     notifyView();
     Q_EMIT afterScroll();
+    rethrowNotEnded();
 }
 
 void Table::connectMaster()
