@@ -465,7 +465,12 @@ bool Table::editByKey(const QString& fields, const QVariantList& values)
         // Another row is current: whoever follows the cursor (a detail) follows it now, not
         // only after a post.
         m_bof = m_eof = false;
-        Q_EMIT afterScroll();
+        try {
+            Q_EMIT afterScroll();
+        } catch (...) {
+            cancel(); // a slot's failure does not leave the row locked behind the caller's back
+            throw;
+        }
     }
     return true;
 }
