@@ -329,8 +329,34 @@ void Table::invalidate(CursorAfterRead how)
     markStale(how);
     // A detail's rows of one master value are few, and whoever follows the detail reads them
     // at once: they are read here, where a failure reaches the caller.
-    if (linkInForce())
-        ensureLoaded();
+    if (linkInForce()) {
+        try {
+            ensureLoaded();
+        } catch (...) {
+            // The controls are told that the rows they show are gone: the detail shows none
+            // until it is read again (a refresh, a move of the master).
+            if (!m_loaded)
+                showNoRows();
+            notifyView();
+            throw;
+        }
+    }
+}
+
+void Table::showNoRows()
+{
+    m_store.reset(m_columns);
+    m_deleted.clear();
+    m_order.clear();
+    m_view.clear();
+    m_cur = -1;
+    m_bof = m_eof = true;
+    m_blobRow = -1;
+    m_blobNull.clear();
+    m_detailIndexDirty = true;
+    m_scope = ReadScope{filterInForce(), true};
+    m_pending.reset();
+    m_loaded = true;
 }
 
 void Table::refresh()
@@ -1002,16 +1028,10 @@ void Table::followMaster(bool linkChanged)
         try {
             ensureLoaded();
         } catch (...) {
-            // The detail shows nothing rather than another master's rows.
-            m_store.reset(m_columns);
-            m_deleted.clear();
-            m_order.clear();
-            m_view.clear();
-            m_cur = -1;
-            m_bof = m_eof = true;
-            m_scope = ReadScope{filterInForce(), true};
-            m_pending.reset();
-            m_loaded = true;
+            // The detail shows nothing rather than another master's rows (unless a slot run
+            // while the read failed has read the master's rows meanwhile).
+            if (!m_loaded)
+                showNoRows();
             notifyView();
             Q_EMIT afterScroll();
             throw;

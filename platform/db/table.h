@@ -238,6 +238,8 @@ private:
     void applyPendingCursor();
     //! Marks the rows stale; a linked detail reads its master's rows at once.
     void invalidate(CursorAfterRead how);
+    //! Holds no rows, as if read: what a detail shows when its read failed.
+    void showNoRows();
     bool linkInForce() const;
     bool filterInForce() const;
     //! The WHERE of a read: the filter and the master's values; false when no row can pass.
