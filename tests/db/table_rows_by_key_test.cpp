@@ -322,6 +322,33 @@ private Q_SLOTS:
         QCOMPARE(heldRows(*moves), storedRows(*db, QString()));
         QCOMPARE(moves->recordCount(), insert ? 6 : 5);
     }
+
+    void heldRowIsNotSwappedForItsTwin()
+    {
+        // Two rows share the key. Another workstation holds the one the key finds first: the
+        // edit goes to the edit error hook, as for a single row; it never takes the other row.
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, movesTable, QStringLiteral("INSERT INTO Mozg VALUES ('csavar',2,2,0),('csavar',2,3,0)"));
+        Workstation a(*db), b(*db);
+        auto movesA = a.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        auto movesB = b.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        QVERIFY(movesB->editByKey(QStringLiteral("MEGN;TTSZ"), {QStringLiteral("csavar"), 2}));
+        QCOMPARE(movesB->asString(u"BEVET"), QStringLiteral("2"));
+        QList<DbError> seen;
+        movesA->onEditError = [&](Table&, const DbError& e) {
+            seen << e;
+            return ErrorAction::Abandon;
+        };
+        bool edited = false;
+        try {
+            edited = movesA->editByKey(QStringLiteral("MEGN;TTSZ"), {QStringLiteral("csavar"), 2});
+        } catch (const SilentAbort&) {
+        }
+        QVERIFY2(!edited, qPrintable(movesA->asString(u"BEVET")));
+        QCOMPARE(seen.size(), 1);
+        QVERIFY(seen.first().isLockConflict());
+        movesB->cancel();
+    }
 };
 
 QTEST_GUILESS_MAIN(TableRowsByKeyTest)
