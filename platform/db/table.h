@@ -300,6 +300,8 @@ private:
     QVector<QVariant> readRow(const QSqlQuery& q) const;
     std::optional<QVector<QVariant>> lockByValues(PooledConnection& lock, const QVector<QVariant>& values);
     std::optional<QVector<QVariant>> lockWhere(PooledConnection& lock, const Identity& id, const QString& order);
+    //! Locks the first row `id` finds; nullopt when there is none; DbError 1205 when it is held.
+    std::optional<QVector<QVariant>> lockFirstByKey(PooledConnection& lock, const Identity& id);
     //! The loaded row holding `values` in `columns`: the only one, else the one that holds
     //! `whole` (the row as locked) in every column; -1 when none can be told apart.
     int findStoredRow(const std::vector<int>& columns, const QVector<QVariant>& values, const QVector<QVariant>& whole) const;

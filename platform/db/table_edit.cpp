@@ -174,6 +174,23 @@ std::optional<QVector<QVariant>> Table::lockWhere(PooledConnection& lock, const 
     return std::nullopt;
 }
 
+std::optional<QVector<QVariant>> Table::lockFirstByKey(PooledConnection& lock, const Identity& id)
+{
+    // The first row the key finds, read plainly, then locked by all it holds: a locking read on
+    // the key alone with SKIP LOCKED would pass over a row another user holds and take the next
+    // row that shares its key.
+    const QString head = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(selectList(), quoted(m_tableName));
+    QSqlQuery plain = lock.exec(head + id.where + QStringLiteral(" LIMIT 1"), id.binds, QStringLiteral("edit"));
+    if (!plain.next())
+        return std::nullopt;
+    const QVector<QVariant> first = readRow(plain);
+    std::optional<QVector<QVariant>> locked = lockByValues(lock, first);
+    if (!locked) // changed since the plain read: as held, the retry reads it again
+        throw DbError(errors::lockWaitTimeout, QStringLiteral("The row is locked by another user"), id.where,
+                      QStringLiteral("edit"));
+    return locked;
+}
+
 int Table::findStoredRow(const std::vector<int>& columns, const QVector<QVariant>& values,
                          const QVector<QVariant>& whole) const
 {
@@ -414,14 +431,11 @@ bool Table::editByKey(const QString& fields, const QVariantList& values)
     for (size_t i = 0; i < columns.size(); ++i)
         keyValues[columns[i]] = checkedValue(columns[i], values[qsizetype(i)]);
     const Identity id = identityOfColumns(columns, keyValues);
-    // No ORDER BY: sorting would lock every row the index gives for the key before LIMIT picks
-    // one, rows that only share its letters in another case among them.
-    const QString order;
     std::optional<QVector<QVariant>> locked;
     for (;;) {
         try {
             if (UnitOfWork* unit = m_connection.activeUnit()) {
-                locked = lockWhere(unit->connection(), id, order);
+                locked = lockFirstByKey(unit->connection(), id);
                 if (locked) {
                     m_unit = unit;
                     unit->enlist(this);
@@ -429,7 +443,7 @@ bool Table::editByKey(const QString& fields, const QVariantList& values)
             } else {
                 auto lock = std::make_unique<PooledConnection>(m_connection.acquire());
                 lock->begin(QStringLiteral("edit"));
-                locked = lockWhere(*lock, id, order);
+                locked = lockFirstByKey(*lock, id);
                 if (locked)
                     m_lock = std::move(lock);
             }
