@@ -4,6 +4,7 @@
 #include "platform/db/collation.h"
 #include "platform/db/data_source.h"
 #include "platform/db/filter.h"
+#include "platform/db/unit_of_work.h"
 #include "platform/text/number_text.h"
 #include "platform/text/rounding.h"
 
@@ -192,7 +193,10 @@ void Table::load()
     QString where;
     QVariantList binds;
     const bool anyRow = readCondition(where, binds);
-    m_store.reset(m_columns);
+    // Read aside first: the statement can send signals (a lost connection is reported before
+    // the error is thrown) whose slots read this table themselves.
+    RowStore store;
+    store.reset(m_columns);
     if (anyRow) {
         QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), quoted(m_tableName));
         if (!where.isEmpty())
@@ -204,26 +208,35 @@ void Table::load()
             sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
         }
         try {
-            QSqlQuery q = m_connection.exec(sql, binds, QStringLiteral("open"));
+            // A table that wrote inside the unit in progress reads there: its rows include what
+            // the unit wrote, which a commit does not bring back later.
+            QSqlQuery q = m_unit ? m_unit->connection().exec(sql, binds, QStringLiteral("open"))
+                                 : m_connection.exec(sql, binds, QStringLiteral("open"));
             const int size = q.size();
             if (size > 0)
-                m_store.reserve(size);
+                store.reserve(size);
             while (q.next())
-                storeFromQuery(m_store.appendRow(), q);
+                storeFromQuery(store, store.appendRow(), q);
         } catch (...) {
-            // Nothing half-read stays: the rows are empty until they are read again.
-            m_store.reset(m_columns);
-            m_deleted.clear();
-            m_order.clear();
-            m_view.clear();
-            m_cur = -1;
-            m_bof = m_eof = true;
-            m_blobRow = -1;
-            m_blobNull.clear();
-            m_detailIndexDirty = true;
+            // Rows a slot read meanwhile stay. Otherwise nothing stays: the rows are empty until
+            // they are read again.
+            if (!m_loaded) {
+                m_store.reset(m_columns);
+                m_deleted.clear();
+                m_order.clear();
+                m_view.clear();
+                m_cur = -1;
+                m_bof = m_eof = true;
+                m_blobRow = -1;
+                m_blobNull.clear();
+                m_detailIndexDirty = true;
+            }
             throw;
         }
     }
+    if (m_loaded)
+        return; // a slot read them meanwhile, and placed the cursor
+    m_store = std::move(store);
     m_scope = ReadScope{filterInForce(), linkInForce()};
     m_deleted.assign(size_t(m_store.rowCount()), 0);
     m_order.resize(size_t(m_store.rowCount()));
@@ -310,8 +323,34 @@ void Table::invalidate(CursorAfterRead how)
     markStale(how);
     // A detail's rows of one master value are few, and whoever follows the detail reads them
     // at once: they are read here, where a failure reaches the caller.
-    if (linkInForce())
-        ensureLoaded();
+    if (linkInForce()) {
+        try {
+            ensureLoaded();
+        } catch (...) {
+            // The controls are told that the rows they show are gone: the detail shows none
+            // until it is read again (a refresh, a move of the master).
+            if (!m_loaded)
+                showNoRows();
+            notifyView();
+            throw;
+        }
+    }
+}
+
+void Table::showNoRows()
+{
+    m_store.reset(m_columns);
+    m_deleted.clear();
+    m_order.clear();
+    m_view.clear();
+    m_cur = -1;
+    m_bof = m_eof = true;
+    m_blobRow = -1;
+    m_blobNull.clear();
+    m_detailIndexDirty = true;
+    m_scope = ReadScope{filterInForce(), true};
+    m_pending.reset();
+    m_loaded = true;
 }
 
 void Table::refresh()
@@ -944,7 +983,20 @@ void Table::followMaster(bool linkChanged)
 {
     if (!isOpen())
         return;
-    checkBrowseMode();
+    // An edit that cannot be posted and is given up (cancelled) does not stop the detail from
+    // following: its rows belong to the master's previous row. The error is thrown afterwards.
+    std::exception_ptr notEnded;
+    try {
+        checkBrowseMode();
+    } catch (...) {
+        if (m_state != TableState::Browse)
+            throw; // still editing: the rows stay for the edit
+        notEnded = std::current_exception();
+    }
+    const auto rethrowNotEnded = [&] {
+        if (notEnded)
+            std::rethrow_exception(notEnded);
+    };
     const bool linked = linkInForce();
     if (m_loaded && !m_scope.linked) {
         // Every row is held (through the filter): the link picks among them in memory.
@@ -954,11 +1006,14 @@ void Table::followMaster(bool linkChanged)
         setCurrent(m_view.empty() ? -1 : 0, false);
         notifyView();
         Q_EMIT afterScroll();
+        rethrowNotEnded();
         return;
     }
     if (!linked) {
-        if (!m_loaded && !linkChanged)
+        if (!m_loaded && !linkChanged) {
+            rethrowNotEnded();
             return; // nothing read, nothing to follow
+        }
         // The link ended: every row is read at next use.
         markStale(CursorAfterRead::SameValues);
     } else {
@@ -967,16 +1022,10 @@ void Table::followMaster(bool linkChanged)
         try {
             ensureLoaded();
         } catch (...) {
-            // The detail shows nothing rather than another master's rows.
-            m_store.reset(m_columns);
-            m_deleted.clear();
-            m_order.clear();
-            m_view.clear();
-            m_cur = -1;
-            m_bof = m_eof = true;
-            m_scope = ReadScope{filterInForce(), true};
-            m_pending.reset();
-            m_loaded = true;
+            // The detail shows nothing rather than another master's rows (unless a slot run
+            // while the read failed has read the master's rows meanwhile).
+            if (!m_loaded)
+                showNoRows();
             notifyView();
             Q_EMIT afterScroll();
             throw;
@@ -986,6 +1035,7 @@ void Table::followMaster(bool linkChanged)
     }
     notifyView();
     Q_EMIT afterScroll();
+    rethrowNotEnded();
 }
 
 void Table::connectMaster()
@@ -1035,6 +1085,10 @@ void Table::setView(const TableView& view)
         m_masterFields = view.masterFields;
         m_detailFields = view.detailFields;
         connectMaster();
+        // Rows read through the previous link are one master's rows: no new filter or link
+        // can pick among them in memory.
+        if (m_loaded && m_scope.linked)
+            markStale(CursorAfterRead::SameValues);
     }
     setIndexFieldNames(view.indexFieldNames);
     if (filterChanged) {

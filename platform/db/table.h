@@ -238,6 +238,8 @@ private:
     void applyPendingCursor();
     //! Marks the rows stale; a linked detail reads its master's rows at once.
     void invalidate(CursorAfterRead how);
+    //! Holds no rows, as if read: what a detail shows when its read failed.
+    void showNoRows();
     bool linkInForce() const;
     bool filterInForce() const;
     //! The WHERE of a read: the filter and the master's values; false when no row can pass.
@@ -285,7 +287,7 @@ private:
     // editing (table_edit.cpp)
     QString selectList() const;
     QVariant readColumn(const QSqlQuery& q, int selectIndex, int column) const;
-    void storeFromQuery(int row, const QSqlQuery& q);
+    void storeFromQuery(RowStore& store, int row, const QSqlQuery& q) const;
     QVariant checkedValue(int column, const QVariant& value) const;
     struct Identity {
         QString where;
@@ -298,9 +300,11 @@ private:
     QVector<QVariant> readRow(const QSqlQuery& q) const;
     std::optional<QVector<QVariant>> lockByValues(PooledConnection& lock, const QVector<QVariant>& values);
     std::optional<QVector<QVariant>> lockWhere(PooledConnection& lock, const Identity& id, const QString& order);
-    //! The loaded row holding these values in `columns` (the one equal to `values` as a whole
-    //! when several do), or -1.
-    int findStoredRow(const std::vector<int>& columns, const QVector<QVariant>& values) const;
+    //! Locks the first row `id` finds; nullopt when there is none; DbError 1205 when it is held.
+    std::optional<QVector<QVariant>> lockFirstByKey(PooledConnection& lock, const Identity& id);
+    //! The loaded row holding `values` in `columns`: the only one, else the one that holds
+    //! `whole` (the row as locked) in every column; -1 when none can be told apart.
+    int findStoredRow(const std::vector<int>& columns, const QVector<QVariant>& values, const QVector<QVariant>& whole) const;
     void lockRow(PooledConnection& lock, const QVector<QVariant>& values, int row, bool keepBuffer);
     void resyncAfterRetry();
     void refuseOwnLockInsideUnit() const;

@@ -76,13 +76,13 @@ QVariant Table::readColumn(const QSqlQuery& q, int selectIndex, int column) cons
     }
 }
 
-void Table::storeFromQuery(int row, const QSqlQuery& q)
+void Table::storeFromQuery(RowStore& store, int row, const QSqlQuery& q) const
 {
     int s = 0;
     for (int c = 0; c < m_columns.size(); ++c) {
         if (m_columns[c].type == ColumnType::Blob)
             continue;
-        m_store.setValue(row, c, readColumn(q, s++, c));
+        store.setValue(row, c, readColumn(q, s++, c));
     }
 }
 
@@ -174,7 +174,25 @@ std::optional<QVector<QVariant>> Table::lockWhere(PooledConnection& lock, const 
     return std::nullopt;
 }
 
-int Table::findStoredRow(const std::vector<int>& columns, const QVector<QVariant>& values) const
+std::optional<QVector<QVariant>> Table::lockFirstByKey(PooledConnection& lock, const Identity& id)
+{
+    // The first row the key finds, read plainly, then locked by all it holds: a locking read on
+    // the key alone with SKIP LOCKED would pass over a row another user holds and take the next
+    // row that shares its key.
+    const QString head = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(selectList(), quoted(m_tableName));
+    QSqlQuery plain = lock.exec(head + id.where + QStringLiteral(" LIMIT 1"), id.binds, QStringLiteral("edit"));
+    if (!plain.next())
+        return std::nullopt;
+    const QVector<QVariant> first = readRow(plain);
+    std::optional<QVector<QVariant>> locked = lockByValues(lock, first);
+    if (!locked) // changed since the plain read: as held, the retry reads it again
+        throw DbError(errors::lockWaitTimeout, QStringLiteral("The row is locked by another user"), id.where,
+                      QStringLiteral("edit"));
+    return locked;
+}
+
+int Table::findStoredRow(const std::vector<int>& columns, const QVector<QVariant>& values,
+                         const QVector<QVariant>& whole) const
 {
     if (!m_loaded)
         return -1;
@@ -188,11 +206,11 @@ int Table::findStoredRow(const std::vector<int>& columns, const QVector<QVariant
         ++candidates;
         if (found < 0)
             found = r;
-        bool whole = true;
-        for (int c = 0; c < m_columns.size() && whole; ++c)
+        bool isWhole = true;
+        for (int c = 0; c < m_columns.size() && isWhole; ++c)
             if (m_columns[c].type != ColumnType::Blob)
-                whole = m_store.value(r, c) == values[c];
-        if (whole)
+                isWhole = m_store.value(r, c) == whole[c];
+        if (isWhole)
             return r;
     }
     // Several rows share the key and none holds the values as a whole: none can be told apart.
@@ -413,14 +431,11 @@ bool Table::editByKey(const QString& fields, const QVariantList& values)
     for (size_t i = 0; i < columns.size(); ++i)
         keyValues[columns[i]] = checkedValue(columns[i], values[qsizetype(i)]);
     const Identity id = identityOfColumns(columns, keyValues);
-    // No ORDER BY: sorting would lock every row the index gives for the key before LIMIT picks
-    // one, rows that only share its letters in another case among them.
-    const QString order;
     std::optional<QVector<QVariant>> locked;
     for (;;) {
         try {
             if (UnitOfWork* unit = m_connection.activeUnit()) {
-                locked = lockWhere(unit->connection(), id, order);
+                locked = lockFirstByKey(unit->connection(), id);
                 if (locked) {
                     m_unit = unit;
                     unit->enlist(this);
@@ -428,7 +443,7 @@ bool Table::editByKey(const QString& fields, const QVariantList& values)
             } else {
                 auto lock = std::make_unique<PooledConnection>(m_connection.acquire());
                 lock->begin(QStringLiteral("edit"));
-                locked = lockWhere(*lock, id, order);
+                locked = lockFirstByKey(*lock, id);
                 if (locked)
                     m_lock = std::move(lock);
             }
@@ -448,7 +463,9 @@ bool Table::editByKey(const QString& fields, const QVariantList& values)
     m_editByKey = true;
     m_reloadedDuringEdit = false;
     // A copy among the rows held is brought up to date and followed, as edit() does.
-    m_editRow = findStoredRow(columns, keyValues);
+    const auto rowInCursor = [this] { return m_loaded && m_cur >= 0 && m_cur < int(m_view.size()) ? m_view[size_t(m_cur)] : -1; };
+    const int before = rowInCursor();
+    m_editRow = findStoredRow(columns, keyValues, m_lockedValues);
     if (m_editRow >= 0) {
         for (int c = 0; c < m_columns.size(); ++c)
             if (m_columns[c].type != ColumnType::Blob)
@@ -458,6 +475,17 @@ bool Table::editByKey(const QString& fields, const QVariantList& values)
     }
     setState(TableState::Edit);
     notifyCurrent();
+    if (rowInCursor() != before) {
+        // Another row is current: whoever follows the cursor (a detail) follows it now, not
+        // only after a post.
+        m_bof = m_eof = false;
+        try {
+            Q_EMIT afterScroll();
+        } catch (...) {
+            cancel(); // a slot's failure does not leave the row locked behind the caller's back
+            throw;
+        }
+    }
     return true;
 }
 
@@ -562,7 +590,6 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
                 expected[c] = QVariant();
             else if (!inserted && modified.testBit(c))
                 expected[c] = written[c];
-        m_state = TableState::Browse;
         markStale(CursorAfterRead::SameRow);
         m_pending->how = CursorAfterRead::SameRow;
         m_pending->values = expected;
@@ -570,6 +597,8 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
         for (int c : m_keyColumns)
             m_pending->keys << expected[c];
         m_editRow = -1;
+        // Only now: a control told of the state may read the rows, and the cursor must find
+        // the row written.
         setState(TableState::Browse);
         notifyView();
         Q_EMIT afterPost();

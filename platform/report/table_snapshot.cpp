@@ -62,8 +62,17 @@ TableSnapshot::TableSnapshot(vem::db::Table& table, const QStringList& fields) :
         // Every master's rows, copied whole while the link is lifted, then the link put back.
         m_link = MasterLink{splitNames(view.masterFields), splitNames(view.detailFields)};
         table.setMasterSource(nullptr);
-        m_rowCount = table.recordCount();
-        copyRows(m_rowCount);
+        try {
+            m_rowCount = table.recordCount();
+            copyRows(m_rowCount);
+        } catch (...) {
+            // The link is in force again whatever the read met; the first error is the one told.
+            try {
+                table.setView(view);
+            } catch (...) {
+            }
+            throw;
+        }
         table.setView(view);
         m_tableChanged = true;
     } else {

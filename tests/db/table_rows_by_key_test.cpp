@@ -1,9 +1,11 @@
 // Rows by key: a row locked, read, changed and a row inserted on the server without the table
 // object reading its rows, inside a unit of work and in a transaction of its own; a loaded copy
 // follows in place. Also locating by several columns at once.
+#include "platform/db/data_source.h"
 #include "platform/db/unit_of_work.h"
 #include "tests/db/db_fixture.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace vem::db;
@@ -38,6 +40,37 @@ bool lockedElsewhere(vem::test::TestDatabase& db, const QString& name, int item)
     q.exec(QStringLiteral("ROLLBACK"));
     return present == 1 && !free;
 }
+
+// Each row as "BEVET|BIZNYOMT" (a decimal point, NULL as "NULL", flags as 0 and 1), sorted: the table object's
+// rows in view and the server's rows compare alike.
+QStringList heldRows(Table& t)
+{
+    QStringList out;
+    for (t.first(); !t.eof(); t.next())
+        out << (t.isNull(u"BEVET") ? QStringLiteral("NULL") : QString::number(t.asFloat(u"BEVET"))) + u'|'
+                   + (t.isNull(u"BIZNYOMT") ? QStringLiteral("NULL") : QString::number(int(t.asBoolean(u"BIZNYOMT"))));
+    out.sort();
+    return out;
+}
+
+QStringList storedRows(vem::test::TestDatabase& db, const QString& where)
+{
+    QStringList out = serverColumn(db, QStringLiteral("SELECT CONCAT(IFNULL(BEVET, 'NULL'), '|', IFNULL(BIZNYOMT, 'NULL')) FROM Mozg ")
+                                           + where);
+    out.sort();
+    return out;
+}
+
+QStringList column(Table& t, QStringView field)
+{
+    QStringList out;
+    for (t.first(); !t.eof(); t.next())
+        out << t.asString(field);
+    return out;
+}
+
+const QString productsTable = QStringLiteral("CREATE TABLE Termek (MEGN CHAR(30) NULL, AKTK FLOAT NULL, INDEX MEGN (MEGN)) ENGINE = InnoDB");
+const QString productsRows = QStringLiteral("INSERT INTO Termek VALUES ('anya',1),('csavar',3),('Őrlő',2)");
 
 } // namespace
 
@@ -172,6 +205,149 @@ private Q_SLOTS:
         const QString before = moves->asString(u"BEVET");
         QCOMPARE(moves->locate(fields, values), found != 0);
         QCOMPARE(moves->asString(u"BEVET"), found != 0 ? QString::number(found) : before);
+    }
+
+    void loadedCopyIsTheRowLocked()
+    {
+        // Two rows share the key; the server finds the first, which holds values; the second
+        // holds none besides its key. The copy changed in memory must be the row changed.
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, movesTable, QStringLiteral("INSERT INTO Mozg VALUES ('csavar',2,2,0),('csavar',2,NULL,NULL),('anya',1,5,0)"));
+        Workstation ws(*db);
+        auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        QCOMPARE(moves->recordCount(), 3);
+        QVERIFY(moves->editByKey(QStringLiteral("MEGN;TTSZ"), {QStringLiteral("csavar"), 2.0}));
+        QCOMPARE(moves->asString(u"BEVET"), QStringLiteral("2")); // the row with values was locked
+        moves->setValue(u"BIZNYOMT", true);
+        moves->post();
+        QCOMPARE(heldRows(*moves), storedRows(*db, QString()));
+    }
+
+    void masterMovedByKeyIsFollowedByItsDetail_data()
+    {
+        QTest::addColumn<bool>("post");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("posted") << true;
+    }
+    void masterMovedByKeyIsFollowedByItsDetail()
+    {
+        // A product edited by key among the products held becomes the current product: the
+        // movement rows linked to it follow, while it is edited and after.
+        QFETCH(bool, post);
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, movesTable, movesRows, productsTable, productsRows);
+        Workstation ws(*db);
+        auto products = ws.table(QStringLiteral("Termek"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        DataSource source(products.get());
+        products->first(); // anya
+        moves->setMasterSource(&source);
+        moves->setMasterFields(QStringLiteral("MEGN"));
+        moves->setDetailFields(QStringLiteral("MEGN"));
+        QCOMPARE(column(*moves, u"MEGN"), QStringList{QStringLiteral("anya")});
+
+        QVERIFY(products->editByKey(QStringLiteral("MEGN"), {QStringLiteral("csavar")}));
+        QCOMPARE(products->recNo(), 2);
+        QCOMPARE(column(*moves, u"BEVET"), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        if (post) {
+            products->setValue(u"AKTK", 4);
+            products->post();
+        } else {
+            products->cancel();
+        }
+        QCOMPARE(products->asString(u"MEGN"), QStringLiteral("csavar"));
+        QCOMPARE(column(*moves, u"BEVET"), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    }
+
+    void leavingEditAfterAPostIntoUnreadRowsIsSignalled_data()
+    {
+        QTest::addColumn<bool>("insert");
+        QTest::newRow("inserted") << true;
+        QTest::newRow("edited by key") << false;
+    }
+    void leavingEditAfterAPostIntoUnreadRowsIsSignalled()
+    {
+        QFETCH(bool, insert);
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, movesTable, movesRows);
+        Workstation ws(*db);
+        auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        QList<TableState> seen;
+        connect(moves.get(), &Table::stateChanged, this, [&] { seen << moves->state(); });
+        if (insert) {
+            moves->insert();
+            moves->setValue(u"MEGN", QStringLiteral("anya"));
+            moves->setValue(u"TTSZ", 2);
+        } else {
+            QVERIFY(moves->editByKey(QStringLiteral("MEGN;TTSZ"), {QStringLiteral("anya"), 1}));
+        }
+        moves->setValue(u"BIZNYOMT", true);
+        moves->post();
+        QVERIFY(!moves->rowsRead());
+        QCOMPARE(seen, (QList<TableState>{insert ? TableState::Insert : TableState::Edit, TableState::Browse}));
+    }
+
+    void rowsReadInsideAUnitSeeItsWrites_data()
+    {
+        QTest::addColumn<bool>("insert");
+        QTest::newRow("a row inserted") << true;
+        QTest::newRow("a row edited by key") << false;
+    }
+    void rowsReadInsideAUnitSeeItsWrites()
+    {
+        // Nothing read the rows before the unit; something reads them after the unit's post and
+        // before its commit (a count shown after every post). After the commit the rows held
+        // are the rows stored.
+        QFETCH(bool, insert);
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, movesTable, movesRows);
+        Workstation ws(*db);
+        auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        int countShown = -1;
+        connect(moves.get(), &Table::afterPost, this, [&] { countShown = moves->recordCount(); });
+        {
+            UnitOfWork unit(ws.connection);
+            if (insert) {
+                moves->insert();
+                moves->setValue(u"MEGN", QStringLiteral("Őrlő"));
+                moves->setValue(u"TTSZ", 3);
+            } else {
+                QVERIFY(moves->editByKey(QStringLiteral("MEGN;TTSZ"), {QStringLiteral("csavar"), 2}));
+            }
+            moves->setValue(u"BEVET", 8.5);
+            moves->post();
+            unit.commit();
+        }
+        QCOMPARE(countShown, insert ? 6 : 5);
+        QCOMPARE(heldRows(*moves), storedRows(*db, QString()));
+        QCOMPARE(moves->recordCount(), insert ? 6 : 5);
+    }
+
+    void heldRowIsNotSwappedForItsTwin()
+    {
+        // Two rows share the key. Another workstation holds the one the key finds first: the
+        // edit goes to the edit error hook, as for a single row; it never takes the other row.
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, movesTable, QStringLiteral("INSERT INTO Mozg VALUES ('csavar',2,2,0),('csavar',2,3,0)"));
+        Workstation a(*db), b(*db);
+        auto movesA = a.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        auto movesB = b.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        QVERIFY(movesB->editByKey(QStringLiteral("MEGN;TTSZ"), {QStringLiteral("csavar"), 2}));
+        QCOMPARE(movesB->asString(u"BEVET"), QStringLiteral("2"));
+        QList<DbError> seen;
+        movesA->onEditError = [&](Table&, const DbError& e) {
+            seen << e;
+            return ErrorAction::Abandon;
+        };
+        bool edited = false;
+        try {
+            edited = movesA->editByKey(QStringLiteral("MEGN;TTSZ"), {QStringLiteral("csavar"), 2});
+        } catch (const SilentAbort&) {
+        }
+        QVERIFY2(!edited, qPrintable(movesA->asString(u"BEVET")));
+        QCOMPARE(seen.size(), 1);
+        QVERIFY(seen.first().isLockConflict());
+        movesB->cancel();
     }
 };
 

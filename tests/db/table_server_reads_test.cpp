@@ -7,6 +7,7 @@
 #include <QtTest>
 
 using namespace vem::db;
+using vem::test::serverColumn;
 using vem::test::Workstation;
 
 namespace {
@@ -49,6 +50,18 @@ struct RoutedErrors {
         }
     }
 };
+
+qlonglong connectionIdOf(Connection& c)
+{
+    QSqlQuery q = c.exec(QStringLiteral("SELECT CONNECTION_ID()"));
+    return q.next() ? q.value(0).toLongLong() : -1;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
 
 } // namespace
 
@@ -223,6 +236,106 @@ private Q_SLOTS:
         QCOMPARE(column(*moves, u"BEVET"), (QStringList{QStringLiteral("4"), QStringLiteral("5")}));
         products->prior();
         QCOMPARE(column(*moves, u"BEVET"), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+    }
+
+    void setViewChangingLinkAndFilter_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<QString>("masterFields");
+        QTest::addColumn<QString>("detailFields");
+        QTest::addColumn<QStringList>("stock");
+        // The detail holds anya's row only, read through the link; the view put back changes
+        // both the link and the filter "BEVET > 4".
+        QTest::newRow("link ended") << false << QString() << QString()
+                                    << QStringList{QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("9")};
+        QTest::newRow("linked by other columns") << true << QStringLiteral("AKTK") << QStringLiteral("TTSZ")
+                                                 << QStringList{QStringLiteral("6"), QStringLiteral("9")};
+    }
+    void setViewChangingLinkAndFilter()
+    {
+        QFETCH(bool, linked);
+        QFETCH(QString, masterFields);
+        QFETCH(QString, detailFields);
+        QFETCH(QStringList, stock);
+        VEM_TEST_DATABASE(db);
+        for (const QString& sql : productsAndMoves)
+            VEM_EXEC(db, sql);
+        Workstation ws(*db);
+        auto products = ws.table(QStringLiteral("Termek"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        DataSource source(products.get());
+        products->first(); // anya, AKTK 1
+        const TableView unlinked = moves->view();
+        TableView view = unlinked;
+        view.masterSource = &source;
+        view.masterFields = QStringLiteral("MEGN");
+        view.detailFields = QStringLiteral("MEGN");
+        moves->setView(view);
+        QCOMPARE(moves->rowsHeld(), 1);
+
+        view = unlinked;
+        view.filter = QStringLiteral("BEVET > 4");
+        view.filtered = true;
+        if (linked) {
+            view.masterSource = &source;
+            view.masterFields = masterFields;
+            view.detailFields = detailFields;
+        }
+        moves->setView(view);
+        QCOMPARE(sorted(column(*moves, u"BEVET")), stock);
+    }
+
+    void failedReadKeepsTheRowsANestedReadTook()
+    {
+        // The lost-connection warning is up while the read that met the loss is still running;
+        // under it the grid that shows the table paints and reads the rows (the next statement
+        // reconnects). The first read's failure must not leave the table holding no rows as if
+        // it had read them.
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, settlementsTable, QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, AKTK) VALUES ('1','B',1),('2','D',2),('3','F',3)"));
+        Workstation ws(*db);
+        auto t = ws.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
+        QCOMPARE(t->recordCount(), 3);
+        t->refresh();
+        int readUnderTheWarning = -1;
+        connect(&ws.connection, &Connection::connectionLost, this, [&] { readUnderTheWarning = t->recordCount(); });
+        VEM_EXEC(db, QStringLiteral("KILL CONNECTION %1").arg(connectionIdOf(ws.connection)));
+        QVERIFY_THROWS_EXCEPTION(DbError, t->recordCount());
+        QCOMPARE(readUnderTheWarning, 3);
+        QCOMPARE(t->recordCount(), 3);
+        QCOMPARE(t->asString(u"TELEP"), QStringLiteral("B"));
+    }
+
+    void detailWhoseEditIsGivenUpFollowsTheMaster()
+    {
+        // The detail's changed row cannot be written (the server refuses) as the master moves,
+        // and the user gives the post up: the detail never shows the previous master's rows.
+        VEM_TEST_DATABASE(db);
+        for (const QString& sql : productsAndMoves)
+            VEM_EXEC(db, sql);
+        VEM_EXEC(db, QStringLiteral("CREATE TRIGGER noupd BEFORE UPDATE ON Mozg FOR EACH ROW SIGNAL SQLSTATE '45000'"
+                                    " SET MESSAGE_TEXT = 'refused'"));
+        Workstation ws(*db);
+        auto products = ws.table(QStringLiteral("Termek"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        DataSource source(products.get());
+        products->first(); // anya
+        moves->setMasterSource(&source);
+        moves->setMasterFields(QStringLiteral("MEGN"));
+        moves->setDetailFields(QStringLiteral("MEGN"));
+        QList<int> refused;
+        moves->onPostError = [&](Table&, const DbError& e) {
+            refused << e.number();
+            return ErrorAction::Abandon;
+        };
+        moves->edit();
+        moves->setValue(u"BEVET", 3);
+        products->next(); // csavar: the post is refused and given up
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(moves->state(), TableState::Browse);
+        const QStringList shown = column(*moves, u"MEGN");
+        QVERIFY2(!shown.contains(QStringLiteral("anya")), qPrintable(shown.join(u',')));
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT BEVET FROM Mozg WHERE MEGN = 'anya'")), QStringList{QStringLiteral("1")});
     }
 };
 

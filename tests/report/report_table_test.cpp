@@ -184,6 +184,33 @@ private Q_SLOTS:
         QCOMPARE(moves->recordCount(), 3);
     }
 
+    void detailSnapshotThatCannotReadPutsTheLinkBack()
+    {
+        // Taking a snapshot of a detail lifts its link to read every master's rows; the read
+        // fails (the connection dropped): the link is in force again afterwards.
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("CREATE TABLE Termek (MEGN CHAR(30) NULL, AKTK FLOAT NULL, INDEX MEGN (MEGN)) ENGINE = InnoDB"),
+                 QStringLiteral("INSERT INTO Termek VALUES ('Csavar', 12), ('Dübel', 0), ('Fúró', 3)"), movementsTable,
+                 QStringLiteral("INSERT INTO Mozg (TTSZ, MEGN) VALUES (1,'Csavar'),(2,'Csavar'),(1,'Fúró'),(3,'Csavar'),(9,'Más')"));
+        Workstation ws(*db);
+        auto products = ws.table(QStringLiteral("Termek"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        vem::db::DataSource productSource(products.get());
+        moves->setMasterSource(&productSource);
+        moves->setMasterFields(QStringLiteral("MEGN"));
+        moves->setDetailFields(QStringLiteral("MEGN"));
+        products->moveTo(3);
+        QCOMPARE(moves->recordCount(), 1);
+
+        QSqlQuery id = ws.connection.exec(QStringLiteral("SELECT CONNECTION_ID()"));
+        QVERIFY(id.next());
+        VEM_EXEC(db, QStringLiteral("KILL CONNECTION %1").arg(id.value(0).toLongLong()));
+        QVERIFY_THROWS_EXCEPTION(vem::db::DbError, TableSnapshot(*moves, {QStringLiteral("TTSZ")}));
+        QCOMPARE(moves->masterSource(), &productSource);
+        products->first();
+        QCOMPARE(moves->recordCount(), 3);
+    }
+
     void picturesFromTheTable()
     {
         VEM_TEST_DATABASE(db);

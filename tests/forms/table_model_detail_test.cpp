@@ -1,0 +1,93 @@
+// A grid model over a detail table object whose immediate read fails: the model never keeps
+// rows the table no longer holds.
+#include "platform/db/data_source.h"
+#include "platform/forms/table_model.h"
+#include "platform/ui/exceptions.h"
+#include "tests/db/db_fixture.h"
+
+#include <QtTest>
+
+using namespace vem::db;
+using vem::test::Workstation;
+
+namespace {
+
+const QString productsAndMoves[] = {
+    QStringLiteral("CREATE TABLE Termek (MEGN CHAR(30) NULL, AKTK FLOAT NULL, INDEX MEGN (MEGN)) ENGINE = InnoDB"),
+    QStringLiteral("CREATE TABLE Mozg (MEGN CHAR(30) NULL, TTSZ FLOAT NULL, BEVET FLOAT NULL, INDEX MEGN (MEGN)) ENGINE = InnoDB"),
+    QStringLiteral("INSERT INTO Termek VALUES ('anya',1),('csavar',3)"),
+    QStringLiteral("INSERT INTO Mozg VALUES ('anya',1,1),('csavar',1,2),('csavar',2,3)"),
+};
+
+QStringList shown(const QAbstractItemModel& model)
+{
+    QStringList out;
+    for (int r = 0; r < model.rowCount(); ++r)
+        out << model.index(r, 0).data().toString();
+    return out;
+}
+
+QStringList held(Table& t)
+{
+    QStringList out;
+    for (int r = 1; r <= t.recordCount(); ++r)
+        out << t.stringAt(r, *t.columnIndex(u"TTSZ"));
+    return out;
+}
+
+} // namespace
+
+class TableModelDetailTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void detailReadFailing_data()
+    {
+        QTest::addColumn<bool>("byFilter");
+        QTest::newRow("refresh") << false;
+        QTest::newRow("new filter") << true;
+    }
+    void detailReadFailing()
+    {
+        QFETCH(bool, byFilter);
+        VEM_TEST_DATABASE(db);
+        for (const QString& sql : productsAndMoves)
+            VEM_EXEC(db, sql);
+        Workstation ws(*db);
+        auto products = ws.table(QStringLiteral("Termek"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        DataSource productSource(products.get()), moveSource(moves.get());
+        products->first(); // anya
+        moves->setMasterSource(&productSource);
+        moves->setMasterFields(QStringLiteral("MEGN"));
+        moves->setDetailFields(QStringLiteral("MEGN"));
+        QList<QString> routed;
+        vem::ui::setExceptionHandler([&](QObject*, std::exception_ptr e) { routed << vem::ui::errorText(e); });
+        if (byFilter) {
+            // Read through a filter: a new filter is read through on the server.
+            moves->setFilter(QStringLiteral("BEVET > 0"));
+            moves->setFiltered(true);
+            moves->refresh();
+        }
+        vem::forms::TableModel model;
+        model.setColumns({vem::forms::GridColumn{QStringLiteral("TTSZ"), QStringLiteral("Tétel"), 40}});
+        model.setDataSource(&moveSource);
+        QCOMPARE(shown(model), QStringList{QStringLiteral("1")});
+
+        // Another workstation adds a row of the master's; the detail's read meets a lost connection.
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Mozg VALUES ('anya',2,5)"));
+        QSqlQuery id = ws.connection.exec(QStringLiteral("SELECT CONNECTION_ID()"));
+        QVERIFY(id.next());
+        VEM_EXEC(db, QStringLiteral("KILL CONNECTION %1").arg(id.value(0).toLongLong()));
+        if (byFilter) {
+            QVERIFY_THROWS_EXCEPTION(DbError, moves->setFilter(QStringLiteral("BEVET >= 1")));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(DbError, moves->refresh());
+        }
+        // What the grid shows is what the table holds.
+        QCOMPARE(shown(model), held(*moves));
+        vem::ui::setExceptionHandler({});
+    }
+};
+
+QTEST_MAIN(TableModelDetailTest)
+#include "table_model_detail_test.moc"
