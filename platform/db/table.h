@@ -360,7 +360,6 @@ private:
     int m_inErrorHook = 0;
     int m_editRow = -1;
     bool m_reloadedDuringEdit = false;
-    bool m_editByKey = false; // the edited row was locked by key, not from the rows in view
 
     // picture of the current row
     mutable int m_blobRow = -1;

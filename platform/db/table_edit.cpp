@@ -363,7 +363,6 @@ void Table::edit()
         return;
     }
     m_reloadedDuringEdit = false;
-    m_editByKey = false;
     for (;;) {
         try {
             const int row = currentRow();
@@ -404,7 +403,6 @@ void Table::insert()
     m_buffer = QVector<QVariant>(m_columns.size());
     m_modified = QBitArray(m_columns.size());
     m_editRow = -1;
-    m_editByKey = false;
     m_reloadedDuringEdit = false;
     if (UnitOfWork* unit = m_connection.activeUnit()) {
         m_unit = unit;
@@ -460,7 +458,6 @@ bool Table::editByKey(const QString& fields, const QVariantList& values)
     m_lockedValues = *locked;
     m_buffer = m_lockedValues;
     m_modified = QBitArray(m_columns.size());
-    m_editByKey = true;
     m_reloadedDuringEdit = false;
     // A copy among the rows held is brought up to date and followed, as edit() does.
     const auto rowInCursor = [this] { return m_loaded && m_cur >= 0 && m_cur < int(m_view.size()) ? m_view[size_t(m_cur)] : -1; };
@@ -498,7 +495,6 @@ void Table::cancel()
     m_buffer.clear();
     m_modified.clear();
     m_editRow = -1;
-    m_editByKey = false;
     setState(TableState::Browse);
     if (m_reloadedDuringEdit) {
         m_reloadedDuringEdit = false;
@@ -579,7 +575,6 @@ void Table::doPost()
 void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modified, bool inserted)
 {
     m_reloadedDuringEdit = false;
-    m_editByKey = false;
     if (!m_loaded || (!inserted && m_editRow < 0)) {
         // The row is not among the rows held: none are held (an insert or a row edited by key
         // into a table nobody read), or it could not be told apart among rows read again
@@ -690,7 +685,6 @@ void Table::deleteRow()
     m_editRow = -1;
     m_reloadedDuringEdit = false;
     m_state = TableState::Browse;
-    m_editByKey = false;
     if (row >= 0 && m_loaded) {
         m_deleted[size_t(row)] = 1;
         removeFromOrder(row);
@@ -722,7 +716,6 @@ void Table::unitFinished(bool committed)
         m_buffer.clear();
         m_modified.clear();
         m_editRow = -1;
-        m_editByKey = false;
         setState(TableState::Browse);
     }
     if (committed || !isOpen())
