@@ -566,6 +566,9 @@ void BookingTest::transfer()
     const TransferResult r = BookTransfer(*ws.data, u'H', QStringLiteral("Forrás"), QStringLiteral(" Cél "), e);
     QCOMPARE(r.documentNumber, QStringLiteral("RAK-0000007"));
     QCOMPARE(r.targetSlot, QChar(u'C'));
+    // Neither warehouse's movement rows were read for the booking: they are read at next use.
+    QVERIFY(!ws.data->movementTable(u'H')->rowsRead());
+    QVERIFY(!ws.data->movementTable(u'C')->rowsRead());
     QCOMPARE(r.source.itemNumber, qint64(3));
     QCOMPARE(r.target.itemNumber, qint64(1));
     const QVariantMap p = productRow(*db, QStringLiteral("Csavar"));
