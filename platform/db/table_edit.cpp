@@ -68,8 +68,7 @@ QVariant Table::readColumn(const QSqlQuery& q, int selectIndex, int column) cons
         return {};
     const QVariant v = q.value(selectIndex);
     switch (m_columns[column].type) {
-    // As the row store gives it back, so that a row read now compares equal to its stored copy.
-    case ColumnType::Float: return vem::text::floatValue(float(v.toDouble()));
+    case ColumnType::Float: return v.toDouble();
     case ColumnType::Int: return v.toLongLong();
     case ColumnType::Boolean: return v.toInt() != 0;
     default: return v.toString();
@@ -146,9 +145,15 @@ QVector<QVariant> Table::readRow(const QSqlQuery& q) const
 {
     QVector<QVariant> values(m_columns.size());
     int s = 0;
-    for (int c = 0; c < m_columns.size(); ++c)
-        if (m_columns[c].type != ColumnType::Blob)
-            values[c] = readColumn(q, s++, c);
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c].type == ColumnType::Blob)
+            continue;
+        values[c] = readColumn(q, s++, c);
+        // As the row store gives a FLOAT back (its shortest decimal), so that a row read now
+        // compares equal to its stored copy. Only single rows: a bulk read stores the float as is.
+        if (m_columns[c].type == ColumnType::Float && values[c].isValid())
+            values[c] = vem::text::floatValue(float(values[c].toDouble()));
+    }
     return values;
 }
 
