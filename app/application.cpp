@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "data/module/data_module.h"
 #include "platform/forms/db_grid.h"
+#include "platform/ui/dialog_font.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +16,8 @@ namespace vem::app {
 
 VemsorApplication::VemsorApplication()
 {
+    // Before any window exists: some controls take sizes from the font they are built with.
+    vem::ui::applyDialogFont();
     vem::ui::FormRegistry::setCurrent(&m_registry);
     for (const QString& className : creationOrder()) {
         if (className == u"TForm1")

@@ -3,6 +3,7 @@
 
 #include "platform/forms/colors.h"
 #include "platform/forms/focus_next.h"
+#include "platform/ui/dialog_font.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 
@@ -36,6 +37,7 @@ bool createDemoTables(TestDatabase& db, QString* error)
 DemoDialog::DemoDialog(QWidget* parent)
     : QDialog(parent)
 {
+    vem::ui::applyDialogFont(); // as the application does before its first window
     setObjectName(QStringLiteral("Form900"));
     setWindowTitle(QStringLiteral("Adatkapcsolt vezérlők:"));
     dsr_Cikk = new vem::db::DataSource(nullptr, this);
