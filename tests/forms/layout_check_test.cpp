@@ -1,0 +1,216 @@
+// The layout check: every built window of the application shown at the dialog font, as its show
+// handler leaves it and with the longest realistic texts typed or read into it, has no
+// overlapping controls, cut texts or grid titles, or controls outside their parent, except
+// those in the tables below. The checker itself is tried on a small dialog with one fault of
+// each kind.
+#include "tests/masterdata/masterdata_fixture.h"
+#include "tests/support/dialog_script.h"
+#include "tests/support/layout_check.h"
+
+#include "data/module/workstation.h"
+#include "platform/forms/db_grid.h"
+#include "platform/ui/dialog_font.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QtTest>
+#include <functional>
+
+using namespace vem::test;
+using Kind = LayoutFinding::Kind;
+
+namespace {
+
+// Controls meant to lie on one another.
+const QList<LayoutAllowance> intendedOverlaps = {
+    {"Form30", Kind::Overlap, "Panel1 / *", "the picker's top panel is the strip beneath the command buttons and the count"},
+};
+
+// Findings left as they are: texts that the given widths cut, placements not corrected yet.
+const QList<LayoutAllowance> knownCuts = {
+    {"Form19", Kind::Overlap, "SpeedButton1 / Label13", "placed, not cut: the date shown at x 420 starts on the K button (x 410-432, y 70-91)"},
+    {"Form19", Kind::Overlap, "SpeedButton1 / Label14", "placed, not cut: the name shown at x 420 starts on the K button (x 410-432, y 70-91)"},
+};
+
+// The longest realistic texts of the data the windows show.
+const QString warehouseName = QStringLiteral("KÖZPONTI RAKTÁR"); // RNEV, 15 characters
+const QString warehouseType = QStringLiteral("Nagykereskedés");
+
+// What the user does in a window before it is checked a second time: texts typed where a label
+// echoes them.
+struct Typing {
+    const char* window;
+    std::function<void(QWidget*)> type;
+};
+
+void typeAndLeave(QWidget* window, const char* editName, const QString& text)
+{
+    auto* edit = window->findChild<QLineEdit*>(QString::fromLatin1(editName));
+    QVERIFY2(edit, editName);
+    QApplication::setActiveWindow(window);
+    edit->setFocus();
+    edit->setText(text);
+    QTest::keyClick(edit, Qt::Key_Return); // Enter moves on, the field's exit handler runs
+    QCoreApplication::processEvents();
+}
+
+const QList<Typing> typings = {
+    {"Form19", [](QWidget* w) { typeAndLeave(w, "Edit1", warehouseName); }},
+};
+
+void seed(TestDatabase& db)
+{
+    const QString rows[] = {
+        QStringLiteral("INSERT INTO T_rtip (RTIP) VALUES ('%1')").arg(warehouseType),
+        QStringLiteral("INSERT INTO Vemsor (RNEV, RTIP, LRDAT, RLEIR, BBIZETAG, KBIZETAG, RKBIZETAG, KERT, KERTDAT, VEMZKOD, EA, EB, EC) "
+                       "VALUES ('%1', '%2', '2026.12.28', 'Fő raktár a telephely hátsó csarnokában', 'BEVW', 'KIAW', 'ATVW', 0, '', 'A', "
+                       "'Mérlegképes könyvelő', 'Hétfőtől péntekig', 'Szállítás: 8-16 óra')")
+            .arg(warehouseName, warehouseType),
+        QStringLiteral("INSERT INTO Termek (TIP, MEGN, CIKKSZ, KODSZ, ME, GYART, AKTIV, UJ, KESZLA) "
+                       "VALUES ('%1', 'Hőszigetelt ablakkeret 120x140', 'AK-1200-1400-WH', '0123456789', 'darab', "
+                       "'Magyar Ablakgyár Kft', 1, 0, 1234567.5)")
+            .arg(warehouseType),
+    };
+    for (const QString& sql : rows) {
+        QSqlQuery q(db.connection());
+        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+    }
+}
+
+// A picture of the window when VEMSOR_LAYOUT_SHOTS names a folder.
+void shoot(QWidget* window, const QString& suffix)
+{
+    const QString folder = qEnvironmentVariable("VEMSOR_LAYOUT_SHOTS");
+    if (!folder.isEmpty())
+        window->grab().save(QDir(folder).filePath(window->objectName() + suffix + QStringLiteral(".png")));
+}
+
+QStringList lines(const QList<LayoutFinding>& findings)
+{
+    QStringList out;
+    for (const LayoutFinding& f : findings)
+        out << f.line();
+    return out;
+}
+
+} // namespace
+
+class LayoutCheckTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { failOnUnscriptedDialogs(); }
+
+    void everyBuiltWindow()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        if (QTest::currentTestFailed())
+            return;
+        RunningApp running(*db);
+        running.data().workstation().setCurrentWarehouse(QStringLiteral("A"), warehouseName);
+        QList<LayoutAllowance> allowed = intendedOverlaps;
+        allowed += knownCuts;
+
+        QStringList checked;
+        QList<LayoutFinding> findings;
+        for (QObject* o : running.app.registry().objects()) {
+            auto* window = qobject_cast<QWidget*>(o);
+            if (!window || !window->isWindow() || qobject_cast<vem::ui::PlaceholderDialog*>(window))
+                continue;
+            checked << window->objectName();
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            findings += checkLayout(window);
+            shoot(window, QString());
+            for (const Typing& t : typings) {
+                if (window->objectName() != QString::fromLatin1(t.window))
+                    continue;
+                t.type(window);
+                findings += checkLayout(window);
+                shoot(window, QStringLiteral("-typed"));
+            }
+            window->hide();
+            QCoreApplication::processEvents();
+        }
+        qInfo("checked: %s", qPrintable(checked.join(u' ')));
+        QStringList unexpected = unexpectedFindings(findings, allowed);
+        unexpected.removeDuplicates();
+        for (const QString& line : unexpected)
+            qWarning("%s", qPrintable(line));
+        QVERIFY2(unexpected.isEmpty(), "the findings above are in no table");
+        // An entry whose finding is gone (the control was moved, the text shortened) goes too.
+        for (const LayoutAllowance& a : allowed)
+            QVERIFY2(std::any_of(findings.begin(), findings.end(), [&](const LayoutFinding& f) { return allows(a, f); }),
+                     qPrintable(QStringLiteral("no longer found: %1 %2").arg(QString::fromUtf8(a.window), QString::fromUtf8(a.controls))));
+    }
+
+    // One fault of each kind, found with its sizes; an allowance lets exactly its finding pass.
+    void checkerFindsEachFault()
+    {
+        QDialog d;
+        d.setObjectName(QStringLiteral("Demo"));
+        d.setFixedSize(300, 240);
+        auto place = [&](QWidget* w, const char* name, const QRect& r) {
+            w->setParent(&d);
+            w->setObjectName(QString::fromLatin1(name));
+            w->setGeometry(r);
+        };
+        const QFontMetrics fm = d.fontMetrics();
+        place(new QLabel(QStringLiteral("Létrehozás dátuma:")), "Cut", QRect(8, 8, 40, 17));
+        auto* beside = new QLabel(QStringLiteral("x"));
+        beside->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        place(beside, "Beside", QRect(30, 8, 130, 17)); // its box meets Cut's, its text does not
+        place(new QLabel(QStringLiteral("2026.12.28")), "Echo", QRect(8, 40, 130, 17));
+        place(new QPushButton(QStringLiteral("K")), "Button", QRect(20, 38, 23, 22));
+        place(new QPushButton(QStringLiteral("Befejezés")), "Narrow", QRect(8, 70, 40, 28));
+        place(new QLineEdit, "Out", QRect(250, 100, 80, 21));
+        auto* grid = new vem::forms::DbGrid;
+        place(grid, "Grid", QRect(8, 110, 200, 80));
+        grid->setColumns({{QStringLiteral("A"), QStringLiteral("Kiad.. biz. el. tag"), 40}, {QStringLiteral("B"), QStringLiteral("B"), 40}});
+        const int quantityWidth = fm.horizontalAdvance(QStringLiteral("Bevételezendő menny."));
+        place(new QLabel(QStringLiteral("Bevételezendő menny.")), "Quantity", QRect(8, 200, quantityWidth, 15));
+        place(new QLabel(QStringLiteral("Egység ár")), "UnitPrice", QRect(8 + quantityWidth + 2, 200, 100, 15));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+
+        const QList<LayoutFinding> findings = checkLayout(&d);
+        const char* kindNames[] = {"overlap", "touch", "cut", "title", "outside"};
+        QStringList found;
+        for (const LayoutFinding& f : findings)
+            found << QStringLiteral("%1 %2 %3/%4").arg(QString::fromLatin1(kindNames[int(f.kind)]), f.controls).arg(f.need).arg(f.have);
+        const int button = fm.horizontalAdvance(QStringLiteral("Befejezés")) + d.style()->pixelMetric(QStyle::PM_ButtonMargin);
+        const int buttonRoom = 40 - 2 * d.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        QCOMPARE(found, (QStringList{
+                            QStringLiteral("cut Cut %1/40").arg(fm.horizontalAdvance(QStringLiteral("Létrehozás dátuma:"))),
+                            // the date from x 8 covers the button's whole width from x 20, over a line's height
+                            QStringLiteral("overlap Echo / Button 23/%1").arg(fm.height()),
+                            QStringLiteral("cut Narrow %1/%2").arg(button).arg(buttonRoom),
+                            QStringLiteral("outside Out 0/0"),
+                            QStringLiteral("title Grid \"Kiad.. biz. el. tag\" %1/40").arg(findings.value(4).need),
+                            QStringLiteral("touch Quantity / UnitPrice %1/2").arg(fm.horizontalAdvance(u' ')),
+                        }));
+        QFont bold = d.font();
+        bold.setBold(true);
+        QVERIFY(findings[4].need > QFontMetrics(bold).horizontalAdvance(QStringLiteral("Kiad.. biz. el. tag")));
+
+        const QList<LayoutAllowance> allowed = {{"Demo", Kind::Overlap, "Button / *", "either order, any partner"},
+                                                {"Demo", Kind::TextCut, "Cut", "kept"},
+                                                {"Demo", Kind::TextCut, "Quantity / UnitPrice", "another kind"},
+                                                {"Other", Kind::Outside, "Out", "another window's"}};
+        const QStringList all = lines(findings);
+        QCOMPARE(unexpectedFindings(findings, allowed), all.mid(2));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    vem::ui::applyDialogFont();
+    LayoutCheckTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "layout_check_test.moc"
