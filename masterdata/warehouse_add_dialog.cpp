@@ -66,10 +66,10 @@ TForm19::TForm19(QWidget* parent) : WarehouseDialog(addParams, parent)
     Memo1->setGeometry(256, 266, 296, 80);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(true);
-    Label12 = addLabel(QStringLiteral("Label12"), QStringLiteral("Létrehozás dátuma:"), QRect(420, 44, 130, 17));
-    Label13 = addLabel(QStringLiteral("Label13"), QString(), QRect(420, 64, 130, 17));
-    Label14 = addLabel(QStringLiteral("Label14"), QString(), QRect(420, 84, 130, 17));
-    Label15 = addLabel(QStringLiteral("Label15"), QString(), QRect(420, 104, 130, 17));
+    Label12 = addLabel(QStringLiteral("Label12"), QStringLiteral("Létrehozás dátuma:"), QRect(440, 44, 118, 17));
+    Label13 = addLabel(QStringLiteral("Label13"), QString(), QRect(440, 64, 118, 17));
+    Label14 = addLabel(QStringLiteral("Label14"), QString(), QRect(440, 84, 118, 17));
+    Label15 = addLabel(QStringLiteral("Label15"), QString(), QRect(440, 104, 118, 17));
 
     BitBtn2 = vem::forms::addButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Tárol"), QRect(8, 394, 104, 28),
                                     QStringLiteral("Megadott adatok tárolása !"));

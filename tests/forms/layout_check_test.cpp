@@ -32,8 +32,6 @@ const QList<LayoutAllowance> intendedOverlaps = {
 
 // Findings left as they are: texts that the given widths cut, placements not corrected yet.
 const QList<LayoutAllowance> knownCuts = {
-    {"Form19", Kind::Overlap, "SpeedButton1 / Label13", "placed, not cut: the date shown at x 420 starts on the K button (x 410-432, y 70-91)"},
-    {"Form19", Kind::Overlap, "SpeedButton1 / Label14", "placed, not cut: the name shown at x 420 starts on the K button (x 410-432, y 70-91)"},
 };
 
 // The longest realistic texts of the data the windows show.
