@@ -314,8 +314,14 @@ void TForm125::importReferenceData()
 
 void TForm125::BitBtn2Click()
 {
-    m_ended = true;
     reject();
+}
+
+void TForm125::done(int result)
+{
+    // Only a completed login goes on; every other way out of the dialog ends the application.
+    m_ended = result != QDialog::Accepted;
+    QDialog::done(result);
 }
 
 } // namespace vem::app

@@ -35,12 +35,15 @@ public:
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
 
-    //! True once "Befejezés" was pressed: the application is ending.
+    //! True once the dialog was left other than by a completed login ("Befejezés", Escape,
+    //! the window closed): the application is ending.
     bool ended() const { return m_ended; }
 
     void FormShow();
     void BitBtn1Click();
     void BitBtn2Click();
+
+    void done(int result) override;
 
     //! The settings keys remembered in the local store, with their edits.
     static const QStringList& settingKeys();
