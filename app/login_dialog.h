@@ -3,8 +3,9 @@
 // each missing table and the reference data, and closes only when all of it succeeded.
 #pragma once
 
+#include "platform/ui/form_dialog.h"
+
 #include <QCheckBox>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,7 +16,7 @@ class TDataModule2;
 
 namespace vem::app {
 
-class TForm125 : public QDialog {
+class TForm125 : public vem::ui::FormDialog {
     Q_OBJECT
 public:
     explicit TForm125(QWidget* parent = nullptr);
@@ -39,7 +40,7 @@ public:
     //! the window closed): the application is ending.
     bool ended() const { return m_ended; }
 
-    void FormShow();
+    void FormShow() override;
     void BitBtn1Click();
     void BitBtn2Click();
 
@@ -47,9 +48,6 @@ public:
 
     //! The settings keys remembered in the local store, with their edits.
     static const QStringList& settingKeys();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void buildUi();

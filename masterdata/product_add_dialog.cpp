@@ -249,7 +249,7 @@ void prepareReceiptForProduct(QWidget* receipt, const vem::db::Table& products, 
         setChildEnabled(receipt, name, false);
 }
 
-TForm24::TForm24(QWidget* parent) : QDialog(parent)
+TForm24::TForm24(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("Form24"));
     setWindowTitle(QStringLiteral("Termék adatok felvétele:"));
@@ -423,12 +423,6 @@ vem::db::Table& TForm24::products() const
     if (!m_products)
         throw vem::db::UsageError(QStringLiteral("Form24: the product table is not bound"));
     return *m_products;
-}
-
-void TForm24::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    vem::ui::runGuarded(this, [this] { FormShow(); });
 }
 
 void TForm24::writeCount()

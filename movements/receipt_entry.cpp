@@ -73,7 +73,7 @@ QString priceFieldText(double quantity, double unitPrice)
     return whole.rightJustified(11, u' ') + u',' + fraction;
 }
 
-TForm30::TForm30(QWidget* parent) : QDialog(parent)
+TForm30::TForm30(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("Form30"));
     setWindowTitle(QStringLiteral("Vemsori termékek bevételezése:"));
@@ -152,13 +152,6 @@ void TForm30::clearEntry()
     Memo1->clear();
 }
 
-void TForm30::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        vem::ui::runGuarded(this, [this] { FormShow(); });
-}
-
 void TForm30::FormShow()
 {
     vem::data::TDataModule2* module = picker->data();
@@ -179,13 +172,13 @@ void TForm30::hideEvent(QHideEvent* event)
             // An opener that fills the dialog by name before showing it moves nothing.
             picker->emptySearchQuietly();
         });
-    QDialog::hideEvent(event);
+    FormDialog::hideEvent(event);
 }
 
 void TForm30::done(int result)
 {
     vem::ui::runGuarded(this, [this] { picker->releaseHeld(); });
-    QDialog::done(result);
+    FormDialog::done(result);
 }
 
 void TForm30::BitBtn1Click()
