@@ -8,6 +8,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
+#include "platform/forms/db_memo.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/mask_edit.h"
 #include "platform/forms/widget_builders.h"
@@ -268,7 +269,7 @@ void TForm30::BitBtn2Click()
     entry.date = vem::text::todayText();
     entry.supplier = Edit14->text().trimmed();
     entry.document = Edit11->text().trimmed();
-    entry.note = Memo1->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    entry.note = vem::forms::memoFieldText(*Memo1);
     entry.otherA = Edit15->text().trimmed();
     entry.otherB = Edit16->text().trimmed();
 
