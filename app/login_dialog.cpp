@@ -31,7 +31,7 @@ QString quotedIdentifier(const QString& name)
 } // namespace
 
 TForm125::TForm125(QWidget* parent)
-    : QDialog(parent)
+    : FormDialog(parent)
 {
     setObjectName(QStringLiteral("Form125"));
     buildUi();
@@ -115,12 +115,6 @@ void TForm125::buildUi()
 void TForm125::bind(vem::data::TDataModule2* dataModule)
 {
     m_data = dataModule;
-}
-
-void TForm125::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    vem::ui::runGuarded(this, [this] { FormShow(); });
 }
 
 void TForm125::FormShow()
@@ -314,8 +308,14 @@ void TForm125::importReferenceData()
 
 void TForm125::BitBtn2Click()
 {
-    m_ended = true;
     reject();
+}
+
+void TForm125::done(int result)
+{
+    // Only a completed login goes on; every other way out of the dialog ends the application.
+    m_ended = result != QDialog::Accepted;
+    FormDialog::done(result);
 }
 
 } // namespace vem::app

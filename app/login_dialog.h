@@ -3,8 +3,9 @@
 // each missing table and the reference data, and closes only when all of it succeeded.
 #pragma once
 
+#include "platform/ui/form_dialog.h"
+
 #include <QCheckBox>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,7 +16,7 @@ class TDataModule2;
 
 namespace vem::app {
 
-class TForm125 : public QDialog {
+class TForm125 : public vem::ui::FormDialog {
     Q_OBJECT
 public:
     explicit TForm125(QWidget* parent = nullptr);
@@ -35,18 +36,18 @@ public:
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
 
-    //! True once "Befejezés" was pressed: the application is ending.
+    //! True once the dialog was left other than by a completed login ("Befejezés", Escape,
+    //! the window closed): the application is ending.
     bool ended() const { return m_ended; }
 
-    void FormShow();
+    void FormShow() override;
     void BitBtn1Click();
     void BitBtn2Click();
 
+    void done(int result) override;
+
     //! The settings keys remembered in the local store, with their edits.
     static const QStringList& settingKeys();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void buildUi();

@@ -179,8 +179,9 @@ void TForm1::Timer1Timer()
 bool TForm1::FormShow()
 {
     Timer1Timer();
-    vem::ui::showModal(m_login);
-    if (m_login->ended())
+    // Anything but a completed login (the "Befejezés" button, Escape, a closed window) ends the
+    // application before a table is opened.
+    if (vem::ui::showModal(m_login) != QDialog::Accepted)
         return false;
     vem::ui::runGuarded(this, [this] {
         // The login left the connection open on the chosen database.

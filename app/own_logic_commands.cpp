@@ -1,9 +1,11 @@
 // The main window's commands that have steps of their own: the lock rows around product
 // maintenance, warehouse deletion, the stock-level views and the label dialogs; emptying a whole
 // table; help and update; the about box; the stock-level lists; the current-task views. Until
-// those steps are built, each opens the dialog or layout it leads to, or does nothing.
+// those steps are built, each opens the dialog or layout it leads to, or the placeholder when it
+// leads to none.
 #include "app/command_families.h"
 #include "app/main_window.h"
+#include "platform/ui/form_registry.h"
 
 namespace vem::app {
 
@@ -66,24 +68,42 @@ void TForm1::SpeedButton8Click()
 
 // ---- emptying a whole table ----
 
-void TForm1::sszesadattrlse1Click() {}
+void TForm1::sszesadattrlse1Click()
+{
+    vem::ui::showPlaceholder(QStringLiteral("Összes adat törlése"));
+}
 
-void TForm1::sszesadattrlse2Click() {}
+void TForm1::sszesadattrlse2Click()
+{
+    vem::ui::showPlaceholder(QStringLiteral("Összes adat törlése"));
+}
 
-void TForm1::sszesadattrlse4Click() {}
+void TForm1::sszesadattrlse4Click()
+{
+    vem::ui::showPlaceholder(QStringLiteral("Összes adat törlése"));
+}
 
-void TForm1::sszesadattrlse3Click() {}
+void TForm1::sszesadattrlse3Click()
+{
+    vem::ui::showPlaceholder(QStringLiteral("Összes adat törlése"));
+}
 
 // ---- help and update ----
 
-void TForm1::Segtsg1Click() {}
+void TForm1::Segtsg1Click()
+{
+    vem::ui::showPlaceholder(QStringLiteral("Segítség"));
+}
 
 void TForm1::SpeedButton3Click()
 {
     Segtsg1Click();
 }
 
-void TForm1::Frissts1Click() {}
+void TForm1::Frissts1Click()
+{
+    vem::ui::showPlaceholder(QStringLiteral("Frissítés"));
+}
 
 // ---- about box ----
 

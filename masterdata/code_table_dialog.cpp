@@ -35,7 +35,7 @@ QFrame* panel(const char* name, QWidget* parent)
 } // namespace
 
 CodeTableDialog::CodeTableDialog(const CodeTableParams& params, QWidget* parent)
-    : QDialog(parent), m_params(params)
+    : FormDialog(parent), m_params(params)
 {
     setObjectName(params.objectName);
     buildUi();
@@ -114,12 +114,6 @@ void CodeTableDialog::bind()
         throw std::logic_error("no table object or data source for " + m_params.objectName.toStdString());
     DBNavigator1->setDataSource(source);
     DBGrid1->setDataSource(source);
-}
-
-void CodeTableDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    vem::ui::runGuarded(this, [this] { FormShow(); });
 }
 
 void CodeTableDialog::keyPressEvent(QKeyEvent* event)

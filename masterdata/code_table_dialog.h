@@ -4,9 +4,9 @@
 
 #include "platform/forms/db_navigator.h"
 #include "platform/forms/grid_model.h"
+#include "platform/ui/form_dialog.h"
 #include "platform/ui/form_registry.h"
 
-#include <QDialog>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -47,7 +47,7 @@ struct CodeTableParams {
     std::optional<CodeTableSearch> search; //!< none: no search edit and no close button
 };
 
-class CodeTableDialog : public QDialog, public vem::ui::Bindable {
+class CodeTableDialog : public vem::ui::FormDialog, public vem::ui::Bindable {
     Q_OBJECT
 public:
     const CodeTableParams& params() const { return m_params; }
@@ -68,14 +68,13 @@ public:
     QLineEdit* Edit1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
 
-    void FormShow();
+    void FormShow() override;
     bool DBNavigator1BeforeAction(vem::forms::DbNavigator::Action action);
     void Edit1Change();
     void BitBtn1Click();
 
 protected:
     CodeTableDialog(const CodeTableParams& params, QWidget* parent);
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

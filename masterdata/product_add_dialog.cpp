@@ -12,6 +12,7 @@
 #include "platform/forms/focus_next.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/mask_edit.h"
+#include "platform/forms/picture_file_dialog.h"
 #include "platform/imaging/picture.h"
 #include "platform/text/number_text.h"
 #include "platform/ui/cursor_guard.h"
@@ -23,7 +24,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -249,7 +249,7 @@ void prepareReceiptForProduct(QWidget* receipt, const vem::db::Table& products, 
         setChildEnabled(receipt, name, false);
 }
 
-TForm24::TForm24(QWidget* parent) : QDialog(parent)
+TForm24::TForm24(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("Form24"));
     setWindowTitle(QStringLiteral("Termék adatok felvétele:"));
@@ -425,12 +425,6 @@ vem::db::Table& TForm24::products() const
     return *m_products;
 }
 
-void TForm24::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    vem::ui::runGuarded(this, [this] { FormShow(); });
-}
-
 void TForm24::writeCount()
 {
     Label2->setText(QString::number(products().recordCount()));
@@ -557,7 +551,7 @@ void TForm24::Betlts1Click()
     if (m_chooseFile) {
         path = m_chooseFile();
     } else {
-        QFileDialog open(this, QStringLiteral("Fotó állomány betöltése:"));
+        vem::forms::PictureFileDialog open(this, QStringLiteral("Fotó állomány betöltése:"));
         open.setObjectName(QStringLiteral("OpenPictureDialog1"));
         open.setFileMode(QFileDialog::ExistingFile);
         open.setNameFilters({QStringLiteral("JPEG állományok (*.jpg)"), QStringLiteral("TIFF állományok (*.tif)"),

@@ -3,9 +3,9 @@
 // first receipt at once. It also holds the generator of product code numbers.
 #pragma once
 
+#include "platform/ui/form_dialog.h"
 #include "platform/ui/form_registry.h"
 
-#include <QDialog>
 #include <QString>
 #include <functional>
 
@@ -53,7 +53,7 @@ bool productCodeTaken(vem::db::Connection& connection, const QString& code);
 //! Controls are reached by name; one the dialog does not have is passed over.
 void prepareReceiptForProduct(QWidget* receipt, const vem::db::Table& products, const QString& slot);
 
-class TForm24 : public QDialog, public vem::ui::Bindable {
+class TForm24 : public vem::ui::FormDialog, public vem::ui::Bindable {
     Q_OBJECT
 public:
     explicit TForm24(QWidget* parent = nullptr);
@@ -109,7 +109,7 @@ public:
     QAction* Kitlts1;              // Kitöltés
     QAction* rls1;                 // Törlés
 
-    void FormShow();
+    void FormShow() override;
     void BitBtn2Click();
     void BitBtn3Click();
     void BitBtn1Click();
@@ -133,9 +133,6 @@ public:
     void setCodeDraw(std::function<qint64()> draw) { m_codeDraw = std::move(draw); }
     //! The file "Betöltés fájlból" loads; empty: the open dialog asks the user.
     void setPictureFileChooser(std::function<QString()> chooser) { m_chooseFile = std::move(chooser); }
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     vem::db::Table& products() const;

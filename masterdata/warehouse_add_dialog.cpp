@@ -7,6 +7,7 @@
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/db_lookup_combo_box.h"
+#include "platform/forms/db_memo.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/hints.h"
 #include "platform/text/date_text.h"
@@ -174,7 +175,7 @@ void TForm19::BitBtn2Click()
             t.setValue(u"RNEV", Edit1->text().trimmed());
             t.setValue(u"RTIP", DBLookupComboBox1->currentText().trimmed());
             t.setValue(u"LRDAT", created);
-            t.setValue(u"RLEIR", Memo1->toPlainText());
+            t.setValue(u"RLEIR", vem::forms::memoFieldText(*Memo1));
             t.setValue(u"BBIZETAG", Edit2->text().trimmed());
             t.setValue(u"KBIZETAG", Edit3->text().trimmed());
             t.setValue(u"RKBIZETAG", Edit4->text().trimmed());

@@ -17,7 +17,7 @@
 
 namespace vem::masterdata {
 
-WarehouseDialog::WarehouseDialog(const WarehouseDialogParams& params, QWidget* parent) : QDialog(parent)
+WarehouseDialog::WarehouseDialog(const WarehouseDialogParams& params, QWidget* parent) : FormDialog(parent)
 {
     setObjectName(params.objectName);
     setWindowTitle(params.caption);
@@ -47,12 +47,6 @@ void WarehouseDialog::bind()
         throw std::logic_error("warehouse dialogs are bound once the data module exists");
     m_table = module->tbl_Vemsor;
     bindControls(*module);
-}
-
-void WarehouseDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    vem::ui::runGuarded(this, [this] { FormShow(); });
 }
 
 void WarehouseDialog::FormShow()

@@ -2,9 +2,9 @@
 // caption, the "Befejezés" button, the warehouse-type list and the way to the type dialog.
 #pragma once
 
+#include "platform/ui/form_dialog.h"
 #include "platform/ui/form_registry.h"
 
-#include <QDialog>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -35,7 +35,7 @@ struct WarehouseDialogParams {
     QString countCaption; //!< the caption of the row count; empty: the dialog shows no count
 };
 
-class WarehouseDialog : public QDialog, public vem::ui::Bindable {
+class WarehouseDialog : public vem::ui::FormDialog, public vem::ui::Bindable {
     Q_OBJECT
 public:
     //! Finds the warehouse table and lets the dialog bind its own controls.
@@ -50,14 +50,13 @@ public:
     QPushButton* BitBtn1;
 
     //! The show handler; the base writes the row count.
-    virtual void FormShow();
+    void FormShow() override;
 
 protected:
     WarehouseDialog(const WarehouseDialogParams& params, QWidget* parent);
 
     //! The dialog's own bindings, once the data module exists.
     virtual void bindControls(vem::data::TDataModule2& module) = 0;
-    void showEvent(QShowEvent* event) override;
 
     //! Label2 := the rows of the warehouse table.
     void writeCount();

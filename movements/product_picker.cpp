@@ -129,9 +129,10 @@ ProductPicker::ProductPicker(QWidget* parent) : QWidget(parent)
         columns.append({*radios[i], *edits[i], QString::fromLatin1(fields[i]), i});
     m_search = new vem::forms::ColumnSearch(columns, QStringLiteral("Gyártó adat keresés:"), this);
     m_search->setTintGridColumn([this](int column, const QColor& color) { DBGrid1->setColumnColor(column, color); });
-    // Choosing a column only orders the rows; the products are read again when the dialog is
-    // shown, not after every store.
+    // Choosing a column only orders the rows and stays on the current one; the products are
+    // read again when the dialog is shown, not after every store.
     m_search->setRereadOnSelect(false);
+    m_search->setFirstRowOnSelect(false);
     // Names chosen from the start (no table yet, so nothing is read): an opener that checks
     // RadioButton1 by name before the first show does not reorder the shared table.
     m_search->selectSearchColumn(0);
@@ -200,6 +201,7 @@ void ProductPicker::openSearch()
     if (m_clearEntry)
         m_clearEntry();
     m_search->selectSearchColumn(0);
+    products().first();
     m_search->setControlsEnabled(true);
     DBGrid1->setEnabled(true);
     DBGrid1->viewport()->update();

@@ -8,6 +8,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
+#include "platform/forms/db_memo.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/mask_edit.h"
 #include "platform/forms/widget_builders.h"
@@ -73,7 +74,7 @@ QString priceFieldText(double quantity, double unitPrice)
     return whole.rightJustified(11, u' ') + u',' + fraction;
 }
 
-TForm30::TForm30(QWidget* parent) : QDialog(parent)
+TForm30::TForm30(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("Form30"));
     setWindowTitle(QStringLiteral("Vemsori termékek bevételezése:"));
@@ -152,13 +153,6 @@ void TForm30::clearEntry()
     Memo1->clear();
 }
 
-void TForm30::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        vem::ui::runGuarded(this, [this] { FormShow(); });
-}
-
 void TForm30::FormShow()
 {
     vem::data::TDataModule2* module = picker->data();
@@ -179,13 +173,13 @@ void TForm30::hideEvent(QHideEvent* event)
             // An opener that fills the dialog by name before showing it moves nothing.
             picker->emptySearchQuietly();
         });
-    QDialog::hideEvent(event);
+    FormDialog::hideEvent(event);
 }
 
 void TForm30::done(int result)
 {
     vem::ui::runGuarded(this, [this] { picker->releaseHeld(); });
-    QDialog::done(result);
+    FormDialog::done(result);
 }
 
 void TForm30::BitBtn1Click()
@@ -275,7 +269,7 @@ void TForm30::BitBtn2Click()
     entry.date = vem::text::todayText();
     entry.supplier = Edit14->text().trimmed();
     entry.document = Edit11->text().trimmed();
-    entry.note = Memo1->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    entry.note = vem::forms::memoFieldText(*Memo1);
     entry.otherA = Edit15->text().trimmed();
     entry.otherB = Edit16->text().trimmed();
 

@@ -3,9 +3,9 @@
 // document and clears the dialog for the next one. The dialog stays open until it is closed.
 #pragma once
 
+#include "platform/ui/form_dialog.h"
 #include "platform/ui/form_registry.h"
 
-#include <QDialog>
 #include <QString>
 
 class QLabel;
@@ -29,7 +29,7 @@ class ProductPicker;
 //! them). Empty when the integer part does not fit the eleven places.
 QString priceFieldText(double quantity, double unitPrice);
 
-class TForm30 : public QDialog, public vem::ui::Bindable {
+class TForm30 : public vem::ui::FormDialog, public vem::ui::Bindable {
     Q_OBJECT
 public:
     explicit TForm30(QWidget* parent = nullptr);
@@ -57,14 +57,14 @@ public:
     void BitBtn1Click();
 
     void done(int result) override;
+    //! The picker reset, unless the dialog is opened for a product its opener chose.
+    void FormShow() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormShow();
     void clearEntry();
     bool inputsAccepted();
     void store();

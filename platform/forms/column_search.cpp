@@ -126,7 +126,8 @@ void ColumnSearch::apply(int index)
         m_table->setIndexFieldNames(m_columns[index].field);
         if (m_reread)
             m_table->refresh();
-        m_table->first();
+        if (m_firstRow)
+            m_table->first();
     }
 }
 

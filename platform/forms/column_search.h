@@ -66,6 +66,10 @@ public:
     //! On (the default): choosing a column reads the table again. Off: it only orders the rows
     //! the table holds (the entry dialogs' product picker, which re-reads on its show only).
     void setRereadOnSelect(bool on) { m_reread = on; }
+    //! On (the default): choosing a column goes to the table's first row. Off: the row stays
+    //! current in the new order (the entry dialogs' product picker, whose reset goes to the first
+    //! row itself).
+    void setFirstRowOnSelect(bool on) { m_firstRow = on; }
 
     const QList<SearchColumn>& columns() const { return m_columns; }
     //! The column whose radio button is checked; -1 for none.
@@ -75,8 +79,8 @@ public:
     //! code; checking the checked one again does nothing): checks the radio button; tints the
     //! chosen edit with the tooltip background and the others with the window colour, tints
     //! the grid columns likewise; empties every edit without searching; enables the chosen
-    //! edit only; orders the table by the column, re-reads it (unless switched off) and goes
-    //! to its first row.
+    //! edit only; orders the table by the column, re-reads it and goes to its first row (each
+    //! unless switched off).
     //! Errors propagate (from a radio button they are routed with the button as sender).
     void selectSearchColumn(int index);
     //! Enables or disables every radio button and edit (a held row disables the search).
@@ -94,6 +98,7 @@ private:
     TintGridColumn m_tint;
     bool m_checkedOnly = false;
     bool m_reread = true;
+    bool m_firstRow = true;
     bool m_quiet = false; // set while this object changes the radio buttons and edits itself
 };
 

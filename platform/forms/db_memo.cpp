@@ -8,6 +8,13 @@
 
 namespace vem::forms {
 
+QString memoFieldText(const QPlainTextEdit& memo)
+{
+    QString text = memo.toPlainText();
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text;
+}
+
 DbMemo::DbMemo(QWidget* parent)
     : QPlainTextEdit(parent), m_link(this)
 {
@@ -19,9 +26,7 @@ DbMemo::DbMemo(QWidget* parent)
 
 QString DbMemo::fieldText() const
 {
-    QString text = toPlainText();
-    text.replace(u'\n', QStringLiteral("\r\n"));
-    return text;
+    return memoFieldText(*this);
 }
 
 void DbMemo::showField()

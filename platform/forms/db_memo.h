@@ -10,6 +10,9 @@ namespace vem::forms {
 //! Shows a text field as lines; the field keeps its line ends as CR LF (what export files and
 //! reports expect), the control shows each as a line break. Typing starts the edit as in
 //! DbEdit, the text is written on leaving the control and before a post. Tab moves the focus.
+//! A memo's whole text as a text field keeps it: its lines separated by CR LF.
+QString memoFieldText(const QPlainTextEdit& memo);
+
 class DbMemo : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -56,8 +56,9 @@ QImage scalePicture(const QImage& image, const QSize& size);
 LoadedPicture loadPictureFile(const QString& path, const QSize& area);
 
 //! Loads a TIFF file through libtiff's RGBA reader, top row first. Gives Format_RGB32, or
-//! Format_ARGB32_Premultiplied when the file has an alpha channel (libtiff gives premultiplied
-//! colours). The width and height tags are checked: both present, not zero, and their product
+//! Format_ARGB32 when the file has an alpha channel: the raster's bytes with red and blue
+//! exchanged and nothing else changed (libtiff premultiplies an unassociated alpha; the colours
+//! stay as it gives them, and writeBmp writes them unchanged). The width and height tags are checked: both present, not zero, and their product
 //! at most MaxPicturePixels. The raster starts zero-filled and is read without stopping at
 //! errors, so a truncated file gives the rows it has and zero (black) for the rest.
 //! Throws std::runtime_error "Unable to open file '<path>'" when libtiff cannot open the file,

@@ -124,9 +124,10 @@ QImage readTiff(const QString& path)
         || height == 0 || qint64(width) * qint64(height) > MaxPicturePixels)
         throw std::runtime_error(TiffBufferError);
 
+    // The raster's colours are taken as they come, whatever libtiff did with the alpha: the
+    // picture is not marked premultiplied, so that nothing divides them again when it is stored.
     const bool alpha = rgbaHasAlpha(tif.get());
-    QImage image(int(width), int(height),
-                 alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    QImage image(int(width), int(height), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     // The raster is handed to libtiff as one block of width x height words.
     if (image.isNull() || image.bytesPerLine() != qsizetype(width) * 4)
         throw std::runtime_error(TiffBufferError);

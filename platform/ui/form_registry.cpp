@@ -1,6 +1,8 @@
 // The form registry and the placeholder dialog.
 #include "platform/ui/form_registry.h"
 
+#include "platform/ui/modal.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,6 +22,13 @@ PlaceholderDialog::PlaceholderDialog(QString formClass, const QString& caption, 
     close->setAutoDefault(false);
     layout->addWidget(close);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void showPlaceholder(const QString& caption)
+{
+    PlaceholderDialog placeholder(QString(), caption);
+    placeholder.setObjectName(QStringLiteral("Placeholder"));
+    showModal(&placeholder);
 }
 
 namespace {

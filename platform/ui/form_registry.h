@@ -28,6 +28,10 @@ private:
     QString m_formClass;
 };
 
+//! Opens a placeholder modally (object name "Placeholder") for a command that is not built yet
+//! and has no dialog of its own; returns when it closes.
+void showPlaceholder(const QString& caption);
+
 class FormRegistry {
 public:
     FormRegistry() = default;

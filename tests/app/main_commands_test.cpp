@@ -9,6 +9,7 @@
 #include "platform/ui/exceptions.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenuBar>
 #include <QToolButton>
 #include <QtTest>
@@ -203,10 +204,18 @@ bool createSchema(TestDatabase& db, QString* error)
 // Expects what the row's command shows when nothing refuses it.
 void expectOpening(const CommandRow& row, MessageScript& messages, ModalScript& modal, ModalScript::Player player)
 {
-    if (row.opens == u"exit question")
+    if (row.opens == u"exit question") {
         messages.expect(warning, exitQuestion, Answer::No);
-    else if (row.opens != u"-")
+    } else if (row.opens == u"Placeholder") {
+        modal.expect(row.opens, [player = std::move(player)](QDialog* dialog) {
+            auto* text = dialog->findChild<QLabel*>(QStringLiteral("PlaceholderLabel"));
+            QVERIFY(text);
+            QCOMPARE(text->text(), QStringLiteral("Ez a funkció még nem érhető el."));
+            player(dialog);
+        });
+    } else if (row.opens != u"-") {
         modal.expect(row.opens, std::move(player));
+    }
 }
 
 } // namespace

@@ -173,16 +173,45 @@ private Q_SLOTS:
             QVERIFY(!placeholders.contains(built));
     }
 
+    // "Befejezés", Escape and the window's closing all end the application: no connection is
+    // made and no table opened, whatever was typed.
+    void leavingTheLoginEndsBeforeAnythingOpens_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("Befejezés") << 0;
+        QTest::newRow("Escape") << 1;
+        QTest::newRow("closed") << 2;
+    }
     void leavingTheLoginEndsBeforeAnythingOpens()
     {
+        QFETCH(int, way);
+        VEM_TEST_DATABASE(db);
+        QString error;
+        QVERIFY2(createSchema(*db, &error), qPrintable(error));
         ProgramDirectory dir;
         vem::app::VemsorApplication app;
+        vem::app::TForm125* login = app.login();
         ModalScript modal;
-        modal.expect(QStringLiteral("Form125"), [&](QDialog*) { app.login()->BitBtn2->click(); });
+        modal.expect(QStringLiteral("Form125"), [&](QDialog*) {
+            typeLogin(login, db->server(), db->name());
+            if (way == 0) {
+                login->BitBtn2->click();
+            } else if (way == 1) {
+                QApplication::setActiveWindow(login);
+                login->Edit1->setFocus();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            } else {
+                login->close();
+            }
+            QVERIFY(!login->isVisible());
+        });
         QVERIFY(!app.mainWindow()->FormShow());
         VEM_VERIFY_SCRIPT(modal);
+        QVERIFY(login->ended());
         QVERIFY(!app.dataModule()->UniConnection1->isOpen());
-        QVERIFY(!app.dataModule()->tbl_T_Termek->isOpen());
+        for (vem::db::Table* t : {app.dataModule()->tbl_T_Termek, app.dataModule()->tbl_Vemsor, app.dataModule()->tbl_Config})
+            QVERIFY(!t->isOpen());
+        QVERIFY(column(*db, QStringLiteral("SELECT B FROM Config WHERE A = 'PRDIR'")).isEmpty());
     }
 
     void exitAsksOnce()

@@ -61,10 +61,11 @@ int le16(const QByteArray& bytes, int at)
     return p[0] | p[1] << 8;
 }
 
-// An uncompressed 8-bit RGB or RGBA (unassociated alpha) TIFF of `image`, `rowsPerStrip` rows
-// to a strip. The directory is written before the pixel data, so that cutting the file's tail
-// takes rows and leaves the tags readable.
-bool writeTiff(const QString& path, const QImage& image, bool alpha, int rowsPerStrip)
+// An uncompressed 8-bit RGB or RGBA TIFF of `image`, `rowsPerStrip` rows to a strip, its alpha
+// of the kind given. The directory is written before the pixel data, so that cutting the file's
+// tail takes rows and leaves the tags readable.
+bool writeTiff(const QString& path, const QImage& image, bool alpha, int rowsPerStrip,
+               uint16_t alphaKind = EXTRASAMPLE_UNASSALPHA)
 {
     TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
     if (!tif)
@@ -79,7 +80,7 @@ bool writeTiff(const QString& path, const QImage& image, bool alpha, int rowsPer
     TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(rowsPerStrip));
     if (alpha) {
-        const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+        const uint16_t extra[] = {alphaKind};
         TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
     }
     TIFFDeferStrileArrayWriting(tif);
@@ -103,6 +104,23 @@ bool writeTiff(const QString& path, const QImage& image, bool alpha, int rowsPer
     ok = ok && TIFFForceStrileArrayWriting(tif);
     TIFFClose(tif);
     return ok;
+}
+
+// libtiff's RGBA raster of the file as it lies in memory, bottom row first; empty when libtiff
+// cannot read it.
+QByteArray rgbaRaster(const QString& path)
+{
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    if (!tif)
+        return {};
+    uint32_t width = 0;
+    uint32_t height = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    QByteArray raster(qsizetype(width) * height * 4, '\0');
+    const bool ok = TIFFReadRGBAImage(tif, width, height, reinterpret_cast<uint32_t*>(raster.data()), 0) == 1;
+    TIFFClose(tif);
+    return ok ? raster : QByteArray();
 }
 
 // A TIFF whose tags claim `width` x `height` pixels with a few bytes of data.
@@ -297,33 +315,41 @@ private slots:
         QCOMPARE(loaded.image.pixel(100, 40), source.pixel((201 * 644) / 322, (81 * 322) / 160));
     }
 
+    // The stored bitmap holds libtiff's raster byte for byte but for red and blue exchanged:
+    // its rows come bottom-up as the raster's do, and nothing premultiplies or divides the
+    // colours of partly transparent pixels on the way.
+    void tiffAlphaIsKept_data()
+    {
+        QTest::addColumn<int>("alphaKind");
+        QTest::newRow("unassociated") << int(EXTRASAMPLE_UNASSALPHA);
+        QTest::newRow("associated") << int(EXTRASAMPLE_ASSOCALPHA);
+    }
     void tiffAlphaIsKept()
     {
+        QFETCH(int, alphaKind);
+        const QString file = path(QStringLiteral("alpha%1.tif").arg(alphaKind));
         const QImage source = patternImage(29, 17, true);
-        QVERIFY(writeTiff(path(QStringLiteral("alpha.tif")), source, true, 3));
-        const QImage image = readTiff(path(QStringLiteral("alpha.tif")));
-        QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
-        QCOMPARE(image.size(), source.size());
+        QVERIFY(writeTiff(file, source, true, 3, uint16_t(alphaKind)));
+        QByteArray expected = rgbaRaster(file);
+        QCOMPARE(expected.size(), 29 * 17 * 4);
+        for (qsizetype i = 0; i < expected.size(); i += 4)
+            std::swap(expected[i], expected[i + 2]);
 
-        const LoadedPicture loaded = loadPictureFile(path(QStringLiteral("alpha.tif")), Area);
+        const LoadedPicture loaded = loadPictureFile(file, Area);
         QVERIFY(loaded.ok());
         QCOMPARE(le16(loaded.fotoBytes, 28), 32);
         QCOMPARE(loaded.fotoBytes.size(), 54 + 29 * 17 * 4);
+        const QByteArray pixels = loaded.fotoBytes.mid(54);
+        for (qsizetype i = 0; i < pixels.size(); i += 4)
+            QVERIFY2(pixels.mid(i, 4) == expected.mid(i, 4),
+                     qPrintable(QStringLiteral("pixel %1 of the bitmap: %2, %3 in the raster")
+                                    .arg(i / 4)
+                                    .arg(QString::fromLatin1(pixels.mid(i, 4).toHex(' ')),
+                                         QString::fromLatin1(expected.mid(i, 4).toHex(' ')))));
         const QImage stored = pictureFromFoto(loaded.fotoBytes);
         QVERIFY(stored.hasAlphaChannel());
         QCOMPARE(stored.size(), source.size());
-        for (int y = 0; y < source.height(); ++y) {
-            for (int x = 0; x < source.width(); ++x) {
-                const QRgb want = source.pixel(x, y);
-                const QRgb got = stored.pixel(x, y);
-                QCOMPARE(qAlpha(got), qAlpha(want));
-                // Colours went through libtiff's premultiplication: exact where opaque enough.
-                const int tolerance = qAlpha(want) == 0 ? 255 : 255 / qAlpha(want) + 1;
-                if (!near(got, want, tolerance))
-                    QFAIL(qPrintable(QStringLiteral("(%1, %2): ").arg(x).arg(y) + describe(got)
-                                     + QStringLiteral(" vs ") + describe(want)));
-            }
-        }
+        QCOMPARE(readTiff(file).format(), QImage::Format_ARGB32);
     }
 
     void truncatedTiffGivesItsReadablePart()

@@ -8,6 +8,7 @@
 #include "platform/forms/db_lookup_combo_box.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/mask_edit.h"
+#include "platform/forms/picture_file_dialog.h"
 #include "platform/imaging/picture.h"
 #include "platform/text/codepages.h"
 #include "tests/masterdata/masterdata_fixture.h"
@@ -17,9 +18,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -578,6 +581,72 @@ private Q_SLOTS:
         load(tallPath);
         d->Edit1->setText(QStringLiteral("Csavar M6"));
         d->grab().save(QStringLiteral("/tmp/product_add.png"));
+    }
+
+    // The open dialog previews the file chosen in its list or typed as its name, as the picture
+    // loader reads it; the file taken is the one the picture area then shows.
+    void pictureChooserPreviewsTheChosenFile()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        RunningApp running(*db);
+        TForm24* d = productDialog(running);
+        d->setPictureFileChooser({});
+        QTemporaryDir files;
+        QImage tall(100, 400, QImage::Format_RGB32);
+        tall.fill(QColor(10, 120, 200));
+        const QString tallPath = files.filePath(QStringLiteral("magas.bmp"));
+        QVERIFY(tall.save(tallPath, "BMP"));
+        QImage small(40, 20, QImage::Format_RGB32);
+        small.fill(QColor(200, 30, 30));
+        const QString jpgPath = files.filePath(QStringLiteral("kicsi.jpg"));
+        QVERIFY(small.save(jpgPath, "JPG"));
+        const QString pngPath = files.filePath(QStringLiteral("kicsi.png"));
+        QVERIFY(small.save(pngPath, "PNG"));
+
+        ModalScript modal;
+        modal.expect(QStringLiteral("OpenPictureDialog1"), [&](QDialog* dialog) {
+            auto* open = qobject_cast<vem::forms::PictureFileDialog*>(dialog);
+            QVERIFY(open);
+            QVERIFY(open->testOption(QFileDialog::DontUseNativeDialog));
+            QCOMPARE(open->windowTitle(), QStringLiteral("Fotó állomány betöltése:"));
+            auto* preview = open->findChild<QLabel*>(QStringLiteral("PicturePreview"));
+            QVERIFY(preview && preview->isVisible());
+            QVERIFY(preview->pixmap().isNull());
+            open->setDirectory(files.path());
+            open->selectNameFilter(QStringLiteral("Minden fotó állomány (*.bmp *.jpg *.tif)"));
+            const auto shown = [&] { return preview->pixmap().toImage().convertToFormat(QImage::Format_RGB32); };
+
+            // Chosen in the list: scaled down to the preview, its longer side the preview's.
+            auto* model = qobject_cast<QFileSystemModel*>(open->findChild<QListView*>(QStringLiteral("listView"))->model());
+            QVERIFY(model);
+            open->findChild<QListView*>(QStringLiteral("listView"))->setCurrentIndex(model->index(tallPath));
+            QCOMPARE(open->previewedFile(), tallPath);
+            QCOMPARE(preview->pixmap().size(), QSize(50, 200));
+            QCOMPARE(shown().pixel(25, 100), QColor(10, 120, 200).rgb());
+            open->grab().save(QStringLiteral("/tmp/picture_file_dialog.png"));
+
+            // Typed: a small JPEG as it is; a file the loader does not take shows nothing.
+            auto* name = open->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            const auto typeName = [&](const QString& file) {
+                name->clear();
+                QTest::keyClicks(name, file);
+            };
+            typeName(QStringLiteral("kicsi.jpg"));
+            QCOMPARE(open->previewedFile(), jpgPath);
+            QCOMPARE(preview->pixmap().size(), QSize(40, 20));
+            typeName(QStringLiteral("kicsi.png"));
+            QVERIFY(preview->pixmap().isNull());
+            QVERIFY(open->previewedFile().isEmpty());
+
+            typeName(QStringLiteral("magas.bmp"));
+            QCOMPARE(preview->pixmap().size(), QSize(50, 200));
+            QMetaObject::invokeMethod(open, "accept");
+        });
+        d->Betlts1->trigger();
+        VEM_VERIFY_SCRIPT(modal);
+        QCOMPARE(d->DBImage1->picture().size(), QSize(40, 161));
+        d->hide();
     }
 
     void receiptDialogPreparedForTheProduct()

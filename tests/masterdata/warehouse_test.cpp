@@ -298,7 +298,9 @@ private Q_SLOTS:
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT_WS('|', RNEV, RTIP, LRDAT, BBIZETAG, KBIZETAG, RKBIZETAG, "
                                                   "KERT, KERTDAT, VEMZKOD, EA, EB, EC) FROM Vemsor")),
                  QStringList{QStringLiteral("Fő raktár|Központi|%1|BV|KI|ÁT|0||A|egyik|másik|harmadik").arg(vem::text::todayText())});
-        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT RLEIR FROM Vemsor")), QStringList{QStringLiteral("  első sor\nmásodik sor  ")});
+        // The description as stored, latin2: untrimmed, its line break CR LF.
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT HEX(RLEIR) FROM Vemsor")),
+                 QStringList{QStringLiteral("2020656C73F520736F720D0A6DE1736F64696B20736F722020")});
         // Ready for the next one: the count, empty inputs, hidden slot labels.
         QCOMPARE(d->Label2->text(), QStringLiteral("1"));
         for (QLineEdit* e : {d->Edit1, d->Edit2, d->Edit3, d->Edit4, d->Edit5, d->Edit6, d->Edit7})

@@ -132,6 +132,46 @@ private Q_SLOTS:
         d->reject();
     }
 
+    // Choosing a search column orders the products and stays on the row; only the reset and
+    // "Elvet" go back to the first row by name.
+    void choosingASearchColumnKeepsTheRow()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        insertProducts(*db);
+        RunningApp running(*db);
+        TForm30* d = receiptDialog(running, "C", "Harmadik");
+        vem::db::Table* products = running.data().tbl_T_Termek;
+        auto* p = d->picker;
+        p->Edit1->setText(QStringLiteral("Cit"));
+        QCOMPARE(products->asString(u"MEGN"), QStringLiteral("Citrom"));
+        const struct {
+            QRadioButton* radio;
+            const char* order;
+            int recNo; // Citrom's place in that order
+        } choices[] = {
+            {p->RadioButton2, "CIKKSZ", 2}, {p->RadioButton3, "KODSZ", 1}, {p->RadioButton4, "TKODSZ", 3},
+            {p->RadioButton5, "SZSZ", 2},   {p->RadioButton1, "MEGN", 4},
+        };
+        for (const auto& c : choices) {
+            c.radio->click();
+            QCOMPARE(products->indexFieldNames(), QString::fromLatin1(c.order));
+            QCOMPARE(products->asString(u"MEGN"), QStringLiteral("Citrom"));
+            QCOMPARE(products->recNo(), c.recNo);
+        }
+
+        p->RadioButton3->click();
+        p->reset();
+        QCOMPARE(products->indexFieldNames(), QStringLiteral("MEGN"));
+        QCOMPARE(products->recNo(), 1);
+
+        choose(d, QStringLiteral("Citrom"));
+        QCOMPARE(products->state(), vem::db::TableState::Edit);
+        p->BitBtn3->click();
+        QCOMPARE(products->indexFieldNames(), QStringLiteral("MEGN"));
+        QCOMPARE(products->recNo(), 1);
+        d->reject();
+    }
+
     void chosenProduct()
     {
         VEM_SCHEMA_DATABASE(db);

@@ -1,0 +1,36 @@
+// The base of the application's dialogs.
+#include "platform/ui/form_dialog.h"
+
+#include "platform/ui/exceptions.h"
+
+#include <QHideEvent>
+#include <QShowEvent>
+
+namespace vem::ui {
+
+FormDialog::FormDialog(QWidget* parent)
+    : QDialog(parent)
+{
+}
+
+void FormDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A minimised window that comes back gets a show event of its own; the dialog was never
+    // closed in between.
+    if (m_open)
+        return;
+    m_open = true;
+    runGuarded(this, [this] { FormShow(); });
+    Q_EMIT opened();
+}
+
+void FormDialog::hideEvent(QHideEvent* event)
+{
+    // Minimising hides the window spontaneously; only the program's hide closes the dialog.
+    if (!event->spontaneous())
+        m_open = false;
+    QDialog::hideEvent(event);
+}
+
+} // namespace vem::ui

@@ -1,0 +1,36 @@
+// The base of the application's dialogs: their show handler runs when they are opened, never
+// when a minimised dialog is restored.
+#pragma once
+
+#include <QDialog>
+
+namespace vem::ui {
+
+//! A dialog whose show handler FormShow() runs when the dialog is opened: on its first show after
+//! it was created or hidden by the program (closed, done(), hide()). Restoring a minimised dialog
+//! shows it again without opening it, so what the user typed meanwhile stays.
+class FormDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit FormDialog(QWidget* parent = nullptr);
+
+    //! The show handler. An error it raises is routed to the exception handler with the dialog
+    //! as sender; the dialog shows all the same.
+    virtual void FormShow() {}
+
+    //! True from an opening until the program hides the dialog; a minimised dialog stays open.
+    bool isOpen() const { return m_open; }
+
+Q_SIGNALS:
+    //! The dialog was opened and its show handler has run.
+    void opened();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    bool m_open = false;
+};
+
+} // namespace vem::ui
