@@ -18,11 +18,17 @@ Messages::Presenter& installedPresenter()
     return p;
 }
 
-Answer showBox(const Message& m)
+QString& titleOfPlainWindow()
+{
+    static QString t;
+    return t;
+}
+
+Answer showRealBox(const Message& m)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(QMessageBox::NoIcon);
-    box.setWindowTitle(m.plain ? QApplication::applicationDisplayName() : m.caption);
+    box.setWindowTitle(m.plain ? applicationTitle() : m.caption);
     box.setText(m.text);
     box.setWindowModality(Qt::ApplicationModal);
     // A line is wrapped only past half the screen's width, as the workstations' own message
@@ -55,11 +61,26 @@ Answer showBox(const Message& m)
 
 } // namespace
 
+void setApplicationTitle(const QString& title)
+{
+    titleOfPlainWindow() = title;
+}
+
+QString applicationTitle()
+{
+    return titleOfPlainWindow().isEmpty() ? QCoreApplication::applicationName() : titleOfPlainWindow();
+}
+
 Answer Messages::show(const Message& message)
 {
     if (installedPresenter())
         return installedPresenter()(message);
-    return showBox(message);
+    return showRealBox(message);
+}
+
+Answer Messages::showBox(const Message& message)
+{
+    return showRealBox(message);
 }
 
 void Messages::setPresenter(Presenter p)

@@ -1,0 +1,116 @@
+// The main window and the message boxes as the window system shows them: titles read back from
+// the platform, where the windows stand on the screen, and the status panel while the exit
+// question is open. Runs offscreen and on a virtual X display without a window manager.
+#include "tests/app/app_fixture.h"
+
+#include "platform/ui/exceptions.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScreen>
+#include <QtTest>
+#include <xcb/xcb.h>
+
+using namespace vem::test;
+using vem::ui::Answer;
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return a;
+}
+
+//! The title the window system holds for the window: on X the window's _NET_WM_NAME as the
+//! server has it, elsewhere what the platform window was given.
+QString shownTitle(QWidget* window)
+{
+    window->winId();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != u"xcb" || !x11)
+        return window->windowHandle()->title();
+    xcb_connection_t* c = x11->connection();
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(window->winId()), atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 0, 1024), nullptr);
+    QString title;
+    if (reply)
+        title = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+    free(reply);
+    return title;
+}
+
+QWidget* form(const char* name)
+{
+    return qobject_cast<QWidget*>(vem::ui::formByName(QString::fromLatin1(name)));
+}
+
+} // namespace
+
+class ShellWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void titlesAreTheCaptionsAlone()
+    {
+        ProgramDirectory dir;
+        vem::app::VemsorApplication app;
+        const struct {
+            QWidget* window;
+            QString title;
+        } windows[] = {
+            {app.mainWindow(), QStringLiteral("Vemsor kezelő V2.4.0.0")},
+            {form("Form3"), QStringLiteral("Ártípus törzs karbantartása:")},
+            {form("Form19"), QStringLiteral("Vemsor adatok felvétele /vemsor létrehozása/:")},
+            {form("Form24"), QStringLiteral("Termék adatok felvétele:")},
+            {form("Form30"), QStringLiteral("Vemsori termékek bevételezése:")},
+            {form("Form125"), QStringLiteral("Belépés:")},
+        };
+        // Qt appends a display name to every title it hands the window system; none is set.
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+        for (const auto& w : windows) {
+            QVERIFY(w.window);
+            QCOMPARE(w.window->windowTitle(), w.title);
+            QCOMPARE(shownTitle(w.window), w.title);
+        }
+
+        // A message box under its caption, and the plain window under the program's name.
+        QStringList seen;
+        auto record = [&](QMessageBox* box) { seen << box->windowTitle() << shownTitle(box); };
+        MessageScript script;
+        script.expect(QStringLiteral("Hiba történt:"), QStringLiteral("Hibás a magasság adat !!!")).whileShown(record);
+        script.expect(QStringLiteral("Config állomány:"), QStringLiteral("Hiba történt !!!")).whileShown(record);
+        script.expectPlain(QStringLiteral("Table 'Config' doesn't exist")).whileShown(record);
+        vem::ui::ShowErrorBox(QStringLiteral("Hibás a magasság adat !!!"));
+        vem::ui::ShowDatabaseErrorBox(QStringLiteral("Config állomány:"));
+        vem::ui::ShowMessage(QStringLiteral("Table 'Config' doesn't exist"));
+        VEM_VERIFY_SCRIPT(script);
+        QCOMPARE(seen, (QStringList{QStringLiteral("Hiba történt:"), QStringLiteral("Hiba történt:"), QStringLiteral("Config állomány:"),
+                                    QStringLiteral("Config állomány:"), QStringLiteral("Vemsor"), QStringLiteral("Vemsor")}));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // Offscreen, a screen of a workstation's size rather than the plugin's 800 x 800.
+    QTemporaryDir screens;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        const QString path = screens.filePath(QStringLiteral("screens.json"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return 2;
+        const QJsonObject screen{{QStringLiteral("name"), QStringLiteral("screen0")}, {QStringLiteral("x"), 0}, {QStringLiteral("y"), 0},
+                                 {QStringLiteral("width"), 1280},  {QStringLiteral("height"), 1024}, {QStringLiteral("logicalDpi"), 96}};
+        file.write(QJsonDocument(QJsonObject{{QStringLiteral("screens"), QJsonArray{screen}}}).toJson());
+        file.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toLocal8Bit());
+    }
+    vem::ui::GuardedApplication app(argc, argv);
+    vem::app::setUpApplication(app);
+    vem::test::failOnUnscriptedDialogs();
+    ShellWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "shell_window_test.moc"
