@@ -10,6 +10,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -154,6 +155,15 @@ bool TForm1::event(QEvent* event)
         return true;
     }
     return QMainWindow::event(event);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        vem::ui::centreOnScreen(this);
+    }
 }
 
 QLabel* TForm1::panel(int index) const

@@ -222,6 +222,8 @@ protected:
     bool event(QEvent* event) override;
     //! FormClose: the same question; yes closes the tables and the connection first.
     void closeEvent(QCloseEvent* event) override;
+    //! The first show places the window in the middle of the screen.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildUi();
@@ -232,6 +234,7 @@ private:
     TForm125* m_login = nullptr;
     QLabel* m_panels[3] = {nullptr, nullptr, nullptr};
     bool m_ending = false;
+    bool m_placed = false;
 };
 
 } // namespace vem::app

@@ -43,6 +43,12 @@ QString shownTitle(QWidget* window)
     return title;
 }
 
+//! The frame lies within the area with its centre on the area's, give or take a pixel of rounding.
+bool centredOn(const QRect& frame, const QRect& area)
+{
+    return area.contains(frame) && qAbs(frame.center().x() - area.center().x()) <= 1 && qAbs(frame.center().y() - area.center().y()) <= 1;
+}
+
 QWidget* form(const char* name)
 {
     return qobject_cast<QWidget*>(vem::ui::formByName(QString::fromLatin1(name)));
@@ -89,6 +95,23 @@ private Q_SLOTS:
         VEM_VERIFY_SCRIPT(script);
         QCOMPARE(seen, (QStringList{QStringLiteral("Hiba történt:"), QStringLiteral("Hiba történt:"), QStringLiteral("Config állomány:"),
                                     QStringLiteral("Config állomány:"), QStringLiteral("Vemsor"), QStringLiteral("Vemsor")}));
+    }
+
+    void mainWindowStartsInTheMiddleOfTheScreen()
+    {
+        ProgramDirectory dir;
+        vem::app::VemsorApplication app;
+        auto* main = app.mainWindow();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        const QRect area = main->screen()->availableGeometry();
+        QVERIFY2(centredOn(main->frameGeometry(), area),
+                 qPrintable(QStringLiteral("frame %1,%2 %3x%4 on a screen of %5x%6")
+                                .arg(main->frameGeometry().x()).arg(main->frameGeometry().y())
+                                .arg(main->frameGeometry().width()).arg(main->frameGeometry().height())
+                                .arg(area.width()).arg(area.height())));
+        QCOMPARE(main->size().width(), 864);
+        main->hide();
     }
 };
 

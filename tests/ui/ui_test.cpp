@@ -4,11 +4,13 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/placement.h"
 #include "tests/support/dialog_script.h"
 
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -143,6 +145,28 @@ private Q_SLOTS:
         QVERIFY(sawInner);
         QVERIFY(!outer.isVisible());
         VEM_VERIFY_SCRIPT(script);
+    }
+
+    void windowsCentredOnTheScreen()
+    {
+        // One that fits is centred; one larger than the screen keeps its corner on it.
+        const QRect area = QApplication::primaryScreen()->availableGeometry();
+        for (const QSize size : {QSize(300, 200), area.size() + QSize(200, 100)}) {
+            QWidget window;
+            window.resize(size);
+            window.move(area.topLeft() + QPoint(50, 40));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            centreOnScreen(&window);
+            const QRect frame = window.frameGeometry();
+            if (area.contains(frame)) {
+                QVERIFY(qAbs(frame.center().x() - area.center().x()) <= 1);
+                QVERIFY(qAbs(frame.center().y() - area.center().y()) <= 1);
+            } else {
+                QCOMPARE(frame.topLeft(), area.topLeft());
+            }
+            QCOMPARE(area.contains(frame), size.width() < area.width());
+        }
     }
 
     void cursorIsRestoredOnEveryPath()
