@@ -1,6 +1,8 @@
 // Message boxes.
 #include "platform/ui/messages.h"
 
+#include "platform/ui/placement.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -24,9 +26,26 @@ QString& titleOfPlainWindow()
     return t;
 }
 
+// The plain window stands in the middle of the screen, not over the window that was active.
+class MessageBox : public QMessageBox {
+public:
+    MessageBox(QWidget* parent, bool centredOnScreen) : QMessageBox(parent), m_centred(centredOnScreen) {}
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event); // sizes the box
+        if (m_centred)
+            centreOnScreen(this);
+    }
+
+private:
+    bool m_centred;
+};
+
 Answer showRealBox(const Message& m)
 {
-    QMessageBox box(QApplication::activeWindow());
+    MessageBox box(QApplication::activeWindow(), m.plain);
     box.setIcon(QMessageBox::NoIcon);
     box.setWindowTitle(m.plain ? applicationTitle() : m.caption);
     box.setText(m.text);

@@ -113,6 +113,31 @@ private Q_SLOTS:
         QCOMPARE(main->size().width(), 864);
         main->hide();
     }
+
+    void unhandledErrorStandsInTheMiddleOfTheScreen()
+    {
+        ProgramDirectory dir;
+        vem::app::VemsorApplication app; // its main window handles the errors
+        const QRect area = app.mainWindow()->screen()->availableGeometry();
+        // A dialog near the screen's corner is active when one of its fields fails.
+        QDialog productAdd;
+        productAdd.setObjectName(QStringLiteral("Form24"));
+        QLineEdit height(&productAdd);
+        height.setObjectName(QStringLiteral("DBEdit13"));
+        productAdd.setGeometry(QRect(area.topLeft() + QPoint(40, 60), QSize(420, 300)));
+        productAdd.show();
+        productAdd.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&productAdd));
+
+        QRect plain;
+        MessageScript script;
+        script.expectPlain(QStringLiteral("'1,,5' is not a valid floating point value")).whileShown([&](QMessageBox* box) {
+            plain = box->frameGeometry();
+        });
+        vem::ui::runGuarded(&height, [] { throw std::runtime_error("'1,,5' is not a valid floating point value"); });
+        VEM_VERIFY_SCRIPT(script);
+        QVERIFY2(centredOn(plain, area), qPrintable(QStringLiteral("plain window at %1,%2").arg(plain.x()).arg(plain.y())));
+    }
 };
 
 int main(int argc, char** argv)
