@@ -26,6 +26,69 @@ QString& titleOfPlainWindow()
     return t;
 }
 
+// A word of punctuation alone ("!!!", "?") belongs to the word before it.
+bool punctuationOnly(QStringView word)
+{
+    return std::none_of(word.begin(), word.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// Adds `line`, cut anywhere into pieces no wider than `width` when it is one word wider than that.
+void addCutAnywhere(QStringList& lines, QString line, const QFontMetrics& metrics, int width)
+{
+    while (line.size() > 1 && metrics.horizontalAdvance(line) > width) {
+        qsizetype n = line.size() - 1;
+        while (n > 1 && metrics.horizontalAdvance(line.left(n)) > width)
+            --n;
+        lines << line.left(n);
+        line = line.mid(n);
+    }
+    lines << line;
+}
+
+// The lines of a message: each line wider than `width` broken between words, a word of
+// punctuation kept with the word before it so that no line holds a lone "!!!".
+QStringList wrapLines(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines;
+    for (const QString& line : text.split(u'\n')) {
+        if (metrics.horizontalAdvance(line) <= width) {
+            lines << line;
+            continue;
+        }
+        QStringList gaps;  // the blanks before each word
+        QStringList words;
+        for (qsizetype i = 0; i < line.size();) {
+            qsizetype start = i;
+            while (start < line.size() && line[start] == u' ')
+                ++start;
+            qsizetype end = start;
+            while (end < line.size() && line[end] != u' ')
+                ++end;
+            const QString gap = line.mid(i, start - i);
+            const QString word = line.mid(start, end - start);
+            if (!words.isEmpty() && (word.isEmpty() || punctuationOnly(word)))
+                words.last() += gap + word;
+            else {
+                gaps << gap;
+                words << word;
+            }
+            i = end;
+        }
+        QString current;
+        for (qsizetype w = 0; w < words.size(); ++w) {
+            const QString longer = current + gaps[w] + words[w];
+            if (w == 0 || metrics.horizontalAdvance(longer) <= width) {
+                current = longer;
+                continue;
+            }
+            addCutAnywhere(lines, current, metrics, width);
+            current = words[w];
+        }
+        addCutAnywhere(lines, current, metrics, width);
+    }
+    return lines;
+}
+
 // The plain window stands in the middle of the screen, not over the window that was active.
 class MessageBox : public QMessageBox {
 public:
@@ -48,17 +111,25 @@ Answer showRealBox(const Message& m)
     MessageBox box(QApplication::activeWindow(), m.plain);
     box.setIcon(QMessageBox::NoIcon);
     box.setWindowTitle(m.plain ? applicationTitle() : m.caption);
-    box.setText(m.text);
     box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);
     // A line is wrapped only past half the screen's width, as the workstations' own message
-    // boxes do; Qt alone would wrap at 500 pixels.
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        const QScreen* screen = QApplication::primaryScreen();
+    // boxes do (Qt alone would wrap at 500 pixels). The breaks are made here, and the label is
+    // as wide as its widest line, so that Qt breaks no line again.
+    box.ensurePolished();
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label) {
+        const QScreen* screen = box.screen();
         const int half = (screen ? screen->availableGeometry().width() : 1024) / 2;
+        const QFontMetrics metrics = label->fontMetrics();
+        const QStringList lines = wrapLines(m.text, metrics, half);
         int widest = 0;
-        for (const QString& line : m.text.split(u'\n'))
-            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
-        label->setMinimumWidth(std::min(widest + 4, half));
+        for (const QString& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        box.setText(lines.join(u'\n'));
+        label->setMinimumWidth(widest + 4);
+    } else {
+        box.setText(m.text);
     }
     QPushButton* yes = nullptr;
     QPushButton* no = nullptr;
