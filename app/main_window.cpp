@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTime>
@@ -150,7 +151,7 @@ bool TForm1::event(QEvent* event)
     if (event->type() == QEvent::StatusTip) {
         // The long hint of the item or button under the mouse; while a modal window is up the
         // panel keeps what its command wrote there.
-        if (!QApplication::activeModalWidget())
+        if (!m_holdPanel0 && !QApplication::activeModalWidget())
             m_panels[0]->setText(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
@@ -233,13 +234,23 @@ void TForm1::storeProgramDirectory()
     config->post();
 }
 
-void TForm1::Programvge1Click()
+bool TForm1::askToEnd()
 {
     m_panels[0]->setText(exitHint);
-    if (!vem::ui::AskYesNoBox(exitQuestion)) {
-        m_panels[0]->clear();
+    // Showing the question sends a leave, with an empty status tip, to the tool button under the
+    // pointer before the question counts as modal: the panel keeps its text meanwhile.
+    m_holdPanel0 = true;
+    const auto release = qScopeGuard([this] { m_holdPanel0 = false; });
+    if (vem::ui::AskYesNoBox(exitQuestion))
+        return true;
+    m_panels[0]->clear();
+    return false;
+}
+
+void TForm1::Programvge1Click()
+{
+    if (!askToEnd())
         throw vem::ui::SilentAbort();
-    }
     // The close handler is not asked again on this road.
     m_ending = true;
     QApplication::quit();
@@ -251,9 +262,7 @@ void TForm1::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    m_panels[0]->setText(exitHint);
-    if (!vem::ui::AskYesNoBox(exitQuestion)) {
-        m_panels[0]->clear();
+    if (!askToEnd()) {
         event->ignore();
         return;
     }

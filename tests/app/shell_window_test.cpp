@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 #include <xcb/xcb.h>
 
@@ -137,6 +139,45 @@ private Q_SLOTS:
         vem::ui::runGuarded(&height, [] { throw std::runtime_error("'1,,5' is not a valid floating point value"); });
         VEM_VERIFY_SCRIPT(script);
         QVERIFY2(centredOn(plain, area), qPrintable(QStringLiteral("plain window at %1,%2").arg(plain.x()).arg(plain.y())));
+    }
+
+    // The pointer rests on a tool button, on the exit button itself when that is clicked: showing
+    // the question takes the pointer off it, and its empty status tip must not clear the panel.
+    void exitQuestionKeepsItsTextInPanel0_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("menu") << QStringLiteral("Programvge1");
+        QTest::newRow("tool button") << QStringLiteral("SpeedButton1");
+        QTest::newRow("close box") << QStringLiteral("close");
+    }
+
+    void exitQuestionKeepsItsTextInPanel0()
+    {
+        QFETCH(QString, road);
+        ProgramDirectory dir;
+        vem::app::VemsorApplication app;
+        auto* main = app.mainWindow();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        auto* exitButton = main->ToolBar1->findChild<QToolButton*>(QStringLiteral("SpeedButton1"));
+        auto* resting = road == exitButton->objectName() ? exitButton : main->ToolBar1->findChild<QToolButton*>(QStringLiteral("SpeedButton31"));
+        QCursor::setPos(resting->mapToGlobal(resting->rect().center()));
+        QTRY_VERIFY(resting->underMouse());
+
+        QString whileOpen;
+        MessageScript script;
+        script.expect(QStringLiteral("Figyelem:"), QStringLiteral("Biztosan be kívánja fejezni a program használatát ?"), Answer::No)
+            .whileShown([&](QMessageBox*) { whileOpen = main->panel(0)->text(); });
+        if (road == u"close")
+            main->close();
+        else if (road == exitButton->objectName())
+            QTest::mouseClick(exitButton, Qt::LeftButton);
+        else
+            main->findChild<QAction*>(road)->trigger();
+        VEM_VERIFY_SCRIPT(script);
+        QCOMPARE(whileOpen, QStringLiteral("Program használatának befejezése !"));
+        QVERIFY(main->isVisible());
+        main->hide();
     }
 };
 
