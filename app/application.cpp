@@ -8,11 +8,24 @@
 #include "data/module/data_module.h"
 #include "platform/forms/db_grid.h"
 #include "platform/ui/dialog_font.h"
+#include "platform/ui/messages.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QPushButton>
+#include <QTranslator>
 
 namespace vem::app {
+
+void setUpApplication(QApplication& qapp)
+{
+    qapp.setApplicationName(QStringLiteral("vemsor"));
+    vem::ui::setApplicationTitle(QStringLiteral("Vemsor"));
+    auto* qtTexts = new QTranslator(&qapp);
+    if (qtTexts->load(QStringLiteral("qtbase_hu"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        qapp.installTranslator(qtTexts);
+}
 
 VemsorApplication::VemsorApplication()
 {

@@ -4,11 +4,18 @@
 
 #include "platform/ui/form_registry.h"
 
+class QApplication;
+
 namespace vem::data {
 class TDataModule2;
 }
 
 namespace vem::app {
+
+//! Names the program and puts Qt's own dialogs (file choosers, print setup) into Hungarian. No
+//! display name is set: the platform would append it to every window title, and the titles
+//! are the windows' own captions.
+void setUpApplication(QApplication& qapp);
 
 class TForm1;
 class TForm125;

@@ -4,6 +4,7 @@
 #include "data/module/data_module.h"
 #include "data/schema/schema.h"
 #include "platform/forms/focus_next.h"
+#include "platform/forms/password_edit.h"
 #include "platform/local/reference_data.h"
 #include "platform/ui/cursor_guard.h"
 #include "platform/ui/exceptions.h"
@@ -86,7 +87,7 @@ void TForm125::buildUi()
     Edit4 = edit("Edit4", 30, 110);
     Label5 = label("Label5", QStringLiteral("Jelszó"), 138);
     Edit5 = edit("Edit5", 30, 138);
-    Edit5->setEchoMode(QLineEdit::Password);
+    vem::forms::showAsStars(Edit5);
     separator(167);
     CheckBox1 = new QCheckBox(QStringLiteral("Megadottak megjegyzése"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));

@@ -10,12 +10,14 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTime>
@@ -149,11 +151,20 @@ bool TForm1::event(QEvent* event)
     if (event->type() == QEvent::StatusTip) {
         // The long hint of the item or button under the mouse; while a modal window is up the
         // panel keeps what its command wrote there.
-        if (!QApplication::activeModalWidget())
+        if (!m_holdPanel0 && !QApplication::activeModalWidget())
             m_panels[0]->setText(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
     return QMainWindow::event(event);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        vem::ui::centreOnScreen(this);
+    }
 }
 
 QLabel* TForm1::panel(int index) const
@@ -224,13 +235,23 @@ void TForm1::storeProgramDirectory()
     config->post();
 }
 
-void TForm1::Programvge1Click()
+bool TForm1::askToEnd()
 {
     m_panels[0]->setText(exitHint);
-    if (!vem::ui::AskYesNoBox(exitQuestion)) {
-        m_panels[0]->clear();
+    // Showing the question sends a leave, with an empty status tip, to the tool button under the
+    // pointer before the question counts as modal: the panel keeps its text meanwhile.
+    m_holdPanel0 = true;
+    const auto release = qScopeGuard([this] { m_holdPanel0 = false; });
+    if (vem::ui::AskYesNoBox(exitQuestion))
+        return true;
+    m_panels[0]->clear();
+    return false;
+}
+
+void TForm1::Programvge1Click()
+{
+    if (!askToEnd())
         throw vem::ui::SilentAbort();
-    }
     // The close handler is not asked again on this road.
     m_ending = true;
     QApplication::quit();
@@ -242,9 +263,7 @@ void TForm1::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    m_panels[0]->setText(exitHint);
-    if (!vem::ui::AskYesNoBox(exitQuestion)) {
-        m_panels[0]->clear();
+    if (!askToEnd()) {
         event->ignore();
         return;
     }

@@ -222,16 +222,23 @@ protected:
     bool event(QEvent* event) override;
     //! FormClose: the same question; yes closes the tables and the connection first.
     void closeEvent(QCloseEvent* event) override;
+    //! The first show places the window in the middle of the screen.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildUi();
     vem::data::TDataModule2& data() const;
     void storeProgramDirectory();
+    //! The exit question, with its text in panel 0 while it is open; true on yes. On no the
+    //! panel is cleared.
+    bool askToEnd();
 
     vem::data::TDataModule2* m_data = nullptr;
     TForm125* m_login = nullptr;
     QLabel* m_panels[3] = {nullptr, nullptr, nullptr};
     bool m_ending = false;
+    bool m_placed = false;
+    bool m_holdPanel0 = false;
 };
 
 } // namespace vem::app

@@ -21,12 +21,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QLibraryInfo>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -68,11 +66,7 @@ int startProgram(int argc, char** argv)
     marks[QStringLiteral("entered")] = monotonicNs();
     // As app/main.cpp starts the program.
     vem::ui::GuardedApplication qapp(argc, argv);
-    qapp.setApplicationName(QStringLiteral("vemsor"));
-    qapp.setApplicationDisplayName(QStringLiteral("Vemsor"));
-    QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_hu"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        qapp.installTranslator(&qtTexts);
+    vem::app::setUpApplication(qapp);
     marks[QStringLiteral("qt_app")] = monotonicNs();
 
     QCommandLineParser parser;

@@ -18,6 +18,8 @@ constexpr double kHeading = 6.1;  // the header labels and the product name
 constexpr double kValueLeft = 44.5;
 constexpr double kValueWidth = 140.0;
 
+const QString documentTitle = QStringLiteral("Vemsori Bevételezési Bizonylat");
+
 QString flagText(bool on)
 {
     return on ? QStringLiteral("True") : QStringLiteral("False");
@@ -26,7 +28,7 @@ QString flagText(bool on)
 void buildHeader(Layout& layout)
 {
     Band& header = layout.addBand(BandKind::PageHeader, QStringLiteral("QRBand1"), 11.4);
-    header.addLabel(QStringLiteral("QRLabel1"), {2.1, 2.1, 91.3, kHeading}, QStringLiteral("Vemsori Bevételezési Bizonylat"),
+    header.addLabel(QStringLiteral("QRLabel1"), {2.1, 2.1, 91.3, kHeading}, documentTitle,
                     TextStyle::of(14, FontFlag::Bold | FontFlag::Underline));
     header.addLabel(QStringLiteral("QRLabel56"), {99.5, 2.1, 87.8, kHeading}, QStringLiteral("Bevételezési Bizonylat Szám"),
                     TextStyle::of(14, FontFlag::Bold | FontFlag::Underline, Qt::AlignRight));
@@ -159,6 +161,7 @@ TQuickReport31::TQuickReport31(QObject* parent)
     , m_layout(QStringLiteral("QuickReport31"), Unit::Millimetre)
 {
     setObjectName(QStringLiteral("QuickReport31"));
+    m_layout.setTitle(documentTitle);
     m_layout.setPage(PageSetup::standard(QPageSize::A4));
     buildHeader(m_layout);
     Band& detail = m_layout.addBand(BandKind::Detail, QStringLiteral("QRBand2"), 254.0);
@@ -173,7 +176,8 @@ void fillReceiptDocument(TQuickReport31& report, const ReceiptDocumentData& data
 {
     using vem::text::formatNumber;
     Layout& l = report.layout();
-    l.setText(u"QRLabel1", QStringLiteral("Vemsori Bevételezési Bizonylat"));
+    l.setText(u"QRLabel1", documentTitle);
+    l.setDocumentName(data.documentNumber.trimmed());
     l.setText(u"QRLabel56", data.documentNumber.trimmed());
     l.setText(u"QRLabel6", data.productName.trimmed());
     l.setText(u"QRLabel13", data.englishName);

@@ -74,7 +74,8 @@ private:
     vem::report::Layout m_layout;
 };
 
-//! Writes every value element of the document from `data`; nothing of an earlier fill remains.
+//! Writes every value element of the document from `data`, nothing of an earlier fill remaining,
+//! and names the document by its document number (the name it is saved and printed under).
 void fillReceiptDocument(TQuickReport31& report, const ReceiptDocumentData& data);
 
 //! Fills the document and shows it in the preview modally (through vem::ui::showModal); returns

@@ -10,6 +10,7 @@ namespace vem::report {
 
 struct Document::State {
     Layout layout;
+    QString title;
     DocumentOptions options;
     std::unique_ptr<DataSource> master;
     std::vector<std::unique_ptr<DataSource>> subSources;
@@ -52,6 +53,9 @@ Document::Document(const Layout& layout, const DocumentOptions& options) : d(std
     layout.validate();
     d->layout = layout;
     d->options = options;
+    d->title = layout.documentName().trimmed();
+    if (d->title.isEmpty())
+        d->title = layout.title().trimmed();
     const QString& name = d->layout.name();
     for (Band& b : d->layout.bands())
         for (Element& e : b.elements())
@@ -107,6 +111,16 @@ Document::~Document() = default;
 const QString& Document::name() const
 {
     return d->layout.name();
+}
+
+const QString& Document::title() const
+{
+    return d->title;
+}
+
+void Document::setTitle(const QString& title)
+{
+    d->title = title;
 }
 
 const PageSetup& Document::pageSetup() const

@@ -37,6 +37,10 @@ public:
     void freeze();
 
     const QString& name() const;
+    //! What the document is saved and printed as: the layout's document name, else its title
+    //! (trimmed); empty when it has neither, until setTitle().
+    const QString& title() const;
+    void setTitle(const QString& title);
     const PageSetup& pageSetup() const;
     const DocumentOptions& options() const;
 

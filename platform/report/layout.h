@@ -25,6 +25,14 @@ public:
 
     const QString& name() const { return m_name; }
     Unit unit() const { return m_unit; }
+
+    //! The report's own title ("Vemsori Bevételezési Bizonylat"), where it has one.
+    const QString& title() const { return m_title; }
+    void setTitle(const QString& title) { m_title = title; }
+    //! The name of the one document a fill makes (a movement document's number), set by the
+    //! fill; it goes before the title when the document is saved or printed.
+    const QString& documentName() const { return m_documentName; }
+    void setDocumentName(const QString& name) { m_documentName = name; }
     //! Millimetres of a length in the layout's unit.
     double toMm(double length) const { return length * mmPer(m_unit); }
 
@@ -61,6 +69,8 @@ public:
 private:
     QString m_name;
     Unit m_unit;
+    QString m_title;
+    QString m_documentName;
     PageSetup m_page;
     std::deque<Band> m_bands;
 };

@@ -36,7 +36,7 @@ bool writePdf(Document& document, const QString& path, QString* error)
     QPdfWriter writer(path);
     writer.setResolution(int(layoutDpi));
     writer.setPageLayout(document.pageSetup().pageLayout());
-    writer.setTitle(document.name());
+    writer.setTitle(document.title());
     writer.setCreator(QStringLiteral("vemsor"));
     QPainter painter;
     if (!painter.begin(&writer)) {
@@ -48,12 +48,33 @@ bool writePdf(Document& document, const QString& path, QString* error)
     return painter.end();
 }
 
+QString fileNameFor(const QString& title)
+{
+    QString name;
+    for (const QChar c : title) {
+        if (c == u'/' || c == u'\\')
+            name += u'-';
+        else if (c.isSpace())
+            name += u' ';
+        else if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
+            name += c;
+    }
+    name = name.simplified();
+    qsizetype from = 0;
+    while (from < name.size() && name[from] == u'.')
+        ++from;
+    name = name.mid(from).left(120);
+    while (!name.isEmpty() && (name.back() == u'.' || name.back() == u':' || name.back() == u' '))
+        name.chop(1);
+    return name;
+}
+
 bool printDocument(Document& document, QPrinter& printer)
 {
     printer.setFullPage(true);
     if (!printer.setPageLayout(document.pageSetup().pageLayout()))
         printer.setPageSize(document.pageSetup().pageLayout().pageSize());
-    printer.setDocName(document.name());
+    printer.setDocName(document.title());
     int from = 0;
     int to = -1;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {

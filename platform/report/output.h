@@ -10,9 +10,14 @@ namespace vem::report {
 
 class Document;
 
-//! Writes every page to a PDF file of the layout's page size. False, with the reason in `error`,
-//! when the file cannot be written.
+//! Writes every page to a PDF file of the layout's page size, titled with the document's title.
+//! False, with the reason in `error`, when the file cannot be written.
 bool writePdf(Document& document, const QString& path, QString* error = nullptr);
+
+//! A document title as a file name (without its suffix): "/" and "\\" become "-", control
+//! characters go, runs of blanks become one, no leading dots or trailing blanks, dots and
+//! colons ("Termék adatok áttekintése:"), at most 120 characters. Empty when nothing is left.
+QString fileNameFor(const QString& title);
 
 //! Prints on `printer` as it is set up (printer, copies, page range 1-based as chosen in its
 //! dialog), on paper of the layout's size, the layout placing everything from the paper's

@@ -8,6 +8,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/modal.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -45,6 +46,12 @@ PreviewWindow::PreviewWindow(std::shared_ptr<Document> document, QWidget* parent
 {
     setObjectName(m_document->name());
     setWindowTitle(QStringLiteral("Nyomtatási kép"));
+    // A report with neither a document name nor a title is saved and printed under the caption
+    // of the window that opened it.
+    if (m_document->title().isEmpty()) {
+        const QWidget* opener = parent ? parent->window() : QApplication::activeWindow();
+        m_document->setTitle(opener && !opener->windowTitle().trimmed().isEmpty() ? opener->windowTitle().trimmed() : windowTitle());
+    }
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
     buildUi();
@@ -230,7 +237,8 @@ void PreviewWindow::savePdfAsked()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("PDF fájl (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(m_document->name() + QStringLiteral(".pdf"));
+    const QString name = fileNameFor(m_document->title());
+    dialog.selectFile((name.isEmpty() ? fileNameFor(windowTitle()) : name) + QStringLiteral(".pdf"));
     if (vem::ui::showModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     saveAsPdf(dialog.selectedFiles().constFirst());

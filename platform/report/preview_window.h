@@ -20,7 +20,8 @@ class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
     //! The window's object name is the document's (the layout's name, "QuickRep31"); tests
-    //! expect it by that name. It opens zoomed to show the whole page.
+    //! expect it by that name. It opens zoomed to show the whole page. A document without a
+    //! title takes the caption of the window that opens it (`parent`, else the active window).
     explicit PreviewWindow(std::shared_ptr<Document> document, QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
@@ -39,7 +40,8 @@ public:
 
     //! Writes every page to `path`; false after telling the user why it could not.
     bool saveAsPdf(const QString& path);
-    //! Asks for the file (a file dialog shown through vem::ui::showModal) and saves.
+    //! Asks for the file (a file dialog shown through vem::ui::showModal, offering a name made
+    //! from the document's title) and saves.
     void savePdfAsked();
     //! The print dialog on the shared printer (through vem::ui::showModal, object name
     //! "PrintDialog"); prints when it is accepted. True when printed.

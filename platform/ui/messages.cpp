@@ -1,6 +1,8 @@
 // Message boxes.
 #include "platform/ui/messages.h"
 
+#include "platform/ui/placement.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -18,22 +20,116 @@ Messages::Presenter& installedPresenter()
     return p;
 }
 
-Answer showBox(const Message& m)
+QString& titleOfPlainWindow()
 {
-    QMessageBox box(QApplication::activeWindow());
+    static QString t;
+    return t;
+}
+
+// A word of punctuation alone ("!!!", "?") belongs to the word before it.
+bool punctuationOnly(QStringView word)
+{
+    return std::none_of(word.begin(), word.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// Adds `line`, cut anywhere into pieces no wider than `width` when it is one word wider than that.
+void addCutAnywhere(QStringList& lines, QString line, const QFontMetrics& metrics, int width)
+{
+    while (line.size() > 1 && metrics.horizontalAdvance(line) > width) {
+        qsizetype n = line.size() - 1;
+        while (n > 1 && metrics.horizontalAdvance(line.left(n)) > width)
+            --n;
+        lines << line.left(n);
+        line = line.mid(n);
+    }
+    lines << line;
+}
+
+// The lines of a message: each line wider than `width` broken between words, a word of
+// punctuation kept with the word before it so that no line holds a lone "!!!".
+QStringList wrapLines(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines;
+    for (const QString& line : text.split(u'\n')) {
+        if (metrics.horizontalAdvance(line) <= width) {
+            lines << line;
+            continue;
+        }
+        QStringList gaps;  // the blanks before each word
+        QStringList words;
+        for (qsizetype i = 0; i < line.size();) {
+            qsizetype start = i;
+            while (start < line.size() && line[start] == u' ')
+                ++start;
+            qsizetype end = start;
+            while (end < line.size() && line[end] != u' ')
+                ++end;
+            const QString gap = line.mid(i, start - i);
+            const QString word = line.mid(start, end - start);
+            if (!words.isEmpty() && (word.isEmpty() || punctuationOnly(word)))
+                words.last() += gap + word;
+            else {
+                gaps << gap;
+                words << word;
+            }
+            i = end;
+        }
+        QString current;
+        for (qsizetype w = 0; w < words.size(); ++w) {
+            const QString longer = current + gaps[w] + words[w];
+            if (w == 0 || metrics.horizontalAdvance(longer) <= width) {
+                current = longer;
+                continue;
+            }
+            addCutAnywhere(lines, current, metrics, width);
+            current = words[w];
+        }
+        addCutAnywhere(lines, current, metrics, width);
+    }
+    return lines;
+}
+
+// The plain window stands in the middle of the screen, not over the window that was active.
+class MessageBox : public QMessageBox {
+public:
+    MessageBox(QWidget* parent, bool centredOnScreen) : QMessageBox(parent), m_centred(centredOnScreen) {}
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event); // sizes the box
+        if (m_centred)
+            centreOnScreen(this);
+    }
+
+private:
+    bool m_centred;
+};
+
+Answer showRealBox(const Message& m)
+{
+    MessageBox box(QApplication::activeWindow(), m.plain);
     box.setIcon(QMessageBox::NoIcon);
-    box.setWindowTitle(m.plain ? QApplication::applicationDisplayName() : m.caption);
-    box.setText(m.text);
+    box.setWindowTitle(m.plain ? applicationTitle() : m.caption);
     box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);
     // A line is wrapped only past half the screen's width, as the workstations' own message
-    // boxes do; Qt alone would wrap at 500 pixels.
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        const QScreen* screen = QApplication::primaryScreen();
+    // boxes do (Qt alone would wrap at 500 pixels). The breaks are made here, and the label is
+    // as wide as its widest line, so that Qt breaks no line again.
+    box.ensurePolished();
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label) {
+        const QScreen* screen = box.screen();
         const int half = (screen ? screen->availableGeometry().width() : 1024) / 2;
+        const QFontMetrics metrics = label->fontMetrics();
+        const QStringList lines = wrapLines(m.text, metrics, half);
         int widest = 0;
-        for (const QString& line : m.text.split(u'\n'))
-            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
-        label->setMinimumWidth(std::min(widest + 4, half));
+        for (const QString& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        box.setText(lines.join(u'\n'));
+        label->setMinimumWidth(widest + 4);
+    } else {
+        box.setText(m.text);
     }
     QPushButton* yes = nullptr;
     QPushButton* no = nullptr;
@@ -55,11 +151,26 @@ Answer showBox(const Message& m)
 
 } // namespace
 
+void setApplicationTitle(const QString& title)
+{
+    titleOfPlainWindow() = title;
+}
+
+QString applicationTitle()
+{
+    return titleOfPlainWindow().isEmpty() ? QCoreApplication::applicationName() : titleOfPlainWindow();
+}
+
 Answer Messages::show(const Message& message)
 {
     if (installedPresenter())
         return installedPresenter()(message);
-    return showBox(message);
+    return showRealBox(message);
+}
+
+Answer Messages::showBox(const Message& message)
+{
+    return showRealBox(message);
 }
 
 void Messages::setPresenter(Presenter p)

@@ -17,11 +17,17 @@ struct Message {
     bool plain = false; //!< the plain message window (centred, the application's title)
 };
 
+//! The title of the plain message window, the program's name; the application's name until set.
+void setApplicationTitle(const QString& title);
+QString applicationTitle();
+
 class Messages {
 public:
     using Presenter = std::function<Answer(const Message&)>;
     //! Shows the message modally and returns the button pressed.
     static Answer show(const Message& message);
+    //! The real message box, whatever presenter is installed (for tests that look at the box).
+    static Answer showBox(const Message& message);
     //! Replaces the presenter (tests); an empty function puts the real message boxes back.
     static void setPresenter(Presenter presenter);
     static Presenter presenter();

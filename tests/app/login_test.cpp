@@ -76,6 +76,21 @@ private Q_SLOTS:
         login->hide();
     }
 
+    void passwordShowsAStarForEachCharacter()
+    {
+        ProgramDirectory dir;
+        vem::app::VemsorApplication app;
+        auto* login = app.login();
+        login->show();
+        QApplication::setActiveWindow(login);
+        login->Edit5->setFocus();
+        QTest::keyClicks(login->Edit5, QStringLiteral("tit0k"));
+        QCOMPARE(login->Edit5->text(), QStringLiteral("tit0k"));
+        // What the edit paints, with no delay before the last character is masked.
+        QCOMPARE(login->Edit5->displayText(), QStringLiteral("*****"));
+        login->hide();
+    }
+
     void portMustBeAWholeNumberBeforeAnythingIsRemembered_data()
     {
         QTest::addColumn<QString>("port");

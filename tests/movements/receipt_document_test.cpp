@@ -5,9 +5,11 @@
 #include "platform/report/capture.h"
 #include "platform/report/output.h"
 #include "platform/report/preview_window.h"
+#include "tests/report/report_fixtures.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/report_golden.h"
 
+#include <QFileDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -381,6 +383,34 @@ private Q_SLOTS:
         VEM_VERIFY_SCRIPT(script);
         // The layout keeps the fill after the preview.
         QCOMPARE(report.layout().text(u"QRLabel62"), QStringLiteral("BEV-0000042"));
+    }
+
+    // Saved from the preview under its document number, which is also the PDF's title.
+    void savedAsItsDocumentNumber()
+    {
+        TQuickReport31 report;
+        QTemporaryDir dir;
+        QString offered;
+        vem::test::ModalScript script;
+        script.expect(QStringLiteral("QuickReport31"), [&](QDialog* d) {
+            d->findChild<QPushButton*>(QStringLiteral("ButtonSavePdf"))->click();
+            d->findChild<QPushButton*>(QStringLiteral("ButtonClose"))->click();
+        });
+        script.expect(QStringLiteral("SavePdfDialog"), [&](QDialog* d) {
+            auto* files = qobject_cast<QFileDialog*>(d);
+            offered = files->selectedFiles().value(0).section(u'/', -1);
+            files->setDirectory(dir.path());
+            files->selectFile(offered);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        QDialog receipt;
+        receipt.setWindowTitle(QStringLiteral("Vemsori termékek bevételezése:"));
+        previewReceiptDocument(report, sampleReceipt(), &receipt);
+        VEM_VERIFY_SCRIPT(script);
+        QCOMPARE(offered, QStringLiteral("BEV-0000042.pdf"));
+        QString error;
+        QCOMPARE(vem::test::pdfTitle(dir.filePath(offered), &error), QStringLiteral("BEV-0000042"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 };
 

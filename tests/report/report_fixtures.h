@@ -1,5 +1,5 @@
 // Small fixtures of the report tests: a bound list layout, rows for it, and reading PDF files
-// back as text with pdftotext.
+// back: their text with pdftotext, their title with pdfinfo.
 #pragma once
 
 #include "platform/report/layout.h"
@@ -27,6 +27,21 @@ inline QString pdfText(const QString& pdf, QString* error, bool keepLayout = fal
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+//! The title a PDF file carries, as pdfinfo reads it; empty with `error` set when it fails.
+inline QString pdfTitle(const QString& pdf, QString* error)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        *error = QStringLiteral("pdfinfo failed: %1 %2").arg(p.errorString(), QString::fromLocal8Bit(p.readAllStandardError()));
+        return {};
+    }
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith(QStringLiteral("Title:")))
+            return line.mid(6).trimmed();
+    return {};
+}
+
 //! Movement-like rows: TTSZ 1..n, MEGN "Termék n", DAT, BEVET n*1.5, a note, a flag.
 inline vem::report::MemoryRows movementRows(int n)
 {
@@ -45,6 +60,7 @@ inline vem::report::Layout movementListLayout(const vem::report::DataBinding& da
 {
     using namespace vem::report;
     Layout layout(QStringLiteral("QuickRep70"));
+    layout.setTitle(QStringLiteral("Vemsori Mozgás Tételek"));
     layout.setPage(PageSetup::standard(QPageSize::A4));
     Band& header = layout.addBand(BandKind::PageHeader, QStringLiteral("QRBand1"), 17.7);
     header.addLabel(QStringLiteral("QRLabel1"), {2.1, 2.1, 185.7, 6.1}, QStringLiteral("Vemsori Mozgás Tételek"),

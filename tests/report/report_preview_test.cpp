@@ -2,6 +2,7 @@
 // (the opener stays usable and hears when it closes), page navigation, zoom, saving as PDF and
 // printing through the dialogs it opens, and errors while producing a page.
 #include "platform/report/document.h"
+#include "platform/report/output.h"
 #include "platform/report/page_view.h"
 #include "platform/report/preview_window.h"
 #include "platform/report/shared_printer.h"
@@ -126,7 +127,7 @@ private Q_SLOTS:
             auto* files = qobject_cast<QFileDialog*>(d);
             QVERIFY(files);
             QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
-            QCOMPARE(files->selectedFiles().value(0).section(u'/', -1), QStringLiteral("QuickRep70.pdf"));
+            QCOMPARE(files->selectedFiles().value(0).section(u'/', -1), QStringLiteral("Vemsori Mozgás Tételek.pdf"));
             // The user types a name without its suffix and saves.
             files->setDirectory(dir.path());
             auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -145,6 +146,79 @@ private Q_SLOTS:
             QCOMPARE(pages.size(), 2);
             QVERIFY2(pages[1].contains(QStringLiteral("Egyéb ő ű 7")), qPrintable(pdf));
         }
+    }
+
+    // The file offered and the PDF's title: the document's name, else the report's title, else
+    // the caption of the window that opened the preview.
+    void savedUnderTheDocumentsName_data()
+    {
+        QTest::addColumn<QString>("documentName");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("openerCaption");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("pdfTitle");
+        const QString list = QStringLiteral("Vemsori Mozgás Tételek");
+        const QString opener = QStringLiteral("Vemsori mozgás adatok áttekintése:");
+        QTest::newRow("document name") << QStringLiteral(" KIV/2024 0042 ") << list << opener << QStringLiteral("KIV-2024 0042.pdf")
+                                       << QStringLiteral("KIV/2024 0042");
+        QTest::newRow("report title") << QString() << list << opener << list + QStringLiteral(".pdf") << list;
+        QTest::newRow("opener's caption") << QString() << QString() << opener << QStringLiteral("Vemsori mozgás adatok áttekintése.pdf")
+                                          << opener;
+        QTest::newRow("none") << QString() << QString() << QString() << QStringLiteral("Nyomtatási kép.pdf") << QStringLiteral("Nyomtatási kép");
+    }
+
+    void savedUnderTheDocumentsName()
+    {
+        QFETCH(QString, documentName);
+        QFETCH(QString, title);
+        QFETCH(QString, openerCaption);
+        QFETCH(QString, fileName);
+        QFETCH(QString, pdfTitle);
+        Layout layout = vem::test::movementListLayout(rowsOf(vem::test::movementRows(2)));
+        layout.setTitle(title);
+        layout.setDocumentName(documentName);
+        QDialog opener;
+        opener.setWindowTitle(openerCaption);
+        QTemporaryDir dir;
+        QString offered;
+        vem::test::ModalScript script;
+        script.expect(QStringLiteral("QuickRep70"), [&](QDialog* d) {
+            click(d, "ButtonSavePdf");
+            click(d, "ButtonClose");
+        });
+        script.expect(QStringLiteral("SavePdfDialog"), [&](QDialog* d) {
+            auto* files = qobject_cast<QFileDialog*>(d);
+            offered = files->selectedFiles().value(0).section(u'/', -1);
+            files->setDirectory(dir.path());
+            files->selectFile(offered);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        previewModal(layout, &opener);
+        VEM_VERIFY_SCRIPT(script);
+        QCOMPARE(offered, fileName);
+        QString error;
+        QCOMPARE(vem::test::pdfTitle(dir.filePath(fileName), &error), pdfTitle);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    void documentTitlesAsFileNames_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("document number") << QStringLiteral("BEV-0000042") << QStringLiteral("BEV-0000042");
+        QTest::newRow("slashes") << QStringLiteral("SZ/2024\\118") << QStringLiteral("SZ-2024-118");
+        QTest::newRow("caption's colon") << QStringLiteral("Termék adatok áttekintése:") << QStringLiteral("Termék adatok áttekintése");
+        QTest::newRow("controls and blanks") << QStringLiteral("  Leltár\t(vemsor)\n") + QChar(0) + QStringLiteral("\u200e 2024  ") << QStringLiteral("Leltár (vemsor) 2024");
+        QTest::newRow("hidden or dots only") << QStringLiteral("..profile") << QStringLiteral("profile");
+        QTest::newRow("nothing readable") << QStringLiteral(" .. : ") << QString();
+        QTest::newRow("long") << QStringLiteral("á").repeated(300) << QStringLiteral("á").repeated(120);
+    }
+
+    void documentTitlesAsFileNames()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, fileName);
+        QCOMPARE(fileNameFor(title), fileName);
     }
 
     void modelessPreviewLeavesItsOpenerUsable()

@@ -1,7 +1,9 @@
 // Message and modal scripts for dialog tests.
 #include "tests/support/dialog_script.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
 namespace vem::test {
 
@@ -43,6 +45,45 @@ MessageScript& MessageScript::expectPlain(const QString& text)
     return *this;
 }
 
+MessageScript& MessageScript::whileShown(std::function<void(QMessageBox*)> observer)
+{
+    Q_ASSERT(!m_expected.isEmpty());
+    m_expected.last().whileShown = std::move(observer);
+    return *this;
+}
+
+Answer MessageScript::showAndAnswer(const Message& m, const Expected& e)
+{
+    const QString button = e.answer == Answer::Yes ? QStringLiteral("Igen")
+                           : e.answer == Answer::No ? QStringLiteral("Nem")
+                                                    : QStringLiteral("OK");
+    bool observed = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!box && w->isVisible())
+                box = qobject_cast<QMessageBox*>(w);
+        if (!box)
+            return;
+        observed = true;
+        e.whileShown(box);
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == button)
+                b->click();
+        if (box->isVisible())
+            box->done(0); // no such button: the mismatch is reported below
+    });
+    const Answer answer = vem::ui::Messages::showBox(m);
+    if (!observed) {
+        m_problems << QStringLiteral("the box of \"%1\" was not found while it was up").arg(m.text);
+        QTest::qFail(qPrintable(m_problems.last()), __FILE__, __LINE__);
+    } else if (answer != e.answer) {
+        m_problems << QStringLiteral("the box of \"%1\" has no button \"%2\"").arg(m.text, button);
+        QTest::qFail(qPrintable(m_problems.last()), __FILE__, __LINE__);
+    }
+    return e.answer;
+}
+
 Answer MessageScript::present(const Message& m)
 {
     m_seen << m;
@@ -59,7 +100,10 @@ Answer MessageScript::present(const Message& m)
         m_problems << QStringLiteral("expected %1 \"%2\" / \"%3\", got %4")
                           .arg(e.message.plain ? QStringLiteral("plain") : QStringLiteral("box"), e.message.caption, e.message.text, shown);
         QTest::qFail(qPrintable(m_problems.last()), __FILE__, __LINE__);
+        return e.answer;
     }
+    if (e.whileShown)
+        return showAndAnswer(m, e);
     return e.answer;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QMessageBox>
 #include <QTest>
 #include <functional>
 
@@ -29,6 +30,9 @@ public:
     MessageScript& expect(const QString& caption, const QString& text, vem::ui::Answer answer = vem::ui::Answer::Ok);
     //! An expected plain message window (any caption).
     MessageScript& expectPlain(const QString& text);
+    //! The message expected last is shown as the real message box: `observer` runs while it is
+    //! up, then the script presses the button of the expected answer.
+    MessageScript& whileShown(std::function<void(QMessageBox*)> observer);
     //! True when every expected message came and nothing else; otherwise says what differed.
     bool verify(QString* why) const;
     const QList<vem::ui::Message>& seen() const { return m_seen; }
@@ -37,7 +41,9 @@ private:
     struct Expected {
         vem::ui::Message message;
         vem::ui::Answer answer;
+        std::function<void(QMessageBox*)> whileShown;
     };
+    vem::ui::Answer showAndAnswer(const vem::ui::Message& m, const Expected& e);
     vem::ui::Answer present(const vem::ui::Message& m);
     QList<Expected> m_expected;
     QList<vem::ui::Message> m_seen;

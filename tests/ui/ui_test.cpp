@@ -4,11 +4,14 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/placement.h"
 #include "tests/support/dialog_script.h"
 
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -25,6 +28,26 @@ protected:
         return QWidget::event(e);
     }
 };
+
+//! The font of the message box's text, as the box has it once polished.
+QFontMetrics messageMetrics()
+{
+    QMessageBox probe;
+    probe.ensurePolished();
+    return probe.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->fontMetrics();
+}
+
+//! A message whose last word, `ending`, would be the first to pass `width`: words fill the line
+//! just short of it.
+QString endingPastTheLine(const QFontMetrics& metrics, int width, const QString& ending)
+{
+    QString text = QStringLiteral("Hibás");
+    while (metrics.horizontalAdvance(text + QStringLiteral(" adat")) <= width)
+        text += QStringLiteral(" adat");
+    while (metrics.horizontalAdvance(text + QStringLiteral(" a")) <= width)
+        text += QStringLiteral(" a");
+    return text + u' ' + ending;
+}
 
 struct Recorded {
     QObject* sender = nullptr;
@@ -82,6 +105,42 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("Figyelem:"));
         QCOMPARE(icon, int(QMessageBox::NoIcon));
         QCOMPARE(buttons, QStringLiteral("Igen|Nem|"));
+    }
+
+    void longMessagesBreakPastHalfTheScreenWithTheirPunctuation()
+    {
+        const int half = QApplication::primaryScreen()->availableGeometry().width() / 2;
+        const QFontMetrics metrics = messageMetrics();
+        const QStringList messages = {
+            QStringLiteral("Hibás formátumú a bevételezendő mennyiség vagy az egységár adat (helyes formátum: 999999999,99) !!!"),
+            QStringLiteral("Az adatok tárolása megtörtént!     Kíván bevételezési bizonylatot nyomtatni ?"),
+            endingPastTheLine(metrics, half, QStringLiteral("!!!")),
+            endingPastTheLine(metrics, half, QStringLiteral("?")),
+            QStringLiteral("Hibás a magasság adat !!!"),
+        };
+        // The last two endings fall exactly where a line would be broken.
+        QVERIFY(metrics.horizontalAdvance(messages[2]) > half && metrics.horizontalAdvance(messages[2].chopped(4)) <= half);
+        QVERIFY(metrics.horizontalAdvance(messages[3]) > half && metrics.horizontalAdvance(messages[3].chopped(2)) <= half);
+        for (const QString& text : messages) {
+            QStringList lines;
+            int labelWidth = 0;
+            vem::test::MessageScript script;
+            script.expect(QStringLiteral("Hiba történt:"), text).whileShown([&](QMessageBox* box) {
+                auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                lines = label->text().split(u'\n');
+                labelWidth = label->contentsRect().width();
+            });
+            ShowErrorBox(text);
+            VEM_VERIFY_SCRIPT(script);
+            const QString why = text + QStringLiteral(" -> ") + lines.join(QStringLiteral(" | "));
+            QVERIFY2(lines.join(u' ').simplified() == text.simplified(), qPrintable(why));
+            QCOMPARE(lines.size() > 1, metrics.horizontalAdvance(text) > half);
+            for (const QString& line : lines) {
+                QVERIFY2(metrics.horizontalAdvance(line) <= half, qPrintable(why));
+                QVERIFY2(metrics.horizontalAdvance(line) <= labelWidth, qPrintable(why)); // Qt breaks nothing again
+                QVERIFY2(line.contains(QRegularExpression(QStringLiteral("\\w"))), qPrintable(why));
+            }
+        }
     }
 
     void exceptionsReachTheHandlerWithTheirSender()
@@ -143,6 +202,28 @@ private Q_SLOTS:
         QVERIFY(sawInner);
         QVERIFY(!outer.isVisible());
         VEM_VERIFY_SCRIPT(script);
+    }
+
+    void windowsCentredOnTheScreen()
+    {
+        // One that fits is centred; one larger than the screen keeps its corner on it.
+        const QRect area = QApplication::primaryScreen()->availableGeometry();
+        for (const QSize size : {QSize(300, 200), area.size() + QSize(200, 100)}) {
+            QWidget window;
+            window.resize(size);
+            window.move(area.topLeft() + QPoint(50, 40));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            centreOnScreen(&window);
+            const QRect frame = window.frameGeometry();
+            if (area.contains(frame)) {
+                QVERIFY(qAbs(frame.center().x() - area.center().x()) <= 1);
+                QVERIFY(qAbs(frame.center().y() - area.center().y()) <= 1);
+            } else {
+                QCOMPARE(frame.topLeft(), area.topLeft());
+            }
+            QCOMPARE(area.contains(frame), size.width() < area.width());
+        }
     }
 
     void cursorIsRestoredOnEveryPath()
