@@ -2,6 +2,7 @@
 #include "platform/ui/form_dialog.h"
 
 #include "platform/ui/exceptions.h"
+#include "platform/ui/placement.h"
 
 #include <QHideEvent>
 #include <QShowEvent>
@@ -11,6 +12,15 @@ namespace vem::ui {
 FormDialog::FormDialog(QWidget* parent)
     : QDialog(parent)
 {
+}
+
+void FormDialog::setVisible(bool visible)
+{
+    // Placed before it is shown, so that it never appears elsewhere first; a restore from
+    // minimised keeps where the user left it.
+    if (visible && !m_open && !isVisible())
+        centreOnScreen(this);
+    QDialog::setVisible(visible);
 }
 
 void FormDialog::showEvent(QShowEvent* event)

@@ -1,5 +1,5 @@
-// The base of the application's dialogs: their show handler runs when they are opened, never
-// when a minimised dialog is restored.
+// The base of the application's dialogs: they open centred on the screen, and their show handler
+// runs when they are opened, never when a minimised dialog is restored.
 #pragma once
 
 #include <QDialog>
@@ -20,6 +20,9 @@ public:
 
     //! True from an opening until the program hides the dialog; a minimised dialog stays open.
     bool isOpen() const { return m_open; }
+
+    //! Opening centres the dialog on the screen, as every dialog of the program stands.
+    void setVisible(bool visible) override;
 
 Q_SIGNALS:
     //! The dialog was opened and its show handler has run.

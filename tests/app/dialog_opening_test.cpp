@@ -1,5 +1,5 @@
-// Every dialog built so far runs its show handler when it is opened, not when it comes back
-// from being minimised: what the user typed meanwhile stays.
+// Every dialog built so far opens centred on the screen and runs its show handler when it is
+// opened, not when it comes back from being minimised: what the user typed meanwhile stays.
 #include "tests/masterdata/masterdata_fixture.h"
 
 #include "platform/forms/db_edit.h"
@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -61,9 +62,14 @@ private Q_SLOTS:
             QVERIFY2(form, qPrintable(name + QStringLiteral(" is not a FormDialog")));
             ++dialogs;
             QSignalSpy opened(form, &vem::ui::FormDialog::opened);
+            form->move(0, 0); // wherever it was left, it opens in the middle of the screen
             form->show();
             QCoreApplication::processEvents();
             QVERIFY2(opened.count() == 1, qPrintable(name));
+            const QPoint middle = form->screen()->availableGeometry().center();
+            // Within the window frame's margins, which are not known before the first show.
+            QVERIFY2((form->frameGeometry().center() - middle).manhattanLength() <= 10,
+                     qPrintable(QStringLiteral("%1 opens at %2,%3").arg(name).arg(form->x()).arg(form->y())));
 
             QList<std::pair<QWidget*, QString>> inputs;
             for (QWidget* input : typableInputs(form)) {
