@@ -4,8 +4,7 @@
 // fills it right after storing and shows it in the preview, from which the user prints it.
 #pragma once
 
-#include "platform/report/document.h"
-#include "platform/report/layout.h"
+#include "movements/movement_document.h"
 
 #include <QObject>
 #include <QString>
@@ -17,35 +16,14 @@ namespace vem::movements {
 //! Every value the receipt document prints, as the store wrote it (not read back from the
 //! stored row). Texts that the document trims are trimmed by the fill.
 struct ReceiptDocumentData {
-    // ---- the dialog ----
+    ProductPart product;
     QString documentNumber;    //!< the warehouse's receipt document number ("BEV-...")
-    QString productName;       //!< as the dialog shows it
     QString itemNumber;        //!< the product's item number given to the movement
     QString ownDocumentNumber; //!< the user's own document number
     QString supplier;
     QString freeTextA;         //!< "Egyéb - A"
     QString freeTextB;         //!< "Egyéb - B"
     QString note;              //!< printed whole, word-wrapped in its box
-
-    // ---- the product row just booked: each column's text as the table gives it ----
-    QString englishName;   //!< AMEGN
-    QString germanName;    //!< NMEGN
-    QString articleNumber; //!< CIKKSZ
-    QString codeNumber;    //!< KODSZ
-    QString productCode;   //!< TKODSZ
-    QString manufacturer;  //!< GYART
-    QString groupA;        //!< TCSA
-    QString groupB;        //!< TCSB
-    QString groupC;        //!< TCSC
-    QString colour;        //!< SZIN
-    QString height;        //!< MAGASS
-    QString width;         //!< SZELESS
-    QString depth;         //!< MELYSEG
-    QString grossWeight;   //!< SULYB
-    QString netWeight;     //!< SULYN
-    QString minimumStock;  //!< MINKESZL
-    bool active = false;   //!< AKTIV, printed True or False
-    bool isNew = false;    //!< UJ, printed True or False
 
     // ---- the current warehouse ----
     QString warehouseName; //!< v_rnev

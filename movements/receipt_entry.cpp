@@ -310,31 +310,15 @@ void TForm30::offerDocument(QChar slot, const vem::data::BookingResult& booked, 
             vem::ui::showModal(preview);
         return;
     }
-    const vem::db::Table& t = picker->products();
     ReceiptDocumentData d;
+    d.product = readProductPart(picker->products(), picker->Edit6->text());
     d.documentNumber = booked.documentNumber;
-    d.productName = picker->Edit6->text();
     d.itemNumber = QString::number(booked.itemNumber);
     d.ownDocumentNumber = Edit11->text();
     d.supplier = Edit14->text();
     d.freeTextA = Edit15->text();
     d.freeTextB = Edit16->text();
     d.note = Memo1->toPlainText();
-    const struct {
-        QString ReceiptDocumentData::*member;
-        const char16_t* field;
-    } columns[] = {{&ReceiptDocumentData::englishName, u"AMEGN"}, {&ReceiptDocumentData::germanName, u"NMEGN"},
-                   {&ReceiptDocumentData::articleNumber, u"CIKKSZ"}, {&ReceiptDocumentData::codeNumber, u"KODSZ"},
-                   {&ReceiptDocumentData::productCode, u"TKODSZ"}, {&ReceiptDocumentData::manufacturer, u"GYART"},
-                   {&ReceiptDocumentData::groupA, u"TCSA"}, {&ReceiptDocumentData::groupB, u"TCSB"},
-                   {&ReceiptDocumentData::groupC, u"TCSC"}, {&ReceiptDocumentData::colour, u"SZIN"},
-                   {&ReceiptDocumentData::height, u"MAGASS"}, {&ReceiptDocumentData::width, u"SZELESS"},
-                   {&ReceiptDocumentData::depth, u"MELYSEG"}, {&ReceiptDocumentData::grossWeight, u"SULYB"},
-                   {&ReceiptDocumentData::netWeight, u"SULYN"}, {&ReceiptDocumentData::minimumStock, u"MINKESZL"}};
-    for (const auto& c : columns)
-        d.*c.member = t.asString(QStringView(c.field));
-    d.active = t.asBoolean(u"AKTIV");
-    d.isNew = t.asBoolean(u"UJ");
     d.warehouseName = picker->data() ? picker->data()->workstation().currentWarehouseName() : QString();
     d.warehouseSlot = QString(slot);
     d.quantity = quantity;

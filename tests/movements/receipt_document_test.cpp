@@ -5,6 +5,7 @@
 #include "platform/report/capture.h"
 #include "platform/report/output.h"
 #include "platform/report/preview_window.h"
+#include "tests/movements/movement_document_fixture.h"
 #include "tests/report/report_fixtures.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/report_golden.h"
@@ -28,32 +29,14 @@ const QString longNote = QStringLiteral("A szállítmány hiánytalanul megérke
 ReceiptDocumentData sampleReceipt()
 {
     ReceiptDocumentData d;
+    d.product = vem::test::sampleProduct();
     d.documentNumber = QStringLiteral("  BEV-0000042 ");
-    d.productName = QStringLiteral(" Ütvefúrógép őrlőmalommal ");
     d.itemNumber = QStringLiteral(" 17 ");
     d.ownDocumentNumber = QStringLiteral(" SZ-2024/118 ");
     d.supplier = QStringLiteral(" Kőműves és Űrhajó Kft. ");
     d.freeTextA = QStringLiteral(" raklap 3 ");
     d.freeTextB = QStringLiteral(" sürgős ");
     d.note = QStringLiteral("Két doboz sérült.\nA többi rendben.");
-    d.englishName = QStringLiteral("Hammer drill");
-    d.germanName = QStringLiteral("Schlagbohrmaschine");
-    d.articleNumber = QStringLiteral("CK-1001");
-    d.codeNumber = QStringLiteral("5991234567890");
-    d.productCode = QStringLiteral("TK-77");
-    d.manufacturer = QStringLiteral("Fúrókirály Zrt.");
-    d.groupA = QStringLiteral("Gépek");
-    d.groupB = QStringLiteral("Fúrók");
-    d.groupC = QStringLiteral("Ütvefúrók");
-    d.colour = QStringLiteral("kék");
-    d.height = QStringLiteral("12,5");
-    d.width = QStringLiteral("30");
-    d.depth = QStringLiteral("8,25");
-    d.grossWeight = QStringLiteral("2,4");
-    d.netWeight = QStringLiteral("2,1");
-    d.minimumStock = QStringLiteral("5");
-    d.active = true;
-    d.isNew = false;
     d.warehouseName = QStringLiteral(" Központi raktár ");
     d.warehouseSlot = QStringLiteral(" A ");
     d.quantity = 2.5;
@@ -66,22 +49,15 @@ ReceiptDocumentData sampleReceipt()
 
 DocumentOptions fixedTime()
 {
-    DocumentOptions options;
-    options.printTime = vem::test::goldenPrintTime();
-    return options;
+    return vem::test::goldenTimeOptions();
 }
 
 QList<CapturedText> capture(const TQuickReport31& report)
 {
-    Document document(report.layout(), fixedTime());
-    return captureTexts(document);
+    return vem::test::captureFilled(report.layout());
 }
 
-QString printed(const QList<CapturedText>& texts, const char* element)
-{
-    const CapturedText* t = findText(texts, QString::fromLatin1(element));
-    return t ? t->text : QStringLiteral("<nincs: %1>").arg(QString::fromLatin1(element));
-}
+using vem::test::printed;
 
 } // namespace
 
@@ -264,7 +240,7 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(element), printed(texts, element))));
         // The product row's texts print as the table gives them, blanks and all.
         ReceiptDocumentData padded = sampleReceipt();
-        padded.englishName = QStringLiteral("  Hammer drill");
+        padded.product.englishName = QStringLiteral("  Hammer drill");
         fillReceiptDocument(report, padded);
         QCOMPARE(report.layout().text(u"QRLabel13"), QStringLiteral("  Hammer drill"));
     }

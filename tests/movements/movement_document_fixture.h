@@ -1,0 +1,58 @@
+// Small fixtures of the movement document tests: a product as the product table gives it, the
+// capture of a filled layout at the golden print time, and the text an element printed.
+#pragma once
+
+#include "movements/movement_document.h"
+#include "platform/report/capture.h"
+#include "tests/support/report_golden.h"
+
+namespace vem::test {
+
+//! A product with every column filled; the name with blanks around it, as a dialog may show it.
+inline vem::movements::ProductPart sampleProduct()
+{
+    vem::movements::ProductPart p;
+    p.name = QStringLiteral(" Ütvefúrógép őrlőmalommal ");
+    p.englishName = QStringLiteral("Hammer drill");
+    p.germanName = QStringLiteral("Schlagbohrmaschine");
+    p.articleNumber = QStringLiteral("CK-1001");
+    p.codeNumber = QStringLiteral("5991234567890");
+    p.productCode = QStringLiteral("TK-77");
+    p.manufacturer = QStringLiteral("Fúrókirály Zrt.");
+    p.groupA = QStringLiteral("Gépek");
+    p.groupB = QStringLiteral("Fúrók");
+    p.groupC = QStringLiteral("Ütvefúrók");
+    p.colour = QStringLiteral("kék");
+    p.height = QStringLiteral("12,5");
+    p.width = QStringLiteral("30");
+    p.depth = QStringLiteral("8,25");
+    p.grossWeight = QStringLiteral("2,4");
+    p.netWeight = QStringLiteral("2,1");
+    p.minimumStock = QStringLiteral("5");
+    p.active = true;
+    p.isNew = false;
+    return p;
+}
+
+inline vem::report::DocumentOptions goldenTimeOptions()
+{
+    vem::report::DocumentOptions options;
+    options.printTime = goldenPrintTime();
+    return options;
+}
+
+//! The texts of the layout's one page as it is filled now.
+inline QList<vem::report::CapturedText> captureFilled(const vem::report::Layout& layout)
+{
+    vem::report::Document document(layout, goldenTimeOptions());
+    return vem::report::captureTexts(document);
+}
+
+//! The text `element` printed, or a marker naming it when it printed nothing at all.
+inline QString printed(const QList<vem::report::CapturedText>& texts, const char* element)
+{
+    const vem::report::CapturedText* t = vem::report::findText(texts, QString::fromLatin1(element));
+    return t ? t->text : QStringLiteral("<nincs: %1>").arg(QString::fromLatin1(element));
+}
+
+} // namespace vem::test
