@@ -8,6 +8,7 @@
 #include "masterdata/warehouse_modify_dialog.h"
 #include "masterdata/warehouse_rename_dialog.h"
 #include "masterdata/warehouse_view_dialog.h"
+#include "movements/issue_document.h"
 #include "movements/receipt_document.h"
 #include "movements/receipt_entry.h"
 
@@ -40,6 +41,7 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm29"), &make<vem::masterdata::TForm29>},
         {QStringLiteral("TForm30"), &make<vem::movements::TForm30>},
         {QStringLiteral("TQuickReport31"), &make<vem::movements::TQuickReport31>},
+        {QStringLiteral("TQuickReport33"), &make<vem::movements::TQuickReport33>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

@@ -1,7 +1,9 @@
-// Small fixtures of the movement document tests: a product as the product table gives it, the
-// capture of a filled layout at the golden print time, and the text an element printed.
+// Small fixtures of the movement document tests: a product as the product table gives it, an
+// issue as the booking stores it, the capture of a filled layout at the golden print time, and
+// the text an element printed.
 #pragma once
 
+#include "movements/issue_document.h"
 #include "movements/movement_document.h"
 #include "platform/report/capture.h"
 #include "tests/support/report_golden.h"
@@ -32,6 +34,26 @@ inline vem::movements::ProductPart sampleProduct()
     p.active = true;
     p.isNew = false;
     return p;
+}
+
+//! An issue of 2,5 from a stock of 10, every text filled, most with blanks around them.
+inline vem::movements::IssueDocumentData sampleIssue()
+{
+    vem::movements::IssueDocumentData d;
+    d.product = sampleProduct();
+    d.documentNumber = QStringLiteral(" KIV-0000007 ");
+    d.itemNumber = 23;
+    d.ownDocumentNumber = QStringLiteral(" MU-2024/5 ");
+    d.freeTextA = QStringLiteral(" szerelőcsarnok ");
+    d.freeTextB = QStringLiteral(" 2. műszak ");
+    d.jobNumber = QStringLiteral(" M-4711 ");
+    d.note = QStringLiteral("Kiadva a karbantartásnak.\nVisszahozni péntekig.");
+    d.warehouseName = QStringLiteral(" Központi raktár ");
+    d.warehouseSlot = QStringLiteral(" B ");
+    d.quantity = 2.5;
+    d.stockBefore = 10.0;
+    d.stockAfter = 7.5;
+    return d;
 }
 
 inline vem::report::DocumentOptions goldenTimeOptions()
