@@ -11,6 +11,7 @@
 #include "movements/issue_document.h"
 #include "movements/receipt_document.h"
 #include "movements/receipt_entry.h"
+#include "movements/transfer_document.h"
 
 #include <QHash>
 
@@ -42,6 +43,7 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm30"), &make<vem::movements::TForm30>},
         {QStringLiteral("TQuickReport31"), &make<vem::movements::TQuickReport31>},
         {QStringLiteral("TQuickReport33"), &make<vem::movements::TQuickReport33>},
+        {QStringLiteral("TQuickReport35"), &make<vem::movements::TQuickReport35>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

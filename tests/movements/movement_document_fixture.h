@@ -1,10 +1,11 @@
 // Small fixtures of the movement document tests: a product as the product table gives it, an
-// issue as the booking stores it, the capture of a filled layout at the golden print time, and
+// issue and a transfer as the booking stores them, the capture of a filled layout at the golden print time, and
 // the text an element printed.
 #pragma once
 
 #include "movements/issue_document.h"
 #include "movements/movement_document.h"
+#include "movements/transfer_document.h"
 #include "platform/report/capture.h"
 #include "tests/support/report_golden.h"
 
@@ -53,6 +54,30 @@ inline vem::movements::IssueDocumentData sampleIssue()
     d.quantity = 2.5;
     d.stockBefore = 10.0;
     d.stockAfter = 7.5;
+    return d;
+}
+
+//! A transfer of 2,5 from slot B (stock 10) to slot E (stock 3).
+inline vem::movements::TransferDocumentData sampleTransfer()
+{
+    vem::movements::TransferDocumentData d;
+    d.product = sampleProduct();
+    d.documentNumber = QStringLiteral(" RAK-0000012 ");
+    d.ownDocumentNumber = QStringLiteral(" ÁT-2024/3 ");
+    d.freeTextA = QStringLiteral(" targonca ");
+    d.freeTextB = QStringLiteral(" hűtve ");
+    d.note = QStringLiteral("Átrakva a hűtött részbe.\nA raklap visszajár.");
+    d.sourceWarehouseName = QStringLiteral(" Központi raktár ");
+    d.sourceSlot = QStringLiteral(" B ");
+    d.targetWarehouseName = QStringLiteral(" Győri telephely ");
+    d.targetSlot = QStringLiteral("E");
+    d.sourceItemNumber = 41;
+    d.targetItemNumber = 6;
+    d.quantity = 2.5;
+    d.sourceStockBefore = 10.0;
+    d.sourceStockAfter = 7.5;
+    d.targetStockBefore = 3.0;
+    d.targetStockAfter = 5.5;
     return d;
 }
 

@@ -4,6 +4,7 @@
 // page, its PDF, a fill that leaves nothing of the last, and the note cut at its box.
 #include "movements/issue_document.h"
 #include "movements/receipt_document.h"
+#include "movements/transfer_document.h"
 #include "platform/report/output.h"
 #include "platform/report/preview_window.h"
 #include "tests/masterdata/masterdata_fixture.h"
@@ -67,6 +68,18 @@ Sheet sheet(const QString& name)
         s.fillSample = [r, sample](const QString& note) { fillIssueDocument(*r, sample(note)); };
         s.fillEmpty = [r] { fillIssueDocument(*r, {}); };
         s.previewSample = [r](QWidget* parent) { return previewIssueDocument(*r, vem::test::sampleIssue(), parent); };
+    } else if (name == u"transfer") {
+        auto* r = new TQuickReport35;
+        s.report.reset(r);
+        s.layout = &r->layout();
+        auto sample = [](const QString& note) {
+            TransferDocumentData d = vem::test::sampleTransfer();
+            d.note = note;
+            return d;
+        };
+        s.fillSample = [r, sample](const QString& note) { fillTransferDocument(*r, sample(note)); };
+        s.fillEmpty = [r] { fillTransferDocument(*r, {}); };
+        s.previewSample = [r](QWidget* parent) { return previewTransferDocument(*r, vem::test::sampleTransfer(), parent); };
     }
     return s;
 }
@@ -110,6 +123,9 @@ void documentTable()
     QTest::newRow("issue") << QStringLiteral("issue") << QStringLiteral("QuickReport33") << QStringLiteral("KIV-0000007")
                            << QStringLiteral("Kivételezési Bizonylat Szám") << QStringLiteral("Kivételezte")
                            << QRectF(10 + pxToMm(24), 21.4 + pxToMm(568), pxToMm(673), pxToMm(313));
+    QTest::newRow("transfer") << QStringLiteral("transfer") << QStringLiteral("QuickReport35") << QStringLiteral("RAK-0000012")
+                              << QStringLiteral("Átvezetési Bizonylat Szám") << QStringLiteral("Átvezette")
+                              << QRectF(16.3, 21.4 + 175.7, 178.1, 59.5);
 }
 
 } // namespace
