@@ -52,24 +52,24 @@ ProductPicker::ProductPicker(QWidget* parent) : QWidget(parent)
     using vem::forms::addButton;
     using vem::forms::addLabel;
 
-    // The top panel: Tárol, Elvet, the filter, the movement count, Befejezés.
+    // The top panel holds Tárol, Elvet, the filter, the movement count and Befejezés.
     auto* panel = place<QFrame>(this, QStringLiteral("Panel1"), QRect(0, 0, 785, 41));
     panel->setFrameShape(QFrame::StyledPanel);
-    BitBtn2 = addButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Tárol"), QRect(8, 6, 96, 28),
+    BitBtn2 = addButton(panel, QStringLiteral("BitBtn2"), QStringLiteral("Tárol"), QRect(8, 6, 96, 28),
                         QStringLiteral("Megadott adatok tárolása !"));
-    BitBtn3 = addButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Elvet"), QRect(110, 6, 96, 28),
+    BitBtn3 = addButton(panel, QStringLiteral("BitBtn3"), QStringLiteral("Elvet"), QRect(110, 6, 96, 28),
                         QStringLiteral("Megadott adatok elvetése !"));
-    SpeedButton1 = addButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("Sz"), QRect(214, 6, 28, 28),
+    SpeedButton1 = addButton(panel, QStringLiteral("SpeedButton1"), QStringLiteral("Sz"), QRect(214, 6, 28, 28),
                              QStringLiteral("Termék adatok szűrése|Termék adatok körének szűrése !"));
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    Label1 = addLabel(this, QStringLiteral("Label1"), QStringLiteral("Vemsorban lévő termékek mozgási tételeinek száma"),
+    Label1 = addLabel(panel, QStringLiteral("Label1"), QStringLiteral("Vemsorban lévő termékek mozgási tételeinek száma"),
                       QRect(250, 3, 420, 17));
     Label1->setAlignment(Qt::AlignCenter);
     setTextColor(Label1, vem::forms::navy());
-    Label2 = addLabel(this, QStringLiteral("Label2"), QStringLiteral("0"), QRect(250, 21, 420, 17));
+    Label2 = addLabel(panel, QStringLiteral("Label2"), QStringLiteral("0"), QRect(250, 21, 420, 17));
     Label2->setAlignment(Qt::AlignCenter);
     setTextColor(Label2, Qt::blue);
-    BitBtn1 = addButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Befejezés"), QRect(682, 6, 96, 28),
+    BitBtn1 = addButton(panel, QStringLiteral("BitBtn1"), QStringLiteral("Befejezés"), QRect(682, 6, 96, 28),
                         QStringLiteral("Befejezés !"));
 
     // The search: one radio button and one edit per column.

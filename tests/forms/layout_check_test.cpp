@@ -27,7 +27,6 @@ namespace {
 
 // Controls meant to lie on one another.
 const QList<LayoutAllowance> intendedOverlaps = {
-    {"Form30", Kind::Overlap, "Panel1 / *", "the picker's top panel is the strip beneath the command buttons and the count"},
 };
 
 // Findings left as they are: texts that the given widths cut, placements not corrected yet.
