@@ -9,6 +9,7 @@
 #include "masterdata/warehouse_rename_dialog.h"
 #include "masterdata/warehouse_view_dialog.h"
 #include "movements/receipt_document.h"
+#include "movements/issue_entry.h"
 #include "movements/receipt_entry.h"
 
 #include <QHash>
@@ -40,6 +41,7 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm29"), &make<vem::masterdata::TForm29>},
         {QStringLiteral("TForm30"), &make<vem::movements::TForm30>},
         {QStringLiteral("TQuickReport31"), &make<vem::movements::TQuickReport31>},
+        {QStringLiteral("TForm32"), &make<vem::movements::TForm32>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

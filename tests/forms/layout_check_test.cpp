@@ -55,8 +55,19 @@ void typeAndLeave(QWidget* window, const char* editName, const QString& text)
     QCoreApplication::processEvents();
 }
 
+// An entry dialog with the product under the picker's cursor chosen.
+void chooseProduct(QWidget* window)
+{
+    auto* select = window->findChild<QPushButton*>(QStringLiteral("BitBtn4"));
+    QVERIFY(select);
+    select->click();
+    QCoreApplication::processEvents();
+}
+
 const QList<Typing> typings = {
     {"Form19", [](QWidget* w) { typeAndLeave(w, "Edit1", warehouseName); }},
+    {"Form30", chooseProduct},
+    {"Form32", chooseProduct},
 };
 
 void seed(TestDatabase& db)
