@@ -11,6 +11,7 @@
 #include "movements/receipt_document.h"
 #include "movements/issue_entry.h"
 #include "movements/receipt_entry.h"
+#include "movements/transfer_entry.h"
 
 #include <QHash>
 
@@ -42,6 +43,7 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm30"), &make<vem::movements::TForm30>},
         {QStringLiteral("TQuickReport31"), &make<vem::movements::TQuickReport31>},
         {QStringLiteral("TForm32"), &make<vem::movements::TForm32>},
+        {QStringLiteral("TForm34"), &make<vem::movements::TForm34>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

@@ -12,6 +12,7 @@
 #include "platform/ui/dialog_font.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,10 +65,24 @@ void chooseProduct(QWidget* window)
     QCoreApplication::processEvents();
 }
 
+// The transfer with the product chosen and the warehouse as its target, the choice left.
+void chooseProductAndTarget(QWidget* window)
+{
+    chooseProduct(window);
+    auto* target = window->findChild<QComboBox*>(QStringLiteral("DBLookupComboBox1"));
+    QVERIFY(target && target->count() > 0);
+    target->setCurrentIndex(0);
+    QApplication::setActiveWindow(window);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
 const QList<Typing> typings = {
     {"Form19", [](QWidget* w) { typeAndLeave(w, "Edit1", warehouseName); }},
     {"Form30", chooseProduct},
     {"Form32", chooseProduct},
+    {"Form34", chooseProductAndTarget},
 };
 
 void seed(TestDatabase& db)
