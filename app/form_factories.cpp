@@ -10,8 +10,10 @@
 #include "masterdata/warehouse_view_dialog.h"
 #include "movements/issue_document.h"
 #include "movements/receipt_document.h"
+#include "movements/issue_entry.h"
 #include "movements/receipt_entry.h"
 #include "movements/transfer_document.h"
+#include "movements/transfer_entry.h"
 
 #include <QHash>
 
@@ -44,6 +46,8 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TQuickReport31"), &make<vem::movements::TQuickReport31>},
         {QStringLiteral("TQuickReport33"), &make<vem::movements::TQuickReport33>},
         {QStringLiteral("TQuickReport35"), &make<vem::movements::TQuickReport35>},
+        {QStringLiteral("TForm32"), &make<vem::movements::TForm32>},
+        {QStringLiteral("TForm34"), &make<vem::movements::TForm34>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

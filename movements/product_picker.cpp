@@ -28,6 +28,11 @@ using vem::forms::place;
 
 namespace {
 
+QString labelName(const QString& field)
+{
+    return field + QStringLiteral("Label");
+}
+
 void setTextColor(QWidget* w, const QColor& color)
 {
     QPalette p = w->palette();
@@ -35,11 +40,11 @@ void setTextColor(QWidget* w, const QColor& color)
     w->setPalette(p);
 }
 
-QLineEdit* readOnlyField(QWidget* parent, const QString& name, const QString& label, const QRect& geometry)
+// A read-only field of the chosen product with its label above it; placed by layProductFields().
+QLineEdit* readOnlyField(QWidget* parent, const QString& name, const QString& label)
 {
-    vem::forms::addLabel(parent, name + QStringLiteral("Label"), label,
-                         QRect(geometry.x(), geometry.y() - 17, geometry.width(), 15));
-    auto* edit = place<QLineEdit>(parent, name, geometry);
+    vem::forms::addLabel(parent, labelName(name), label, QRect());
+    auto* edit = place<QLineEdit>(parent, name, QRect());
     edit->setReadOnly(true);
     return edit;
 }
@@ -52,24 +57,24 @@ ProductPicker::ProductPicker(QWidget* parent) : QWidget(parent)
     using vem::forms::addButton;
     using vem::forms::addLabel;
 
-    // The top panel: Tárol, Elvet, the filter, the movement count, Befejezés.
+    // The top panel holds Tárol, Elvet, the filter, the movement count and Befejezés.
     auto* panel = place<QFrame>(this, QStringLiteral("Panel1"), QRect(0, 0, 785, 41));
     panel->setFrameShape(QFrame::StyledPanel);
-    BitBtn2 = addButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Tárol"), QRect(8, 6, 96, 28),
+    BitBtn2 = addButton(panel, QStringLiteral("BitBtn2"), QStringLiteral("Tárol"), QRect(8, 6, 96, 28),
                         QStringLiteral("Megadott adatok tárolása !"));
-    BitBtn3 = addButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Elvet"), QRect(110, 6, 96, 28),
+    BitBtn3 = addButton(panel, QStringLiteral("BitBtn3"), QStringLiteral("Elvet"), QRect(110, 6, 96, 28),
                         QStringLiteral("Megadott adatok elvetése !"));
-    SpeedButton1 = addButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("Sz"), QRect(214, 6, 28, 28),
+    SpeedButton1 = addButton(panel, QStringLiteral("SpeedButton1"), QStringLiteral("Sz"), QRect(214, 6, 28, 28),
                              QStringLiteral("Termék adatok szűrése|Termék adatok körének szűrése !"));
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    Label1 = addLabel(this, QStringLiteral("Label1"), QStringLiteral("Vemsorban lévő termékek mozgási tételeinek száma"),
+    Label1 = addLabel(panel, QStringLiteral("Label1"), QStringLiteral("Vemsorban lévő termékek mozgási tételeinek száma"),
                       QRect(250, 3, 420, 17));
     Label1->setAlignment(Qt::AlignCenter);
     setTextColor(Label1, vem::forms::navy());
-    Label2 = addLabel(this, QStringLiteral("Label2"), QStringLiteral("0"), QRect(250, 21, 420, 17));
+    Label2 = addLabel(panel, QStringLiteral("Label2"), QStringLiteral("0"), QRect(250, 21, 420, 17));
     Label2->setAlignment(Qt::AlignCenter);
     setTextColor(Label2, Qt::blue);
-    BitBtn1 = addButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Befejezés"), QRect(682, 6, 96, 28),
+    BitBtn1 = addButton(panel, QStringLiteral("BitBtn1"), QStringLiteral("Befejezés"), QRect(682, 6, 96, 28),
                         QStringLiteral("Befejezés !"));
 
     // The search: one radio button and one edit per column.
@@ -96,12 +101,13 @@ ProductPicker::ProductPicker(QWidget* parent) : QWidget(parent)
     BitBtn4->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
 
     // The chosen product.
-    Edit6 = readOnlyField(this, QStringLiteral("Edit6"), QStringLiteral("Termék név"), QRect(8, 266, 250, 21));
-    Edit9 = readOnlyField(this, QStringLiteral("Edit9"), QStringLiteral("Cikkszám"), QRect(264, 266, 120, 21));
-    Edit7 = readOnlyField(this, QStringLiteral("Edit7"), QStringLiteral("Gyártó"), QRect(390, 266, 150, 21));
-    Edit8 = readOnlyField(this, QStringLiteral("Edit8"), QStringLiteral("Menny. e."), QRect(546, 266, 70, 21));
-    Edit12 = readOnlyField(this, QStringLiteral("Edit12"), QStringLiteral("Akt. készlet a vemsorban"),
-                           QRect(622, 266, 156, 21));
+    Edit6 = readOnlyField(this, QStringLiteral("Edit6"), QStringLiteral("Termék név"));
+    Edit9 = readOnlyField(this, QStringLiteral("Edit9"), QStringLiteral("Cikkszám"));
+    Edit7 = readOnlyField(this, QStringLiteral("Edit7"), QStringLiteral("Gyártó"));
+    Edit8 = readOnlyField(this, QStringLiteral("Edit8"), QStringLiteral("Menny. e."));
+    Edit12 = readOnlyField(this, QStringLiteral("Edit12"), QStringLiteral("Akt. készlet a vemsorban"));
+    m_productFields = {Edit6, Edit9, Edit7, Edit8, Edit12};
+    layProductFields();
     auto* line = place<QFrame>(this, QStringLiteral("Panel2"), QRect(0, 294, 785, 3));
     line->setFrameShape(QFrame::HLine);
     setFixedSize(785, 298);
@@ -141,6 +147,38 @@ ProductPicker::ProductPicker(QWidget* parent) : QWidget(parent)
     connect(BitBtn3, &QPushButton::clicked, this, vem::ui::guard(this, [this] { discard(); }));
     connect(SpeedButton1, &QPushButton::clicked, this, vem::ui::guard(this, [this] { openFilter(); }));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, vem::ui::guard(this, [this] { showOverview(); }));
+}
+
+void ProductPicker::layProductFields()
+{
+    // Name, article number, maker, unit and stock; a second stock field takes room from the others.
+    static const int five[] = {250, 120, 150, 70, 156};
+    static const int six[] = {196, 110, 130, 60, 122, 122};
+    const int* widths = m_productFields.size() == 6 ? six : five;
+    int x = 8;
+    for (qsizetype i = 0; i < m_productFields.size(); ++i) {
+        QLineEdit* field = m_productFields[i];
+        field->setGeometry(x, 266, widths[i], 21);
+        if (auto* label = findChild<QLabel*>(labelName(field->objectName())))
+            label->setGeometry(x, 249, widths[i], 15);
+        x += widths[i] + 6;
+    }
+}
+
+void ProductPicker::setStockCaption(const QString& caption)
+{
+    if (auto* label = findChild<QLabel*>(labelName(Edit12->objectName())))
+        label->setText(caption);
+}
+
+QLineEdit* ProductPicker::addStockField(const QString& name, const QString& caption)
+{
+    QLineEdit* field = readOnlyField(this, name, caption);
+    m_productFields.append(field);
+    layProductFields();
+    setTabOrder(Edit12, field);
+    vem::forms::focusNextOnEnter(field);
+    return field;
 }
 
 void ProductPicker::bind(vem::data::TDataModule2* data)
@@ -233,6 +271,8 @@ void ProductPicker::choose()
     Edit12->setText(vem::text::formatNumber(slot.isNull() ? 0.0 : t.asFloat(QStringLiteral("KESZL") + slot)));
     m_search->setControlsEnabled(false);
     DBGrid1->setEnabled(false);
+    if (m_afterChoice)
+        m_afterChoice();
 }
 
 void ProductPicker::holdAgain(const QString& name)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -43,6 +44,13 @@ public:
 
     //! Empties the dialog's own entry fields; run wherever the picker empties its own.
     void setClearEntry(std::function<void()> clearEntry) { m_clearEntry = std::move(clearEntry); }
+    //! Runs after the select button has taken a product and filled its fields.
+    void setAfterChoice(std::function<void()> afterChoice) { m_afterChoice = std::move(afterChoice); }
+    //! The label of the stock field Edit12.
+    void setStockCaption(const QString& caption);
+    //! A second read-only stock field after Edit12 in the chosen product's row, which narrows
+    //! the others to make room; next after Edit12 in tab order. The dialog fills it.
+    QLineEdit* addStockField(const QString& name, const QString& caption);
 
     //! The picker reset of the dialog's show: the products and the current warehouse's
     //! movements read again, the count shown, the search set to names, no product chosen.
@@ -107,10 +115,13 @@ private:
     QChar currentSlot() const;
     void openSearch();
     void enableSelection();
+    void layProductFields();
 
     vem::forms::ColumnSearch* m_search;
     vem::data::TDataModule2* m_data = nullptr;
     std::function<void()> m_clearEntry;
+    std::function<void()> m_afterChoice;
+    QList<QLineEdit*> m_productFields;
 };
 
 } // namespace vem::movements

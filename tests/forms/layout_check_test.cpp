@@ -12,6 +12,7 @@
 #include "platform/ui/dialog_font.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +28,6 @@ namespace {
 
 // Controls meant to lie on one another.
 const QList<LayoutAllowance> intendedOverlaps = {
-    {"Form30", Kind::Overlap, "Panel1 / *", "the picker's top panel is the strip beneath the command buttons and the count"},
 };
 
 // Findings left as they are: texts that the given widths cut, placements not corrected yet.
@@ -56,8 +56,33 @@ void typeAndLeave(QWidget* window, const char* editName, const QString& text)
     QCoreApplication::processEvents();
 }
 
+// An entry dialog with the product under the picker's cursor chosen.
+void chooseProduct(QWidget* window)
+{
+    auto* select = window->findChild<QPushButton*>(QStringLiteral("BitBtn4"));
+    QVERIFY(select);
+    select->click();
+    QCoreApplication::processEvents();
+}
+
+// The transfer with the product chosen and the warehouse as its target, the choice left.
+void chooseProductAndTarget(QWidget* window)
+{
+    chooseProduct(window);
+    auto* target = window->findChild<QComboBox*>(QStringLiteral("DBLookupComboBox1"));
+    QVERIFY(target && target->count() > 0);
+    target->setCurrentIndex(0);
+    QApplication::setActiveWindow(window);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
 const QList<Typing> typings = {
     {"Form19", [](QWidget* w) { typeAndLeave(w, "Edit1", warehouseName); }},
+    {"Form30", chooseProduct},
+    {"Form32", chooseProduct},
+    {"Form34", chooseProductAndTarget},
 };
 
 void seed(TestDatabase& db)

@@ -10,7 +10,7 @@
 #include "platform/forms/db_grid.h"
 #include "platform/forms/mask_edit.h"
 #include "platform/ui/exceptions.h"
-#include "tests/masterdata/masterdata_fixture.h"
+#include "tests/movements/entry_fixture.h"
 #include "tests/support/dialog_script.h"
 
 #include <QLabel>
@@ -26,7 +26,6 @@ using vem::ui::Answer;
 
 namespace {
 
-const QString errorCaption = QStringLiteral("Hiba történt:");
 const QString documentQuestion =
     QStringLiteral("Az adatok tárolása megtörtént!     Kíván bevételezési bizonylatot nyomtatni ?");
 const QString emptyPrice = QStringLiteral("          0,00");
@@ -50,31 +49,7 @@ void insertProducts(TestDatabase& db)
 // The receipt dialog of the application for the warehouse `name` in `slot`, shown.
 TForm30* receiptDialog(RunningApp& running, const char* slot, const char* name)
 {
-    running.data().workstation().setCurrentWarehouse(QString::fromLatin1(slot), QString::fromUtf8(name));
-    auto* d = vem::ui::form<TForm30>();
-    d->show();
-    QCoreApplication::processEvents();
-    return d;
-}
-
-// Whether another workstation can lock the product row now.
-bool lockableElsewhere(TestDatabase& db, const QString& name)
-{
-    QSqlQuery q(db.connection());
-    return q.exec(QStringLiteral("SELECT MEGN FROM Termek WHERE MEGN = '%1' FOR UPDATE NOWAIT").arg(name));
-}
-
-QString one(TestDatabase& db, const QString& sql)
-{
-    const QStringList rows = serverColumn(db, sql);
-    return rows.isEmpty() ? QStringLiteral("<none>") : rows.first();
-}
-
-// Chooses the product named `name` through the name search and the select button.
-void choose(TForm30* d, const QString& name)
-{
-    d->picker->Edit1->setText(name);
-    d->picker->BitBtn4->click();
+    return shownEntryDialog<TForm30>(running, slot, name);
 }
 
 } // namespace
@@ -322,14 +297,7 @@ private Q_SLOTS:
         d->reject();
     }
 
-    void heldRowGivenUp_data()
-    {
-        QTest::addColumn<QString>("way");
-        QTest::newRow("Elvet") << QStringLiteral("Elvet");
-        QTest::newRow("Befejezés") << QStringLiteral("Befejezés");
-        QTest::newRow("close box") << QStringLiteral("close");
-        QTest::newRow("Escape") << QStringLiteral("Escape");
-    }
+    void heldRowGivenUp_data() { addWaysOut(); }
 
     void heldRowGivenUp()
     {
@@ -338,33 +306,11 @@ private Q_SLOTS:
         insertProducts(*db);
         RunningApp running(*db);
         TForm30* d = receiptDialog(running, "C", "Harmadik");
-        vem::db::Table* products = running.data().tbl_T_Termek;
         choose(d, QStringLiteral("Barack"));
-        QCOMPARE(products->state(), vem::db::TableState::Edit);
-        QVERIFY(!lockableElsewhere(*db, QStringLiteral("Barack")));
         d->MaskEdit1->setText(QStringLiteral("        7,00"));
-
+        leaveBy(d, way, *db, QStringLiteral("Barack"));
         if (way == u"Elvet")
-            d->picker->BitBtn3->click();
-        else if (way == u"Befejezés")
-            d->picker->BitBtn1->click();
-        else if (way == u"close")
-            d->close();
-        else
-            QTest::keyClick(d, Qt::Key_Escape);
-        QCoreApplication::processEvents();
-
-        QCOMPARE(products->state(), vem::db::TableState::Browse);
-        QVERIFY(lockableElsewhere(*db, QStringLiteral("Barack")));
-        QCOMPARE(d->isVisible(), way == u"Elvet");
-        if (way == u"Elvet") {
-            QVERIFY(d->picker->Edit6->text().isEmpty());
             QCOMPARE(d->MaskEdit3->text(), emptyPrice);
-            QCOMPARE(d->MaskEdit1->text().trimmed(), QStringLiteral(","));
-            QVERIFY(d->picker->Edit1->isEnabled() && d->picker->DBGrid1->isEnabled());
-            QCOMPARE(products->indexFieldNames(), QStringLiteral("MEGN"));
-            d->reject();
-        }
     }
 
     void filterHidesTheChosenProduct()
