@@ -3,6 +3,8 @@
 
 #include "data/booking/booking.h"
 #include "data/module/data_module.h"
+#include "movements/issue_document.h"
+#include "movements/movement_document.h"
 #include "movements/product_picker.h"
 #include "platform/forms/db_memo.h"
 #include "platform/forms/mask_edit.h"
@@ -78,11 +80,26 @@ void TForm32::BitBtn2Click()
                  [&] { offerDocument(slot, booked, quantity); });
 }
 
-void TForm32::offerDocument(QChar /*slot*/, const vem::data::BookingResult& /*booked*/, double /*quantity*/)
+void TForm32::offerDocument(QChar slot, const vem::data::BookingResult& booked, double quantity)
 {
-    // The issue document's layout is still its placeholder, which opens in its place.
-    if (auto* preview = qobject_cast<QDialog*>(vem::ui::formByName(QStringLiteral("QuickReport33"))))
-        vem::ui::showModal(preview);
+    auto* report = vem::ui::form<TQuickReport33>();
+    if (!report)
+        return;
+    IssueDocumentData d;
+    d.product = readProductPart(picker->products(), picker->Edit6->text());
+    d.documentNumber = booked.documentNumber;
+    d.itemNumber = booked.itemNumber;
+    d.ownDocumentNumber = Edit11->text();
+    d.freeTextA = Edit14->text();
+    d.freeTextB = Edit15->text();
+    d.jobNumber = Edit16->text();
+    d.note = Memo1->toPlainText();
+    d.warehouseName = module().workstation().currentWarehouseName();
+    d.warehouseSlot = QString(slot);
+    d.quantity = quantity;
+    d.stockBefore = booked.stockBefore;
+    d.stockAfter = booked.stockAfter;
+    previewIssueDocument(*report, d, this);
 }
 
 } // namespace vem::movements

@@ -3,7 +3,9 @@
 
 #include "data/booking/booking.h"
 #include "data/module/data_module.h"
+#include "movements/movement_document.h"
 #include "movements/product_picker.h"
+#include "movements/transfer_document.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
@@ -192,11 +194,31 @@ void TForm34::BitBtn2Click()
                  [&] { offerDocument(booked, quantity); });
 }
 
-void TForm34::offerDocument(const vem::data::TransferResult& /*booked*/, double /*quantity*/)
+void TForm34::offerDocument(const vem::data::TransferResult& booked, double quantity)
 {
-    // The transfer document's layout is still its placeholder, which opens in its place.
-    if (auto* preview = qobject_cast<QDialog*>(vem::ui::formByName(QStringLiteral("QuickReport35"))))
-        vem::ui::showModal(preview);
+    auto* report = vem::ui::form<TQuickReport35>();
+    if (!report)
+        return;
+    const vem::data::Workstation& ws = module().workstation();
+    TransferDocumentData d;
+    d.product = readProductPart(picker->products(), picker->Edit6->text());
+    d.documentNumber = booked.documentNumber;
+    d.ownDocumentNumber = Edit11->text();
+    d.freeTextA = Edit14->text();
+    d.freeTextB = Edit15->text();
+    d.note = Memo1->toPlainText();
+    d.sourceWarehouseName = ws.currentWarehouseName();
+    d.sourceSlot = QString(ws.currentSlot());
+    d.targetWarehouseName = DBLookupComboBox1->currentText();
+    d.targetSlot = QString(booked.targetSlot);
+    d.sourceItemNumber = booked.source.itemNumber;
+    d.targetItemNumber = booked.target.itemNumber;
+    d.quantity = quantity;
+    d.sourceStockBefore = booked.source.stockBefore;
+    d.sourceStockAfter = booked.source.stockAfter;
+    d.targetStockBefore = booked.target.stockBefore;
+    d.targetStockAfter = booked.target.stockAfter;
+    previewTransferDocument(*report, d, this);
 }
 
 } // namespace vem::movements

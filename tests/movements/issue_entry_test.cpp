@@ -2,6 +2,7 @@
 // order and the state it leaves, a refusal of the booking that holds the product again with its
 // stock as stored, a store that fails and is stored again, the quantity left, the held row given
 // up on every way out, and issues booked in slots A, C, E and J checked column by column.
+#include "movements/issue_document.h"
 #include "movements/issue_entry.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
@@ -228,6 +229,37 @@ private Q_SLOTS:
         QVERIFY(d->Memo1->toPlainText().isEmpty());
         QVERIFY(d->picker->Edit1->isEnabled() && d->picker->BitBtn4->isEnabled());
         QCOMPARE(products->indexFieldNames(), QStringLiteral("MEGN"));
+        d->reject();
+    }
+
+    // "Yes" to the question: the document shows what was booked, and the row is flagged printed
+    // once its preview has closed.
+    void documentOfferedAndFlagged()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        insertProducts(*db);
+        RunningApp running(*db);
+        TForm32* d = issueDialog(running, "A", "Első");
+        choose(d, QStringLiteral("Alma"));
+        d->MaskEdit1->setText(QStringLiteral("        2,50"));
+        d->Edit16->setText(QStringLiteral(" MSZ-77 "));
+        QStringList printed;
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("Figyelem:"), documentQuestion, Answer::Yes);
+            ModalScript modal;
+            modal.expect(QStringLiteral("QuickReport33"), [&](QDialog*) {
+                const vem::report::Layout& layout = vem::ui::form<vem::movements::TQuickReport33>()->layout();
+                for (const char* name : {"QRLabel56", "QRLabel6", "QRLabel40", "QRLabel66", "QRLabel57", "QRLabel59",
+                                         "QRLabel74", "QRLabel75", "QRLabel65"})
+                    printed << layout.text(QString::fromLatin1(name));
+            });
+            d->picker->BitBtn2->click();
+            VEM_VERIFY_SCRIPT(script);
+            VEM_VERIFY_SCRIPT(modal);
+        }
+        QCOMPARE(printed, (QStringList{"KIA-0000001", "Alma", "Első", "A", "5", "2,5", "5", "2,5", "MSZ-77"}));
+        QCOMPARE(one(*db, QStringLiteral("SELECT BIZNYOMT FROM VemzA_mozg")), QStringLiteral("1"));
         d->reject();
     }
 

@@ -3,6 +3,7 @@
 // target choice is left (the product staying held), a refusal of the booking that holds the
 // product again with its stocks as stored, a store that fails and is stored again, the quantity
 // left, the held row given up on every way out, and transfers checked column by column.
+#include "movements/transfer_document.h"
 #include "movements/transfer_entry.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
@@ -13,6 +14,7 @@
 #include "tests/movements/entry_fixture.h"
 #include "tests/support/dialog_script.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -297,6 +299,39 @@ private Q_SLOTS:
         QCOMPARE(d->MaskEdit1->text().trimmed(), QStringLiteral(","));
         QVERIFY(d->picker->Edit1->isEnabled() && d->picker->BitBtn4->isEnabled());
         QCOMPARE(products->indexFieldNames(), QStringLiteral("MEGN"));
+        d->reject();
+    }
+
+    // "Yes" to the question: the document shows the booked pair, and only the issuing row is
+    // flagged printed once its preview has closed.
+    void documentOfferedAndFlagged()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        insertProducts(*db);
+        RunningApp running(*db);
+        TForm34* d = transferDialog(running, "C", "Harmadik");
+        choose(d, QStringLiteral("Alma"));
+        d->MaskEdit1->setText(QStringLiteral("        2,50"));
+        chooseTarget(d, QStringLiteral("Ötödik"));
+        QStringList printed;
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("Figyelem:"), documentQuestion, Answer::Yes);
+            ModalScript modal;
+            modal.expect(QStringLiteral("QuickReport35"), [&](QDialog*) {
+                const vem::report::Layout& layout = vem::ui::form<vem::movements::TQuickReport35>()->layout();
+                for (const char* name : {"QRLabel56", "QRLabel6", "QRLabel66", "QRLabel52", "QRLabel74", "QRLabel76",
+                                         "QRLabel75", "QRLabel78"})
+                    printed << layout.text(QString::fromLatin1(name));
+            });
+            d->picker->BitBtn2->click();
+            VEM_VERIFY_SCRIPT(script);
+            VEM_VERIFY_SCRIPT(modal);
+        }
+        // Number, product, the two slots, and both stocks before and after as booked.
+        QCOMPARE(printed, (QStringList{"RKC-0000001", "Alma", "C", "E", "12,5", "2", "10", "4,5"}));
+        QCOMPARE(one(*db, QStringLiteral("SELECT BIZNYOMT FROM VemzC_mozg")), QStringLiteral("1"));
+        QCOMPARE(one(*db, QStringLiteral("SELECT BIZNYOMT FROM VemzE_mozg")), QStringLiteral("0"));
         d->reject();
     }
 
