@@ -6,6 +6,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/unit_of_work.h"
 #include "platform/text/date_text.h"
+#include "tests/booking/booking_fixture.h"
 #include "tests/support/data_fixture.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/test_database.h"
@@ -22,52 +23,12 @@ using vem::test::counterValue;
 using vem::test::DataWorkstation;
 using vem::test::killAndWait;
 using vem::test::number;
+using vem::test::productRow;
+using vem::test::receipt;
 using vem::test::rows;
+using vem::test::seedWarehouse;
 using vem::test::TestDatabase;
 using vem::test::unitConnectionId;
-
-namespace {
-
-//! Runs a statement on the fixture's own connection, failing the test on an error.
-#define EXEC(db, sql)                                                                            \
-    do {                                                                                         \
-        QSqlQuery execQuery_((db)->connection());                                                \
-        VEM_VERIFY_SQL(execQuery_, execQuery_.exec(sql));                                        \
-    } while (false)
-
-#define SCHEMA_DATABASE(db)                                                                      \
-    VEM_TEST_DATABASE(db);                                                                       \
-    for (const auto& t : schemaTables())                                                         \
-        EXEC(db, creationStatement(t, db->name()))
-
-QVariantMap productRow(TestDatabase& db, const QString& name)
-{
-    const auto r = rows(db, QStringLiteral("SELECT * FROM Termek WHERE MEGN = '%1'").arg(name));
-    return r.size() == 1 ? r.first() : QVariantMap{{QStringLiteral("rows"), r.size()}};
-}
-
-void seedWarehouse(TestDatabase& db, QChar slot, const QString& name, const QString& prefix)
-{
-    QSqlQuery q(db.connection());
-    q.prepare(QStringLiteral("INSERT INTO Vemsor (RNEV, BBIZETAG, KBIZETAG, RKBIZETAG, VEMZKOD) VALUES (?, ?, 'KIV', 'RAK', ?)"));
-    q.addBindValue(name);
-    q.addBindValue(prefix);
-    q.addBindValue(QString(slot));
-    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
-}
-
-ReceiptEntry receipt(const QString& productName, double quantity)
-{
-    ReceiptEntry e;
-    e.productName = productName;
-    e.quantity = quantity;
-    e.unitPrice = 2.5;
-    e.price = quantity * 2.5;
-    e.date = vem::text::dateText(QDate(2026, 12, 13));
-    return e;
-}
-
-} // namespace
 
 class BookingTest : public QObject {
     Q_OBJECT
