@@ -165,6 +165,8 @@ void BookingTest::counterFull()
         QFAIL("booked past the counter's limit");
     } catch (const BookingError& e) {
         QCOMPARE(e.kind(), BookingError::Kind::CounterFull);
+        QCOMPARE(e.caption(), QStringLiteral("Hiba történt:"));
+        QCOMPARE(e.message(), QStringLiteral("Ebben a vemsorban nem adható ki több bizonylatszám !!!"));
     }
     QCOMPARE(counterValue(*db, u'B'), double(documentCounterLimit));
     QCOMPARE(number(productRow(*db, QStringLiteral("Csavar")).value(QStringLiteral("KESZLB"))), 3.0);
@@ -359,7 +361,13 @@ void BookingTest::unknownProductAndWarehouse()
         QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM Config")).size(), 0);
     }
     // Another letter selects nothing.
-    QVERIFY_THROWS_EXCEPTION(BookingError, BookReceipt(*ws.data, u'a', QStringLiteral("Raktár"), receipt(QStringLiteral("Csavar hosszú"), 1)));
+    try {
+        BookReceipt(*ws.data, u'a', QStringLiteral("Raktár"), receipt(QStringLiteral("Csavar hosszú"), 1));
+        QFAIL("booked into slot 'a'");
+    } catch (const BookingError& e) {
+        QCOMPARE(e.kind(), BookingError::Kind::UnknownSlot);
+        QCOMPARE(e.message(), QStringLiteral("Nem találhatók a vemsor adatai !!!"));
+    }
 }
 
 // The table object read the products before another workstation stored, changed or removed
@@ -586,8 +594,8 @@ void BookingTest::twoWorkstationsInterleaved()
         vem::db::UnitOfWork unit(*one.data->UniConnection1);
         FindChosenProduct(*one.data, QStringLiteral("Csavar"));
         const qint64 item = NextItemNumber(*one.data, u'D');
-        FindCurrentWarehouseRow(*one.data, QStringLiteral("Raktár"));
-        firstNumber = NextDocumentNumber(*one.data, QStringLiteral("BBIZETAG"), u'D');
+        const WarehouseRow warehouse = FindCurrentWarehouseRow(*one.data, u'D', QStringLiteral("Raktár"));
+        firstNumber = NextDocumentNumber(*one.data, warehouse, MovementKind::Receipt);
 
         // Workstation two books another product in the same warehouse: it waits for the counter
         // and gives up, writing nothing.
