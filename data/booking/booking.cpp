@@ -363,6 +363,55 @@ void SetDocumentPrinted(TDataModule2& data, QChar slot, const QString& productNa
 
 namespace {
 
+// What tells the issuing row of a booking (a receipt's or an issue's only row) from any other.
+struct IssuingRow {
+    QChar slot;
+    QString MEGN;
+    qint64 TTSZ = 0;
+    QString documentColumn; // BEVBIZ, KIVBIZ or RKBIZ
+    QString documentNumber;
+};
+
+// Whether the issuing row is stored, asked on a connection of its own. A locking read: while
+// the server is still finishing the lost transaction, it waits for its end rather than reading
+// the row as not there yet. The document number tells the row from one of a product of the
+// same name that was deleted and entered again (its item numbers started again).
+bool issuingRowStored(TDataModule2& data, const IssuingRow& row)
+{
+    PooledConnection check = data.UniConnection1->acquire();
+    check.begin(QStringLiteral("recover"));
+    QSqlQuery q = check.exec(QStringLiteral("SELECT 1 FROM `%1` WHERE `MEGN` = CONVERT(? USING latin2) COLLATE latin2_bin"
+                                            " AND `TTSZ` = ? AND `%2` = CONVERT(? USING latin2) COLLATE latin2_bin"
+                                            " LIMIT 1 FOR UPDATE")
+                                 .arg(slotTables(row.slot).movementTable, row.documentColumn),
+                             {row.MEGN, double(row.TTSZ), row.documentNumber}, QStringLiteral("recover"));
+    const bool stored = q.next();
+    check.rollback();
+    return stored;
+}
+
+// Commits the booking. A connection lost during the commit leaves unknown whether the server
+// committed: the issuing row answers, so that storing again never books twice.
+void commitBooking(vem::db::UnitOfWork& unit, TDataModule2& data, const IssuingRow& issuing)
+{
+    try {
+        unit.commit();
+    } catch (const DbError& e) {
+        if (!e.isConnectionLost())
+            throw;
+        // Whichever way it went, the table objects read the server's rows again.
+        unit.rollback();
+        bool stored = false;
+        try {
+            stored = issuingRowStored(data, issuing);
+        } catch (const DbError&) {
+            // The server is still out of reach: reported as the lost connection it is.
+        }
+        if (!stored)
+            throw;
+    }
+}
+
 BookingError sameWarehouse()
 {
     return BookingError(BookingError::Kind::SameWarehouse, errorCaption,
@@ -412,7 +461,8 @@ BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& wareho
         row.EC = entry.jobNumber.trimmed();
     }
     insertCountedMovementRow(data, slot, row, lastNumber);
-    unit.commit();
+    commitBooking(unit, data,
+                  {slot, row.MEGN, row.TTSZ, receipt ? QStringLiteral("BEVBIZ") : QStringLiteral("KIVBIZ"), result.documentNumber});
     Table& product = *data.tbl_T_Termek;
     result.totalStock = product.locate(u"MEGN", entry.productName) ? product.asFloat(u"AKTK") : 0;
     return result;
@@ -498,7 +548,7 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
     receiving.KESZL = result.target.stockAfter;
     insertCountedMovementRow(data, sourceSlot, row, sourceLast);
     insertCountedMovementRow(data, targetSlot, receiving, targetLast);
-    unit.commit();
+    commitBooking(unit, data, {sourceSlot, row.MEGN, row.TTSZ, QStringLiteral("RKBIZ"), result.documentNumber});
     result.source.totalStock = result.target.totalStock =
         product.locate(u"MEGN", entry.productName) ? product.asFloat(u"AKTK") : 0;
     return result;

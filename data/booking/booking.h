@@ -199,7 +199,10 @@ using ReceiptEntry = MovementEntry;
 //
 // Each throws BookingError (nothing written, everything rolled back: the product row is no
 // longer held unless the refusal came before the unit), DbError (the same; also a connection
-// lost on the way) or SilentAbort (a retry question answered no).
+// lost on the way) or SilentAbort (a retry question answered no). A connection lost during
+// the commit itself is resolved on a new connection by looking for the issuing row: found, the
+// booking returns its result as if the commit had answered; not found, the DbError is thrown.
+// Either way a second store books once.
 
 //! Books a receipt into the warehouse `warehouseName` of `slot`: the stock rises by the
 //! quantity, the row carries BEVET, AR, EGYSAR and the BBIZETAG document number.

@@ -1,6 +1,6 @@
 // BookIssue and BookTransfer on a test server: transfers between slots column by column, the
-// refusals in their order, stocks and warehouses changed by another workstation meanwhile, and
-// a connection lost at every step of a transfer.
+// refusals in their order, stocks and warehouses changed by another workstation meanwhile, a
+// connection lost at every step of a transfer, and a commit whose answer was lost.
 #include "data/booking/booking.h"
 #include "data/module/data_module.h"
 #include "platform/db/db_error.h"
@@ -265,6 +265,8 @@ private Q_SLOTS:
     void transferLockRefused();
     void transferConnectionKilled_data();
     void transferConnectionKilled();
+    void commitAnswerLost_data();
+    void commitAnswerLost();
 };
 
 void IssueTransferBookingTest::transfers_data()
@@ -710,6 +712,77 @@ void IssueTransferBookingTest::transferConnectionKilled()
     QCOMPARE(counterValue(*db, u'B'), counterOf(u'B') + 1);
     QCOMPARE(ws.data->movementTable(u'A')->recordCount(), 1);
     QCOMPARE(ws.data->movementTable(u'B')->recordCount(), 1);
+}
+
+void IssueTransferBookingTest::commitAnswerLost_data()
+{
+    QTest::addColumn<MovementKind>("kind");
+    QTest::addColumn<bool>("committed"); // the server committed and only its answer was lost
+    for (const auto& [name, kind] : {std::pair{"receipt", MovementKind::Receipt}, std::pair{"issue", MovementKind::Issue},
+                                     std::pair{"transfer", MovementKind::Transfer}}) {
+        QTest::addRow("%s, committed", name) << kind << true;
+        QTest::addRow("%s, not committed", name) << kind << false;
+    }
+}
+
+// The commit's answer does not come: the booking finds out on a new connection whether its
+// rows are stored and goes on accordingly, never booking twice.
+void IssueTransferBookingTest::commitAnswerLost()
+{
+    QFETCH(MovementKind, kind);
+    QFETCH(bool, committed);
+    SCHEMA_DATABASE(db);
+    seedWorld(*db);
+    DataWorkstation ws(*db);
+    hold(ws);
+    const QVariantMap before = productRow(*db, product);
+    const bool transfer = kind == MovementKind::Transfer;
+    const double change = kind == MovementKind::Receipt ? 2 : -2;
+
+    bool lost = false;
+    QMetaObject::Connection c;
+    if (committed) {
+        c = QObject::connect(ws.data->UniConnection1, &vem::db::Connection::unitCommitted, [&] {
+            if (std::exchange(lost, true))
+                return;
+            throw DbError(vem::db::errors::serverLost, QStringLiteral("Lost connection to server during query"),
+                          QStringLiteral("COMMIT"), QStringLiteral("commit"));
+        });
+    } else {
+        // Killed after the last row: the commit goes to a connection that is gone.
+        c = QObject::connect(ws.data->movementTable(transfer ? u'B' : u'A'), &Table::afterPost, [&] {
+            if (std::exchange(lost, true))
+                return;
+            killAndWait(*db, unitConnectionId(*ws.data));
+        });
+    }
+    qint64 item = 0;
+    try {
+        item = book(ws, kind, 2);
+        QVERIFY(committed);
+    } catch (const DbError& e) {
+        QVERIFY(!committed);
+        QVERIFY(e.isConnectionLost());
+    }
+    QObject::disconnect(c);
+    QVERIFY(lost);
+    QCOMPARE(ws.data->tbl_T_Termek->state(), TableState::Browse);
+    QVERIFY(lockableElsewhere(*db));
+    if (!committed) {
+        verifyNothingWritten(*db, before);
+        QCOMPARE(ws.data->movementTable(u'A')->recordCount(), 0);
+        return;
+    }
+    QCOMPARE(item, qint64(itemOf(u'A')) + 1);
+    QCOMPARE(movementRows(*db), transfer ? 2 : 1);
+    const QVariantMap p = productRow(*db, product);
+    QCOMPARE(number(p.value(QStringLiteral("KESZLA"))), stockOf(u'A') + change);
+    QCOMPARE(number(p.value(QStringLiteral("AKTK"))), transfer ? 200.0 : 200 + change);
+    QCOMPARE(counterValue(*db, u'A'), counterOf(u'A') + 1);
+    // The table objects hold what the server holds.
+    QCOMPARE(ws.data->movementTable(u'A')->recordCount(), 1);
+    QVERIFY(ws.data->tbl_T_Termek->locate(u"MEGN", product));
+    QCOMPARE(ws.data->tbl_T_Termek->asFloat(u"KESZLA"), stockOf(u'A') + change);
 }
 
 int main(int argc, char** argv)
