@@ -543,24 +543,31 @@ void IssueTransferBookingTest::warehouseChangedElsewhere_data()
     QTest::addColumn<QString>("statement"); // another workstation's, after the dialog read its tables
     QTest::addColumn<BookingError::Kind>("error");
     QTest::addColumn<QString>("documentNumber"); // not refused (`error` unused): booked with this number
+    QTest::addColumn<QString>("lookupCaption");  // shown over "Hiba történt !!!" first
     using K = BookingError::Kind;
     const QString renameA = QStringLiteral("UPDATE Vemsor SET RNEV = 'Új név' WHERE RNEV = 'Raktár A'");
     const QString deleteA = QStringLiteral("DELETE FROM Vemsor WHERE RNEV = 'Raktár A'");
     const QString renameB = QStringLiteral("UPDATE Vemsor SET RNEV = 'Új név' WHERE RNEV = 'Raktár B'");
     const QString deleteB = QStringLiteral("DELETE FROM Vemsor WHERE RNEV = 'Raktár B'");
-    QTest::newRow("receipt, source deleted") << MovementKind::Receipt << deleteA << K::WarehouseNotFound << "";
-    QTest::newRow("issue, source renamed") << MovementKind::Issue << renameA << K::WarehouseNotFound << "";
-    QTest::newRow("issue, source deleted") << MovementKind::Issue << deleteA << K::WarehouseNotFound << "";
-    QTest::newRow("transfer, source renamed") << MovementKind::Transfer << renameA << K::WarehouseNotFound << "";
-    QTest::newRow("transfer, source deleted") << MovementKind::Transfer << deleteA << K::WarehouseNotFound << "";
-    QTest::newRow("transfer, target renamed") << MovementKind::Transfer << renameB << K::TargetWarehouseNotFound << "";
-    QTest::newRow("transfer, target deleted") << MovementKind::Transfer << deleteB << K::TargetWarehouseNotFound << "";
+    QTest::newRow("receipt, source deleted") << MovementKind::Receipt << deleteA << K::WarehouseNotFound << "" << "";
+    QTest::newRow("issue, source renamed") << MovementKind::Issue << renameA << K::WarehouseNotFound << "" << "";
+    QTest::newRow("issue, source deleted") << MovementKind::Issue << deleteA << K::WarehouseNotFound << "" << "";
+    QTest::newRow("transfer, source renamed") << MovementKind::Transfer << renameA << K::WarehouseNotFound << "" << "";
+    QTest::newRow("transfer, source deleted") << MovementKind::Transfer << deleteA << K::WarehouseNotFound << "" << "";
+    QTest::newRow("transfer, target renamed") << MovementKind::Transfer << renameB << K::TargetWarehouseNotFound << "" << "";
+    QTest::newRow("transfer, target deleted") << MovementKind::Transfer << deleteB << K::TargetWarehouseNotFound << "" << "";
+    // A database error while reading the warehouses: counted as not found, after its caption.
+    const QString unreadable = QStringLiteral("RENAME TABLE Vemsor TO Vemsor_regi");
+    QTest::newRow("issue, warehouses unreadable") << MovementKind::Issue << unreadable << K::WarehouseNotFound << ""
+                                                  << "Vemsor adat keresés:";
+    QTest::newRow("transfer, warehouses unreadable") << MovementKind::Transfer << unreadable << K::TargetWarehouseNotFound << ""
+                                                     << "Termék adat keresés:";
     QTest::newRow("issue, new prefix") << MovementKind::Issue
                                        << QStringLiteral("UPDATE Vemsor SET KBIZETAG = 'ÚJ' WHERE RNEV = 'Raktár A'") << K::ProductNotFound
-                                       << documentNumberText(QStringLiteral("ÚJ"), qint64(counterOf(u'A')));
+                                       << documentNumberText(QStringLiteral("ÚJ"), qint64(counterOf(u'A'))) << "";
     QTest::newRow("transfer, new prefix of the source")
         << MovementKind::Transfer << QStringLiteral("UPDATE Vemsor SET RKBIZETAG = 'ÁT' WHERE RNEV = 'Raktár A'") << K::ProductNotFound
-        << documentNumberText(QStringLiteral("ÁT"), qint64(counterOf(u'A')));
+        << documentNumberText(QStringLiteral("ÁT"), qint64(counterOf(u'A'))) << "";
 }
 
 void IssueTransferBookingTest::warehouseChangedElsewhere()
@@ -569,6 +576,7 @@ void IssueTransferBookingTest::warehouseChangedElsewhere()
     QFETCH(QString, statement);
     QFETCH(BookingError::Kind, error);
     QFETCH(QString, documentNumber);
+    QFETCH(QString, lookupCaption);
     SCHEMA_DATABASE(db);
     seedWorld(*db);
     DataWorkstation ws(*db);
@@ -591,6 +599,7 @@ void IssueTransferBookingTest::warehouseChangedElsewhere()
     } catch (const BookingError& e) {
         QCOMPARE(e.kind(), error);
         QCOMPARE(e.message(), QStringLiteral("Nem találhatók a vemsor adatai !!!"));
+        QCOMPARE(e.lookupCaption(), lookupCaption);
     }
     verifyNothingWritten(*db, before);
 }
