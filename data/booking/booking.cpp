@@ -22,13 +22,15 @@ using vem::db::Table;
 namespace {
 
 const QString errorCaption = QStringLiteral("Hiba történt:");
+const QString warehouseNotFoundText = QStringLiteral("Nem találhatók a vemsor adatai !!!");
+const QString productLookupCaption = QStringLiteral("Termék adat keresés:");
+const QString warehouseLookupCaption = QStringLiteral("Vemsor adat keresés:");
 
 WarehouseSlotTables slotTables(QChar slot)
 {
     const auto tables = warehouseSlotTables(slot);
     if (!tables)
-        throw BookingError(BookingError::Kind::UnknownSlot, errorCaption,
-                           QStringLiteral("no warehouse slot '%1'").arg(slot));
+        throw BookingError(BookingError::Kind::UnknownSlot, errorCaption, warehouseNotFoundText);
     return *tables;
 }
 
@@ -38,12 +40,12 @@ Table& movementTableOf(TDataModule2& data, QChar slot)
     return *data.movementTable(slot);
 }
 
-PooledConnection& unitConnection(TDataModule2& data, const char* step)
+PooledConnection& unitConnection(TDataModule2& data)
 {
     vem::db::UnitOfWork* unit = data.UniConnection1->activeUnit();
     if (!unit)
         throw BookingError(BookingError::Kind::NotInUnit, errorCaption,
-                           QStringLiteral("%1 needs a unit of work").arg(QLatin1String(step)));
+                           QStringLiteral("Belső hiba: a könyvelés egy lépése tranzakción kívül futott !!!"));
     return unit->connection();
 }
 
@@ -71,13 +73,40 @@ qint64 countMovementRows(PooledConnection& unit, QChar slot)
 
 } // namespace
 
-BookingError::BookingError(Kind kind, QString caption, QString message, QString lookupCaption)
+BookingError::BookingError(Kind kind, QString caption, QString message, QString lookupCaption,
+                           std::optional<double> storedStock)
     : std::runtime_error(message.toStdString()),
       m_kind(kind),
       m_caption(std::move(caption)),
       m_message(std::move(message)),
-      m_lookupCaption(std::move(lookupCaption))
+      m_lookupCaption(std::move(lookupCaption)),
+      m_storedStock(storedStock)
 {
+}
+
+// ---- the refusals ----
+
+void CheckQuantity(MovementKind kind, double quantity)
+{
+    if (quantity > 0) // NaN is refused too
+        return;
+    const char* texts[] = {
+        "A bevételezendő mennyiség nem lehet nulla (vagy hibás formátumban lett megadva) !!!",
+        "A kivételezendő mennyiség nem lehet nulla (vagy hibás formátumban lett megadva) !!!",
+        "Az átvezetendő mennyiség nem lehet nulla !!!",
+    };
+    throw BookingError(BookingError::Kind::ZeroQuantity, errorCaption, QString::fromUtf8(texts[int(kind)]));
+}
+
+void CheckStock(MovementKind kind, double quantity, double stock)
+{
+    if (kind == MovementKind::Receipt || !(quantity > stock))
+        return;
+    throw BookingError(BookingError::Kind::StockExceeded, errorCaption,
+                       kind == MovementKind::Issue
+                           ? QStringLiteral("A kivételezendő mennyiség nem lehet több, mint az aktuális készlet a vemsorban !!!")
+                           : QStringLiteral("Az átvezetendő mennyiség nem lehet több, mint az aktuális készlet a vemsorban !!!"),
+                       {}, stock);
 }
 
 // ---- amounts ----
@@ -161,7 +190,7 @@ void FindChosenProduct(TDataModule2& data, const QString& productName)
             product.first();
             return product.locate(u"MEGN", productName);
         } catch (const DbError&) {
-            throw notFound(QStringLiteral("Termék adat keresés:"));
+            throw notFound(productLookupCaption);
         }
     };
     // Locking the row reads it again as stored now, so the rest of the table need not be read:
@@ -171,7 +200,7 @@ void FindChosenProduct(TDataModule2& data, const QString& productName)
     try {
         found = product.locate(u"MEGN", productName);
     } catch (const DbError&) {
-        throw notFound(QStringLiteral("Termék adat keresés:"));
+        throw notFound(productLookupCaption);
     }
     if (!found && !findAfterReread())
         throw notFound();
@@ -191,39 +220,73 @@ qint64 NextItemNumber(TDataModule2& data, QChar slot)
     return wholeNumber(data.tbl_T_Termek->value(slotTables(slot).itemNumberColumn)) + 1;
 }
 
-void FindCurrentWarehouseRow(TDataModule2& data, const QString& warehouseName, bool refresh)
+const QString& WarehouseRow::prefix(MovementKind kind) const
 {
-    Table& warehouses = *data.tbl_Vemsor;
-    bool found = false;
-    try {
-        if (refresh)
-            warehouses.refresh();
-        warehouses.first();
-        found = warehouses.locate(u"RNEV", warehouseName);
-    } catch (const DbError&) {
-        throw BookingError(BookingError::Kind::WarehouseNotFound, errorCaption,
-                           QStringLiteral("Nem találhatók a vemsor adatai !!!"), QStringLiteral("Vemsor adat keresés:"));
+    switch (kind) {
+    case MovementKind::Receipt: return BBIZETAG;
+    case MovementKind::Issue: return KBIZETAG;
+    case MovementKind::Transfer: break;
     }
-    if (!found)
-        throw BookingError(BookingError::Kind::WarehouseNotFound, errorCaption,
-                           QStringLiteral("Nem találhatók a vemsor adatai !!!"));
+    return RKBIZETAG;
 }
 
 namespace {
 
-// The document number after `lastNumber` with the current warehouse row's prefix.
-QString documentNumberAfter(TDataModule2& data, const QString& prefixColumn, qint64 lastNumber)
+// The warehouse rows named `name` as committed now, by slot letter; a plain read in the unit's
+// transaction: the warehouse dialogs may hold a Vemsor row locked for minutes. A database
+// error is refused as `kind` with `lookupCaption`, as a lookup that found nothing.
+QList<WarehouseRow> warehouseRowsNamed(TDataModule2& data, const QString& name, BookingError::Kind kind,
+                                       const QString& lookupCaption)
 {
-    const QVariant prefix = data.tbl_Vemsor->value(prefixColumn);
-    return documentNumberText(prefix.isNull() ? QString() : prefix.toString(), lastNumber);
+    QList<WarehouseRow> rows;
+    try {
+        QSqlQuery q = unitConnection(data).exec(
+            QStringLiteral("SELECT `RNEV`, `VEMZKOD`, `BBIZETAG`, `KBIZETAG`, `RKBIZETAG` FROM `Vemsor`"
+                           " WHERE `RNEV` = CONVERT(? USING latin2) COLLATE latin2_bin ORDER BY `VEMZKOD`"),
+            {name}, QStringLiteral("warehouse"));
+        while (q.next())
+            rows.append({q.value(0).toString(), slotLetterOf(q.value(1).toString()), q.value(2).toString(),
+                         q.value(3).toString(), q.value(4).toString()});
+    } catch (const DbError& e) {
+        if (e.isConnectionLost())
+            throw; // not a lookup that failed: the booking's transaction is gone
+        throw BookingError(kind, errorCaption, warehouseNotFoundText, lookupCaption);
+    }
+    return rows;
+}
+
+// The row of `slot` among the warehouses named `name`; refused as `kind` when there is none.
+WarehouseRow warehouseRow(TDataModule2& data, QChar slot, const QString& name, BookingError::Kind kind,
+                          const QString& lookupCaption)
+{
+    for (const WarehouseRow& row : warehouseRowsNamed(data, name, kind, lookupCaption))
+        if (row.slot == slot && !slot.isNull())
+            return row;
+    throw BookingError(kind, errorCaption, warehouseNotFoundText);
 }
 
 } // namespace
 
-QString NextDocumentNumber(TDataModule2& data, const QString& prefixColumn, QChar slot)
+WarehouseRow FindCurrentWarehouseRow(TDataModule2& data, QChar slot, const QString& warehouseName)
 {
-    PooledConnection& unit = unitConnection(data, "NextDocumentNumber");
-    return documentNumberAfter(data, prefixColumn, lockDocumentCounter(unit, slot));
+    return warehouseRow(data, slot, warehouseName, BookingError::Kind::WarehouseNotFound, warehouseLookupCaption);
+}
+
+WarehouseRow FindTargetWarehouseRow(TDataModule2& data, const QString& targetName)
+{
+    const QList<WarehouseRow> rows =
+        warehouseRowsNamed(data, targetName, BookingError::Kind::TargetWarehouseNotFound, productLookupCaption);
+    if (rows.isEmpty())
+        throw BookingError(BookingError::Kind::TargetWarehouseNotFound, errorCaption, warehouseNotFoundText);
+    for (const WarehouseRow& row : rows)
+        if (!row.slot.isNull())
+            return row;
+    throw BookingError(BookingError::Kind::UnknownTargetSlot, errorCaption, warehouseNotFoundText);
+}
+
+QString NextDocumentNumber(TDataModule2& data, const WarehouseRow& warehouse, MovementKind kind)
+{
+    return documentNumberText(warehouse.prefix(kind), lockDocumentCounter(unitConnection(data), warehouse.slot));
 }
 
 double UpdateProductStock(TDataModule2& data, QChar slot, double stockChange, double totalChange, qint64 itemNumber)
@@ -243,12 +306,12 @@ namespace {
 // InsertMovementRow with the slot's counter already locked in this unit and read as `last`.
 void insertCountedMovementRow(TDataModule2& data, QChar slot, const MovementRow& row, qint64 last)
 {
-    PooledConnection& unit = unitConnection(data, "InsertMovementRow");
+    PooledConnection& unit = unitConnection(data);
     Table& movements = movementTableOf(data, slot);
     const QString counter = documentCounterName(slot);
     if (last + 1 > documentCounterLimit)
         throw BookingError(BookingError::Kind::CounterFull, errorCaption,
-                           QStringLiteral("the document counter %1 is full").arg(counter));
+                           QStringLiteral("Ebben a vemsorban nem adható ki több bizonylatszám !!!"));
     unit.exec(QStringLiteral("UPDATE `Config` SET `C` = ? WHERE `A` = ? LIMIT 1"), {double(last + 1), counter},
               QStringLiteral("counter"));
     movements.insert();
@@ -283,7 +346,7 @@ void insertCountedMovementRow(TDataModule2& data, QChar slot, const MovementRow&
 
 void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row)
 {
-    insertCountedMovementRow(data, slot, row, lockDocumentCounter(unitConnection(data, "InsertMovementRow"), slot));
+    insertCountedMovementRow(data, slot, row, lockDocumentCounter(unitConnection(data), slot));
 }
 
 void SetDocumentPrinted(TDataModule2& data, QChar slot, const QString& productName, qint64 itemNumber)
@@ -300,23 +363,79 @@ void SetDocumentPrinted(TDataModule2& data, QChar slot, const QString& productNa
 
 namespace {
 
-enum class Kind { Receipt, Issue };
+// What tells the issuing row of a booking (a receipt's or an issue's only row) from any other.
+struct IssuingRow {
+    QChar slot;
+    QString MEGN;
+    qint64 TTSZ = 0;
+    QString documentColumn; // BEVBIZ, KIVBIZ or RKBIZ
+    QString documentNumber;
+};
 
-BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& warehouseName, Kind kind,
+// Whether the issuing row is stored, asked on a connection of its own. A locking read: while
+// the server is still finishing the lost transaction, it waits for its end rather than reading
+// the row as not there yet. The document number tells the row from one of a product of the
+// same name that was deleted and entered again (its item numbers started again).
+bool issuingRowStored(TDataModule2& data, const IssuingRow& row)
+{
+    PooledConnection check = data.UniConnection1->acquire();
+    check.begin(QStringLiteral("recover"));
+    QSqlQuery q = check.exec(QStringLiteral("SELECT 1 FROM `%1` WHERE `MEGN` = CONVERT(? USING latin2) COLLATE latin2_bin"
+                                            " AND `TTSZ` = ? AND `%2` = CONVERT(? USING latin2) COLLATE latin2_bin"
+                                            " LIMIT 1 FOR UPDATE")
+                                 .arg(slotTables(row.slot).movementTable, row.documentColumn),
+                             {row.MEGN, double(row.TTSZ), row.documentNumber}, QStringLiteral("recover"));
+    const bool stored = q.next();
+    check.rollback();
+    return stored;
+}
+
+// Commits the booking. A connection lost during the commit leaves unknown whether the server
+// committed: the issuing row answers, so that storing again never books twice.
+void commitBooking(vem::db::UnitOfWork& unit, TDataModule2& data, const IssuingRow& issuing)
+{
+    try {
+        unit.commit();
+    } catch (const DbError& e) {
+        if (!e.isConnectionLost())
+            throw;
+        // Whichever way it went, the table objects read the server's rows again.
+        unit.rollback();
+        bool stored = false;
+        try {
+            stored = issuingRowStored(data, issuing);
+        } catch (const DbError&) {
+            // The server is still out of reach: reported as the lost connection it is.
+        }
+        if (!stored)
+            throw;
+    }
+}
+
+BookingError sameWarehouse()
+{
+    return BookingError(BookingError::Kind::SameWarehouse, errorCaption,
+                        QStringLiteral("A cél vemsor nem lehet ugyanaz mint a kiválasztott (forrás) vemsor !!!"));
+}
+
+BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& warehouseName, MovementKind kind,
                            const MovementEntry& entry)
 {
-    slotTables(slot);
-    const bool receipt = kind == Kind::Receipt;
+    CheckQuantity(kind, entry.quantity);
+    const WarehouseSlotTables tables = slotTables(slot);
+    const bool receipt = kind == MovementKind::Receipt;
     const double change = receipt ? entry.quantity : -entry.quantity;
     vem::db::UnitOfWork unit(*data.UniConnection1, *data.tbl_T_Termek);
     FindChosenProduct(data, entry.productName);
+    CheckStock(kind, entry.quantity, data.tbl_T_Termek->asFloat(tables.stockColumn));
+    FindCurrentWarehouseRow(data, slot, warehouseName);
+    // The counter is locked once and raised by the insert below. Held, it keeps the warehouse
+    // from being deleted: read now, its row gives the prefix.
+    const qint64 lastNumber = lockDocumentCounter(unit.connection(), slot);
+    const WarehouseRow warehouse = FindCurrentWarehouseRow(data, slot, warehouseName);
     BookingResult result;
     result.itemNumber = NextItemNumber(data, slot);
-    FindCurrentWarehouseRow(data, warehouseName, receipt);
-    // The counter is locked once and raised by the insert below.
-    const qint64 lastNumber = lockDocumentCounter(unit.connection(), slot);
-    result.documentNumber =
-        documentNumberAfter(data, receipt ? QStringLiteral("BBIZETAG") : QStringLiteral("KBIZETAG"), lastNumber).trimmed();
+    result.documentNumber = documentNumberText(warehouse.prefix(kind), lastNumber).trimmed();
     result.stockBefore = UpdateProductStock(data, slot, change, change, result.itemNumber);
     result.stockAfter = result.stockBefore + change;
 
@@ -342,7 +461,8 @@ BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& wareho
         row.EC = entry.jobNumber.trimmed();
     }
     insertCountedMovementRow(data, slot, row, lastNumber);
-    unit.commit();
+    commitBooking(unit, data,
+                  {slot, row.MEGN, row.TTSZ, receipt ? QStringLiteral("BEVBIZ") : QStringLiteral("KIVBIZ"), result.documentNumber});
     Table& product = *data.tbl_T_Termek;
     result.totalStock = product.locate(u"MEGN", entry.productName) ? product.asFloat(u"AKTK") : 0;
     return result;
@@ -352,43 +472,49 @@ BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& wareho
 
 BookingResult BookReceipt(TDataModule2& data, QChar slot, const QString& warehouseName, const MovementEntry& entry)
 {
-    return bookMovement(data, slot, warehouseName, Kind::Receipt, entry);
+    return bookMovement(data, slot, warehouseName, MovementKind::Receipt, entry);
 }
 
 BookingResult BookIssue(TDataModule2& data, QChar slot, const QString& warehouseName, const MovementEntry& entry)
 {
-    return bookMovement(data, slot, warehouseName, Kind::Issue, entry);
+    return bookMovement(data, slot, warehouseName, MovementKind::Issue, entry);
 }
 
 TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString& sourceName, const QString& targetName,
                             const MovementEntry& entry)
 {
+    CheckQuantity(MovementKind::Transfer, entry.quantity);
+    const QString targetWarehouse = targetName.trimmed();
+    if (sourceName.trimmed() == targetWarehouse)
+        throw sameWarehouse();
     const WarehouseSlotTables source = slotTables(sourceSlot);
     vem::db::UnitOfWork unit(*data.UniConnection1, *data.tbl_T_Termek);
     FindChosenProduct(data, entry.productName);
-    FindCurrentWarehouseRow(data, targetName.trimmed(), false);
-    const QString targetCode = data.tbl_Vemsor->asString(u"VEMZKOD");
-    const QChar targetSlot = targetCode.size() == 1 ? targetCode[0] : QChar();
-    const WarehouseSlotTables target = slotTables(targetSlot);
+    const QChar targetSlot = FindTargetWarehouseRow(data, targetWarehouse).slot;
     if (targetSlot == sourceSlot)
-        throw BookingError(BookingError::Kind::SameWarehouse, errorCaption,
-                           QStringLiteral("A cél vemsor nem lehet ugyanaz mint a kiválasztott (forrás) vemsor !!!"));
+        throw sameWarehouse();
+    const WarehouseSlotTables target = slotTables(targetSlot);
+    FindCurrentWarehouseRow(data, sourceSlot, sourceName);
+    Table& product = *data.tbl_T_Termek;
+    CheckStock(MovementKind::Transfer, entry.quantity, product.asFloat(source.stockColumn));
 
-    TransferResult result;
-    result.targetSlot = targetSlot;
-    result.source.itemNumber = NextItemNumber(data, sourceSlot);
-    result.target.itemNumber = NextItemNumber(data, targetSlot);
-    FindCurrentWarehouseRow(data, sourceName, false);
-    // Both counters are raised below; they are taken in slot order.
+    // Both counters are raised below; they are taken in slot order. Held, they keep both
+    // warehouses from being deleted: read now, the source row gives the prefix.
     PooledConnection& connection = unit.connection();
     const qint64 firstLast = lockDocumentCounter(connection, std::min(sourceSlot, targetSlot));
     const qint64 secondLast = lockDocumentCounter(connection, std::max(sourceSlot, targetSlot));
     const qint64 sourceLast = sourceSlot < targetSlot ? firstLast : secondLast;
     const qint64 targetLast = sourceSlot < targetSlot ? secondLast : firstLast;
-    result.documentNumber = documentNumberAfter(data, QStringLiteral("RKBIZETAG"), sourceLast).trimmed();
-    result.source.documentNumber = result.target.documentNumber = result.documentNumber;
+    warehouseRow(data, targetSlot, targetWarehouse, BookingError::Kind::TargetWarehouseNotFound, productLookupCaption);
+    const WarehouseRow sourceRow = FindCurrentWarehouseRow(data, sourceSlot, sourceName);
 
-    Table& product = *data.tbl_T_Termek;
+    TransferResult result;
+    result.targetSlot = targetSlot;
+    result.documentNumber = documentNumberText(sourceRow.prefix(MovementKind::Transfer), sourceLast).trimmed();
+    result.source.documentNumber = result.target.documentNumber = result.documentNumber;
+    result.source.itemNumber = NextItemNumber(data, sourceSlot);
+    result.target.itemNumber = NextItemNumber(data, targetSlot);
+    // The stocks of the row as locked: a change another workstation made before the lock is kept.
     result.source.stockBefore = product.asFloat(source.stockColumn);
     result.target.stockBefore = product.asFloat(target.stockColumn);
     result.source.stockAfter = result.source.stockBefore - entry.quantity;
@@ -410,7 +536,7 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
     row.EB = entry.otherB.trimmed();
 
     MovementRow receiving = row;
-    row.CRNEV = targetName.trimmed();
+    row.CRNEV = targetWarehouse;
     row.KESZLE = result.source.stockBefore;
     row.TTSZ = result.source.itemNumber;
     row.KIVET = entry.quantity;
@@ -422,7 +548,7 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
     receiving.KESZL = result.target.stockAfter;
     insertCountedMovementRow(data, sourceSlot, row, sourceLast);
     insertCountedMovementRow(data, targetSlot, receiving, targetLast);
-    unit.commit();
+    commitBooking(unit, data, {sourceSlot, row.MEGN, row.TTSZ, QStringLiteral("RKBIZ"), result.documentNumber});
     result.source.totalStock = result.target.totalStock =
         product.locate(u"MEGN", entry.productName) ? product.asFloat(u"AKTK") : 0;
     return result;

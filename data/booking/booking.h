@@ -69,24 +69,50 @@ struct MovementRow {
     QString EC;
 };
 
-//! A booking stopped by a rule: the product or the warehouse was not found. `lookupCaption` is
-//! set when a database error made the lookup fail: the dialog shows "Hiba történt !!!" under it
-//! before the message itself.
+//! The three kinds of movement an entry dialog books; each has its own wording and prefix.
+enum class MovementKind { Receipt, Issue, Transfer };
+
+//! A booking stopped by a rule. `caption` and `message` are what the dialog shows (ShowMessageBox);
+//! `lookupCaption` is set when a database error made a lookup fail: the dialog shows "Hiba
+//! történt !!!" under it (ShowDatabaseErrorBox) before the message itself.
 class BookingError : public std::runtime_error {
 public:
-    enum class Kind { ProductNotFound, WarehouseNotFound, NotInUnit, UnknownSlot, CounterFull, SameWarehouse };
-    BookingError(Kind kind, QString caption, QString message, QString lookupCaption = {});
+    enum class Kind {
+        ProductNotFound,         //!< the chosen product is gone or renamed
+        WarehouseNotFound,       //!< the current (source) warehouse is gone or renamed
+        NotInUnit,               //!< a step that needs a unit of work ran outside one (a program fault)
+        UnknownSlot,             //!< the current slot letter is no slot A to J
+        CounterFull,             //!< the warehouse's document counter can give no more numbers
+        SameWarehouse,           //!< the transfer's target is its source (by name, or by slot)
+        ZeroQuantity,            //!< a quantity not above 0
+        StockExceeded,           //!< more than the locked row's stock in the slot; see storedStock()
+        TargetWarehouseNotFound, //!< the transfer's target is gone or renamed
+        UnknownTargetSlot,       //!< the transfer target's VEMZKOD is no slot A to J
+    };
+    BookingError(Kind kind, QString caption, QString message, QString lookupCaption = {},
+                 std::optional<double> storedStock = std::nullopt);
     Kind kind() const { return m_kind; }
     const QString& caption() const { return m_caption; }
     const QString& message() const { return m_message; }
     const QString& lookupCaption() const { return m_lookupCaption; }
+    //! StockExceeded: the slot's stock as the locked product row holds it (what Edit12 shows then).
+    std::optional<double> storedStock() const { return m_storedStock; }
 
 private:
     Kind m_kind;
     QString m_caption;
     QString m_message;
     QString m_lookupCaption;
+    std::optional<double> m_storedStock;
 };
+
+// ---- the refusals a dialog checks before booking and the booking checks again ----
+
+//! Throws ZeroQuantity with the kind's message unless `quantity` is above 0.
+void CheckQuantity(MovementKind kind, double quantity);
+//! Throws StockExceeded with the kind's "nem lehet több" message (issues and transfers) when
+//! `quantity` is above `stock`; exactly the stock passes. The error carries `stock`.
+void CheckStock(MovementKind kind, double quantity, double stock);
 
 // ---- the steps; all of them act on the shared table objects of the data module ----
 
@@ -98,15 +124,31 @@ private:
 void FindChosenProduct(TDataModule2& data, const QString& productName);
 //! The product row's item number column of the slot, plus one.
 qint64 NextItemNumber(TDataModule2& data, QChar slot);
-//! Moves the warehouse table to the row whose RNEV is `warehouseName` (read again first when
-//! `refresh`). Throws BookingError WarehouseNotFound.
-void FindCurrentWarehouseRow(TDataModule2& data, const QString& warehouseName, bool refresh = true);
+//! A warehouse row as the server holds it now.
+struct WarehouseRow {
+    QString RNEV;
+    QChar slot;       //!< VEMZKOD read as a slot letter (slotLetterOf, never null)
+    QString BBIZETAG; //!< the prefixes as stored
+    QString KBIZETAG;
+    QString RKBIZETAG;
+    //! The document number prefix of a kind of movement.
+    const QString& prefix(MovementKind kind) const;
+};
+//! Reads the current warehouse's row, whose slot is `slot` and whose RNEV is `warehouseName`
+//! (names may repeat), from the server in the unit of work's transaction, without locking it.
+//! Throws WarehouseNotFound; on a database error with the lookup caption "Vemsor adat keresés:".
+WarehouseRow FindCurrentWarehouseRow(TDataModule2& data, QChar slot, const QString& warehouseName);
+//! Reads the row of the warehouse named `targetName` as FindCurrentWarehouseRow does (of several
+//! of that name, the first whose VEMZKOD is a slot letter, in VEMZKOD order). Throws
+//! TargetWarehouseNotFound, on a database error with the lookup caption "Termék adat keresés:",
+//! and UnknownTargetSlot when no VEMZKOD of that name is a slot letter.
+WarehouseRow FindTargetWarehouseRow(TDataModule2& data, const QString& targetName);
 //! Locks the slot's document counter in the unit's transaction (creating it from the movement
 //! table's row count when missing) and gives its last number.
 qint64 lockDocumentCounter(vem::db::PooledConnection& unit, QChar slot);
-//! The prefix column (BBIZETAG, KBIZETAG, RKBIZETAG) of the current warehouse row, "-" and the
-//! slot's next number from its counter, locked in the unit of work in progress.
-QString NextDocumentNumber(TDataModule2& data, const QString& prefixColumn, QChar slot);
+//! The warehouse's prefix for `kind`, "-" and its slot's next number from its counter, locked in
+//! the unit of work in progress.
+QString NextDocumentNumber(TDataModule2& data, const WarehouseRow& warehouse, MovementKind kind);
 //! On the product row in edit state: AKTK += `totalChange`, the slot's item number column :=
 //! `itemNumber`, its stock column += `stockChange`; posts. Gives the stock column's value
 //! before the change.
@@ -146,15 +188,28 @@ struct MovementEntry {
 };
 using ReceiptEntry = MovementEntry;
 
-//! Books a receipt into the warehouse `warehouseName` of `slot` in one unit of work: the stock
-//! rises by the quantity, the row carries BEVET, AR, EGYSAR and the BBIZETAG document number.
-//! A product row the user holds in edit state keeps its lock: the unit continues its
-//! transaction, so no other user can take the product between the choice and the booking.
-//! Throws BookingError, DbError (everything rolled back) or SilentAbort (a retry question given up).
+// Every booking refuses a quantity not above 0 before it touches anything, so a product row
+// the dialog holds stays held; so does the transfer for a target named as its source. Then one
+// unit of work, which carries the held product row in (its lock taken at the choice is the
+// booking's lock, with no gap): the product row locked and read as stored now, the checks of
+// the movement's kind against it and against the warehouse rows read from the server, the
+// document counters locked in slot order, the warehouse rows read again (a warehouse is deleted
+// only under its counter's lock), the product and the movement rows written by key, without
+// reading any movement table into the workstation, and the commit.
+//
+// Each throws BookingError (nothing written, everything rolled back: the product row is no
+// longer held unless the refusal came before the unit), DbError (the same; also a connection
+// lost on the way) or SilentAbort (a retry question answered no). A connection lost during
+// the commit itself is resolved on a new connection by looking for the issuing row: found, the
+// booking returns its result as if the commit had answered; not found, the DbError is thrown.
+// Either way a second store books once.
+
+//! Books a receipt into the warehouse `warehouseName` of `slot`: the stock rises by the
+//! quantity, the row carries BEVET, AR, EGYSAR and the BBIZETAG document number.
 BookingResult BookReceipt(TDataModule2& data, QChar slot, const QString& warehouseName, const MovementEntry& entry);
-//! Books an issue the same way: the stock falls by the quantity, the row carries KIVET, the
-//! KBIZETAG document number and the job number. The warehouse table is not read again. Whether
-//! the quantity may be issued is the dialog's check.
+//! Books an issue from the warehouse `warehouseName` of `slot`: the stock falls by the
+//! quantity, the row carries KIVET, the KBIZETAG document number and the job number. Checks the
+//! stock, then the warehouse (StockExceeded before WarehouseNotFound).
 BookingResult BookIssue(TDataModule2& data, QChar slot, const QString& warehouseName, const MovementEntry& entry);
 
 struct TransferResult {
@@ -165,11 +220,12 @@ struct TransferResult {
 };
 
 //! Books a transfer of `entry.quantity` from the warehouse `sourceName` of `sourceSlot` to the
-//! warehouse `targetName` (its slot from VEMZKOD) in one unit of work: both slots' item numbers
-//! and stocks change, AKTK does not; the issuing row goes into the source table, the receiving
-//! row into the target table, both carrying the document number in RKBIZ and the other
-//! warehouse's name in CRNEV. The warehouse table is not read again. The issuing row stays the
-//! source table object's current row for SetDocumentPrinted.
+//! warehouse named `targetName` (trimmed; its slot from VEMZKOD): both slots' item numbers and
+//! stocks change, AKTK does not; the issuing row goes into the source table, the receiving row
+//! into the target table, both carrying the source's RKBIZETAG document number in RKBIZ and the
+//! other warehouse's name in CRNEV; both warehouses' counters rise. Checks the target, then the
+//! source warehouse, then the stock (TargetWarehouseNotFound, UnknownTargetSlot, SameWarehouse,
+//! WarehouseNotFound, StockExceeded in this order).
 TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString& sourceName, const QString& targetName,
                             const MovementEntry& entry);
 

@@ -27,10 +27,15 @@ bool Workstation::warehouseChosen() const
     return !m_rkod.trimmed().isEmpty() && !m_rnev.trimmed().isEmpty();
 }
 
+QChar slotLetterOf(const QString& code)
+{
+    const QString s = code.trimmed().toUpper();
+    return s.size() == 1 && s.front() >= u'A' && s.front() <= u'J' ? s.front() : QChar();
+}
+
 QChar Workstation::currentSlot() const
 {
-    const QString s = m_rkod.trimmed().toUpper();
-    return s.size() == 1 && s.front() >= u'A' && s.front() <= u'J' ? s.front() : QChar();
+    return slotLetterOf(m_rkod);
 }
 
 } // namespace vem::data

@@ -9,6 +9,10 @@
 
 namespace vem::data {
 
+//! The slot letter of a stored slot code (VEMZKOD, v_rkod): trimmed and in upper case, 'A' to
+//! 'J'; a null QChar for anything else.
+QChar slotLetterOf(const QString& code);
+
 class Workstation : public QObject {
     Q_OBJECT
 public:

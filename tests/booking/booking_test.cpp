@@ -6,6 +6,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/unit_of_work.h"
 #include "platform/text/date_text.h"
+#include "tests/booking/booking_fixture.h"
 #include "tests/support/data_fixture.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/test_database.h"
@@ -22,52 +23,12 @@ using vem::test::counterValue;
 using vem::test::DataWorkstation;
 using vem::test::killAndWait;
 using vem::test::number;
+using vem::test::productRow;
+using vem::test::receipt;
 using vem::test::rows;
+using vem::test::seedWarehouse;
 using vem::test::TestDatabase;
 using vem::test::unitConnectionId;
-
-namespace {
-
-//! Runs a statement on the fixture's own connection, failing the test on an error.
-#define EXEC(db, sql)                                                                            \
-    do {                                                                                         \
-        QSqlQuery execQuery_((db)->connection());                                                \
-        VEM_VERIFY_SQL(execQuery_, execQuery_.exec(sql));                                        \
-    } while (false)
-
-#define SCHEMA_DATABASE(db)                                                                      \
-    VEM_TEST_DATABASE(db);                                                                       \
-    for (const auto& t : schemaTables())                                                         \
-        EXEC(db, creationStatement(t, db->name()))
-
-QVariantMap productRow(TestDatabase& db, const QString& name)
-{
-    const auto r = rows(db, QStringLiteral("SELECT * FROM Termek WHERE MEGN = '%1'").arg(name));
-    return r.size() == 1 ? r.first() : QVariantMap{{QStringLiteral("rows"), r.size()}};
-}
-
-void seedWarehouse(TestDatabase& db, QChar slot, const QString& name, const QString& prefix)
-{
-    QSqlQuery q(db.connection());
-    q.prepare(QStringLiteral("INSERT INTO Vemsor (RNEV, BBIZETAG, KBIZETAG, RKBIZETAG, VEMZKOD) VALUES (?, ?, 'KIV', 'RAK', ?)"));
-    q.addBindValue(name);
-    q.addBindValue(prefix);
-    q.addBindValue(QString(slot));
-    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
-}
-
-ReceiptEntry receipt(const QString& productName, double quantity)
-{
-    ReceiptEntry e;
-    e.productName = productName;
-    e.quantity = quantity;
-    e.unitPrice = 2.5;
-    e.price = quantity * 2.5;
-    e.date = vem::text::dateText(QDate(2026, 12, 13));
-    return e;
-}
-
-} // namespace
 
 class BookingTest : public QObject {
     Q_OBJECT
@@ -204,6 +165,8 @@ void BookingTest::counterFull()
         QFAIL("booked past the counter's limit");
     } catch (const BookingError& e) {
         QCOMPARE(e.kind(), BookingError::Kind::CounterFull);
+        QCOMPARE(e.caption(), QStringLiteral("Hiba történt:"));
+        QCOMPARE(e.message(), QStringLiteral("Ebben a vemsorban nem adható ki több bizonylatszám !!!"));
     }
     QCOMPARE(counterValue(*db, u'B'), double(documentCounterLimit));
     QCOMPARE(number(productRow(*db, QStringLiteral("Csavar")).value(QStringLiteral("KESZLB"))), 3.0);
@@ -398,7 +361,13 @@ void BookingTest::unknownProductAndWarehouse()
         QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM Config")).size(), 0);
     }
     // Another letter selects nothing.
-    QVERIFY_THROWS_EXCEPTION(BookingError, BookReceipt(*ws.data, u'a', QStringLiteral("Raktár"), receipt(QStringLiteral("Csavar hosszú"), 1)));
+    try {
+        BookReceipt(*ws.data, u'a', QStringLiteral("Raktár"), receipt(QStringLiteral("Csavar hosszú"), 1));
+        QFAIL("booked into slot 'a'");
+    } catch (const BookingError& e) {
+        QCOMPARE(e.kind(), BookingError::Kind::UnknownSlot);
+        QCOMPARE(e.message(), QStringLiteral("Nem találhatók a vemsor adatai !!!"));
+    }
 }
 
 // The table object read the products before another workstation stored, changed or removed
@@ -625,8 +594,8 @@ void BookingTest::twoWorkstationsInterleaved()
         vem::db::UnitOfWork unit(*one.data->UniConnection1);
         FindChosenProduct(*one.data, QStringLiteral("Csavar"));
         const qint64 item = NextItemNumber(*one.data, u'D');
-        FindCurrentWarehouseRow(*one.data, QStringLiteral("Raktár"));
-        firstNumber = NextDocumentNumber(*one.data, QStringLiteral("BBIZETAG"), u'D');
+        const WarehouseRow warehouse = FindCurrentWarehouseRow(*one.data, u'D', QStringLiteral("Raktár"));
+        firstNumber = NextDocumentNumber(*one.data, warehouse, MovementKind::Receipt);
 
         // Workstation two books another product in the same warehouse: it waits for the counter
         // and gives up, writing nothing.
