@@ -265,8 +265,21 @@ private Q_SLOTS:
 
     // The booking refuses what the dialog let through: the product is held again and shows its
     // stock as stored now; nothing is written.
+    void refusedByTheBooking_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<bool>("renamed");
+        QTest::addColumn<QString>("message");
+        // 5 of the 12,5 shown passes the dialog; the locked row holds 4 by then.
+        QTest::newRow("stock lowered") << "        5,00" << false
+                                       << "A kivételezendő mennyiség nem lehet több, mint az aktuális készlet a vemsorban !!!";
+        QTest::newRow("warehouse renamed") << "        3,00" << true << "Nem találhatók a vemsor adatai !!!";
+    }
     void refusedByTheBooking()
     {
+        QFETCH(QString, quantity);
+        QFETCH(bool, renamed);
+        QFETCH(QString, message);
         VEM_SCHEMA_DATABASE(db);
         insertProducts(*db);
         RunningApp running(*db);
@@ -275,27 +288,28 @@ private Q_SLOTS:
         choose(d, QStringLiteral("Alma"));
         QCOMPARE(d->picker->Edit12->text(), QStringLiteral("12,5"));
         // Another dialog of this workstation reads the products again, which gives the held row
-        // up; another workstation then lowers the stock and renames the warehouse, which this
-        // workstation reads.
+        // up; another workstation then lowers the stock, or renames the warehouse.
         products->refresh();
         QVERIFY(lockableElsewhere(*db, QStringLiteral("Alma")));
         VEM_EXEC(db, QStringLiteral("UPDATE Termek SET KESZLC = 4, AKTK = 14 WHERE MEGN = 'Alma'"));
-        VEM_EXEC(db, QStringLiteral("UPDATE Vemsor SET RNEV = 'Új név' WHERE VEMZKOD = 'C'"));
-        running.data().tbl_Vemsor->refresh();
-        d->MaskEdit1->setText(QStringLiteral("        3,00"));
+        if (renamed)
+            VEM_EXEC(db, QStringLiteral("UPDATE Vemsor SET RNEV = 'Új név' WHERE VEMZKOD = 'C'"));
+        d->MaskEdit1->setText(quantity);
         d->Edit13->setText(QStringLiteral("régi szám"));
         {
             MessageScript script;
-            script.expect(errorCaption, QStringLiteral("Nem találhatók a vemsor adatai !!!"));
+            script.expect(errorCaption, message);
             d->picker->BitBtn2->click();
             VEM_VERIFY_SCRIPT(script);
         }
+        // Held again, showing the stock as stored; nothing written, the input kept.
         QVERIFY(d->picker->holdsRow());
         QVERIFY(!lockableElsewhere(*db, QStringLiteral("Alma")));
         QCOMPARE(d->picker->Edit6->text(), QStringLiteral("Alma"));
         QCOMPARE(d->picker->Edit12->text(), QStringLiteral("4"));
-        QVERIFY(d->Edit13->text().isEmpty());
-        QCOMPARE(d->MaskEdit1->text(), QStringLiteral("        3,00"));
+        if (renamed)
+            QVERIFY(d->Edit13->text().isEmpty());
+        QCOMPARE(d->MaskEdit1->text(), quantity);
         QCOMPARE(one(*db, QStringLiteral("SELECT COUNT(*) FROM VemzC_mozg")), QStringLiteral("0"));
         QCOMPARE(productColumns(*db, QStringLiteral("Alma"), u'C'), QStringLiteral("14|4|0"));
         d->reject();

@@ -337,8 +337,21 @@ private Q_SLOTS:
 
     // The booking refuses what the dialog let through: the product is held again and shows both
     // stocks as stored now; nothing is written.
+    void refusedByTheBooking_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<bool>("renamed");
+        QTest::addColumn<QString>("message");
+        // 5 of the 12,5 shown passes the dialog; the locked row holds 4 by then.
+        QTest::newRow("stock lowered") << "        5,00" << false
+                                       << "Az átvezetendő mennyiség nem lehet több, mint az aktuális készlet a vemsorban !!!";
+        QTest::newRow("source renamed") << "        3,00" << true << "Nem találhatók a vemsor adatai !!!";
+    }
     void refusedByTheBooking()
     {
+        QFETCH(QString, quantity);
+        QFETCH(bool, renamed);
+        QFETCH(QString, message);
         VEM_SCHEMA_DATABASE(db);
         insertProducts(*db);
         RunningApp running(*db);
@@ -348,25 +361,27 @@ private Q_SLOTS:
         chooseTarget(d, QStringLiteral("Ötödik"));
         QCOMPARE(d->Edit16->text(), QStringLiteral("2"));
         // Another dialog of this workstation reads the products again, which gives the held row
-        // up; another workstation then changes the stocks and renames the source warehouse, which
-        // this workstation reads.
+        // up; another workstation then changes the stocks, or renames the source warehouse.
         products->refresh();
         VEM_EXEC(db, QStringLiteral("UPDATE Termek SET KESZLC = 4, KESZLE = 1, AKTK = 13 WHERE MEGN = 'Alma'"));
-        VEM_EXEC(db, QStringLiteral("UPDATE Vemsor SET RNEV = 'Új név' WHERE VEMZKOD = 'C'"));
-        running.data().tbl_Vemsor->refresh();
-        d->MaskEdit1->setText(QStringLiteral("        3,00"));
+        if (renamed)
+            VEM_EXEC(db, QStringLiteral("UPDATE Vemsor SET RNEV = 'Új név' WHERE VEMZKOD = 'C'"));
+        d->MaskEdit1->setText(quantity);
         {
             MessageScript script;
-            script.expect(errorCaption, noWarehouse);
+            script.expect(errorCaption, message);
             d->picker->BitBtn2->click();
             VEM_VERIFY_SCRIPT(script);
         }
+        // Held again, both stocks as stored; nothing written, the input kept.
         QVERIFY(d->picker->holdsRow());
         QVERIFY(!lockableElsewhere(*db, QStringLiteral("Alma")));
         QCOMPARE(d->picker->Edit12->text(), QStringLiteral("4"));
         QCOMPARE(d->Edit16->text(), QStringLiteral("1"));
         QCOMPARE(d->DBLookupComboBox1->currentText(), QStringLiteral("Ötödik"));
-        QVERIFY(d->Edit13->text().isEmpty());
+        QCOMPARE(d->MaskEdit1->text(), quantity);
+        if (renamed)
+            QVERIFY(d->Edit13->text().isEmpty());
         for (const char* table : {"VemzC_mozg", "VemzE_mozg"})
             QCOMPARE(one(*db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), QStringLiteral("0"));
         QCOMPARE(productColumns(*db, QStringLiteral("Alma")), QStringLiteral("13|5|4|1|3|4|0|0|7"));
