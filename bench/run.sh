@@ -11,8 +11,11 @@
 # --warmups N --only a,b (table), --bookings N (booking). Defaults are the full sizes: 10,000 products, 2,000 of them with a
 # 100 kB picture, ten warehouses with 100,000 movement rows each. The report benchmark seeds one
 # warehouse of 10,000 movement rows unless told otherwise, and renders a list of them to PDF.
-# The booking benchmark books receipts through the receipt dialog on the seeded database and on
-# a small one (100 products, 100 movement rows in each warehouse), and compares the two.
+# The booking benchmark books receipts, issues and transfers (from the first warehouse to the
+# second) through their entry dialogs on the seeded database and on a small one (100 products,
+# 100 movement rows in each warehouse), and compares the two per kind; the transfer line also
+# gives first_ms, the first transfer of a freshly opened dialog into a target whose movement
+# table object has not read its rows.
 # The startup benchmark starts the program (a new process each time) to its main window with
 # every table open, the login answered by a script, on the seeded database and on an empty one
 # that the first start creates as a fresh install does; it prints the medians of 7 starts each.
@@ -25,7 +28,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/lib/build.sh"
 
 usage() {
-  sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -85,10 +88,16 @@ if [ "$bench" = booking ]; then
   echo "$large"
   small=$("$build/bench/vemsor_booking_bench" --database vemsor_bench_small --label small ${bench_args[@]+"${bench_args[@]}"})
   echo "$small"
-  per() { sed -n "s/.* $2=\([0-9.]*\).*/\1/p" <<<"$1"; }
-  awk -v l="$(per "$large" per_booking_ms)" -v s="$(per "$small" per_booking_ms)" \
-      -v lm="$(per "$large" app_median_ms)" -v sm="$(per "$small" app_median_ms)" \
-      'BEGIN { printf "booking large_vs_small=%.2f median_large_vs_small=%.2f\n", l / s, lm / sm }'
+  # A figure of the line of one kind ("" for the receipts): per OUTPUT KIND LABEL NAME.
+  per() { grep "^booking ${2:+$2 }$3 " <<<"$1" | sed -n "s/.* $4=\([0-9.]*\).*/\1/p"; }
+  for kind in "" issue transfer; do
+    l=$(per "$large" "$kind" large per_booking_ms)
+    s=$(per "$small" "$kind" small per_booking_ms)
+    [ -n "$l" ] && [ -n "$s" ] || continue
+    awk -v k="${kind:+$kind }" -v l="$l" -v s="$s" \
+        -v lm="$(per "$large" "$kind" large app_median_ms)" -v sm="$(per "$small" "$kind" small app_median_ms)" \
+        'BEGIN { printf "booking %slarge_vs_small=%.2f median_large_vs_small=%.2f\n", k, l / s, lm / sm }'
+  done
 elif [ "$bench" = startup ]; then
   # The main window is shown without a screen.
   export QT_QPA_PLATFORM=offscreen
