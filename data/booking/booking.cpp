@@ -428,9 +428,9 @@ BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& wareho
     vem::db::UnitOfWork unit(*data.UniConnection1, *data.tbl_T_Termek);
     FindChosenProduct(data, entry.productName);
     CheckStock(kind, entry.quantity, data.tbl_T_Termek->asFloat(tables.stockColumn));
-    FindCurrentWarehouseRow(data, slot, warehouseName);
     // The counter is locked once and raised by the insert below. Held, it keeps the warehouse
-    // from being deleted: read now, its row gives the prefix.
+    // from being deleted: read once now, its row decides and gives the prefix (a read before
+    // the lock would decide nothing that this one does not).
     const qint64 lastNumber = lockDocumentCounter(unit.connection(), slot);
     const WarehouseRow warehouse = FindCurrentWarehouseRow(data, slot, warehouseName);
     BookingResult result;
