@@ -268,17 +268,20 @@ private Q_SLOTS:
     void refusedByTheBooking_data()
     {
         QTest::addColumn<QString>("quantity");
-        QTest::addColumn<bool>("renamed");
+        QTest::addColumn<QString>("warehouseChange"); // by another connection, holding nothing
         QTest::addColumn<QString>("message");
         // 5 of the 12,5 shown passes the dialog; the locked row holds 4 by then.
-        QTest::newRow("stock lowered") << "        5,00" << false
+        QTest::newRow("stock lowered") << "        5,00" << ""
                                        << "A kivételezendő mennyiség nem lehet több, mint az aktuális készlet a vemsorban !!!";
-        QTest::newRow("warehouse renamed") << "        3,00" << true << "Nem találhatók a vemsor adatai !!!";
+        QTest::newRow("warehouse renamed") << "        3,00" << "UPDATE Vemsor SET RNEV = 'Új név' WHERE VEMZKOD = 'C'"
+                                           << "Nem találhatók a vemsor adatai !!!";
+        QTest::newRow("warehouse deleted") << "        3,00" << "DELETE FROM Vemsor WHERE VEMZKOD = 'C'"
+                                           << "Nem találhatók a vemsor adatai !!!";
     }
     void refusedByTheBooking()
     {
         QFETCH(QString, quantity);
-        QFETCH(bool, renamed);
+        QFETCH(QString, warehouseChange);
         QFETCH(QString, message);
         VEM_SCHEMA_DATABASE(db);
         insertProducts(*db);
@@ -288,12 +291,12 @@ private Q_SLOTS:
         choose(d, QStringLiteral("Alma"));
         QCOMPARE(d->picker->Edit12->text(), QStringLiteral("12,5"));
         // Another dialog of this workstation reads the products again, which gives the held row
-        // up; another workstation then lowers the stock, or renames the warehouse.
+        // up; another workstation then lowers the stock, and renames or deletes the warehouse.
         products->refresh();
         QVERIFY(lockableElsewhere(*db, QStringLiteral("Alma")));
         VEM_EXEC(db, QStringLiteral("UPDATE Termek SET KESZLC = 4, AKTK = 14 WHERE MEGN = 'Alma'"));
-        if (renamed)
-            VEM_EXEC(db, QStringLiteral("UPDATE Vemsor SET RNEV = 'Új név' WHERE VEMZKOD = 'C'"));
+        if (!warehouseChange.isEmpty())
+            VEM_EXEC(db, warehouseChange);
         d->MaskEdit1->setText(quantity);
         d->Edit13->setText(QStringLiteral("régi szám"));
         {
@@ -307,10 +310,11 @@ private Q_SLOTS:
         QVERIFY(!lockableElsewhere(*db, QStringLiteral("Alma")));
         QCOMPARE(d->picker->Edit6->text(), QStringLiteral("Alma"));
         QCOMPARE(d->picker->Edit12->text(), QStringLiteral("4"));
-        if (renamed)
+        if (!warehouseChange.isEmpty())
             QVERIFY(d->Edit13->text().isEmpty());
         QCOMPARE(d->MaskEdit1->text(), quantity);
         QCOMPARE(one(*db, QStringLiteral("SELECT COUNT(*) FROM VemzC_mozg")), QStringLiteral("0"));
+        QCOMPARE(one(*db, QStringLiteral("SELECT COUNT(*) FROM Config")), QStringLiteral("0"));
         QCOMPARE(productColumns(*db, QStringLiteral("Alma"), u'C'), QStringLiteral("14|4|0"));
         d->reject();
     }

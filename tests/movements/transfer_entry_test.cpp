@@ -340,17 +340,23 @@ private Q_SLOTS:
     void refusedByTheBooking_data()
     {
         QTest::addColumn<QString>("quantity");
-        QTest::addColumn<bool>("renamed");
+        QTest::addColumn<QString>("warehouseChange"); // by another connection, holding nothing
+        QTest::addColumn<bool>("sourceGone");         // the document number shown is emptied
         QTest::addColumn<QString>("message");
         // 5 of the 12,5 shown passes the dialog; the locked row holds 4 by then.
-        QTest::newRow("stock lowered") << "        5,00" << false
+        QTest::newRow("stock lowered") << "        5,00" << "" << false
                                        << "Az átvezetendő mennyiség nem lehet több, mint az aktuális készlet a vemsorban !!!";
-        QTest::newRow("source renamed") << "        3,00" << true << "Nem találhatók a vemsor adatai !!!";
+        QTest::newRow("source renamed") << "        3,00" << "UPDATE Vemsor SET RNEV = 'Új név' WHERE VEMZKOD = 'C'" << true
+                                        << "Nem találhatók a vemsor adatai !!!";
+        // The target is still in the dialog's list: the booking reads the warehouses as stored.
+        QTest::newRow("target deleted") << "        3,00" << "DELETE FROM Vemsor WHERE VEMZKOD = 'E'" << false
+                                        << "Nem találhatók a vemsor adatai !!!";
     }
     void refusedByTheBooking()
     {
         QFETCH(QString, quantity);
-        QFETCH(bool, renamed);
+        QFETCH(QString, warehouseChange);
+        QFETCH(bool, sourceGone);
         QFETCH(QString, message);
         VEM_SCHEMA_DATABASE(db);
         insertProducts(*db);
@@ -361,12 +367,13 @@ private Q_SLOTS:
         chooseTarget(d, QStringLiteral("Ötödik"));
         QCOMPARE(d->Edit16->text(), QStringLiteral("2"));
         // Another dialog of this workstation reads the products again, which gives the held row
-        // up; another workstation then changes the stocks, or renames the source warehouse.
+        // up; another workstation then changes the stocks, and renames or deletes a warehouse.
         products->refresh();
         VEM_EXEC(db, QStringLiteral("UPDATE Termek SET KESZLC = 4, KESZLE = 1, AKTK = 13 WHERE MEGN = 'Alma'"));
-        if (renamed)
-            VEM_EXEC(db, QStringLiteral("UPDATE Vemsor SET RNEV = 'Új név' WHERE VEMZKOD = 'C'"));
+        if (!warehouseChange.isEmpty())
+            VEM_EXEC(db, warehouseChange);
         d->MaskEdit1->setText(quantity);
+        d->Edit13->setText(QStringLiteral("régi szám"));
         {
             MessageScript script;
             script.expect(errorCaption, message);
@@ -380,9 +387,8 @@ private Q_SLOTS:
         QCOMPARE(d->Edit16->text(), QStringLiteral("1"));
         QCOMPARE(d->DBLookupComboBox1->currentText(), QStringLiteral("Ötödik"));
         QCOMPARE(d->MaskEdit1->text(), quantity);
-        if (renamed)
-            QVERIFY(d->Edit13->text().isEmpty());
-        for (const char* table : {"VemzC_mozg", "VemzE_mozg"})
+        QCOMPARE(d->Edit13->text().isEmpty(), sourceGone);
+        for (const char* table : {"VemzC_mozg", "VemzE_mozg", "Config"})
             QCOMPARE(one(*db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), QStringLiteral("0"));
         QCOMPARE(productColumns(*db, QStringLiteral("Alma")), QStringLiteral("13|5|4|1|3|4|0|0|7"));
         d->reject();
