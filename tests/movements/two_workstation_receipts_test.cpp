@@ -6,8 +6,8 @@
 // totals on the product and the counter at N.
 #include "platform/db/connection.h"
 #include "tests/masterdata/masterdata_fixture.h"
+#include "tests/movements/workstation_process.h"
 
-#include <QProcess>
 #include <QtTest>
 #include <memory>
 
@@ -36,86 +36,13 @@ struct Plan {
     QList<const Product*> products;
 };
 
-class Workstation {
-public:
-    Workstation(TestDatabase& db, const Plan& plan) : m_plan(plan)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_process.setProcessEnvironment(env);
-        QStringList args{db.name(), QStringLiteral("C"), QStringLiteral("Harmadik"), QString::fromLatin1(plan.quantity),
-                         QString::number(rounds), QString::number(plan.holdMs)};
-        for (const Product* p : plan.products)
-            args << QString::fromUtf8(p->name);
-        m_process.start(QStringLiteral(VEM_RECEIPT_WORKSTATION), args);
-    }
-    ~Workstation()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    const Plan& plan() const { return m_plan; }
-
-    //! Waits until the dialog shows and the program waits for the start.
-    bool waitReady(QDeadlineTimer deadline)
-    {
-        while (!m_out.contains("ready\n")) {
-            if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
-                return false;
-            m_process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
-            m_out += m_process.readAllStandardOutput();
-        }
-        return true;
-    }
-    void start()
-    {
-        // Without an event loop the line leaves only when asked to.
-        m_process.write("go\n");
-        m_process.waitForBytesWritten(5000);
-    }
-    bool waitFinished(QDeadlineTimer deadline)
-    {
-        const bool finished = m_process.waitForFinished(int(std::max<qint64>(1, deadline.remainingTime())));
-        if (!finished)
-            m_process.kill();
-        m_process.waitForFinished(5000);
-        m_out += m_process.readAllStandardOutput();
-        m_err += m_process.readAllStandardError();
-        return finished;
-    }
-    bool succeeded() const { return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0; }
-    QString report() const
-    {
-        return QStringLiteral("exit %1, error output:\n%2\nstandard output:\n%3")
-            .arg(m_process.exitCode())
-            .arg(QString::fromUtf8(m_err), QString::fromUtf8(m_out));
-    }
-    //! What the dialog showed for every stored receipt: "product|item|document|quantity".
-    QStringList booked() const
-    {
-        QStringList rows;
-        for (const QByteArray& line : m_out.split('\n'))
-            if (line.startsWith("booked\t")) {
-                const QStringList f = QString::fromUtf8(line).split(u'\t');
-                rows << QStringList{f.value(1), f.value(2), f.value(3), QString::number(m_plan.amount)}.join(u'|');
-            }
-        return rows;
-    }
-    QString retries() const
-    {
-        const qsizetype at = m_out.indexOf("retries\t");
-        return at < 0 ? QStringLiteral("?") : QString::fromUtf8(m_out.mid(at + 8).trimmed());
-    }
-
-private:
-    Plan m_plan;
-    QProcess m_process;
-    QByteArray m_out;
-    QByteArray m_err;
-};
+QStringList receiptSteps(const Plan& plan)
+{
+    QStringList steps;
+    for (const Product* p : plan.products)
+        steps << QStringLiteral("receipt|%1|%2").arg(QString::fromLatin1(plan.quantity), QString::fromUtf8(p->name));
+    return steps;
+}
 
 } // namespace
 
@@ -147,24 +74,15 @@ private Q_SLOTS:
         // second one, asking for it right after its own product, is refused and tries again.
         const int slowUser = vem::db::Connection::lockWaitSeconds * 1000 + 500;
         const Plan plans[] = {{"1,25", 1.25, slowUser, {&shared, &firstOwn}}, {"2,5", 2.5, 0, {&secondOwn, &shared}}};
-        std::unique_ptr<Workstation> stations[2];
+        std::unique_ptr<WorkstationProcess> stations[2];
         for (int i = 0; i < 2; ++i)
-            stations[i] = std::make_unique<Workstation>(*db, plans[i]);
-        const QDeadlineTimer ready(finishMs);
-        for (auto& w : stations)
-            QVERIFY2(w->waitReady(ready), qPrintable(w->report()));
+            stations[i] = std::make_unique<WorkstationProcess>(*db, QStringLiteral("C"), QStringLiteral("Harmadik"), rounds,
+                                                               plans[i].holdMs, receiptSteps(plans[i]));
         QElapsedTimer booking;
         booking.start();
-        for (auto& w : stations)
-            w->start();
-        const QDeadlineTimer done(finishMs);
-        for (auto& w : stations) {
-            const bool finished = w->waitFinished(done);
-            QVERIFY2(finished, qPrintable(QStringLiteral("still running after %1 s, killed; ").arg(finishMs / 1000)
-                                          + w->report()));
-            QVERIFY2(w->succeeded(), qPrintable(w->report()));
-        }
-        qInfo("booked in %lld ms; lock retries: %s and %s", qlonglong(booking.elapsed()),
+        QString why;
+        QVERIFY2(runTogether({stations[0].get(), stations[1].get()}, finishMs, &why), qPrintable(why));
+        qInfo("started and booked in %lld ms; lock retries: %s and %s", qlonglong(booking.elapsed()),
               qPrintable(stations[0]->retries()), qPrintable(stations[1]->retries()));
         QVERIFY2(stations[1]->retries().toInt() >= 1, "the held product row did not keep the other workstation waiting");
 
@@ -178,7 +96,10 @@ private Q_SLOTS:
                  (QStringList{"BIZSZA|7", QStringLiteral("BIZSZC|%1").arg(receipts)}));
 
         // Every receipt stored, each under the numbers its dialog showed.
-        QStringList shown = stations[0]->booked() + stations[1]->booked();
+        QStringList shown;
+        for (int i = 0; i < 2; ++i)
+            for (const WorkstationProcess::Booked& b : stations[i]->booked())
+                shown << QStringList{b.product, b.item, b.document, QString::number(plans[i].amount)}.join(u'|');
         QCOMPARE(shown.size(), receipts);
         QStringList stored = serverColumn(*db, QStringLiteral("SELECT CONCAT_WS('|', MEGN, TTSZ, BEVBIZ, BEVET) "
                                                               "FROM VemzC_mozg"));

@@ -1,0 +1,220 @@
+// One workstation for the concurrent entry tests: the application on a test database, the
+// receipt or the transfer dialog open for a warehouse, movements typed and stored as a user
+// would. The forms are one per process, so a second workstation is a second run of this program.
+//
+//   entry_workstation DATABASE SLOT WAREHOUSE ROUNDS HOLD_MS STEP...
+//
+// A STEP is "receipt|QUANTITY|PRODUCT" (a receipt of QUANTITY, e.g. "1,25", at 3,00 a unit) or
+// "transfer|QUANTITY|PRODUCT|TARGET" (a transfer to the warehouse named TARGET). Prints "ready"
+// once the first step's dialog shows and waits for a line on its input, so that the
+// workstations start together. Each round stores every STEP in turn, opening its dialog when
+// the previous step used the other one, and prints what the dialog showed: "booked<TAB>kind<TAB>
+// product<TAB>item number<TAB>document number". The first product chosen is held HOLD_MS
+// milliseconds before the typing starts (a slow user; longer than the lock wait, another
+// workstation is refused). The document question is answered "Nem", a lock refused by another
+// workstation "Igen" (counted, printed at the end); any other message or dialog is printed to
+// the error output and ends the program with status 1.
+#include "app/application.h"
+#include "app/main_window.h"
+#include "data/module/data_module.h"
+#include "movements/product_picker.h"
+#include "movements/receipt_entry.h"
+#include "movements/transfer_entry.h"
+#include "platform/db/connection.h"
+#include "platform/forms/db_lookup_combo_box.h"
+#include "platform/forms/mask_edit.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/modal.h"
+#include "tests/app/app_fixture.h"
+
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <utility>
+
+using vem::movements::MovementEntryDialog;
+using vem::movements::TForm30;
+using vem::movements::TForm34;
+using vem::ui::Answer;
+using vem::ui::Message;
+
+namespace {
+
+const QStringList documentQuestions = {
+    QStringLiteral("Az adatok tárolása megtörtént!     Kíván bevételezési bizonylatot nyomtatni ?"),
+    QStringLiteral("Az adatok tárolása megtörtént!     Kíván átvezetési bizonylatot nyomtatni ?"),
+};
+const QString lockedQuestion =
+    QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?");
+
+// The quantity as the masked field holds it: the integer part right-aligned in nine places.
+QString quantityField(const QString& amount)
+{
+    const QString whole = amount.section(u',', 0, 0);
+    const QString fraction = amount.section(u',', 1, 1);
+    return whole.rightJustified(9, u' ') + u',' + fraction.leftJustified(2, u'0');
+}
+
+void fail(const QString& what)
+{
+    std::cerr << what.toStdString() << std::endl;
+}
+
+struct Step {
+    bool transfer = false;
+    QString kind;
+    QString quantity; // as the masked field holds it
+    QString product;
+    QString target;
+};
+
+std::optional<Step> parseStep(const QString& text)
+{
+    const QStringList f = text.split(u'|');
+    if (f.size() == 3 && f[0] == u"receipt")
+        return Step{false, f[0], quantityField(f[1]), f[2], {}};
+    if (f.size() == 4 && f[0] == u"transfer")
+        return Step{true, f[0], quantityField(f[1]), f[2], f[3]};
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    vem::ui::GuardedApplication qapp(argc, argv);
+    const QStringList args = qapp.arguments();
+    const QString usage = QStringLiteral("usage: entry_workstation DATABASE SLOT WAREHOUSE ROUNDS HOLD_MS STEP...");
+    if (args.size() < 7) {
+        fail(usage);
+        return 2;
+    }
+    const QString database = args[1];
+    const QString slot = args[2];
+    const QString warehouse = args[3];
+    const int rounds = args[4].toInt();
+    int holdMs = args[5].toInt();
+    QList<Step> steps;
+    for (const QString& text : args.mid(6)) {
+        const auto step = parseStep(text);
+        if (!step) {
+            fail(QStringLiteral("bad step \"%1\"; %2").arg(text, usage));
+            return 2;
+        }
+        steps << *step;
+    }
+
+    QString error;
+    const auto server = vem::test::TestServer::fromEnvironment(&error);
+    if (!server) {
+        fail(error);
+        return 2;
+    }
+
+    vem::test::ProgramDirectory dir; // before the application: the local store lives there
+    vem::app::VemsorApplication app;
+
+    bool failed = false;
+    int retries = 0;
+    MovementEntryDialog* d = nullptr;
+    QString lastBooked;
+    vem::ui::Messages::setPresenter([&](const Message& m) {
+        if (m.caption == u"Figyelem:" && documentQuestions.contains(m.text)) {
+            // The booking is stored; the dialog shows its numbers until it is cleared.
+            lastBooked = QStringLiteral("%1\t%2\t%3").arg(d->picker->Edit6->text(), d->Edit10->text(), d->Edit13->text());
+            return Answer::No;
+        }
+        if (m.caption == u"Figyelem:" && m.text == lockedQuestion) {
+            ++retries;
+            return Answer::Yes;
+        }
+        failed = true;
+        fail(QStringLiteral("unexpected message: \"%1\" / \"%2\"").arg(m.caption, m.text));
+        return m.buttons == vem::ui::Buttons::YesNo ? Answer::No : Answer::Ok;
+    });
+    vem::ui::setModalRunner([&](QDialog* dialog) {
+        failed = true;
+        fail(QStringLiteral("unexpected dialog: %1 \"%2\"").arg(dialog->objectName(), dialog->windowTitle()));
+        return int(QDialog::Rejected);
+    });
+
+    vem::data::TDataModule2* data = app.dataModule();
+    data->UniConnection1->setSettings({server->host, server->port, server->user, server->password, database});
+    if (!vem::ui::runGuarded(data, [&] {
+            data->UniConnection1->open();
+            data->openTables();
+        }))
+        return 1;
+
+    data->workstation().setCurrentWarehouse(slot, warehouse);
+    const auto openFor = [&](const Step& step) {
+        MovementEntryDialog* wanted = step.transfer ? static_cast<MovementEntryDialog*>(vem::ui::form<TForm34>())
+                                                    : vem::ui::form<TForm30>();
+        if (d == wanted)
+            return;
+        if (d)
+            d->reject();
+        d = wanted;
+        d->show();
+        QCoreApplication::processEvents();
+    };
+    openFor(steps.front());
+    if (failed)
+        return 1;
+
+    std::cout << "ready" << std::endl;
+    std::string go;
+    std::getline(std::cin, go);
+
+    for (int round = 0; round < rounds && !failed; ++round) {
+        for (const Step& step : std::as_const(steps)) {
+            openFor(step);
+            d->picker->Edit1->setText(step.product);
+            d->picker->BitBtn4->click();
+            if (failed)
+                break;
+            if (d->picker->Edit6->text() != step.product) {
+                failed = true;
+                fail(QStringLiteral("round %1: \"%2\" not chosen, the picker shows \"%3\"")
+                         .arg(round + 1)
+                         .arg(step.product, d->picker->Edit6->text()));
+                break;
+            }
+            for (const QDeadlineTimer typing(std::exchange(holdMs, 0)); !typing.hasExpired();)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            d->MaskEdit1->setText(step.quantity);
+            if (step.transfer) {
+                auto* t = static_cast<TForm34*>(d);
+                t->DBLookupComboBox1->setCurrentIndex(t->DBLookupComboBox1->findText(step.target));
+                t->DBLookupComboBox1Exit();
+            } else {
+                auto* r = static_cast<TForm30*>(d);
+                r->MaskEdit2->setText(QStringLiteral("          3,00"));
+                r->MaskEdit2Exit();
+            }
+            lastBooked.clear();
+            d->picker->BitBtn2->click();
+            QCoreApplication::processEvents();
+            if (failed)
+                break;
+            if (lastBooked.isEmpty()) {
+                failed = true;
+                fail(QStringLiteral("round %1: %2 of \"%3\" stored without the document question")
+                         .arg(round + 1)
+                         .arg(step.kind, step.product));
+                break;
+            }
+            std::cout << "booked\t" << step.kind.toStdString() << '\t' << lastBooked.toStdString() << std::endl;
+        }
+    }
+    std::cout << "retries\t" << retries << std::endl;
+    d->reject();
+    vem::ui::Messages::setPresenter({});
+    vem::ui::setModalRunner({});
+    return failed ? 1 : 0;
+}
