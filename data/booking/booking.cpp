@@ -494,12 +494,10 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
     if (targetSlot == sourceSlot)
         throw sameWarehouse();
     const WarehouseSlotTables target = slotTables(targetSlot);
-    FindCurrentWarehouseRow(data, sourceSlot, sourceName);
-    Table& product = *data.tbl_T_Termek;
-    CheckStock(MovementKind::Transfer, entry.quantity, product.asFloat(source.stockColumn));
 
     // Both counters are raised below; they are taken in slot order. Held, they keep both
-    // warehouses from being deleted: read now, the source row gives the prefix.
+    // warehouses from being deleted: read now, the target again (read above for its slot) and
+    // the source once, whose row gives the prefix; the stock is checked after them.
     PooledConnection& connection = unit.connection();
     const qint64 firstLast = lockDocumentCounter(connection, std::min(sourceSlot, targetSlot));
     const qint64 secondLast = lockDocumentCounter(connection, std::max(sourceSlot, targetSlot));
@@ -507,6 +505,8 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
     const qint64 targetLast = sourceSlot < targetSlot ? secondLast : firstLast;
     warehouseRow(data, targetSlot, targetWarehouse, BookingError::Kind::TargetWarehouseNotFound, productLookupCaption);
     const WarehouseRow sourceRow = FindCurrentWarehouseRow(data, sourceSlot, sourceName);
+    Table& product = *data.tbl_T_Termek;
+    CheckStock(MovementKind::Transfer, entry.quantity, product.asFloat(source.stockColumn));
 
     TransferResult result;
     result.targetSlot = targetSlot;

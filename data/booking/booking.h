@@ -191,13 +191,12 @@ using ReceiptEntry = MovementEntry;
 // Every booking refuses a quantity not above 0 before it touches anything, so a product row
 // the dialog holds stays held; so does the transfer for a target named as its source. Then one
 // unit of work, which carries the held product row in (its lock taken at the choice is the
-// booking's lock, with no gap): the product row locked and read as stored now, the checks of
-// the movement's kind against it and against the warehouse rows read from the server, the
-// document counters locked in slot order, the warehouse rows read under them (a warehouse is
-// deleted only under its counter's lock: receipts and issues read theirs only then, after the
-// stock check; a transfer reads both before too, for the target's slot and its refusals'
-// order), the product and the movement rows written by key, without reading any movement table
-// into the workstation, and the commit.
+// booking's lock, with no gap): the product row locked and read as stored now, the document
+// counters locked in slot order, the warehouse rows read from the server under them (a
+// warehouse is deleted only under its counter's lock; a transfer reads its target before too,
+// for the slot), the checks of the movement's kind against these rows in its order (below),
+// the product and the movement rows written by key, without reading any movement table into
+// the workstation, and the commit.
 //
 // Each throws BookingError (nothing written, everything rolled back: the product row is no
 // longer held unless the refusal came before the unit), DbError (the same; also a connection
