@@ -63,18 +63,36 @@ struct Warehouse {
     QString name;
 };
 
-//! The first `count` warehouses in slot order.
-QList<Warehouse> warehouses(QSqlDatabase db, int count)
+//! The first three warehouses in slot order (two at least).
+QList<Warehouse> warehouses(QSqlDatabase db)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT VEMZKOD, RNEV FROM Vemsor WHERE VEMZKOD <> '' ORDER BY VEMZKOD LIMIT %1").arg(count)))
+    if (!q.exec(QStringLiteral("SELECT VEMZKOD, RNEV FROM Vemsor WHERE VEMZKOD <> '' ORDER BY VEMZKOD LIMIT 3")))
         throw BenchError(QStringLiteral("warehouses: %1").arg(q.lastError().text()));
     QList<Warehouse> found;
     while (q.next())
         found.append({q.value(0).toString().at(0), q.value(1).toString()});
-    if (found.size() < count)
-        throw BenchError(QStringLiteral("the database needs %1 warehouses: seed it with vemsor_seed").arg(count));
+    if (found.size() < 2)
+        throw BenchError(QStringLiteral("the database needs two warehouses: seed it with vemsor_seed"));
     return found;
+}
+
+QString counterName(QChar slot)
+{
+    return QStringLiteral("BIZSZ") + slot;
+}
+
+//! Makes the slot's document counter from its movement rows unless it is there, as the first
+//! booking would; a warehouse in use holds one.
+void ensureCounter(QSqlDatabase db, QChar slot)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT 1 FROM Config WHERE A = '%1'").arg(counterName(slot))))
+        throw BenchError(QStringLiteral("counter: %1").arg(q.lastError().text()));
+    if (!q.next())
+        vem::bench::execOrThrow(db, QStringLiteral("INSERT INTO Config (A, C) SELECT '%1', COUNT(*) FROM Vemz%2_mozg")
+                                        .arg(counterName(slot))
+                                        .arg(slot));
 }
 
 QStringList productNames(QSqlDatabase db, int count)
@@ -115,13 +133,13 @@ void run(QSqlQuery& q, const char* step, std::initializer_list<QVariant> values)
 
 enum class Kind { Receipt, Issue, Transfer };
 
-// The slot's counter locked and read; the dialog side made it on its first booking.
+// The slot's counter locked and read.
 qint64 lockedCounter(QSqlQuery& counter, QChar slot)
 {
-    const QString name = QStringLiteral("BIZSZ") + slot;
+    const QString name = counterName(slot);
     run(counter, "counter", {name});
     if (!counter.next())
-        throw BenchError(QStringLiteral("no counter %1: the dialog's side creates it").arg(name));
+        throw BenchError(QStringLiteral("no counter %1").arg(name));
     const qint64 last = qint64(counter.value(0).toDouble());
     counter.finish();
     return last;
@@ -208,7 +226,7 @@ public:
         const bool receipt = m_kind == Kind::Receipt;
         const double change = receipt ? quantity : -quantity;
         run(m_update, "update", {total + change, double(item), stock + change, product});
-        run(m_raise, "raise", {double(last + 1), QStringLiteral("BIZSZ") + m_warehouse.slot});
+        run(m_raise, "raise", {double(last + 1), counterName(m_warehouse.slot)});
         Row row;
         row.product = product;
         row.date = date;
@@ -297,8 +315,8 @@ public:
         receiving.in = quantity;
         insertRow(m_insertSource, row);
         insertRow(m_insertTarget, receiving);
-        run(m_raise, "raise", {double(sourceLast + 1), QStringLiteral("BIZSZ") + m_source.slot});
-        run(m_raise, "raise", {double(targetLast + 1), QStringLiteral("BIZSZ") + m_target.slot});
+        run(m_raise, "raise", {double(sourceLast + 1), counterName(m_source.slot)});
+        run(m_raise, "raise", {double(targetLast + 1), counterName(m_target.slot)});
         commit(m_db);
     }
 
@@ -533,9 +551,11 @@ int main(int argc, char** argv)
                 throw BenchError(QStringLiteral("unknown kind %1 (there are: receipt, issue, transfer)").arg(k));
         const QString label = parser.value(QStringLiteral("label"));
         QSqlDatabase bare = vem::bench::openPlainConnection(server, QStringLiteral("bare"), server.database);
-        const QList<Warehouse> two = warehouses(bare, 2);
-        const Warehouse& source = two[0];
-        const Warehouse& target = two[1];
+        const QList<Warehouse> found = warehouses(bare);
+        const Warehouse& source = found[0];
+        const Warehouse& target = found[1];
+        for (const Warehouse& w : {source, target})
+            ensureCounter(bare, w.slot);
         // The two sides book different products: a row the other side changed would cost the
         // dialog a second look for it (it was read before the change), which is not the case
         // being measured.
@@ -557,10 +577,9 @@ int main(int argc, char** argv)
         const auto handProduct = [&](int i) { return handProducts[i % handProducts.size()]; };
 
         Desk desk(server, source);
-        // Untimed: the counter rows are made by the dialog's first bookings (the bare side
-        // expects them), and both sides warm up. The app's first `done` bookings are already made.
-        const auto measure = [&](const std::function<qint64(int)>& app, const std::function<void(int)>& hand, int done = 0) {
-            for (int i = done; i < 5; ++i)
+        // Untimed: both sides warm up.
+        const auto measure = [&](const std::function<qint64(int)>& app, const std::function<void(int)>& hand) {
+            for (int i = 0; i < 5; ++i)
                 app(i);
             for (int i = 0; i < 5; ++i)
                 hand(i);
@@ -585,19 +604,34 @@ int main(int argc, char** argv)
             // The first transfer of a freshly opened dialog into a target whose movement table
             // object has not read its rows: the rows are written by key, so the target's rows
             // must not be read for it.
+            bool targetRowsRead = false;
+            const auto firstTransfer = [&](const Warehouse& to, int i) {
+                auto* d = desk.open<vem::movements::TForm34>();
+                const vem::db::Table& rows = *desk.data().movementTable(to.slot);
+                if (rows.rowsRead())
+                    throw BenchError(QStringLiteral("the rows of %1 were read before the first transfer").arg(to.name));
+                const double ms = bookTransfer(desk, d, product(i), to) / 1e6;
+                targetRowsRead = targetRowsRead || rows.rowsRead();
+                return ms;
+            };
+            // Into a warehouse in use, which holds its counter; then, where there is a third, into
+            // one whose counter is yet to be made from its rows (once in a warehouse's life).
+            const double firstMs = firstTransfer(target, 0);
+            QString newCounter;
+            if (found.size() > 2) {
+                vem::bench::execOrThrow(bare, QStringLiteral("DELETE FROM Config WHERE A = '%1'").arg(counterName(found[2].slot)));
+                newCounter = QStringLiteral(" first_new_counter_ms=%1").arg(firstTransfer(found[2], 1), 0, 'f', 3);
+            }
             auto* d = desk.open<vem::movements::TForm34>();
             const vem::db::Table& targetRows = *desk.data().movementTable(target.slot);
-            if (targetRows.rowsRead())
-                throw BenchError(QStringLiteral("the target's movement rows were read before the first transfer"));
-            const double firstMs = bookTransfer(desk, d, product(0), target) / 1e6;
-            const bool readByFirst = targetRows.rowsRead();
             BareTransfer hand(bare, source, target);
             const Figures f = measure([&](int i) { return bookTransfer(desk, d, product(i), target); },
-                                      [&](int i) { hand.book(handProduct(i), today); }, 1);
+                                      [&](int i) { hand.book(handProduct(i), today); });
+            targetRowsRead = targetRowsRead || targetRows.rowsRead();
             printFigures("transfer", label, f, desk,
-                         QStringLiteral(" first_ms=%1 target_rows_read=%2")
+                         QStringLiteral(" first_ms=%1%2 target_rows_read=%3")
                              .arg(firstMs, 0, 'f', 3)
-                             .arg(readByFirst || targetRows.rowsRead() ? QStringLiteral("yes") : QStringLiteral("no")));
+                             .arg(newCounter, targetRowsRead ? QStringLiteral("yes") : QStringLiteral("no")));
         }
     } catch (const vem::db::DbError& e) {
         std::fprintf(stderr, "vemsor_booking_bench: %s (%d) in %s: %s\n", e.what(), e.number(), qPrintable(e.step()),

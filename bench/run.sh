@@ -15,7 +15,8 @@
 # second) through their entry dialogs on the seeded database and on a small one (100 products,
 # 100 movement rows in each warehouse), and compares the two per kind; the transfer line also
 # gives first_ms, the first transfer of a freshly opened dialog into a target whose movement
-# table object has not read its rows.
+# table object has not read its rows, and first_new_counter_ms, the same into the third
+# warehouse when its document counter is yet to be made from its rows.
 # The startup benchmark starts the program (a new process each time) to its main window with
 # every table open, the login answered by a script, on the seeded database and on an empty one
 # that the first start creates as a fresh install does; it prints the medians of 7 starts each.
@@ -28,7 +29,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/lib/build.sh"
 
 usage() {
-  sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
