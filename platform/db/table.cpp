@@ -95,6 +95,7 @@ void Table::open()
         throw;
     }
     m_loaded = false;
+    m_serverCount = -1;
     m_pending.reset();
     m_scope = {};
     Q_EMIT stateChanged();
@@ -108,6 +109,7 @@ void Table::close()
         cancel();
     m_state = TableState::Inactive;
     m_loaded = false;
+    m_serverCount = -1;
     m_pending.reset();
     m_scope = {};
     m_store.reset({});
@@ -237,6 +239,7 @@ void Table::load()
     if (m_loaded)
         return; // a slot read them meanwhile, and placed the cursor
     m_store = std::move(store);
+    m_serverCount = -1;
     m_scope = ReadScope{filterInForce(), linkInForce()};
     m_deleted.assign(size_t(m_store.rowCount()), 0);
     m_order.resize(size_t(m_store.rowCount()));
@@ -292,6 +295,7 @@ void Table::applyPendingCursor()
 
 void Table::markStale(CursorAfterRead how)
 {
+    m_serverCount = -1;
     if (m_loaded) {
         PendingCursor p;
         p.how = how;
@@ -696,8 +700,32 @@ int Table::recordCount() const
 {
     if (!isOpen())
         return 0;
-    ensureLoaded();
-    return int(m_view.size());
+    if (m_loaded)
+        return int(m_view.size());
+    // A count alone (a label's number) does not read 100,000 rows into memory.
+    if (m_serverCount < 0)
+        m_serverCount = countOnServer();
+    return m_serverCount;
+}
+
+void Table::readRows() const
+{
+    if (isOpen())
+        ensureLoaded();
+}
+
+int Table::countOnServer() const
+{
+    QString where;
+    QVariantList binds;
+    if (!readCondition(where, binds))
+        return 0;
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(m_tableName));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    QSqlQuery q = m_unit ? m_unit->connection().exec(sql, binds, QStringLiteral("open"))
+                         : m_connection.exec(sql, binds, QStringLiteral("open"));
+    return q.next() ? q.value(0).toInt() : 0;
 }
 
 int Table::recNo() const

@@ -88,8 +88,11 @@ public:
     void moveTo(int recNo);
     bool eof() const;
     bool bof() const;
-    //! Rows in view: through the filter and the master link.
+    //! Rows in view: through the filter and the master link. While the rows are not read, the
+    //! server counts them (through the same filter and link) and nothing else is read.
     int recordCount() const;
+    //! Reads the rows now if they are not read (a grid about to show them).
+    void readRows() const;
     bool isEmpty() const { return recordCount() == 0; }
     //! 1-based number of the current row in the view; 0 when there is none.
     int recNo() const;
@@ -207,7 +210,9 @@ Q_SIGNALS:
     void afterDelete();
     void afterScroll();
     void afterRefresh();
-    //! For data-aware controls (not sent while controls are disabled): the rows in view changed.
+    //! For data-aware controls (not sent while controls are disabled): the rows in view changed
+    //! (which rows, their order, or several of them). A post that changes the current row where
+    //! it stands sends currentChanged instead.
     void viewChanged();
     //! For data-aware controls: another row became current, or its values changed.
     void currentChanged();
@@ -233,6 +238,7 @@ private:
 
     void ensureLoaded() const;
     void load();
+    int countOnServer() const;
     //! Forgets the rows (read again at next use) and says where the cursor goes then.
     void markStale(CursorAfterRead how);
     void applyPendingCursor();
@@ -332,6 +338,7 @@ private:
 
     TableState m_state = TableState::Inactive;
     mutable bool m_loaded = false;
+    mutable int m_serverCount = -1; // the server's count of the rows not read yet; -1: not asked
     std::optional<PendingCursor> m_pending;
     ReadScope m_scope;
     RowStore m_store;

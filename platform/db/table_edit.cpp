@@ -611,6 +611,7 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
         m_deleted.push_back(0);
         m_cur = std::max(m_cur, 0);
     }
+    const int before = !inserted && m_cur >= 0 && m_cur < int(m_view.size()) && m_view[size_t(m_cur)] == row ? m_cur : -1;
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].type != ColumnType::Blob && (modified.testBit(c) || inserted))
             m_store.setValue(row, c, written[c]);
@@ -619,7 +620,12 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
     m_editRow = -1;
     m_bof = m_eof = false;
     setState(TableState::Browse);
-    notifyView();
+    // A row changed where it stands leaves the view as it was: only that row is shown again,
+    // not the whole grid (a booking posts the product row of a 10,000-row grid).
+    if (before >= 0 && m_cur == before)
+        notifyCurrent();
+    else
+        notifyView();
     Q_EMIT afterPost();
     Q_EMIT afterScroll();
 }

@@ -64,6 +64,8 @@ void DbLookupComboBox::connectListTable()
     if (vem::db::Table* table = m_listSource ? m_listSource->table() : nullptr) {
         // Only the rows matter, not where the list table's cursor is.
         m_listConnections << connect(table, &vem::db::Table::viewChanged, this, &DbLookupComboBox::buildList)
+                          // a row changed in place leaves the view as it was, but not the list
+                          << connect(table, &vem::db::Table::afterPost, this, &DbLookupComboBox::buildList)
                           << connect(table, &QObject::destroyed, this, &DbLookupComboBox::buildList);
     }
     buildList();
@@ -93,6 +95,7 @@ void DbLookupComboBox::buildList()
             const auto shown = table->columnIndex(m_listField.isEmpty() ? m_keyField : m_listField);
             if (!key || !shown)
                 return;
+            table->readRows();
             const int rows = table->recordCount();
             for (int recNo = 1; recNo <= rows; ++recNo)
                 addItem(table->stringAt(recNo, *shown), table->valueAt(recNo, *key));

@@ -91,7 +91,8 @@ void TableModel::resetRows()
     vem::ui::runGuarded(m_errorSender ? m_errorSender : this, [this] {
         if (!isActive())
             return;
-        m_rows = table()->recordCount(); // reads the rows when they were not read yet
+        table()->readRows(); // the grid shows them: read now, not only counted
+        m_rows = table()->recordCount();
         if (isInserting()) {
             m_shownInsertRow = insertRow();
             ++m_rows;

@@ -63,7 +63,8 @@ TableSnapshot::TableSnapshot(vem::db::Table& table, const QStringList& fields) :
         m_link = MasterLink{splitNames(view.masterFields), splitNames(view.detailFields)};
         table.setMasterSource(nullptr);
         try {
-            m_rowCount = table.recordCount();
+            table.readRows();
+        m_rowCount = table.recordCount();
             copyRows(m_rowCount);
         } catch (...) {
             // The link is in force again whatever the read met; the first error is the one told.
@@ -76,6 +77,7 @@ TableSnapshot::TableSnapshot(vem::db::Table& table, const QStringList& fields) :
         table.setView(view);
         m_tableChanged = true;
     } else {
+        table.readRows();
         m_rowCount = table.recordCount();
     }
     auto changed = [this] { m_tableChanged = true; };

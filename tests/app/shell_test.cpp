@@ -338,6 +338,7 @@ private Q_SLOTS:
         }
         // The second workstation reads its rows now, before the first one's post: its copy of
         // the row goes stale.
+        tb->readRows();
         QCOMPARE(tb->recordCount(), 2);
         ta->setValue(u"ARTIP", QStringLiteral("Kiskereskedő"));
         ta->post();

@@ -634,8 +634,10 @@ void BookingTest::twoWorkstationsStaleTables()
     DataWorkstation one(*db);
     DataWorkstation two(*db);
     // Both read their tables now; each then books without seeing the other's rows.
-    QCOMPARE(one.data->movementTable(u'G')->recordCount(), 0);
-    QCOMPARE(two.data->movementTable(u'G')->recordCount(), 0);
+    for (DataWorkstation* ws : {&one, &two}) {
+        ws->data->movementTable(u'G')->readRows();
+        QCOMPARE(ws->data->movementTable(u'G')->recordCount(), 0);
+    }
     const QList<std::pair<DataWorkstation*, double>> bookings{{&one, 5}, {&two, 3}, {&one, 2}, {&two, 0.5}};
     QStringList numbers;
     for (const auto& [ws, quantity] : bookings)

@@ -113,6 +113,39 @@ private Q_SLOTS:
         QCOMPARE(unread->asString(u"TELEP"), QStringLiteral("A"));
     }
 
+    void aCountReadsNoRows()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, settlementsTable, QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, AKTK) VALUES ('1','B',1),('2','D',2),('3','F',3)"));
+        Workstation ws(*db);
+        auto t = ws.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
+        // The server counts; the rows stay where they are.
+        QCOMPARE(t->recordCount(), 3);
+        QVERIFY(!t->isEmpty());
+        QVERIFY(!t->rowsRead());
+        t->setFilter(QStringLiteral("AKTK > 1"));
+        t->setFiltered(true);
+        QCOMPARE(t->recordCount(), 2);
+        QVERIFY(!t->rowsRead());
+        // The count stands for the rows as they would have been read: a refresh asks again.
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, AKTK) VALUES ('4','A',9)"));
+        QCOMPARE(t->recordCount(), 2);
+        t->refresh();
+        QCOMPARE(t->recordCount(), 3);
+        // Rows read agree with the count, and a post into unread rows counts again.
+        t->readRows();
+        QVERIFY(t->rowsRead());
+        QCOMPARE(t->recordCount(), 3);
+        t->refresh();
+        t->insert();
+        t->setValue(u"IRSZ", QStringLiteral("5"));
+        t->setValue(u"AKTK", 5);
+        t->post();
+        QVERIFY(!t->rowsRead());
+        QCOMPARE(t->recordCount(), 4);
+        QVERIFY(!t->rowsRead());
+    }
+
     void staleTwiceKeepsTheWeakerCursor()
     {
         // A refresh then a new filter before anything was read: the cursor follows the filter's
@@ -190,6 +223,7 @@ private Q_SLOTS:
         QCOMPARE(moves->recordCount(), 8);
 
         // A detail that holds every row keeps them and follows the master in memory.
+        moves->readRows();
         moves->setView(linked);
         QCOMPARE(moves->rowsHeld(), 8);
         products->first();
