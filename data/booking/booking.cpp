@@ -215,6 +215,54 @@ void FindChosenProduct(TDataModule2& data, const QString& productName)
     }
 }
 
+QString productCodeColumn(TDataModule2& data)
+{
+    const QString order = data.tbl_T_Termek->indexFieldNames().trimmed();
+    for (const char* column : {"CIKKSZ", "KODSZ", "TKODSZ", "SZSZ"})
+        if (order == QLatin1String(column))
+            return order;
+    return {};
+}
+
+void HoldProductByCode(TDataModule2& data, const QString& code)
+{
+    Table& product = *data.tbl_T_Termek;
+    product.cancel();
+    const auto notFound = [](const QString& lookupCaption = {}) {
+        return BookingError(BookingError::Kind::CodeNotFound, errorCaption,
+                            QStringLiteral("Nem található a beolvasott termék !!! - "), lookupCaption);
+    };
+    const auto changed = [] {
+        return BookingError(BookingError::Kind::CodeChanged, errorCaption,
+                            QStringLiteral("Nem találhatók a kiválasztott termék adatai !!! - "));
+    };
+    const QString column = productCodeColumn(data);
+    // An empty code would find the first product entered without one.
+    if (code.isEmpty() || column.isEmpty())
+        throw notFound();
+    bool found = false;
+    try {
+        found = product.locate(column, code);
+    } catch (const DbError&) {
+        throw notFound(QStringLiteral("Gyártó adat keresés:"));
+    }
+    if (!found) {
+        // A product added or re-coded elsewhere since the rows were read.
+        try {
+            product.refresh();
+            found = product.locate(column, code);
+        } catch (const DbError&) {
+            throw notFound(productLookupCaption);
+        }
+        if (!found)
+            throw notFound();
+    }
+    // Locked by its name and the code as stored now: a product re-coded, renamed or deleted
+    // elsewhere since the rows were read is not booked under its old code.
+    if (!product.editByKey(QStringLiteral("MEGN;") + column, {product.value(u"MEGN"), code}))
+        throw changed();
+}
+
 qint64 NextItemNumber(TDataModule2& data, QChar slot)
 {
     return wholeNumber(data.tbl_T_Termek->value(slotTables(slot).itemNumberColumn)) + 1;
@@ -448,7 +496,7 @@ BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& wareho
     row.BIZ = entry.document.trimmed();
     row.KESZL = result.stockAfter;
     row.MEGJ = entry.note;
-    row.EA = entry.otherA.trimmed();
+    row.EA = entry.otherAAsTyped ? entry.otherA : entry.otherA.trimmed();
     row.EB = entry.otherB.trimmed();
     if (receipt) {
         row.BEVET = entry.quantity;
@@ -532,7 +580,7 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
     row.BIZ = entry.document.trimmed();
     row.RKBIZ = result.documentNumber;
     row.MEGJ = entry.note;
-    row.EA = entry.otherA.trimmed();
+    row.EA = entry.otherAAsTyped ? entry.otherA : entry.otherA.trimmed();
     row.EB = entry.otherB.trimmed();
 
     MovementRow receiving = row;

@@ -88,6 +88,8 @@ public:
         StockExceeded,           //!< more than the locked row's stock in the slot; see storedStock()
         TargetWarehouseNotFound, //!< the transfer's target is gone or renamed
         UnknownTargetSlot,       //!< the transfer target's VEMZKOD is no slot A to J
+        CodeNotFound,            //!< no product carries the code read (an empty code included)
+        CodeChanged,             //!< the product found by the code carries another code as stored now
     };
     BookingError(Kind kind, QString caption, QString message, QString lookupCaption = {},
                  std::optional<double> storedStock = std::nullopt);
@@ -182,11 +184,31 @@ struct MovementEntry {
     QString supplier;    //!< SZALL: the supplier typed on receipts, the manufacturer on issues
     QString document;    //!< the user's own document number (BIZ)
     QString note;        //!< the note memo's text, lines separated by CR LF
-    QString otherA;      //!< "Egyéb - A"
+    QString otherA;      //!< "Egyéb - A", trimmed unless otherAAsTyped
+    bool otherAAsTyped = false; //!< the barcode runs store their note as typed, blanks included
     QString otherB;      //!< "Egyéb - B"
     QString jobNumber;   //!< EC: issues only
 };
 using ReceiptEntry = MovementEntry;
+
+// ---- products chosen by a code read ----
+
+//! The product column that the product table's index order names when it is one of the code
+//! columns a reader can deliver (CIKKSZ, KODSZ, TKODSZ, SZSZ); empty otherwise.
+QString productCodeColumn(TDataModule2& data);
+
+//! Holds the product whose code column (productCodeColumn) holds `code` exactly, through the
+//! product table's filter, as the entry dialogs' select button holds a chosen product: located
+//! among the rows the table holds, else the table is read again once and located again; then the
+//! row that still carries its name and the code is locked and read as stored now. A booking started right
+//! after continues that row's transaction (see MovementEntry: the held row's MEGN as the
+//! product's name), so the product table is not read again for every code.
+//! Throws BookingError CodeNotFound (also for an empty code or no code column, without a lookup;
+//! lookupCaption "Gyártó adat keresés:" or, after the table was read again, "Termék adat
+//! keresés:" on a database error) or CodeChanged (re-coded, renamed or deleted elsewhere since
+//! the rows were read), with nothing held; a row another workstation holds gets the retry
+//! question of the edit error hook (SilentAbort when given up).
+void HoldProductByCode(TDataModule2& data, const QString& code);
 
 // Every booking refuses a quantity not above 0 before it touches anything, so a product row
 // the dialog holds stays held; so does the transfer for a target named as its source. Then one
