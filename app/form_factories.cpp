@@ -8,6 +8,7 @@
 #include "masterdata/warehouse_modify_dialog.h"
 #include "masterdata/warehouse_rename_dialog.h"
 #include "masterdata/warehouse_view_dialog.h"
+#include "movements/barcode_entries.h"
 #include "movements/issue_document.h"
 #include "movements/receipt_document.h"
 #include "movements/issue_entry.h"
@@ -48,6 +49,8 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TQuickReport35"), &make<vem::movements::TQuickReport35>},
         {QStringLiteral("TForm32"), &make<vem::movements::TForm32>},
         {QStringLiteral("TForm34"), &make<vem::movements::TForm34>},
+        {QStringLiteral("TForm48"), &make<vem::movements::TForm48>},
+        {QStringLiteral("TForm49"), &make<vem::movements::TForm49>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

@@ -2,6 +2,7 @@
 #include "platform/forms/focus_next.h"
 
 #include <QDialog>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -25,17 +26,7 @@ protected:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            return false;
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return false;
-        // Only the control that has the focus moves it: the key may come back here through a
-        // parent after the focus has already gone on.
-        auto* control = static_cast<QWidget*>(watched);
-        if (control->hasFocus())
-            if (QWidget* next = nextTabStop(control))
-                next->setFocus(Qt::TabFocusReason);
+        focusNextOnEnter(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
         return false; // the control still handles the key
     }
 };
@@ -53,10 +44,35 @@ void focusNextOnEnter(QWidget* control)
         new EnterMovesFocus(control);
 }
 
+bool focusNextOnEnter(QWidget* control, const QKeyEvent& key)
+{
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+        return false;
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    // Only the control that has the focus moves it: the key may come back here through a
+    // parent after the focus has already gone on.
+    if (!control->hasFocus())
+        return false;
+    QWidget* next = nextTabStop(control);
+    if (!next)
+        return false;
+    next->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 void focusNextOnEnter(std::initializer_list<QWidget*> controls)
 {
     for (QWidget* c : controls)
         focusNextOnEnter(c);
+}
+
+bool leavesForAnotherControl(const QEvent& event)
+{
+    if (event.type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 QWidget* nextTabStop(QWidget* from)

@@ -6,6 +6,8 @@
 #include <initializer_list>
 
 class QDialog;
+class QEvent;
+class QKeyEvent;
 
 namespace vem::forms {
 
@@ -16,6 +18,13 @@ namespace vem::forms {
 //! do not move. Attaching twice does nothing more.
 void focusNextOnEnter(QWidget* control);
 void focusNextOnEnter(std::initializer_list<QWidget*> controls);
+//! The same for one key pressed in `control`, for a dialog's own key handler: Enter moves the
+//! focus on when `control` has it; the key is not taken. True when the focus moved.
+bool focusNextOnEnter(QWidget* control, const QKeyEvent& key);
+
+//! The event is the focus leaving a control for another control of its window (an exit
+//! handler's moment); not the window losing it to another window or to a popup.
+bool leavesForAnotherControl(const QEvent& event);
 
 //! The tab stop that follows `from` in its window's tab order (as focusNextOnEnter moves);
 //! null when there is none besides `from`.

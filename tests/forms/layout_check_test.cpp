@@ -28,6 +28,10 @@ namespace {
 
 // Controls meant to lie on one another.
 const QList<LayoutAllowance> intendedOverlaps = {
+    // The reading dialogs show only the count; the edits the reader types into lie below the
+    // client area and still take the focus and the keys.
+    {"Form49", Kind::Outside, "Edit1", "the reader's edit, out of sight by design"},
+    {"Form49", Kind::Outside, "Edit2", "the second edit, out of sight by design"},
 };
 
 // Findings left as they are: texts that the given widths cut, placements not corrected yet.
