@@ -51,6 +51,10 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm34"), &make<vem::movements::TForm34>},
         {QStringLiteral("TForm48"), &make<vem::movements::TForm48>},
         {QStringLiteral("TForm49"), &make<vem::movements::TForm49>},
+        {QStringLiteral("TForm172"), &make<vem::movements::TForm172>},
+        {QStringLiteral("TForm173"), &make<vem::movements::TForm173>},
+        {QStringLiteral("TForm174"), &make<vem::movements::TForm174>},
+        {QStringLiteral("TForm175"), &make<vem::movements::TForm175>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

@@ -32,6 +32,10 @@ const QList<LayoutAllowance> intendedOverlaps = {
     // client area and still take the focus and the keys.
     {"Form49", Kind::Outside, "Edit1", "the reader's edit, out of sight by design"},
     {"Form49", Kind::Outside, "Edit2", "the second edit, out of sight by design"},
+    {"Form173", Kind::Outside, "Edit1", "the reader's edit, out of sight by design"},
+    {"Form173", Kind::Outside, "Edit2", "the second edit, out of sight by design"},
+    {"Form175", Kind::Outside, "Edit1", "the reader's edit, out of sight by design"},
+    {"Form175", Kind::Outside, "Edit2", "the second edit, out of sight by design"},
 };
 
 // Findings left as they are: texts that the given widths cut, placements not corrected yet.
