@@ -2,6 +2,7 @@
 #include "app/form_factories.h"
 
 #include "masterdata/code_tables.h"
+#include "masterdata/partner_tables.h"
 #include "masterdata/product_add_dialog.h"
 #include "masterdata/warehouse_add_dialog.h"
 #include "masterdata/warehouse_choice_dialog.h"
@@ -37,6 +38,10 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm6"), &make<vem::masterdata::TForm6>},
         {QStringLiteral("TForm7"), &make<vem::masterdata::TForm7>},
         {QStringLiteral("TForm8"), &make<vem::masterdata::TForm8>},
+        {QStringLiteral("TForm9"), &make<vem::masterdata::TForm9>},
+        {QStringLiteral("TForm10"), &make<vem::masterdata::TForm10>},
+        {QStringLiteral("TForm11"), &make<vem::masterdata::TForm11>},
+        {QStringLiteral("TForm12"), &make<vem::masterdata::TForm12>},
         {QStringLiteral("TForm24"), &make<vem::masterdata::TForm24>},
         {QStringLiteral("TForm19"), &make<vem::masterdata::TForm19>},
         {QStringLiteral("TForm20"), &make<vem::masterdata::TForm20>},

@@ -101,6 +101,12 @@ void seed(TestDatabase& db)
                        "VALUES ('%1', '%2', '2026.12.28', 'Fő raktár a telephely hátsó csarnokában', 'BEVW', 'KIAW', 'ATVW', 0, '', 'A', "
                        "'Mérlegképes könyvelő', 'Hétfőtől péntekig', 'Szállítás: 8-16 óra')")
             .arg(warehouseName, warehouseType),
+        QStringLiteral("INSERT INTO Orsz (KOD, MEGNEV, JEL) VALUES ('HU', 'Magyarország', 'H')"),
+        QStringLiteral("INSERT INTO Gyarto (GYART, ORSZ, KCIM, IRSZAM, TELEP, UTCA, HAZSZ, TEL, FAX, EMAIL, WWW, UINT, EA, EB, EC, MEGJ) "
+                       "VALUES ('Magyar Ablakgyár Kft', 'Magyarország', 'Industriestraße 128, A-1100 Wien, Österreich', '1051', "
+                       "'Budapest V.', 'Szabadság tér', '12/B', '(1) - 234-5678', '(1) - 234-5679', 'info@ablakgyar.hu', "
+                       "'https://www.magyarablakgyar.hu', 'Kovács Erzsébet', 'Hétfőtől péntekig', 'Szállítás: 8-16 óra', "
+                       "'Mérlegképes könyvelő', 'Fő beszállító\r\nablakok és ajtók')"),
         QStringLiteral("INSERT INTO Termek (TIP, MEGN, CIKKSZ, KODSZ, ME, GYART, AKTIV, UJ, KESZLA) "
                        "VALUES ('%1', 'Hőszigetelt ablakkeret 120x140', 'AK-1200-1400-WH', '0123456789', 'darab', "
                        "'Magyar Ablakgyár Kft', 1, 0, 1234567.5)")
