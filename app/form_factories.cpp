@@ -2,6 +2,7 @@
 #include "app/form_factories.h"
 
 #include "masterdata/code_tables.h"
+#include "masterdata/master_data_selector.h"
 #include "masterdata/partner_tables.h"
 #include "masterdata/product_add_dialog.h"
 #include "masterdata/warehouse_add_dialog.h"
@@ -48,6 +49,7 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm21"), &make<vem::masterdata::TForm21>},
         {QStringLiteral("TForm28"), &make<vem::masterdata::TForm28>},
         {QStringLiteral("TForm29"), &make<vem::masterdata::TForm29>},
+        {QStringLiteral("TForm158"), &make<vem::masterdata::TForm158>},
         {QStringLiteral("TForm30"), &make<vem::movements::TForm30>},
         {QStringLiteral("TQuickReport31"), &make<vem::movements::TQuickReport31>},
         {QStringLiteral("TQuickReport33"), &make<vem::movements::TQuickReport33>},
