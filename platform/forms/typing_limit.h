@@ -1,30 +1,16 @@
-// A limit on what the user can type into a line edit that leaves longer texts set by the program
-// whole (QLineEdit's maxLength cuts those too).
+// A limit on what the user types into an edit that leaves the program's own texts whole.
 #pragma once
-
-#include <QString>
-#include <QValidator>
 
 class QLineEdit;
 
 namespace vem::forms {
 
-//! Typing, pasting and input methods can make the edit's text no longer than `limit`
-//! characters, or than it was before the change when it was longer already (a longer text set
-//! by the program can still be shortened). setText() is not limited but by maxLength.
-class TypingLimit : public QValidator {
-    Q_OBJECT
-public:
-    TypingLimit(QLineEdit* edit, int limit);
-
-    State validate(QString& input, int& pos) const override;
-
-private:
-    int m_limit;
-    QString m_before; // the edit's text before the change being validated
-};
-
-//! Installs a TypingLimit on the edit.
-void limitTyping(QLineEdit* edit, int limit);
+//! From now on the user cannot make `edit`'s text longer than `length` characters, by typing,
+//! pasting or dropping; a change that would is refused whole. Texts the program sets (setText,
+//! a choice from a combo box's list) are kept whole at any length, and the user may still
+//! shorten them; typing into such a text stays refused until it is no longer than `length`.
+//! QLineEdit::setMaxLength cannot do this: it cuts every text, the program's too. Installs a
+//! validator on `edit`, replacing any other.
+void limitTyping(QLineEdit* edit, int length);
 
 } // namespace vem::forms
