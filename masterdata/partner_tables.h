@@ -1,5 +1,5 @@
-// The manufacturer dialogs: the add, modify, delete and rename dialogs of the manufacturer table,
-// each a partner dialog base with the table's fields and its own parameters.
+// The manufacturer and supplier dialogs: the add, modify, delete and one-value dialogs of the two
+// partner tables, each a partner dialog base with the table's fields and its own parameters.
 #pragma once
 
 #include "masterdata/partner_add_dialog.h"
@@ -8,7 +8,7 @@
 
 namespace vem::masterdata {
 
-enum class Partner { Manufacturers };
+enum class Partner { Manufacturers, Suppliers };
 
 //! A partner table's fields and texts.
 const PartnerTable& partnerTable(Partner partner);
@@ -39,6 +39,49 @@ class TForm12 : public PartnerValueDialog {
     Q_OBJECT
 public:
     explicit TForm12(QWidget* parent = nullptr);
+};
+
+//! TForm13: adding a supplier.
+class TForm13 : public PartnerAddDialog {
+    Q_OBJECT
+public:
+    explicit TForm13(QWidget* parent = nullptr);
+};
+
+//! TForm15: changing a supplier's data; "N", "A" and "B" change its name, tax number and bank
+//! account.
+class TForm15 : public PartnerRecordDialog {
+    Q_OBJECT
+public:
+    explicit TForm15(QWidget* parent = nullptr);
+};
+
+//! TForm14: deleting a supplier.
+class TForm14 : public PartnerRecordDialog {
+    Q_OBJECT
+public:
+    explicit TForm14(QWidget* parent = nullptr);
+};
+
+//! TForm16: renaming the current supplier.
+class TForm16 : public PartnerValueDialog {
+    Q_OBJECT
+public:
+    explicit TForm16(QWidget* parent = nullptr);
+};
+
+//! TForm17: changing the current supplier's tax number.
+class TForm17 : public PartnerValueDialog {
+    Q_OBJECT
+public:
+    explicit TForm17(QWidget* parent = nullptr);
+};
+
+//! TForm18: changing the current supplier's bank account number.
+class TForm18 : public PartnerValueDialog {
+    Q_OBJECT
+public:
+    explicit TForm18(QWidget* parent = nullptr);
 };
 
 } // namespace vem::masterdata

@@ -35,7 +35,8 @@ PartnerValueDialog::PartnerValueDialog(const PartnerTable& partner, const Partne
 {
     if (!params.label.isEmpty())
         Label1 = vem::forms::addLabel(this, QStringLiteral("Label1"), params.label, QRect(8, 20, 130, 17));
-    const QRect rect(140, 18, controlWidth(m_field), 21);
+    // Without a label the value starts at the left margin.
+    const QRect rect(Label1 ? 140 : 8, 18, controlWidth(m_field), 21);
     if (m_field.input == FieldInput::Masked) {
         editor = vem::forms::place<vem::forms::MaskEdit>(this, m_field.addControl, rect);
         static_cast<vem::forms::MaskEdit*>(editor)->setEditMask(m_field.mask);

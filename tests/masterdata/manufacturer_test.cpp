@@ -6,10 +6,9 @@
 #include "platform/forms/db_edit.h"
 #include "platform/forms/db_lookup_combo_box.h"
 #include "platform/forms/db_memo.h"
-#include "tests/masterdata/masterdata_fixture.h"
+#include "tests/masterdata/partner_fixture.h"
 #include "tests/support/dialog_script.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,46 +34,10 @@ const QString dbError = QStringLiteral("Hiba történt !!!");
 const QString settlements = QStringLiteral("INSERT INTO Irsz (IRSZ, TELEP, TELK) VALUES ('1110', 'Budapest XI.', '1'), "
                                            "('1051', 'Budapest V.', '1'), ('2000', 'Szentendre', '26'), ('7100', 'Szekszárd', NULL)");
 
-template <typename T>
-T* dialog(const QString& objectName)
-{
-    auto* d = qobject_cast<T*>(vem::ui::formByName(objectName));
-    if (!d)
-        qWarning("no %s", qPrintable(objectName));
-    return d;
-}
-
-template <typename T = QLineEdit>
-T* child(QWidget* w, const char* name)
-{
-    auto* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qWarning("no %s", name);
-    return c;
-}
-
-// Types into an edit of an active dialog and leaves it with Tab, as the user does.
-void typeAndLeave(QWidget* window, QLineEdit* edit, const QString& text)
-{
-    QApplication::setActiveWindow(window);
-    edit->setFocus();
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Delete);
-    else
-        QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Tab);
-    QCoreApplication::processEvents();
-}
-
 // Whether another workstation can lock the manufacturer's row at once.
 bool lockableElsewhere(TestDatabase& db, const QString& name)
 {
-    QSqlQuery q(db.connection());
-    bool ok = q.exec(QStringLiteral("START TRANSACTION"));
-    ok = ok && q.exec(QStringLiteral("SELECT GYART FROM Gyarto WHERE GYART = '%1' FOR UPDATE NOWAIT").arg(name));
-    QSqlQuery(db.connection()).exec(QStringLiteral("ROLLBACK"));
-    return ok;
+    return vem::test::lockableElsewhere(db, "Gyarto", "GYART", name);
 }
 
 QStringList storedNames(TestDatabase& db)
