@@ -240,8 +240,9 @@ void PartnerRecordDialog::finishEdit()
     if (!editing(t))
         return;
     // As a move to another row would: a changed row is posted, an unchanged one released, so no
-    // row lock outlives the dialog.
-    if (t.isModified())
+    // row lock outlives the dialog. Typing on an empty table starts a new row, which this dialog
+    // never adds (every navigator button gives it up): a nameless row is not stored.
+    if (t.isModified() && t.state() == TableState::Edit)
         t.post();
     else
         t.cancel();

@@ -240,6 +240,33 @@ private Q_SLOTS:
         d->speedButton(QStringLiteral("SpeedButton1"))->click(); // no rename dialog opens
         VEM_VERIFY_SCRIPT(messages);
         d->hide();
+
+        // Typing or choosing a country on the empty table starts a new row; closing gives it up,
+        // as every navigator button does: no nameless manufacturer is stored.
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Orsz (KOD, MEGNEV, JEL) VALUES ('HU', 'Magyarország', 'H')"));
+        running.data().tbl_T_Orsz->refresh();
+        const std::function<void()> changes[] = {
+            [d] {
+                auto* street = child<vem::forms::DbEdit>(d, "DBEdit5");
+                QApplication::setActiveWindow(d);
+                street->setFocus();
+                QTest::keyClicks(street, QStringLiteral("Kossuth"));
+            },
+            [d] {
+                auto* country = child<vem::forms::DbLookupComboBox>(d, "DBLookupComboBox1");
+                const int item = country->findText(QStringLiteral("Magyarország"));
+                country->setCurrentIndex(item);
+                emit country->activated(item);
+            },
+        };
+        for (const auto& change : changes) {
+            d->show();
+            change();
+            QCOMPARE(running.data().tbl_T_Gyarto->state(), vem::db::TableState::Insert);
+            d->close();
+            QCOMPARE(running.data().tbl_T_Gyarto->state(), vem::db::TableState::Browse);
+            QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM Gyarto")), QStringList{QStringLiteral("0")});
+        }
     }
 
     void deletingOnlyTheRowShown()
