@@ -152,8 +152,20 @@ void PartnerAddDialog::BitBtn3Click()
     clearInputs();
 }
 
+// Only a text the user changed is looked up: tabbing through a field that a lookup filled, or
+// that holds what was already looked up, would otherwise overwrite the other field with the
+// first match in settlement order (a post code "1011" turned into "1138").
+static bool typedSinceLookup(QLineEdit* edit)
+{
+    const bool typed = edit->isModified();
+    edit->setModified(false);
+    return typed;
+}
+
 void PartnerAddDialog::Edit4Exit()
 {
+    if (!typedSinceLookup(m_postCode))
+        return;
     if (const std::optional<Settlement> s = SettlementLookup(*m_settlements, SettlementKey::PostCode, m_postCode->text())) {
         m_settlement->setText(s->name);
         setText(QStringLiteral("TEL"), s->phonePrefix());
@@ -163,6 +175,8 @@ void PartnerAddDialog::Edit4Exit()
 
 void PartnerAddDialog::Edit5Exit()
 {
+    if (!typedSinceLookup(m_settlement))
+        return;
     if (const std::optional<Settlement> s = SettlementLookup(*m_settlements, SettlementKey::Name, m_settlement->text())) {
         m_postCode->setText(s->postCode);
         setText(QStringLiteral("TEL"), s->phonePrefix());

@@ -209,12 +209,18 @@ bool PartnerRecordDialog::eventFilter(QObject* watched, QEvent* event)
 
 void PartnerRecordDialog::settlementFieldExit(SettlementKey key)
 {
+    auto* edit = static_cast<forms::DbEdit*>(m_controls.value(key == SettlementKey::PostCode ? QStringLiteral("IRSZAM")
+                                                                                            : QStringLiteral("TELEP")));
+    // Only a text the user changed is looked up: tabbing through a stored row would otherwise
+    // overwrite its post code with the first match of its settlement's name.
+    const bool typed = edit->isModified();
+    edit->setModified(false);
+    if (!typed)
+        return;
     // What was typed goes into the row first, so the lookup's values are not overwritten by it
     // when the control lets go of the focus.
     if (!forms::FieldLink::updateRecord(m_source))
         return;
-    const auto* edit = static_cast<forms::DbEdit*>(m_controls.value(key == SettlementKey::PostCode ? QStringLiteral("IRSZAM")
-                                                                                                  : QStringLiteral("TELEP")));
     const std::optional<Settlement> s = SettlementLookup(*m_settlements, key, edit->text());
     vem::db::Table& t = *table();
     if (!s || (t.asString(u"IRSZAM") == s->postCode && t.asString(u"TELEP") == s->name))

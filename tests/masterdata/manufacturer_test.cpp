@@ -75,6 +75,9 @@ private Q_SLOTS:
         QCOMPARE(child(d, "Edit5")->text(), QStringLiteral("Budapest V."));
         QCOMPARE(child(d, "Edit8")->text(), QStringLiteral("(1) - "));
         QCOMPARE(child(d, "Edit9")->text(), QStringLiteral("(1) - "));
+        // Tabbing through the settlement the lookup filled looks nothing up again.
+        leaveUntyped(d, child(d, "Edit5"));
+        QCOMPARE(child(d, "Edit4")->text(), QStringLiteral("10"));
         // A settlement's beginning: its post code; the settlement keeps what was typed.
         typeAndLeave(d, child(d, "Edit5"), QStringLiteral("Szen"));
         QCOMPARE(child(d, "Edit4")->text(), QStringLiteral("2000"));
@@ -205,6 +208,17 @@ private Q_SLOTS:
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT_WS('/', IRSZAM, TELEP, UTCA) FROM Gyarto WHERE GYART = 'Alfa'")),
                  QStringList{QStringLiteral("1051/Budapest V./Fő utca 2")});
         QVERIFY(lockableElsewhere(*db, QStringLiteral("Alfa")));
+
+        // Tabbing through a stored post code and settlement changes neither: a post code that
+        // is not the settlement's first stays.
+        VEM_EXEC(db, QStringLiteral("UPDATE Gyarto SET IRSZAM = '1053' WHERE GYART = 'Alfa'"));
+        t.refresh();
+        d->show();
+        leaveUntyped(d, child<QLineEdit>(d, "DBEdit3"));
+        leaveUntyped(d, child<QLineEdit>(d, "DBEdit4"));
+        d->close();
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT_WS('/', IRSZAM, TELEP) FROM Gyarto WHERE GYART = 'Alfa'")),
+                 QStringList{QStringLiteral("1053/Budapest V.")});
 
         // A country longer than the column is stored cut to it.
         VEM_EXEC(db, QStringLiteral("INSERT INTO Orsz (KOD, MEGNEV, JEL) VALUES ('AE', 'Egyesült Arab Emírségek', 'UAE')"));

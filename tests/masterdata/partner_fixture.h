@@ -45,6 +45,15 @@ inline void typeAndLeave(QWidget* window, QLineEdit* edit, const QString& text)
     QCoreApplication::processEvents();
 }
 
+//! Puts the focus into `edit` and leaves it by Tab without typing.
+inline void leaveUntyped(QWidget* window, QLineEdit* edit)
+{
+    QApplication::setActiveWindow(window);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
 //! Whether another workstation can lock at once the row of `table` whose `column` is `value`
 //! (table and column are the test's own fixed texts).
 inline bool lockableElsewhere(TestDatabase& db, const char* table, const char* column, const QString& value)
