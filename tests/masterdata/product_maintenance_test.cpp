@@ -1,7 +1,10 @@
 // The product modify, rename and delete dialogs inside the application: the modify dialog leaves
 // no product locked however it closes, its "G" changes the product shown, its numeric fields
-// refuse what is no number with their own messages, and its picture is stored with the row.
+// refuse what is no number with their own messages, and its picture is stored with the row. The
+// rename tests a name over every product on the server, keeps leading blanks, and continues the
+// item numbers of a name that movement rows hold.
 #include "masterdata/product_modify_dialog.h"
+#include "masterdata/product_rename_dialog.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_edit.h"
 #include "platform/forms/db_image.h"
@@ -19,12 +22,14 @@
 
 using namespace vem::test;
 using vem::masterdata::TForm25;
+using vem::masterdata::TForm26;
 using Action = vem::forms::DbNavigator::Action;
 
 namespace {
 
 const QString errorCaption = QStringLiteral("Hiba történt:");
 const QString attention = QStringLiteral("Figyelem:");
+const QString renameStored = QStringLiteral("Már szerepel ilyen nevű termék az adatállományban !!!");
 
 bool lockable(TestDatabase& db, const QString& name)
 {
@@ -295,6 +300,136 @@ private Q_SLOTS:
         }
         d->hide();
         QVERIFY(serverColumn(*db, QStringLiteral("SELECT MEGN FROM Termek")).isEmpty());
+    }
+
+    void renameRefusals_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("message");
+        const QString required = QStringLiteral("Termék nevének megadása kötelező !!!");
+        QTest::newRow("unchanged") << QStringLiteral("Csavar") << errorCaption << renameStored;
+        QTest::newRow("unchanged, trailing blanks") << QStringLiteral("Csavar  ") << errorCaption << renameStored;
+        QTest::newRow("hidden by the filter") << QStringLiteral("Rejtett") << errorCaption << renameStored;
+        QTest::newRow("stored since elsewhere") << QStringLiteral("Máshol") << errorCaption << renameStored;
+        QTest::newRow("empty") << QString() << attention << required;
+        QTest::newRow("blanks") << QStringLiteral("   ") << attention << required;
+    }
+
+    void renameRefusals()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, message);
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN) VALUES ('Anya'), ('Csavar'), ('Rejtett')"));
+        RunningApp running(*db);
+        vem::db::Table& t = *running.data().tbl_T_Termek;
+        t.setFilter(QStringLiteral("MEGN <> 'Rejtett'"));
+        t.setFiltered(true);
+        QVERIFY(t.locate(u"MEGN", QStringLiteral("Csavar")));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN) VALUES ('Máshol')"));
+        auto* d = dialog<TForm26>(QStringLiteral("Form26"));
+        QVERIFY(d);
+        d->show();
+        QCOMPARE(d->Edit1->text(), QStringLiteral("Csavar"));
+        d->Edit1->setText(name);
+        {
+            MessageScript script;
+            script.expect(caption, message);
+            d->BitBtn2->click();
+            VEM_VERIFY_SCRIPT(script);
+        }
+        QCOMPARE(t.asString(u"MEGN"), QStringLiteral("Csavar"));
+        QCOMPARE(t.state(), vem::db::TableState::Browse);
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT MEGN FROM Termek ORDER BY MEGN")),
+                 (QStringList{"Anya", "Csavar", "Máshol", "Rejtett"}));
+        d->BitBtn3->click();
+        QCOMPARE(d->Edit1->text(), QStringLiteral("Csavar"));
+        d->hide();
+    }
+
+    // Stored as typed, leading blanks kept; a name only movement rows hold goes on with their
+    // numbers in each warehouse, and a name none hold starts again.
+    void renameStoresTheNameAndContinuesItemNumbers()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, TTSZA, TTSZB, KESZLA) VALUES ('Anya', 2, 2, 0), ('Csavar', 5, 2, 3)"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO VemzA_mozg (MEGN, TTSZ) VALUES ('Csavar', 5)"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO VemzB_mozg (MEGN, TTSZ) VALUES ('Régi', 4), ('Régi', 9), ('régi', 20)"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO VemzJ_mozg (MEGN, TTSZ) VALUES ('Régi', 1)"));
+        RunningApp running(*db);
+        vem::db::Table& t = *running.data().tbl_T_Termek;
+        QVERIFY(t.locate(u"MEGN", QStringLiteral("Csavar")));
+        auto* d = dialog<TForm26>(QStringLiteral("Form26"));
+        QVERIFY(d);
+        d->show();
+        QCOMPARE(d->Edit1->maxLength(), 30);
+        d->Edit1->setText(QStringLiteral("Régi"));
+        d->BitBtn2->click();
+        // Anya's TTSZI and TTSZJ are NULL, left out.
+        const QString items = QStringLiteral("SELECT CONCAT_WS('|', CONCAT('[', MEGN, ']'), TTSZA, TTSZB, TTSZI, TTSZJ, KESZLA) FROM Termek "
+                                             "ORDER BY MEGN");
+        QCOMPARE(serverColumn(*db, items), (QStringList{"[Anya]|2|2|0", "[Régi]|0|9|0|1|3"}));
+        QVERIFY(lockable(*db, QStringLiteral("Régi")));
+
+        d->hide();
+        d->show();
+        QCOMPARE(d->Edit1->text(), QStringLiteral("Régi"));
+        d->Edit1->setText(QStringLiteral("  Csavar"));
+        d->BitBtn2->click();
+        QCOMPARE(serverColumn(*db, items), (QStringList{"[  Csavar]|5|0|0|0|3", "[Anya]|2|2|0"}));
+        QCOMPARE(t.asString(u"MEGN"), QStringLiteral("  Csavar"));
+        d->hide();
+    }
+
+    void renameStoppedByADatabaseError()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN) VALUES ('Csavar')"));
+        RunningApp running(*db);
+        QVERIFY(running.data().tbl_T_Termek->locate(u"MEGN", QStringLiteral("Csavar")));
+        auto* d = dialog<TForm26>(QStringLiteral("Form26"));
+        QVERIFY(d);
+        d->show();
+        d->Edit1->setText(QStringLiteral("Új"));
+        VEM_EXEC(db, QStringLiteral("RENAME TABLE Termek TO Termek_el"));
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("Termék adat módosítás:"), QStringLiteral("Hiba történt !!!"));
+            d->BitBtn2->click();
+            VEM_VERIFY_SCRIPT(script);
+        }
+        VEM_EXEC(db, QStringLiteral("RENAME TABLE Termek_el TO Termek"));
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT MEGN FROM Termek")), QStringList{"Csavar"});
+        d->hide();
+    }
+
+    // "M" opens the rename on the product shown; a change pending in the modify dialog is
+    // stored with the new name.
+    void renameFromTheModifyDialog()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, SZIN) VALUES ('Anya', ''), ('Csavar', '')"));
+        RunningApp running(*db);
+        TForm25* d = modifyDialogOn(running, QStringLiteral("Csavar"));
+        QVERIFY(d);
+        typeAndLeave(d, child<vem::forms::DbEdit>(d, "DBEdit18"), QStringLiteral("piros"));
+        ModalScript modal;
+        modal.expect(QStringLiteral("Form26"), [](QDialog* rename) {
+            auto* r = qobject_cast<TForm26*>(rename);
+            QVERIFY(r);
+            QCOMPARE(r->Edit1->text(), QStringLiteral("Csavar"));
+            r->Edit1->setText(QStringLiteral("Csavar M6"));
+            r->BitBtn2->click();
+        });
+        d->SpeedButton2->click();
+        VEM_VERIFY_SCRIPT(modal);
+        QCOMPARE(child<vem::forms::DbEdit>(d, "DBEdit1")->text(), QStringLiteral("Csavar M6"));
+        d->hide();
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT(MEGN, '/', SZIN) FROM Termek ORDER BY MEGN")),
+                 (QStringList{"Anya/", "Csavar M6/piros"}));
+        QVERIFY(lockable(*db, QStringLiteral("Csavar M6")));
     }
 };
 
