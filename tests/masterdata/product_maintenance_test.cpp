@@ -2,7 +2,9 @@
 // no product locked however it closes, its "G" changes the product shown, its numeric fields
 // refuse what is no number with their own messages, and its picture is stored with the row. The
 // rename tests a name over every product on the server, keeps leading blanks, and continues the
-// item numbers of a name that movement rows hold.
+// item numbers of a name that movement rows hold. The delete dialog deletes only the product
+// shown, and its movement rows stay.
+#include "masterdata/product_delete_dialog.h"
 #include "masterdata/product_modify_dialog.h"
 #include "masterdata/product_rename_dialog.h"
 #include "platform/db/table.h"
@@ -23,6 +25,7 @@
 using namespace vem::test;
 using vem::masterdata::TForm25;
 using vem::masterdata::TForm26;
+using vem::masterdata::TForm27;
 using Action = vem::forms::DbNavigator::Action;
 
 namespace {
@@ -430,6 +433,65 @@ private Q_SLOTS:
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT(MEGN, '/', SZIN) FROM Termek ORDER BY MEGN")),
                  (QStringList{"Anya/", "Csavar M6/piros"}));
         QVERIFY(lockable(*db, QStringLiteral("Csavar M6")));
+    }
+
+    // The product shown is deleted after the question; its movement rows stay. A product deleted
+    // elsewhere meanwhile leaves another row current after the refresh: nothing is deleted.
+    void deleteTheProductShown()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, GYART) VALUES ('Anya', 'Magyar Ablakgyár Kft'), ('Bilincs', ''), "
+                                    "('Csavar', '')"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO VemzA_mozg (MEGN, TTSZ, BEVET) VALUES ('Csavar', 1, 10), ('Csavar', 2, 5)"));
+        RunningApp running(*db);
+        vem::db::Table& t = *running.data().tbl_T_Termek;
+        auto* d = dialog<TForm27>(QStringLiteral("Form27"));
+        QVERIFY(d);
+        QVERIFY(t.locate(u"MEGN", QStringLiteral("Csavar")));
+        d->show();
+        QCOMPARE(d->windowTitle(), QStringLiteral("Termék adatok törlése:"));
+        QCOMPARE(d->Label2->text(), QStringLiteral("3"));
+        QCOMPARE(d->DBNavigator1->visibleButtons(),
+                 (QList<Action>{Action::First, Action::Prior, Action::Next, Action::Last, Action::Delete, Action::Refresh}));
+        for (const char* edit : {"DBEdit1", "DBEdit2", "DBEdit9", "DBEdit24"})
+            QVERIFY2(child<vem::forms::DbEdit>(d, edit)->isReadOnly(), edit);
+        QVERIFY(d->DBImage1->isReadOnly());
+        QStringList items;
+        for (QAction* a : d->DBImage1->popupMenu()->actions())
+            items << a->text();
+        QCOMPARE(items, (QStringList{"Igazítás középre", "Kitöltés"}));
+
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("Törlés jóváhagyás:"), QStringLiteral("Biztosan törölhető ?"), vem::ui::Answer::Yes);
+            d->DBNavigator1->trigger(Action::Delete);
+            VEM_VERIFY_SCRIPT(script);
+        }
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT MEGN FROM Termek ORDER BY MEGN")), (QStringList{"Anya", "Bilincs"}));
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT(MEGN, '/', TTSZ, '/', BEVET) FROM VemzA_mozg ORDER BY TTSZ")),
+                 (QStringList{"Csavar/1/10", "Csavar/2/5"}));
+        QCOMPARE(d->Label2->text(), QStringLiteral("2"));
+
+        // Deleted on another workstation: the refresh stands on another product, kept.
+        QVERIFY(t.locate(u"MEGN", QStringLiteral("Bilincs")));
+        VEM_EXEC(db, QStringLiteral("DELETE FROM Termek WHERE MEGN = 'Bilincs'"));
+        d->DBNavigator1->trigger(Action::Delete);
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT MEGN FROM Termek")), QStringList{"Anya"});
+        QCOMPARE(d->Label2->text(), QStringLiteral("1"));
+        QCOMPARE(t.asString(u"MEGN"), QStringLiteral("Anya"));
+        d->grab().save(QStringLiteral("/tmp/product_delete.png"));
+
+        // Emptied elsewhere: the refresh shows "0" without a word, the delete is refused.
+        VEM_EXEC(db, QStringLiteral("DELETE FROM Termek"));
+        d->DBNavigator1->trigger(Action::Refresh);
+        QCOMPARE(d->Label2->text(), QStringLiteral("0"));
+        {
+            MessageScript script;
+            script.expect(attention, QStringLiteral("Üres a termék adattábla !"));
+            d->DBNavigator1->trigger(Action::Delete);
+            VEM_VERIFY_SCRIPT(script);
+        }
+        d->hide();
     }
 };
 
