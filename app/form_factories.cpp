@@ -5,6 +5,9 @@
 #include "masterdata/master_data_selector.h"
 #include "masterdata/partner_tables.h"
 #include "masterdata/product_add_dialog.h"
+#include "masterdata/product_delete_dialog.h"
+#include "masterdata/product_modify_dialog.h"
+#include "masterdata/product_rename_dialog.h"
 #include "masterdata/warehouse_add_dialog.h"
 #include "masterdata/warehouse_choice_dialog.h"
 #include "masterdata/warehouse_modify_dialog.h"
@@ -50,6 +53,9 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm17"), &make<vem::masterdata::TForm17>},
         {QStringLiteral("TForm18"), &make<vem::masterdata::TForm18>},
         {QStringLiteral("TForm24"), &make<vem::masterdata::TForm24>},
+        {QStringLiteral("TForm25"), &make<vem::masterdata::TForm25>},
+        {QStringLiteral("TForm26"), &make<vem::masterdata::TForm26>},
+        {QStringLiteral("TForm27"), &make<vem::masterdata::TForm27>},
         {QStringLiteral("TForm19"), &make<vem::masterdata::TForm19>},
         {QStringLiteral("TForm20"), &make<vem::masterdata::TForm20>},
         {QStringLiteral("TForm21"), &make<vem::masterdata::TForm21>},

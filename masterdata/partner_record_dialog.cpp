@@ -3,6 +3,7 @@
 
 #include "data/module/data_module.h"
 #include "masterdata/navigator_hints.h"
+#include "masterdata/record_store.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/db_edit.h"
@@ -10,6 +11,7 @@
 #include "platform/forms/db_memo.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/hints.h"
+#include "platform/forms/pending_edit.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
@@ -162,13 +164,7 @@ bool PartnerRecordDialog::deleteBeforeAction(DbNavigator::Action action)
     vem::db::Table& t = *table();
     if (action != DbNavigator::Action::Refresh && action != DbNavigator::Action::Delete)
         return true;
-    // The row the user sees, by its key values, kept before the refresh.
-    const QStringList keys = t.keyFields();
-    QVariantList shown;
-    const bool hadRow = !t.isEmpty();
-    if (hadRow)
-        for (const QString& key : keys)
-            shown << t.value(key);
+    const ShownRow shown(t);
     t.refresh();
     writeCount();
     if (action == DbNavigator::Action::Refresh)
@@ -179,12 +175,7 @@ bool PartnerRecordDialog::deleteBeforeAction(DbNavigator::Action action)
     }
     // Deleted or renamed on another workstation meanwhile: the refresh stands on another row,
     // which the user has not seen, and nothing is deleted.
-    if (!hadRow)
-        return false;
-    for (int i = 0; i < keys.size(); ++i)
-        if (t.value(keys[i]) != shown[i])
-            return false;
-    return true;
+    return shown.isCurrent(t);
 }
 
 void PartnerRecordDialog::speedButtonClick(const PartnerSpeedButton& button)
@@ -236,22 +227,7 @@ void PartnerRecordDialog::hideEvent(QHideEvent* event)
     PartnerDialog::hideEvent(event);
     // Minimising is no closing.
     if (!event->spontaneous() && !m_params.readOnly && table())
-        vem::ui::runGuarded(this, [this] { finishEdit(); });
-}
-
-void PartnerRecordDialog::finishEdit()
-{
-    vem::db::Table& t = *table();
-    forms::FieldLink::updateRecord(m_source);
-    if (!editing(t))
-        return;
-    // As a move to another row would: a changed row is posted, an unchanged one released, so no
-    // row lock outlives the dialog. Typing on an empty table starts a new row, which this dialog
-    // never adds (every navigator button gives it up): a nameless row is not stored.
-    if (t.isModified() && t.state() == TableState::Edit)
-        t.post();
-    else
-        t.cancel();
+        vem::ui::runGuarded(this, [this] { vem::forms::finishPendingEdit(*m_source); });
 }
 
 } // namespace vem::masterdata

@@ -4,6 +4,7 @@
 #include "platform/forms/widget_builders.h"
 
 #include "data/module/data_module.h"
+#include "masterdata/product_layout.h"
 #include "masterdata/record_store.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
@@ -13,8 +14,6 @@
 #include "platform/forms/focus_next.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/mask_edit.h"
-#include "platform/forms/picture_file_dialog.h"
-#include "platform/imaging/picture.h"
 #include "platform/text/number_text.h"
 #include "platform/ui/cursor_guard.h"
 #include "platform/ui/exceptions.h"
@@ -24,15 +23,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <random>
-#include <stdexcept>
 
 namespace vem::masterdata {
 
@@ -44,19 +40,6 @@ const QString wholeMask = QStringLiteral("999999999;1;_");
 const QString weightMask = QStringLiteral("9999,99;1;_");
 constexpr int nameLength = 30;  // MEGN
 constexpr int groupLength = 15; // TCSA, TCSB, TCSC
-
-qint64 drawCode()
-{
-    // One generator for the run, seeded once from the system's entropy and the clock.
-    static std::mt19937_64 generator = [] {
-        std::random_device device;
-        std::seed_seq seed{device(), device(), unsigned(QDateTime::currentMSecsSinceEpoch()),
-                           unsigned(QDateTime::currentMSecsSinceEpoch() >> 32)};
-        return std::mt19937_64(seed);
-    }();
-    std::uniform_int_distribution<qint64> codes(0, productCodeBound - 1);
-    return codes(generator);
-}
 
 // Only digits, and the decimal comma where `comma` allows it; an empty text passes.
 bool numberText(const QString& text, bool comma)
@@ -171,21 +154,6 @@ void openModal(const QString& objectName)
 
 } // namespace
 
-QString productCodeText(qint64 n)
-{
-    return QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0'));
-}
-
-bool productNameTaken(vem::db::Connection& connection, const QString& name)
-{
-    return valueStored(connection, StoredValue::ProductName, name, lookupCaption);
-}
-
-bool productCodeTaken(vem::db::Connection& connection, const QString& code)
-{
-    return valueStored(connection, StoredValue::ProductCode, code, lookupCaption);
-}
-
 void prepareReceiptForProduct(QWidget* receipt, const vem::db::Table& products, const QString& slot)
 {
     // The picker reset as the receipt dialog starts it ...
@@ -245,99 +213,83 @@ TForm24::TForm24(QWidget* parent) : FormDialog(parent)
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(686, 6, 96, 28);
 
-    // The left column.
-    constexpr int lx = 8, lw = 128, cx = 140, top = 46, step = 24, h = 21;
-    auto leftRow = [&](int i, const char* name, const QString& text) {
-        addLabel(this, QString::fromLatin1(name), text, QRect(lx, top + i * step + 2, lw, 17));
-        return QRect(cx, top + i * step, 240, h);
+    // The product's columns at their places; the lists of groups are the dialog's own.
+    auto edit = [this](const char* column, const char* name, int maxLength) {
+        addProductLabel(this, column);
+        return addEdit(this, QString::fromLatin1(name), maxLength, productFieldPlace(column).control);
     };
-    Edit1 = addEdit(this, QStringLiteral("Edit1"), nameLength, leftRow(0, "Label3", QStringLiteral("Megnevezés")));
+    auto mask = [this](const char* column, const char* name, const QString& editMask) {
+        addProductLabel(this, column);
+        return addMaskEdit(this, QString::fromLatin1(name), editMask, productFieldPlace(column).control);
+    };
+    auto lookup = [this](const char* column, const char* name) {
+        addProductLabel(this, column);
+        return addLookup(this, QString::fromLatin1(name), productFieldPlace(column).control);
+    };
+    auto groups = [this](const char* column, const char* name) {
+        addProductLabel(this, column);
+        return addGroupBox(this, QString::fromLatin1(name), productFieldPlace(column).control);
+    };
+    auto check = [this](const char* column, const char* name) {
+        auto* box = new QCheckBox(QString::fromUtf8(productFieldPlace(column).labelText), this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setGeometry(productFieldPlace(column).control);
+        return box;
+    };
+    Edit1 = edit("MEGN", "Edit1", nameLength);
     setTint(Edit1, vem::forms::tooltipBackground());
-    Edit2 = addEdit(this, QStringLiteral("Edit2"), 30, leftRow(1, "Label4", QStringLiteral("Angol megnevezés")));
-    Edit3 = addEdit(this, QStringLiteral("Edit3"), 30, leftRow(2, "Label5", QStringLiteral("Német megnevezés")));
-    DBLookupComboBox1 = addLookup(this, QStringLiteral("DBLookupComboBox1"), leftRow(3, "Label6", QStringLiteral("Típus")));
-    Edit4 = addEdit(this, QStringLiteral("Edit4"), 15, leftRow(4, "Label7", QStringLiteral("Cikkszám")).adjusted(0, 0, -100, 0));
-    Edit5 = addEdit(this, QStringLiteral("Edit5"), 15, leftRow(5, "Label8", QStringLiteral("Kódszám")).adjusted(0, 0, -100, 0));
+    Edit2 = edit("AMEGN", "Edit2", 30);
+    Edit3 = edit("NMEGN", "Edit3", 30);
+    DBLookupComboBox1 = lookup("TIP", "DBLookupComboBox1");
+    Edit4 = edit("CIKKSZ", "Edit4", 15);
+    Edit5 = edit("KODSZ", "Edit5", 15);
     SpeedButton1 = new QPushButton(QStringLiteral("G"), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setGeometry(cx + 144, top + 5 * step - 1, 23, 23);
+    SpeedButton1->setGeometry(productCodeButtonRect());
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    Edit6 = addEdit(this, QStringLiteral("Edit6"), 15, leftRow(6, "Label9", QStringLiteral("Termékkód")).adjusted(0, 0, -100, 0));
-    Edit7 = addEdit(this, QStringLiteral("Edit7"), 15, leftRow(7, "Label10", QStringLiteral("Szériaszám")).adjusted(0, 0, -100, 0));
-    ComboBox1 = addGroupBox(this, QStringLiteral("ComboBox1"), leftRow(8, "Label11", QStringLiteral("Termékcsoport - A")).adjusted(0, 0, -80, 0));
-    ComboBox2 = addGroupBox(this, QStringLiteral("ComboBox2"), leftRow(9, "Label12", QStringLiteral("Termékcsoport - B")).adjusted(0, 0, -80, 0));
-    ComboBox3 = addGroupBox(this, QStringLiteral("ComboBox3"), leftRow(10, "Label13", QStringLiteral("Termékcsoport - C")).adjusted(0, 0, -80, 0));
-    DBLookupComboBox5 = addLookup(this, QStringLiteral("DBLookupComboBox5"), leftRow(11, "Label14", QStringLiteral("Ártípus")).adjusted(0, 0, -80, 0));
-    Edit8 = addEdit(this, QStringLiteral("Edit8"), 5, leftRow(12, "Label15", QStringLiteral("Mennyiség egység")).adjusted(0, 0, -190, 0));
-    MaskEdit1 = addMaskEdit(this, QStringLiteral("MaskEdit1"), amountMask, leftRow(13, "Label16", QStringLiteral("Min. készlet")).adjusted(0, 0, -150, 0));
-    MaskEdit2 = addMaskEdit(this, QStringLiteral("MaskEdit2"), amountMask, leftRow(14, "Label17", QStringLiteral("Opt. készlet")).adjusted(0, 0, -150, 0));
-    MaskEdit3 = addMaskEdit(this, QStringLiteral("MaskEdit3"), amountMask, leftRow(15, "Label18", QStringLiteral("Min. rendelés")).adjusted(0, 0, -150, 0));
-    MaskEdit4 = addMaskEdit(this, QStringLiteral("MaskEdit4"), QString(), leftRow(16, "Label19", QStringLiteral("Akt. készlet")).adjusted(0, 0, -150, 0));
+    Edit6 = edit("TKODSZ", "Edit6", 15);
+    Edit7 = edit("SZSZ", "Edit7", 15);
+    ComboBox1 = groups("TCSA", "ComboBox1");
+    ComboBox2 = groups("TCSB", "ComboBox2");
+    ComboBox3 = groups("TCSC", "ComboBox3");
+    DBLookupComboBox5 = lookup("ARTIP", "DBLookupComboBox5");
+    Edit8 = edit("ME", "Edit8", 5);
+    MaskEdit1 = mask("MINKESZL", "MaskEdit1", amountMask);
+    MaskEdit2 = mask("OKESZL", "MaskEdit2", amountMask);
+    MaskEdit3 = mask("MINREND", "MaskEdit3", amountMask);
+    MaskEdit4 = mask("AKTK", "MaskEdit4", QString());
     MaskEdit4->setReadOnly(true);
     MaskEdit4->setFocusPolicy(Qt::NoFocus);
-
-    // The right column.
-    constexpr int rlx = 400, rlw = 110, rcx = 512;
-    auto rightRow = [&](int i, const char* name, const QString& text, int width) {
-        addLabel(this, QString::fromLatin1(name), text, QRect(rlx, top + i * step + 2, rlw, 17));
-        return QRect(rcx, top + i * step, width, h);
-    };
-    MaskEdit5 = addMaskEdit(this, QStringLiteral("MaskEdit5"), wholeMask, rightRow(0, "Label20", QStringLiteral("Magasság"), 100));
-    MaskEdit6 = addMaskEdit(this, QStringLiteral("MaskEdit6"), wholeMask, rightRow(1, "Label21", QStringLiteral("Szélesség"), 100));
-    MaskEdit7 = addMaskEdit(this, QStringLiteral("MaskEdit7"), wholeMask, rightRow(2, "Label22", QStringLiteral("Mélység"), 100));
-    MaskEdit8 = addMaskEdit(this, QStringLiteral("MaskEdit8"), weightMask, rightRow(3, "Label23", QStringLiteral("Nettó súly"), 100));
-    MaskEdit9 = addMaskEdit(this, QStringLiteral("MaskEdit9"), weightMask, rightRow(4, "Label24", QStringLiteral("Bruttó súly"), 100));
-    Edit9 = addEdit(this, QStringLiteral("Edit9"), 10, rightRow(5, "Label25", QStringLiteral("Szín"), 100));
-    CheckBox1 = new QCheckBox(QStringLiteral("Aktív termék"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(rcx, top + 6 * step, 120, h);
-    CheckBox2 = new QCheckBox(QStringLiteral("Új termék"), this);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    CheckBox2->setGeometry(rcx + 130, top + 6 * step, 120, h);
-    Edit10 = addEdit(this, QStringLiteral("Edit10"), 2, rightRow(7, "Label26", QStringLiteral("Garancia"), 40));
-    DBLookupComboBox6 = addLookup(this, QStringLiteral("DBLookupComboBox6"), rightRow(8, "Label27", QStringLiteral("Gyártó"), 180));
-    Edit11 = addEdit(this, QStringLiteral("Edit11"), 40, rightRow(9, "Label28", QStringLiteral("Termék webcím"), 268));
-    Edit12 = addEdit(this, QStringLiteral("Edit12"), 20, rightRow(10, "Label29", QStringLiteral("Egyéb - A"), 180));
-    Edit13 = addEdit(this, QStringLiteral("Edit13"), 20, rightRow(11, "Label30", QStringLiteral("Egyéb - B"), 180));
-    Edit14 = addEdit(this, QStringLiteral("Edit14"), 20, rightRow(12, "Label31", QStringLiteral("Egyéb - C"), 180));
-    Edit15 = addEdit(this, QStringLiteral("Edit15"), 20, rightRow(13, "Label32", QStringLiteral("Egyéb - D"), 180));
-    addLabel(this, QStringLiteral("Label33"), QStringLiteral("Leírás"), QRect(rlx, top + 14 * step + 2, rlw, 17));
+    MaskEdit5 = mask("MAGASS", "MaskEdit5", wholeMask);
+    MaskEdit6 = mask("SZELESS", "MaskEdit6", wholeMask);
+    MaskEdit7 = mask("MELYSEG", "MaskEdit7", wholeMask);
+    MaskEdit8 = mask("SULYN", "MaskEdit8", weightMask);
+    MaskEdit9 = mask("SULYB", "MaskEdit9", weightMask);
+    Edit9 = edit("SZIN", "Edit9", 10);
+    CheckBox1 = check("AKTIV", "CheckBox1");
+    CheckBox2 = check("UJ", "CheckBox2");
+    Edit10 = edit("GARANC", "Edit10", 2);
+    DBLookupComboBox6 = lookup("GYART", "DBLookupComboBox6");
+    Edit11 = edit("TWEB", "Edit11", 40);
+    Edit12 = edit("EA", "Edit12", 20);
+    Edit13 = edit("EB", "Edit13", 20);
+    Edit14 = edit("EC", "Edit14", 20);
+    Edit15 = edit("ED", "Edit15", 20);
+    addProductLabel(this, "MEGJ");
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(rcx, top + 14 * step, 268, 3 * step + h);
+    Memo1->setGeometry(productFieldPlace("MEGJ").control);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(true);
 
-    // The picture: a panel carrying the picture menu, the picture area on it.
-    addLabel(this, QStringLiteral("Label34"), QStringLiteral("Fotó"), QRect(lx, top + 18 * step + 2, lw, 17));
-    auto* panel = new QFrame(this);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel3 = panel;
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setGeometry(cx, top + 18 * step, 365, 165);
-    DBImage1 = new vem::forms::DbImage(Panel3);
-    DBImage1->setObjectName(QStringLiteral("DBImage1"));
-    DBImage1->setFrameShape(QFrame::NoFrame);
-    DBImage1->setGeometry(2, 2, 361, 161);
-    QMenu* menu = DBImage1->popupMenu();
-    Igaztskzpre1 = DBImage1->centerAction();
-    Kitlts1 = DBImage1->stretchAction();
-    Betlts1 = new QAction(QStringLiteral("Betöltés fájlból"), menu);
-    Betlts1->setObjectName(QStringLiteral("Betlts1"));
-    Betlts1->setStatusTip(QStringLiteral("Fotó betöltése fájlból (jpg, bmp, tiff) !"));
-    Beolvassszkennerrl1 = new QAction(QStringLiteral("Beolvasás szkennerről"), menu);
-    Beolvassszkennerrl1->setObjectName(QStringLiteral("Beolvassszkennerrl1"));
-    Beolvassszkennerrl1->setStatusTip(QStringLiteral("Fotó beolvasása szkennerről !"));
-    menu->insertAction(Igaztskzpre1, Betlts1);
-    menu->insertAction(Igaztskzpre1, Beolvassszkennerrl1);
-    menu->insertSeparator(Igaztskzpre1);
-    menu->addSeparator();
-    rls1 = menu->addAction(QStringLiteral("Törlés"));
-    rls1->setObjectName(QStringLiteral("rls1"));
-    rls1->setStatusTip(QStringLiteral("Fotó törlése !"));
-    Panel3->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Panel3, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint& at) { menu->popup(Panel3->mapToGlobal(at)); });
+    const ProductPictureArea picture = addProductPictureArea(this, true);
+    Panel3 = picture.Panel3;
+    DBImage1 = picture.DBImage1;
+    Betlts1 = picture.Betlts1;
+    Beolvassszkennerrl1 = picture.Beolvassszkennerrl1;
+    Igaztskzpre1 = picture.Igaztskzpre1;
+    Kitlts1 = picture.Kitlts1;
+    rls1 = picture.rls1;
 
     // Tab order: the columns' order, the picture and the group lists last.
     const QList<QWidget*> order = {Edit1,     Edit2,     Edit3,     DBLookupComboBox1, Edit4,     Edit5,     Edit6,
@@ -476,23 +428,12 @@ void TForm24::BitBtn1Click()
     close();
 }
 
-QString TForm24::NewRandomCode()
-{
-    vem::db::Connection& connection = products().connection();
-    for (;;) {
-        const qint64 n = m_codeDraw ? m_codeDraw() : drawCode();
-        const QString code = productCodeText(n);
-        if (!productCodeTaken(connection, code))
-            return code;
-    }
-}
-
 void TForm24::SpeedButton1Click()
 {
     QString code;
     try {
         vem::ui::CursorGuard wait(vem::ui::CursorShape::SqlWait);
-        code = NewRandomCode();
+        code = NewRandomCode(products().connection(), lookupCaption, m_codeDraw);
     } catch (const vem::db::DbError&) {
         vem::ui::ShowDatabaseErrorBox(lookupCaption);
         return;
@@ -521,29 +462,7 @@ void TForm24::Beolvassszkennerrl1Click()
 
 void TForm24::Betlts1Click()
 {
-    QString path;
-    if (m_chooseFile) {
-        path = m_chooseFile();
-    } else {
-        vem::forms::PictureFileDialog open(this, QStringLiteral("Fotó állomány betöltése:"));
-        open.setObjectName(QStringLiteral("OpenPictureDialog1"));
-        open.setFileMode(QFileDialog::ExistingFile);
-        open.setNameFilters({QStringLiteral("JPEG állományok (*.jpg)"), QStringLiteral("TIFF állományok (*.tif)"),
-                             QStringLiteral("Bitmap állományok (*.bmp)"),
-                             QStringLiteral("Minden fotó állomány (*.bmp *.jpg *.tif)"),
-                             QStringLiteral("Minden állomány (*.*)")});
-        if (vem::ui::showModal(&open) == QDialog::Accepted && !open.selectedFiles().isEmpty())
-            path = open.selectedFiles().front();
-    }
-    if (path.isEmpty())
-        return;
-    const vem::imaging::LoadedPicture loaded = vem::imaging::loadPictureFile(path, QSize(361, 161));
-    if (loaded.ignored)
-        return;
-    if (!loaded.error.isEmpty())
-        throw std::runtime_error(loaded.error.toStdString()); // shown with its own text; the picture stays
-    // A TIFF file that could not be read leaves the area empty.
-    DBImage1->setPictureBytes(loaded.fotoBytes);
+    loadPictureFromFile(this, *DBImage1, m_chooseFile);
 }
 
 void TForm24::Igaztskzpre1Click()
@@ -572,7 +491,7 @@ bool TForm24::inputsAccepted()
     bool taken = false;
     try {
         vem::ui::CursorGuard wait(vem::ui::CursorShape::SqlWait);
-        taken = productNameTaken(products().connection(), name);
+        taken = productNameTaken(products().connection(), name, lookupCaption);
     } catch (const vem::db::DbError&) {
         // Not knowing whether the name is free stops the store.
         vem::ui::ShowDatabaseErrorBox(lookupCaption);
@@ -644,10 +563,9 @@ void TForm24::storeProduct()
         const QByteArray picture = DBImage1->pictureBytes();
         if (!picture.isEmpty() && !DBImage1->picture().isNull())
             t.setBlob(u"FOTO", picture);
-        for (const QChar slot : QStringLiteral("ABCDEFGHIJ")) {
+        for (const QChar slot : QStringLiteral("ABCDEFGHIJ"))
             t.setValue(QStringLiteral("KESZL") + slot, 0);
-            t.setValue(QStringLiteral("TTSZ") + slot, 0);
-        }
+        continueItemNumbers(t, Edit1->text().trimmed());
         t.post();
     } catch (...) {
         if (t.state() == vem::db::TableState::Insert)

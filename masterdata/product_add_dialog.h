@@ -1,8 +1,10 @@
 // TForm24: adding a product. The inputs are the dialog's own, not bound to the product table; the
 // dialog stays open after a store, cleared for the next product, and offers the new product's
-// first receipt at once. It also holds the generator of product code numbers.
+// first receipt at once.
 #pragma once
 
+#include "masterdata/product_picture.h"
+#include "masterdata/product_store.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/form_registry.h"
 
@@ -35,18 +37,6 @@ class MaskEdit;
 } // namespace vem::forms
 
 namespace vem::masterdata {
-
-//! Product codes run from 0 to this bound, exclusive, written with ten digits.
-constexpr qint64 productCodeBound = 1410065407;
-
-//! `n` as a product code: ten decimal digits, zeros on the left ("0000000042").
-QString productCodeText(qint64 n);
-
-//! True when a product on the server carries `name` in MEGN: the whole table, whatever the shared
-//! table object shows; letter case and accents count, trailing blanks do not. Throws DbError.
-bool productNameTaken(vem::db::Connection& connection, const QString& name);
-//! The same for a code in KODSZ.
-bool productCodeTaken(vem::db::Connection& connection, const QString& code);
 
 //! Readies the receipt dialog `receipt` for the product row current in `products`: its picker
 //! reset and then disabled, its product fields filled, the stock shown for warehouse slot `slot`.
@@ -121,18 +111,14 @@ public:
     void Kitlts1Click();
     void rls1Click();
 
-    //! A new product code: ten digits that no product carries in KODSZ on the server.
-    //! Throws DbError when the server cannot be asked.
-    QString NewRandomCode();
-
     //! The group count remembered by SpeedButton2Click.
     int groupCount() const { return m_groupCount; }
 
-    //! Where NewRandomCode draws its numbers (0 <= n < productCodeBound); empty: the dialog's
-    //! own generator, seeded once.
+    //! Where "G" draws its numbers (0 <= n < productCodeBound); empty: NewRandomCode's own
+    //! generator.
     void setCodeDraw(std::function<qint64()> draw) { m_codeDraw = std::move(draw); }
     //! The file "Betöltés fájlból" loads; empty: the open dialog asks the user.
-    void setPictureFileChooser(std::function<QString()> chooser) { m_chooseFile = std::move(chooser); }
+    void setPictureFileChooser(PictureFileChooser chooser) { m_chooseFile = std::move(chooser); }
 
 private:
     vem::db::Table& products() const;
@@ -151,7 +137,7 @@ private:
     vem::data::Workstation* m_workstation = nullptr;
     int m_groupCount = 0;
     std::function<qint64()> m_codeDraw;
-    std::function<QString()> m_chooseFile;
+    PictureFileChooser m_chooseFile;
 };
 
 } // namespace vem::masterdata

@@ -2,6 +2,7 @@
 #include "masterdata/record_store.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/table.h"
 
 #include <QPlainTextEdit>
 #include <QSqlQuery>
@@ -37,6 +38,24 @@ bool valueStored(vem::db::Connection& connection, StoredValue column, const QStr
                                       .arg(QString::fromLatin1(tc.table), QString::fromLatin1(tc.column)),
                                   {value}, step);
     return q.next();
+}
+
+ShownRow::ShownRow(const vem::db::Table& table) : m_hadRow(!table.isEmpty())
+{
+    if (m_hadRow)
+        for (const QString& key : table.keyFields())
+            m_keys << table.value(key);
+}
+
+bool ShownRow::isCurrent(const vem::db::Table& table) const
+{
+    if (!m_hadRow || table.isEmpty())
+        return false;
+    const QStringList keys = table.keyFields();
+    for (int i = 0; i < keys.size(); ++i)
+        if (table.value(keys[i]) != m_keys.value(i))
+            return false;
+    return true;
 }
 
 QString memoLinesText(const QPlainTextEdit& memo)

@@ -381,6 +381,24 @@ private Q_SLOTS:
         QVERIFY(products->filtered());
     }
 
+    // A name that movement rows still hold (its product deleted) goes on with their numbers in
+    // each warehouse: the name and an item number never mark two products' rows.
+    void nameHeldByMovementRowsContinuesTheirNumbers()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO VemzA_mozg (MEGN, TTSZ) VALUES ('Csavar', 1), ('Csavar', 7), ('Csavar M6', 12), "
+                                    "('csavar', 30)"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO VemzJ_mozg (MEGN, TTSZ) VALUES ('Csavar', 3)"));
+        RunningApp running(*db);
+        TForm24* d = productDialog(running);
+        type(d->Edit1, QStringLiteral(" Csavar "));
+        storeWithoutReceipt(d);
+        type(d->Edit1, QStringLiteral("Anya"));
+        storeWithoutReceipt(d);
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT_WS('|', MEGN, TTSZA, TTSZB, TTSZI, TTSZJ) FROM Termek ORDER BY MEGN")),
+                 (QStringList{"Anya|0|0|0|0", "Csavar|7|0|0|3"}));
+    }
+
     void databaseErrorStopsTheStoreAndKeepsTheCode()
     {
         VEM_SCHEMA_DATABASE(db);

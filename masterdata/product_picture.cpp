@@ -1,0 +1,82 @@
+// The picture commands the product dialogs share.
+#include "masterdata/product_picture.h"
+
+#include "masterdata/product_layout.h"
+#include "platform/forms/db_image.h"
+#include "platform/forms/picture_file_dialog.h"
+#include "platform/imaging/picture.h"
+#include "platform/ui/modal.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QMenu>
+#include <stdexcept>
+
+namespace vem::masterdata {
+
+ProductPictureArea addProductPictureArea(QWidget* dialog, bool withCommands)
+{
+    addProductLabel(dialog, "FOTO");
+    auto* panel = new QFrame(dialog);
+    panel->setObjectName(QStringLiteral("Panel3"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setGeometry(productPicturePanelRect());
+    auto* image = new vem::forms::DbImage(panel);
+    image->setObjectName(QStringLiteral("DBImage1"));
+    image->setFrameShape(QFrame::NoFrame);
+    image->setGeometry(2, 2, 361, 161);
+    ProductPictureArea area{panel, image, nullptr, nullptr, image->centerAction(), image->stretchAction(), nullptr};
+    QMenu* menu = image->popupMenu();
+    if (withCommands) {
+        auto item = [menu](const char* name, const QString& text, const QString& tip) {
+            auto* a = new QAction(text, menu);
+            a->setObjectName(QString::fromLatin1(name));
+            a->setStatusTip(tip);
+            return a;
+        };
+        area.Betlts1 = item("Betlts1", QStringLiteral("Betöltés fájlból"), QStringLiteral("Fotó betöltése fájlból (jpg, bmp, tiff) !"));
+        area.Beolvassszkennerrl1 = item("Beolvassszkennerrl1", QStringLiteral("Beolvasás szkennerről"),
+                                        QStringLiteral("Fotó beolvasása szkennerről !"));
+        menu->insertAction(area.Igaztskzpre1, area.Betlts1);
+        menu->insertAction(area.Igaztskzpre1, area.Beolvassszkennerrl1);
+        menu->insertSeparator(area.Igaztskzpre1);
+        menu->addSeparator();
+        area.rls1 = item("rls1", QStringLiteral("Törlés"), QStringLiteral("Fotó törlése !"));
+        menu->addAction(area.rls1);
+    }
+    // The panel's border carries the menu too.
+    panel->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(panel, &QWidget::customContextMenuRequested, panel,
+                     [panel, menu](const QPoint& at) { menu->popup(panel->mapToGlobal(at)); });
+    return area;
+}
+
+QString choosePictureFile(QWidget* parent)
+{
+    vem::forms::PictureFileDialog open(parent, QStringLiteral("Fotó állomány betöltése:"));
+    open.setObjectName(QStringLiteral("OpenPictureDialog1"));
+    open.setFileMode(QFileDialog::ExistingFile);
+    open.setNameFilters({QStringLiteral("JPEG állományok (*.jpg)"), QStringLiteral("TIFF állományok (*.tif)"),
+                         QStringLiteral("Bitmap állományok (*.bmp)"),
+                         QStringLiteral("Minden fotó állomány (*.bmp *.jpg *.tif)"),
+                         QStringLiteral("Minden állomány (*.*)")});
+    if (vem::ui::showModal(&open) == QDialog::Accepted && !open.selectedFiles().isEmpty())
+        return open.selectedFiles().front();
+    return {};
+}
+
+void loadPictureFromFile(QWidget* parent, vem::forms::DbImage& image, const PictureFileChooser& chooser)
+{
+    const QString path = chooser ? chooser() : choosePictureFile(parent);
+    if (path.isEmpty())
+        return;
+    const vem::imaging::LoadedPicture loaded = vem::imaging::loadPictureFile(path, image.size());
+    if (loaded.ignored)
+        return;
+    if (!loaded.error.isEmpty())
+        throw std::runtime_error(loaded.error.toStdString()); // shown with its own text; the picture stays
+    // A TIFF file that could not be read leaves the area empty.
+    image.setPictureBytes(loaded.fotoBytes);
+}
+
+} // namespace vem::masterdata

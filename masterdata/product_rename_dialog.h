@@ -1,0 +1,44 @@
+// TForm26: renaming the current product. The new name is tested on the server over every
+// product, and a name that movement rows still hold goes on with their item numbers.
+#pragma once
+
+#include "platform/ui/form_dialog.h"
+#include "platform/ui/form_registry.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vem::db {
+class Table;
+}
+
+namespace vem::masterdata {
+
+class TForm26 : public vem::ui::FormDialog, public vem::ui::Bindable {
+    Q_OBJECT
+public:
+    explicit TForm26(QWidget* parent = nullptr);
+
+    void bind() override;
+
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    QPushButton* BitBtn2; //!< "Beállít"
+    QPushButton* BitBtn3; //!< "Elvet"
+    QPushButton* BitBtn1; //!< "Befejezés"
+
+    //! Keeps the current product's name and shows it.
+    void FormShow() override;
+    void BitBtn2Click();
+    void BitBtn3Click();
+
+private:
+    //! The name typed when it may be stored; otherwise its refusal told and nothing.
+    bool nameAccepted(const QString& name);
+
+    vem::db::Table* m_products = nullptr;
+    QString m_oldName;
+};
+
+} // namespace vem::masterdata
