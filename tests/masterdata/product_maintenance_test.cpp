@@ -301,7 +301,14 @@ private Q_SLOTS:
             VEM_VERIFY_SCRIPT(script);
             QCOMPARE(d->Label2->text(), QStringLiteral("0"));
         }
+        // Typing on the empty table starts a new row; closing gives it up, it is not stored.
+        auto* article = d->findChild<QLineEdit*>(QStringLiteral("DBEdit4"));
+        QVERIFY(article);
+        QApplication::setActiveWindow(d);
+        article->setFocus();
+        QTest::keyClicks(article, QStringLiteral("CS-1"));
         d->hide();
+        QCOMPARE(running.data().tbl_T_Termek->state(), vem::db::TableState::Browse);
         QVERIFY(serverColumn(*db, QStringLiteral("SELECT MEGN FROM Termek")).isEmpty());
     }
 
