@@ -84,6 +84,109 @@ BookingError::BookingError(Kind kind, QString caption, QString message, QString 
 {
 }
 
+// ---- the kind of a stored movement row ----
+
+QString trimmedOfControls(const QString& text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+std::optional<MovementKind> MovementKindOf(const QString& BEVBIZ, const QString& KIVBIZ, const QString& RKBIZ)
+{
+    const bool receipt = !trimmedOfControls(BEVBIZ).isEmpty();
+    const bool issue = !trimmedOfControls(KIVBIZ).isEmpty();
+    const bool transfer = !trimmedOfControls(RKBIZ).isEmpty();
+    if (receipt + issue + transfer != 1)
+        return std::nullopt;
+    return receipt ? MovementKind::Receipt : issue ? MovementKind::Issue : MovementKind::Transfer;
+}
+
+std::optional<MovementKind> MovementKindOf(const MovementRow& row)
+{
+    return MovementKindOf(row.BEVBIZ, row.KIVBIZ, row.RKBIZ);
+}
+
+QString movementKindUnknownText()
+{
+    return QStringLiteral("A bizonylatok alapján nem állapítható meg a mozgás típusa !!!");
+}
+
+MovementRow movementRowOf(const QVariantMap& c)
+{
+    const auto text = [&](const char* name) { return c.value(QLatin1String(name)).toString(); };
+    const auto number = [&](const char* name) { return c.value(QLatin1String(name)).toDouble(); };
+    MovementRow r;
+    r.CRNEV = text("CRNEV");
+    r.MEGN = text("MEGN");
+    r.SZALL = text("SZALL");
+    r.DAT = text("DAT");
+    r.KESZLE = number("KESZLE");
+    r.TTSZ = wholeNumber(c.value(QStringLiteral("TTSZ")));
+    r.BIZ = text("BIZ");
+    r.BEVET = number("BEVET");
+    r.KIVET = number("KIVET");
+    r.AR = number("AR");
+    r.EGYSAR = number("EGYSAR");
+    r.KESZL = number("KESZL");
+    r.BEVBIZ = text("BEVBIZ");
+    r.KIVBIZ = text("KIVBIZ");
+    r.RKBIZ = text("RKBIZ");
+    r.BIZNYOMT = c.value(QStringLiteral("BIZNYOMT")).toBool();
+    r.MEGJ = text("MEGJ");
+    r.STORNO = c.value(QStringLiteral("STORNO")).toBool();
+    r.STORNOT = c.value(QStringLiteral("STORNOT")).toBool();
+    r.NTMP = number("NTMP");
+    r.CTMP = text("CTMP");
+    r.EA = text("EA");
+    r.EB = text("EB");
+    r.EC = text("EC");
+    return r;
+}
+
+MovementRow movementRowOf(const Table& movements)
+{
+    QVariantMap columns;
+    for (const vem::db::Column& c : movements.columns())
+        columns.insert(c.name, movements.value(c.name));
+    return movementRowOf(columns);
+}
+
+MovementRow FindTransferPartner(TDataModule2& data, QChar rowSlot, const MovementRow& row, QChar partnerSlot,
+                                const QString& warehouseName)
+{
+    // A receiving row's partner issued what it received, an issuing row's received it.
+    const bool receiving = row.BEVET > 0;
+    const double quantity = receiving ? row.BEVET : row.KIVET;
+    if (!(quantity > 0))
+        throw BookingError(BookingError::Kind::NoQuantity, errorCaption,
+                           QStringLiteral("Az átvezetés mennyisége nem állapítható meg !!!"));
+    Table& partners = movementTableOf(data, partnerSlot);
+    QList<MovementRow> candidates;
+    for (const QVariantMap& columns : partners.rowsByKey(QStringLiteral("RKBIZ;MEGN"), {row.RKBIZ, row.MEGN})) {
+        const MovementRow candidate = movementRowOf(columns);
+        if (partnerSlot == rowSlot && candidate.TTSZ == row.TTSZ)
+            continue;
+        if (float(receiving ? candidate.KIVET : candidate.BEVET) == float(quantity))
+            candidates << candidate;
+    }
+    if (candidates.size() > 1) {
+        const QString own = warehouseName.trimmed();
+        candidates.removeIf([&](const MovementRow& c) { return c.CRNEV.trimmed() != own; });
+        if (candidates.size() != 1)
+            throw BookingError(BookingError::Kind::PartnerAmbiguous, errorCaption,
+                               QStringLiteral("Az átvezetés párja nem azonosítható !!!"));
+    }
+    if (candidates.isEmpty())
+        throw BookingError(BookingError::Kind::PartnerNotFound, errorCaption,
+                           QStringLiteral("Nem találhatók a célvemsorban a tétel adatai !!!"));
+    return candidates.first();
+}
+
 // ---- the refusals ----
 
 void CheckQuantity(MovementKind kind, double quantity)

@@ -9,11 +9,13 @@
 
 #include <QChar>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 #include <stdexcept>
 
 namespace vem::db {
 class PooledConnection;
+class Table;
 }
 
 namespace vem::data {
@@ -90,6 +92,16 @@ public:
         UnknownTargetSlot,       //!< the transfer target's VEMZKOD is no slot A to J
         CodeNotFound,            //!< no product carries the code read (an empty code included)
         CodeChanged,             //!< the product found by the code carries another code as stored now
+        // reversals
+        NegativeStock,           //!< a stock after the reversal below 0 (a transfer's source or target: see message)
+        AlreadyReversed,         //!< the row is reversed or a reversal itself
+        RowNotFound,             //!< the row to reverse (a transfer's source or target row: see message) is gone
+        PartnerWarehouseNotFound, //!< no warehouse of a slot A to J bears the transfer row's CRNEV, or it is the row's own
+        PartnerNotFound,         //!< the partner warehouse's table holds no partner of the transfer row
+        PartnerAmbiguous,        //!< several rows could be the partner
+        NoQuantity,              //!< a transfer row with neither BEVET nor KIVET above 0
+        SourceWarehouseNotFound, //!< a transfer's source warehouse is gone, renamed or holds another slot
+        RowChanged,              //!< the rows read again differ from what the dialog shows
     };
     BookingError(Kind kind, QString caption, QString message, QString lookupCaption = {},
                  std::optional<double> storedStock = std::nullopt);
@@ -107,6 +119,33 @@ private:
     QString m_lookupCaption;
     std::optional<double> m_storedStock;
 };
+
+// ---- the kind of a stored movement row ----
+
+//! `text` without the characters up to U+0020 (blanks and control characters) at both ends.
+QString trimmedOfControls(const QString& text);
+//! The kind of a movement row by its document columns: the one of BEVBIZ (receipt), KIVBIZ
+//! (issue), RKBIZ (transfer) that is not empty once trimmed of blanks and control characters
+//! while the other two are; nullopt when none or more than one is set.
+std::optional<MovementKind> MovementKindOf(const QString& BEVBIZ, const QString& KIVBIZ, const QString& RKBIZ);
+std::optional<MovementKind> MovementKindOf(const MovementRow& row);
+//! What a dialog shows (under "Hiba történt:") for a row whose kind cannot be told.
+QString movementKindUnknownText();
+
+//! A movement row from the columns a table object or a read by key gives, by name (NULL as
+//! empty text, 0 or false).
+MovementRow movementRowOf(const QVariantMap& columns);
+MovementRow movementRowOf(const vem::db::Table& movements);
+
+//! The partner of the transfer row `row` of slot `rowSlot`: the one row of slot `partnerSlot`
+//! with the row's RKBIZ and MEGN, on the other side with the same quantity (the partner of a
+//! receiving row, BEVET above 0, issued its BEVET; of an issuing row, received its KIVET), never
+//! the row itself; among several, the one whose CRNEV is `warehouseName` (the row's own
+//! warehouse). Read by key as stored now, without reading the movement table; in the unit of
+//! work in progress when there is one. Throws BookingError PartnerNotFound, PartnerAmbiguous,
+//! and NoQuantity for a row with neither BEVET nor KIVET above 0.
+MovementRow FindTransferPartner(TDataModule2& data, QChar rowSlot, const MovementRow& row, QChar partnerSlot,
+                                const QString& warehouseName);
 
 // ---- the refusals a dialog checks before booking and the booking checks again ----
 

@@ -14,11 +14,13 @@
 #include <QBitArray>
 #include <QHash>
 #include <QSqlQuery>
+#include <QVariantMap>
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -181,6 +183,14 @@ public:
     //! rows are next read. False when no row holds the values (nothing changes). A row held by
     //! another user goes to the edit error hook as edit() does.
     bool editByKey(const QString& fields, const QVariantList& values);
+    //! The rows whose `fields` hold `values` (compared as editByKey compares them), each by column
+    //! name (NULL invalid, pictures left out), read plainly as stored now, without reading the
+    //! table's rows or moving the cursor: inside the unit of work in progress, else on the shared
+    //! connection. At most `limit` rows, in no particular order.
+    QList<QVariantMap> rowsByKey(const QString& fields, const QVariantList& values, int limit = 100) const;
+    //! The statement and bound values with which rowsByKey and editByKey look rows up by
+    //! `fields` (for EXPLAIN).
+    std::pair<QString, QVariantList> keyLookup(const QString& fields, const QVariantList& values) const;
     //! Writes the changed columns of the edited row (or the new row), commits, releases the lock.
     //! An error goes to the post error hook; abandoning it cancels the edit.
     void post();

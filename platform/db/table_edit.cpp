@@ -491,6 +491,38 @@ bool Table::editByKey(const QString& fields, const QVariantList& values)
     return true;
 }
 
+std::pair<QString, QVariantList> Table::keyLookup(const QString& fields, const QVariantList& values) const
+{
+    const std::vector<int> columns = columnsOf(fields);
+    if (columns.empty() || columns.size() != size_t(values.size()))
+        throw UsageError(QStringLiteral("%1: %2 located by %3 values").arg(m_tableName, fields).arg(values.size()));
+    QVector<QVariant> keyValues(m_columns.size());
+    for (size_t i = 0; i < columns.size(); ++i)
+        keyValues[columns[i]] = checkedValue(columns[i], values[qsizetype(i)]);
+    const Identity id = identityOfColumns(columns, keyValues);
+    return {QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(selectList(), quoted(m_tableName)) + id.where, id.binds};
+}
+
+QList<QVariantMap> Table::rowsByKey(const QString& fields, const QVariantList& values, int limit) const
+{
+    if (!isOpen())
+        throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
+    const auto [sql, binds] = keyLookup(fields, values);
+    const QString statement = sql + QStringLiteral(" LIMIT %1").arg(std::max(limit, 0));
+    QSqlQuery q = m_connection.activeUnit() ? m_connection.activeUnit()->connection().exec(statement, binds, QStringLiteral("read"))
+                                            : m_connection.exec(statement, binds, QStringLiteral("read"));
+    QList<QVariantMap> out;
+    while (q.next()) {
+        const QVector<QVariant> row = readRow(q);
+        QVariantMap byName;
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (m_columns[c].type != ColumnType::Blob)
+                byName.insert(m_columns[c].name, row[c]);
+        out << byName;
+    }
+    return out;
+}
+
 void Table::cancel()
 {
     if (m_state == TableState::Edit && !m_unit)
