@@ -15,6 +15,7 @@
 #include <QTest>
 #include <cmath>
 #include <functional>
+#include <string_view>
 
 using namespace vem::data;
 using vem::db::DbError;
@@ -406,6 +407,26 @@ void BookingTest::productChangedElsewhere()
     QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM VemzB_mozg")).size(), 2);
     QCOMPARE(counterValue(*db, u'B'), 2.0);
     QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM Termek")).size(), 2);
+
+    // Renamed elsewhere after the read, and any question about the row answered yes (which reads
+    // the table again and may leave another product current): the product chosen is not found,
+    // and no other product is booked in its place.
+    EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLB) VALUES ('Bilincs', 5, 5)"));
+    ws.data->tbl_T_Termek->refresh();
+    EXEC(db, QStringLiteral("UPDATE Termek SET MEGN = 'Bilincs 2' WHERE MEGN = 'Bilincs'"));
+    vem::ui::Messages::setPresenter([](const vem::ui::Message&) { return vem::ui::Answer::Yes; });
+    try {
+        BookReceipt(*ws.data, u'B', QStringLiteral("Raktár"), receipt(QStringLiteral("Bilincs"), 2));
+        QFAIL("booked a renamed product");
+    } catch (const BookingError& e) {
+        QCOMPARE(e.kind(), BookingError::Kind::ProductNotFound);
+    }
+    vem::ui::Messages::setPresenter({});
+    QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM VemzB_mozg")).size(), 2);
+    for (const char* name : {"Alátét", "Csavar", "Bilincs 2"})
+        QCOMPARE(number(productRow(*db, QString::fromUtf8(name)).value(QStringLiteral("KESZLB"))),
+                 name == std::string_view("Bilincs 2") ? 5.0 : name == std::string_view("Csavar") ? 12.0 : 2.0);
+    QCOMPARE(ws.data->tbl_T_Termek->state(), vem::db::TableState::Browse);
 }
 
 // The entry dialogs hold the chosen product's row while the user types; the booking keeps
