@@ -230,21 +230,7 @@ void PartnerRecordDialog::hideEvent(QHideEvent* event)
     PartnerDialog::hideEvent(event);
     // Minimising is no closing.
     if (!event->spontaneous() && !m_params.readOnly && table())
-        vem::ui::runGuarded(this, [this] { finishEdit(); });
-}
-
-void PartnerRecordDialog::finishEdit()
-{
-    vem::db::Table& t = *table();
-    forms::FieldLink::updateRecord(m_source);
-    if (!editing(t))
-        return;
-    // As a move to another row would: a changed row is posted, an unchanged one released, so no
-    // row lock outlives the dialog.
-    if (t.isModified())
-        t.post();
-    else
-        t.cancel();
+        vem::ui::runGuarded(this, [this] { forms::FieldLink::finishEdit(m_source); });
 }
 
 } // namespace vem::masterdata

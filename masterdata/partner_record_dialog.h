@@ -60,8 +60,6 @@ private:
     void buildControls();
     bool modifyBeforeAction(forms::DbNavigator::Action action);
     bool deleteBeforeAction(forms::DbNavigator::Action action);
-    //! Writes the typed values, posts a changed row and gives up an unchanged one.
-    void finishEdit();
 
     const PartnerRecordParams& m_params;
     QHash<QString, QWidget*> m_controls;

@@ -152,6 +152,21 @@ bool FieldLink::updateRecord(vem::db::DataSource* source)
     return true;
 }
 
+void FieldLink::finishEdit(vem::db::DataSource* source)
+{
+    vem::db::Table* t = source ? source->table() : nullptr;
+    if (!t)
+        return;
+    updateRecord(source);
+    if (t->state() != vem::db::TableState::Edit && t->state() != vem::db::TableState::Insert)
+        return;
+    // As a move to another row would.
+    if (t->isModified())
+        t->post();
+    else
+        t->cancel();
+}
+
 bool FieldLink::focusHeldByPendingEdit()
 {
     const QWidget* focus = QApplication::focusWidget();

@@ -82,6 +82,11 @@ public:
     //! sender, the control gets the focus back with its text kept, and the answer is false.
     static bool updateRecord(vem::db::DataSource* source);
 
+    //! Ends the edit of `source`'s table as a dialog that closes must: writes the typed values
+    //! (updateRecord), then posts a changed row and gives up an unchanged one, so that no row
+    //! lock outlives the dialog.
+    static void finishEdit(vem::db::DataSource* source);
+
     //! True when the focused widget is a control whose typed value could not be written: it
     //! keeps the focus, and a click elsewhere must not act.
     static bool focusHeldByPendingEdit();
