@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLibraryInfo>
-#include <QPushButton>
 #include <QTranslator>
 
 namespace vem::app {
@@ -72,10 +71,6 @@ void VemsorApplication::createPlaceholder(const QString& className)
         label->setObjectName(QStringLiteral("Label7"));
         auto* grid = new vem::forms::DbGrid(p);
         grid->setObjectName(QStringLiteral("DBGrid1"));
-    }
-    if (name == u"Form23") {
-        auto* button = new QPushButton(QStringLiteral("Törlés"), p);
-        button->setObjectName(QStringLiteral("BitBtn2"));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "masterdata/product_rename_dialog.h"
 #include "masterdata/warehouse_add_dialog.h"
 #include "masterdata/warehouse_choice_dialog.h"
+#include "masterdata/warehouse_delete_dialog.h"
 #include "masterdata/warehouse_modify_dialog.h"
 #include "masterdata/warehouse_rename_dialog.h"
 #include "masterdata/warehouse_view_dialog.h"
@@ -59,6 +60,7 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm19"), &make<vem::masterdata::TForm19>},
         {QStringLiteral("TForm20"), &make<vem::masterdata::TForm20>},
         {QStringLiteral("TForm21"), &make<vem::masterdata::TForm21>},
+        {QStringLiteral("TForm23"), &make<vem::masterdata::TForm23>},
         {QStringLiteral("TForm28"), &make<vem::masterdata::TForm28>},
         {QStringLiteral("TForm29"), &make<vem::masterdata::TForm29>},
         {QStringLiteral("TForm158"), &make<vem::masterdata::TForm158>},

@@ -5,6 +5,7 @@
 #   bench/run.sh report [seed options] [--runs N]
 #   bench/run.sh booking [seed options] [--bookings N]
 #   bench/run.sh startup [seed options] [--runs N] [--warmups N]
+#   bench/run.sh warehouse_delete [seed options] [--runs N]
 #
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
 # --jobs N --seed N --picture-bytes N. Bench options (passed to the benchmark): --runs N
@@ -20,6 +21,10 @@
 # The startup benchmark starts the program (a new process each time) to its main window with
 # every table open, the login answered by a script, on the seeded database and on an empty one
 # that the first start creates as a fresh install does; it prints the medians of 7 starts each.
+# The warehouse_delete benchmark deletes the first warehouse (100,000 movement rows, 10,000
+# products; seeded without pictures and with two warehouses unless told otherwise) through its
+# dialog, from the "yes" to the commit, beside bare SQL sending the same statements; the tables
+# are put back from copies between runs (3 by default).
 # The table figures on a tenth of the data, to compare with the full size:
 #   bench/run.sh table --products 1000 --pictures 200 --movements 10000 --only open_filtered_movements,detail_rows
 # VEMSOR_BUILD_DIR chooses the build directory; VEMSOR_SKIP_SETUP=1 skips the package check.
@@ -29,7 +34,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/lib/build.sh"
 
 usage() {
-  sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,30p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -39,8 +44,8 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   shift
 fi
 case "$bench" in
-  table|report|booking|startup) ;;
-  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup)" >&2; usage ;;
+  table|report|booking|startup|warehouse_delete) ;;
+  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete)" >&2; usage ;;
 esac
 
 seed_args=()
@@ -74,6 +79,9 @@ if [ "$bench" = booking ]; then
   "$build/bench/vemsor_seed" --database vemsor_bench_small --products 100 --pictures 20 --movements 100
 elif [ "$bench" = startup ]; then
   "$build/bench/vemsor_seed" --database vemsor_bench ${seed_args[@]+"${seed_args[@]}"}
+elif [ "$bench" = warehouse_delete ]; then
+  # The options given come after these defaults and win.
+  "$build/bench/vemsor_seed" --database vemsor_bench --pictures 0 --warehouses 2 ${seed_args[@]+"${seed_args[@]}"}
 elif [ "$bench" = report ]; then
   # The options given come after these defaults and win.
   "$build/bench/vemsor_seed" --database vemsor_bench --products 1000 --pictures 0 --warehouses 1 --movements 10000 \
@@ -104,6 +112,10 @@ elif [ "$bench" = startup ]; then
   export QT_QPA_PLATFORM=offscreen
   "$build/bench/vemsor_startup_bench" --database vemsor_bench --empty-database vemsor_bench_empty \
     ${bench_args[@]+"${bench_args[@]}"}
+elif [ "$bench" = warehouse_delete ]; then
+  # The dialog runs without a screen.
+  export QT_QPA_PLATFORM=offscreen
+  "$build/bench/vemsor_warehouse_delete_bench" --database vemsor_bench ${bench_args[@]+"${bench_args[@]}"}
 elif [ "$bench" = report ]; then
   "$build/bench/vemsor_report_bench" --database vemsor_bench ${bench_args[@]+"${bench_args[@]}"}
 else

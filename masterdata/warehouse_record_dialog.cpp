@@ -9,7 +9,10 @@
 #include "platform/forms/db_memo.h"
 #include "platform/forms/db_text.h"
 #include "platform/forms/focus_next.h"
+#include "platform/forms/pending_edit.h"
+#include "platform/ui/exceptions.h"
 
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -88,6 +91,7 @@ WarehouseRecordDialog::WarehouseRecordDialog(const WarehouseRecordParams& params
 void WarehouseRecordDialog::bindControls(vem::data::TDataModule2& module)
 {
     vem::db::DataSource* source = module.dataSource(QStringLiteral("dsr_Vemsor"));
+    m_source = source;
     DBNavigator1->setDataSource(source);
     const std::pair<forms::DbEdit*, const char*> edits[] = {{DBEdit1, "RNEV"},     {DBEdit3, "BBIZETAG"},
                                                             {DBEdit4, "KBIZETAG"}, {DBEdit5, "RKBIZETAG"},
@@ -107,6 +111,16 @@ void WarehouseRecordDialog::bindControls(vem::data::TDataModule2& module)
     DBText1->setFieldName(QStringLiteral("LRDAT"));
     DBText2->setDataSource(source);
     DBText2->setFieldName(QStringLiteral("VEMZKOD"));
+}
+
+void WarehouseRecordDialog::hideEvent(QHideEvent* event)
+{
+    WarehouseDialog::hideEvent(event);
+    // However it closes (the close box and Escape included) a changed row is posted and an
+    // unchanged one released: the Vemsor row lock does not outlive the dialog. Minimising is no
+    // closing.
+    if (!event->spontaneous() && !m_readOnly)
+        vem::ui::runGuarded(this, [this] { vem::forms::finishPendingEdit(*m_source); });
 }
 
 } // namespace vem::masterdata

@@ -1,5 +1,6 @@
-// The warehouse row in data-aware controls on dsr_Vemsor, as the modify and view dialogs show
-// it: editable in the one, read-only in the other.
+// The warehouse row in data-aware controls on dsr_Vemsor, as the modify, view and delete dialogs
+// show it: editable in the first, read-only in the others. The editable one leaves no edit
+// pending when it closes.
 #pragma once
 
 #include "masterdata/warehouse_dialog.h"
@@ -51,9 +52,11 @@ public:
 protected:
     WarehouseRecordDialog(const WarehouseRecordParams& params, QWidget* parent);
     void bindControls(vem::data::TDataModule2& module) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     bool m_readOnly;
+    vem::db::DataSource* m_source = nullptr;
 };
 
 } // namespace vem::masterdata
