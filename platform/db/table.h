@@ -89,7 +89,9 @@ public:
     bool eof() const;
     bool bof() const;
     //! Rows in view: through the filter and the master link. While the rows are not read, the
-    //! server counts them (through the same filter and link) and nothing else is read.
+    //! server counts them (through the same filter and link) and nothing else is read; a row
+    //! this object inserts then adds one to that count without asking again (no filter or link
+    //! in force), as it does to rows read. A refresh asks again.
     int recordCount() const;
     //! Reads the rows now if they are not read (a grid about to show them).
     void readRows() const;

@@ -590,7 +590,11 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
                 expected[c] = QVariant();
             else if (!inserted && modified.testBit(c))
                 expected[c] = written[c];
+        // A row inserted into rows the server counted is counted here, as read rows count one
+        // inserted: asking again scans the whole table at every booking.
+        const int counted = inserted && m_serverCount >= 0 && !filterInForce() && !linkInForce() ? m_serverCount + 1 : -1;
         markStale(CursorAfterRead::SameRow);
+        m_serverCount = counted;
         m_pending->how = CursorAfterRead::SameRow;
         m_pending->values = expected;
         m_pending->keys.clear();
