@@ -267,6 +267,10 @@ private:
         bool hits(const RowStore& store, int row) const;
     };
     ValueMatch matchFor(int column, const QVariant& value, Qt::CaseSensitivity cs) const;
+    //! The stretch [first, last) of `rows` (in index order) whose `column` the collation takes as
+    //! equal to `text`: where a row holding it exactly stands, when the column leads the index
+    //! order. Every row when it does not.
+    std::pair<size_t, size_t> textCandidates(const std::vector<int>& rows, int column, QStringView text) const;
     void rebuildOrder();
     void rebuildView();
     bool rowInView(int row) const;
@@ -313,6 +317,9 @@ private:
     //! The loaded row holding `values` in `columns`: the only one, else the one that holds
     //! `whole` (the row as locked) in every column; -1 when none can be told apart.
     int findStoredRow(const std::vector<int>& columns, const QVector<QVariant>& values, const QVector<QVariant>& whole) const;
+    //! findStoredRow among the rows of m_order in `stretch`.
+    int findStoredRowIn(std::pair<size_t, size_t> stretch, const std::vector<int>& columns, const QVector<QVariant>& values,
+                        const QVector<QVariant>& whole) const;
     void lockRow(PooledConnection& lock, const QVector<QVariant>& values, int row, bool keepBuffer);
     void resyncAfterRetry();
     void refuseOwnLockInsideUnit() const;
