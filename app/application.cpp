@@ -62,7 +62,7 @@ void VemsorApplication::createPlaceholder(const QString& className)
     // The controls the data module's shared handlers write into exist from the start.
     static const QStringList countLabels = {QStringLiteral("Form3"), QStringLiteral("Form4"), QStringLiteral("Form5"),
                                             QStringLiteral("Form6"), QStringLiteral("Form7"), QStringLiteral("Form8"),
-                                            QStringLiteral("Form10"), QStringLiteral("Form14"), QStringLiteral("Form27"),
+                                            QStringLiteral("Form27"),
                                             QStringLiteral("Form116"), QStringLiteral("Form117")};
     if (countLabels.contains(name)) {
         auto* label = new QLabel(QStringLiteral("0"), p);

@@ -2,6 +2,8 @@
 #include "app/form_factories.h"
 
 #include "masterdata/code_tables.h"
+#include "masterdata/master_data_selector.h"
+#include "masterdata/partner_tables.h"
 #include "masterdata/product_add_dialog.h"
 #include "masterdata/warehouse_add_dialog.h"
 #include "masterdata/warehouse_choice_dialog.h"
@@ -37,12 +39,23 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm6"), &make<vem::masterdata::TForm6>},
         {QStringLiteral("TForm7"), &make<vem::masterdata::TForm7>},
         {QStringLiteral("TForm8"), &make<vem::masterdata::TForm8>},
+        {QStringLiteral("TForm9"), &make<vem::masterdata::TForm9>},
+        {QStringLiteral("TForm10"), &make<vem::masterdata::TForm10>},
+        {QStringLiteral("TForm11"), &make<vem::masterdata::TForm11>},
+        {QStringLiteral("TForm12"), &make<vem::masterdata::TForm12>},
+        {QStringLiteral("TForm13"), &make<vem::masterdata::TForm13>},
+        {QStringLiteral("TForm14"), &make<vem::masterdata::TForm14>},
+        {QStringLiteral("TForm15"), &make<vem::masterdata::TForm15>},
+        {QStringLiteral("TForm16"), &make<vem::masterdata::TForm16>},
+        {QStringLiteral("TForm17"), &make<vem::masterdata::TForm17>},
+        {QStringLiteral("TForm18"), &make<vem::masterdata::TForm18>},
         {QStringLiteral("TForm24"), &make<vem::masterdata::TForm24>},
         {QStringLiteral("TForm19"), &make<vem::masterdata::TForm19>},
         {QStringLiteral("TForm20"), &make<vem::masterdata::TForm20>},
         {QStringLiteral("TForm21"), &make<vem::masterdata::TForm21>},
         {QStringLiteral("TForm28"), &make<vem::masterdata::TForm28>},
         {QStringLiteral("TForm29"), &make<vem::masterdata::TForm29>},
+        {QStringLiteral("TForm158"), &make<vem::masterdata::TForm158>},
         {QStringLiteral("TForm30"), &make<vem::movements::TForm30>},
         {QStringLiteral("TQuickReport31"), &make<vem::movements::TQuickReport31>},
         {QStringLiteral("TQuickReport33"), &make<vem::movements::TQuickReport33>},
@@ -51,6 +64,10 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm34"), &make<vem::movements::TForm34>},
         {QStringLiteral("TForm48"), &make<vem::movements::TForm48>},
         {QStringLiteral("TForm49"), &make<vem::movements::TForm49>},
+        {QStringLiteral("TForm172"), &make<vem::movements::TForm172>},
+        {QStringLiteral("TForm173"), &make<vem::movements::TForm173>},
+        {QStringLiteral("TForm174"), &make<vem::movements::TForm174>},
+        {QStringLiteral("TForm175"), &make<vem::movements::TForm175>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

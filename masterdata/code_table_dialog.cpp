@@ -2,6 +2,7 @@
 #include "masterdata/code_table_dialog.h"
 
 #include "data/module/data_module.h"
+#include "masterdata/navigator_hints.h"
 #include "platform/db/table.h"
 #include "platform/forms/column_search.h"
 #include "platform/forms/db_grid.h"
@@ -53,11 +54,7 @@ void CodeTableDialog::buildUi()
     DBNavigator1 = new DbNavigator(Panel1);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->setGeometry(8, 8, 240, 25);
-    DBNavigator1->setHints({QStringLiteral("Első rekord|Első rekord !"), QStringLiteral("Előző rekord|Előző rekord !"),
-                            QStringLiteral("Következő rekord|Következő rekord !"), QStringLiteral("Utolsó rekord|Utolsó rekord !"),
-                            QStringLiteral("Új rekord|Új rekord !"), QStringLiteral("Rekord törlése|Rekord törlése !"),
-                            QStringLiteral("Rekord szerkesztése|Rekord szerkesztése !"), QStringLiteral("Tárolás|Tárolás !"),
-                            QStringLiteral("Elvetés|Elvetés !"), QStringLiteral("Frissítés|Frissítés !")});
+    setNavigatorHints(*DBNavigator1);
     // The navigator deletes without a question of its own: the table objects that want one ask
     // in their BeforeDelete.
     DBNavigator1->beforeAction = [this](DbNavigator::Action action) { return DBNavigator1BeforeAction(action); };

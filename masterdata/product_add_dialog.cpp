@@ -4,6 +4,7 @@
 #include "platform/forms/widget_builders.h"
 
 #include "data/module/data_module.h"
+#include "masterdata/record_store.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
@@ -29,7 +30,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 
 #include <random>
 #include <stdexcept>
@@ -58,17 +58,6 @@ qint64 drawCode()
     return codes(generator);
 }
 
-bool rowExists(vem::db::Connection& connection, const QString& column, const QString& value)
-{
-    // The whole table on the server, exact: a binary latin2 comparison (CHAR columns and the
-    // PAD SPACE collation leave trailing blanks out).
-    QSqlQuery q = connection.exec(QStringLiteral("SELECT 1 FROM `Termek` WHERE `%1` = CONVERT(? USING latin2) "
-                                                 "COLLATE latin2_bin LIMIT 1")
-                                      .arg(column),
-                                  {value}, lookupCaption);
-    return q.next();
-}
-
 // Only digits, and the decimal comma where `comma` allows it; an empty text passes.
 bool numberText(const QString& text, bool comma)
 {
@@ -91,21 +80,6 @@ qint64 wholeValue(const vem::forms::MaskEdit* edit)
 {
     const QString text = edit->text().trimmed();
     return text.isEmpty() ? 0 : text.toLongLong();
-}
-
-// The memo's lines, each followed by CR LF.
-QString memoText(const QPlainTextEdit* memo)
-{
-    const QString text = memo->toPlainText();
-    if (text.isEmpty())
-        return {};
-    QStringList lines = text.split(u'\n');
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    QString out;
-    for (const QString& line : lines)
-        out += line + QStringLiteral("\r\n");
-    return out;
 }
 
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry)
@@ -204,12 +178,12 @@ QString productCodeText(qint64 n)
 
 bool productNameTaken(vem::db::Connection& connection, const QString& name)
 {
-    return rowExists(connection, QStringLiteral("MEGN"), name);
+    return valueStored(connection, StoredValue::ProductName, name, lookupCaption);
 }
 
 bool productCodeTaken(vem::db::Connection& connection, const QString& code)
 {
-    return rowExists(connection, QStringLiteral("KODSZ"), code);
+    return valueStored(connection, StoredValue::ProductCode, code, lookupCaption);
 }
 
 void prepareReceiptForProduct(QWidget* receipt, const vem::db::Table& products, const QString& slot)
@@ -666,7 +640,7 @@ void TForm24::storeProduct()
         t.setValue(u"EB", Edit13->text());
         t.setValue(u"EC", Edit14->text());
         t.setValue(u"ED", Edit15->text());
-        t.setValue(u"MEGJ", memoText(Memo1));
+        t.setValue(u"MEGJ", memoLinesText(*Memo1));
         const QByteArray picture = DBImage1->pictureBytes();
         if (!picture.isEmpty() && !DBImage1->picture().isNull())
             t.setBlob(u"FOTO", picture);

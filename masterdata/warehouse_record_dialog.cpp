@@ -2,6 +2,7 @@
 #include "masterdata/warehouse_record_dialog.h"
 
 #include "data/module/data_module.h"
+#include "masterdata/navigator_hints.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/db_edit.h"
 #include "platform/forms/db_lookup_combo_box.h"
@@ -15,20 +16,6 @@
 namespace vem::masterdata {
 
 using vem::forms::DbNavigator;
-
-QString navigatorHint(DbNavigator::Action action)
-{
-    switch (action) {
-    case DbNavigator::Action::First: return QStringLiteral("Első rekord|Első rekord !");
-    case DbNavigator::Action::Prior: return QStringLiteral("Előző rekord|Előző rekord !");
-    case DbNavigator::Action::Next: return QStringLiteral("Következő rekord|Következő rekord !");
-    case DbNavigator::Action::Last: return QStringLiteral("Utolsó rekord|Utolsó rekord !");
-    case DbNavigator::Action::Post: return QStringLiteral("Tárolás|Tárolás !");
-    case DbNavigator::Action::Cancel: return QStringLiteral("Elvetés|Elvetés !");
-    case DbNavigator::Action::Refresh: return QStringLiteral("Frissítés|Frissítés !");
-    default: return {};
-    }
-}
 
 namespace {
 forms::DbEdit* dbEdit(QWidget* parent, const char* name, const QRect& geometry, bool readOnly)
@@ -47,10 +34,7 @@ WarehouseRecordDialog::WarehouseRecordDialog(const WarehouseRecordParams& params
     DBNavigator1 = new DbNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->setVisibleButtons(params.buttons);
-    QStringList hints;
-    for (DbNavigator::Action action : DBNavigator1->visibleButtons())
-        hints << navigatorHint(action);
-    DBNavigator1->setHints(hints);
+    setNavigatorHints(*DBNavigator1);
     DBNavigator1->setGeometry(240, 6, 25 * int(params.buttons.size()), 25);
 
     Label3 = addLabel(QStringLiteral("Label3"), QStringLiteral("Vemsor név"), QRect(8, 44, 244, 17));

@@ -56,7 +56,4 @@ private:
     bool m_readOnly;
 };
 
-//! The hints of the navigator buttons, by button.
-QString navigatorHint(forms::DbNavigator::Action action);
-
 } // namespace vem::masterdata

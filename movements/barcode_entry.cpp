@@ -134,9 +134,16 @@ BarcodeSetupDialog::BarcodeSetupDialog(const BarcodeKind& kind, QWidget* parent)
 
 QLabel* BarcodeSetupDialog::placeSetting(const QString& labelName, const QString& text, QWidget* field, int x, int width)
 {
+    QLabel* label = addLabel(Panel2, labelName, text, QRect());
+    moveSetting(label, field, x, width);
+    return label;
+}
+
+void BarcodeSetupDialog::moveSetting(QLabel* label, QWidget* field, int x, int width)
+{
     field->setGeometry(x, 21, width, 21);
     // As wide as the field and the gap after it.
-    return addLabel(Panel2, labelName, text, QRect(x, 4, width + 6, 15));
+    label->setGeometry(x, 4, width + 6, 15);
 }
 
 void BarcodeSetupDialog::setSettingsOrder(std::initializer_list<QWidget*> settings)

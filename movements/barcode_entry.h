@@ -100,6 +100,8 @@ protected:
 
     //! Places `field` of the settings panel in the settings row at `x`, and its label above it.
     QLabel* placeSetting(const QString& labelName, const QString& text, QWidget* field, int x, int width);
+    //! Moves a placed setting and its label.
+    static void moveSetting(QLabel* label, QWidget* field, int x, int width);
     //! The settings in tab order after the buttons; their key presses go to settingKeyPress().
     void setSettingsOrder(std::initializer_list<QWidget*> settings);
     //! The key handler of the settings.

@@ -136,7 +136,7 @@ void DbLookupComboBox::chosen(int index)
 {
     if (!isBound())
         return;
-    const QVariant key = itemData(index);
+    const QVariant key = fieldValue ? fieldValue(itemData(index)) : itemData(index);
     if (!m_link.startEdit()) {
         m_link.reset();
         return;

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QPointer>
+#include <functional>
 
 namespace vem::forms {
 
@@ -37,6 +38,9 @@ public:
     void setReadOnly(bool on) { m_link.setReadOnly(on); }
     bool isReadOnly() const { return m_link.isReadOnly(); }
     FieldLink& link() { return m_link; }
+
+    //! Bound: what choosing an item writes into the field, given the item's key; unset: the key.
+    std::function<QVariant(const QVariant& key)> fieldValue;
 
     //! The key of the chosen item; invalid when nothing is chosen.
     QVariant keyValue() const;

@@ -69,7 +69,9 @@ bool ReaderEdit::endsCode(int key, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    // A line feed (a reader's LF suffix) has no key name in Qt: it comes as its character.
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab
+           || key == '\n';
 }
 
 bool ReaderEdit::event(QEvent* event)

@@ -9,11 +9,11 @@ class QKeyEvent;
 
 namespace vem::forms {
 
-//! A code ends with Enter, keypad Enter, Tab or Backtab (without Ctrl, Alt or Meta). The edit
-//! takes that key itself (no focus move, no returnPressed(), nothing for the dialog) and runs
-//! the code handler at once, under the wait cursor; what the handler raises is routed with the
-//! edit as sender once the cursor is back. Then, whatever the handler did, the edit is emptied
-//! and focused before control goes back to the event loop.
+//! A code ends with Enter, keypad Enter, a line feed, Tab or Backtab (without Ctrl, Alt or
+//! Meta). The edit takes that key itself (no focus move, no returnPressed(), nothing for the
+//! dialog) and runs the code handler at once, under the wait cursor; what the handler raises is
+//! routed with the edit as sender once the cursor is back. Then, whatever the handler did, the
+//! edit is emptied and focused before control goes back to the event loop.
 //!
 //! While the handler runs, every key press and release that the application delivers, to any
 //! window (a message box the handler shows included), is kept instead of delivered: such a box

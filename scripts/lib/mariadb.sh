@@ -2,7 +2,7 @@
 # its own socket and loopback port, started and stopped by the PID it wrote. Never touches the
 # system's MariaDB service or its configuration (--no-defaults everywhere).
 #
-# A server directory holds: data/ (the data directory), mariadb.sock, mariadbd.pid, error.log.
+# A server directory holds: data/ (the data directory), tmp/ (its temporary files), mariadb.sock, mariadbd.pid, error.log.
 
 MARIADBD=${MARIADBD:-/usr/sbin/mariadbd}
 MARIADB_INSTALL_DB=${MARIADB_INSTALL_DB:-/usr/bin/mariadb-install-db}
@@ -43,8 +43,10 @@ mdb_start() {
   local user_args=()
   [ "$(id -u)" -eq 0 ] && user_args=(--user=root)
   : >"$dir/error.log"
+  # Temporary tables in the server's own directory: whatever cleans /tmp cannot pull them away.
+  mkdir -p "$dir/tmp"
   "$MARIADBD" --no-defaults --datadir="$dir/data" --socket="$dir/mariadb.sock" \
-    --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/mariadbd.pid" \
+    --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/mariadbd.pid" --tmpdir="$dir/tmp" \
     --log-error="$dir/error.log" --skip-log-bin "${user_args[@]}" "$@" </dev/null >/dev/null 2>&1 &
   local launched=$! i
   for i in $(seq 1 300); do

@@ -32,6 +32,10 @@ const QList<LayoutAllowance> intendedOverlaps = {
     // client area and still take the focus and the keys.
     {"Form49", Kind::Outside, "Edit1", "the reader's edit, out of sight by design"},
     {"Form49", Kind::Outside, "Edit2", "the second edit, out of sight by design"},
+    {"Form173", Kind::Outside, "Edit1", "the reader's edit, out of sight by design"},
+    {"Form173", Kind::Outside, "Edit2", "the second edit, out of sight by design"},
+    {"Form175", Kind::Outside, "Edit1", "the reader's edit, out of sight by design"},
+    {"Form175", Kind::Outside, "Edit2", "the second edit, out of sight by design"},
 };
 
 // Findings left as they are: texts that the given widths cut, placements not corrected yet.
@@ -82,11 +86,25 @@ void chooseProductAndTarget(QWidget* window)
     QCoreApplication::processEvents();
 }
 
+// The supplier add dialog with both masks filled.
+void fillMasks(QWidget* window)
+{
+    for (const auto& [name, keys] : {std::pair{"MaskEdit1", "12345676-1-42"}, std::pair{"MaskEdit2", "12345676-12345678-12345674"}}) {
+        auto* edit = window->findChild<QLineEdit*>(QString::fromLatin1(name));
+        QVERIFY2(edit, name);
+        QApplication::setActiveWindow(window);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClicks(edit, QString::fromLatin1(keys));
+    }
+}
+
 const QList<Typing> typings = {
     {"Form19", [](QWidget* w) { typeAndLeave(w, "Edit1", warehouseName); }},
     {"Form30", chooseProduct},
     {"Form32", chooseProduct},
     {"Form34", chooseProductAndTarget},
+    {"Form13", fillMasks},
 };
 
 void seed(TestDatabase& db)
@@ -97,6 +115,19 @@ void seed(TestDatabase& db)
                        "VALUES ('%1', '%2', '2026.12.28', 'Fő raktár a telephely hátsó csarnokában', 'BEVW', 'KIAW', 'ATVW', 0, '', 'A', "
                        "'Mérlegképes könyvelő', 'Hétfőtől péntekig', 'Szállítás: 8-16 óra')")
             .arg(warehouseName, warehouseType),
+        QStringLiteral("INSERT INTO Orsz (KOD, MEGNEV, JEL) VALUES ('HU', 'Magyarország', 'H')"),
+        QStringLiteral("INSERT INTO Gyarto (GYART, ORSZ, KCIM, IRSZAM, TELEP, UTCA, HAZSZ, TEL, FAX, EMAIL, WWW, UINT, EA, EB, EC, MEGJ) "
+                       "VALUES ('Magyar Ablakgyár Kft', 'Magyarország', 'Industriestraße 128, A-1100 Wien, Österreich', '1051', "
+                       "'Budapest V.', 'Szabadság tér', '12/B', '(1) - 234-5678', '(1) - 234-5679', 'info@ablakgyar.hu', "
+                       "'https://www.magyarablakgyar.hu', 'Kovács Erzsébet', 'Hétfőtől péntekig', 'Szállítás: 8-16 óra', "
+                       "'Mérlegképes könyvelő', 'Fő beszállító\r\nablakok és ajtók')"),
+        QStringLiteral("INSERT INTO Szall (SZALL, ORSZ, ADOSZ, EUADOSZ, BSZLA, KCIM, IRSZAM, TELEP, UTCA, HAZSZ, TEL, FAX, EMAIL, "
+                       "WWW, UINT, EA, EB, EC, MEGJ) "
+                       "VALUES ('Északi Építőanyag Bt', 'Magyarország', '12345676-1-42', 'HU12345676', "
+                       "'12345676-12345678-12345674', 'Industriestraße 128, A-1100 Wien, Österreich', '1051', 'Budapest V.', "
+                       "'Szabadság tér', '12/B', '(1) - 234-5678', '(1) - 234-5679', 'rendeles@epitoanyag.hu', "
+                       "'https://www.eszakiepitoanyag.hu', 'Kovács Erzsébet', 'Hétfőtől péntekig', 'Szállítás: 8-16 óra', "
+                       "'Mérlegképes könyvelő', 'Fő szállító\r\nfalazóelemek')"),
         QStringLiteral("INSERT INTO Termek (TIP, MEGN, CIKKSZ, KODSZ, ME, GYART, AKTIV, UJ, KESZLA) "
                        "VALUES ('%1', 'Hőszigetelt ablakkeret 120x140', 'AK-1200-1400-WH', '0123456789', 'darab', "
                        "'Magyar Ablakgyár Kft', 1, 0, 1234567.5)")

@@ -76,6 +76,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("suffix");
         QTest::newRow("Enter") << int(ReaderFeed::Suffix::Enter);
         QTest::newRow("keypad Enter") << int(ReaderFeed::Suffix::KeypadEnter);
+        QTest::newRow("line feed") << int(ReaderFeed::Suffix::LineFeed);
         QTest::newRow("Tab") << int(ReaderFeed::Suffix::Tab);
     }
 

@@ -70,7 +70,7 @@ struct ColumnCase {
     const char* quantity;
     QStringList codes;
     QStringList log;
-    QList<std::pair<const char*, QVariantMap>> stored; // a movement table and its one row
+    QList<std::pair<const char*, QVariantMap>> stored; // a movement table and its one row (empty: none)
     QVariantMap product;                                // Csavar M5 afterwards
 };
 
@@ -107,6 +107,35 @@ QList<ColumnCase> columnCases()
          {{"VemzJ_mozg", movementRow(M{{s("KESZLE"), 4.0}, {s("TTSZ"), 3.0}, {s("BEVET"), 2.5}, {s("KESZL"), 6.5},
                                         {s("BEVBIZ"), s("BEJ-0000001")}})}},
          M{{s("AKTK"), 42.5}, {s("KESZLA"), 36.0}, {s("TTSZA"), 11.0}, {s("KESZLJ"), 6.5}, {s("TTSZJ"), 3.0}}},
+        // The whole stock goes; the next code finds none left and names the product.
+        {"issue of the whole stock", "Form172", "A", "Első", "", "       36,00", {s("CS-05"), s("CS-05")},
+         {s("CS-05 - Csavar M5 - Tétel szám: 12 - Új készlet a vemsorban: 0"),
+          s("CS-05 - Csavar M5 - A kivételezendő mennyiség nem lehet több, mint az aktuális készlet a vemsorban !!!")},
+         {{"VemzA_mozg", movementRow(M{{s("KESZLE"), 36.0}, {s("TTSZ"), 12.0}, {s("KIVET"), 36.0}, {s("KESZL"), 0.0},
+                                        {s("KIVBIZ"), s("KIA-0000001")}})}},
+         M{{s("AKTK"), 4.0}, {s("KESZLA"), 0.0}, {s("TTSZA"), 12.0}, {s("KESZLJ"), 4.0}, {s("TTSZJ"), 2.0}}},
+        {"transfer A to J", "Form174", "A", "Első", " Tizedik ", "        3,00", {s("CS-05")},
+         {s("CS-05 - Csavar M5 - Tétel szám forrás vemsor: 12 - Tétel szám cél vemsorban: 3 - Új készlet forrás "
+            "vemsorban: 33 - Új készlet cél vemsorban: 7")},
+         {{"VemzA_mozg", movementRow(M{{s("CRNEV"), s("Tizedik")}, {s("KESZLE"), 36.0}, {s("TTSZ"), 12.0}, {s("KIVET"), 3.0},
+                                        {s("KESZL"), 33.0}, {s("RKBIZ"), s("RAA-0000001")}})},
+          {"VemzJ_mozg", movementRow(M{{s("CRNEV"), s("Első")}, {s("KESZLE"), 4.0}, {s("TTSZ"), 3.0}, {s("BEVET"), 3.0},
+                                        {s("KESZL"), 7.0}, {s("RKBIZ"), s("RAA-0000001")}})}},
+         M{{s("AKTK"), 40.0}, {s("KESZLA"), 33.0}, {s("TTSZA"), 12.0}, {s("KESZLJ"), 7.0}, {s("TTSZJ"), 3.0}}},
+        {"transfer J to A, the whole stock", "Form174", "J", "Tizedik", "Első", "        4,00", {s("CS-05"), s("CS-05")},
+         {s("CS-05 - Csavar M5 - Tétel szám forrás vemsor: 3 - Tétel szám cél vemsorban: 12 - Új készlet forrás "
+            "vemsorban: 0 - Új készlet cél vemsorban: 40"),
+          s("CS-05 - Csavar M5 - Az átvezetendő mennyiség nem lehet több, mint az aktuális készlet a vemsorban !!!")},
+         {{"VemzJ_mozg", movementRow(M{{s("CRNEV"), s("Első")}, {s("KESZLE"), 4.0}, {s("TTSZ"), 3.0}, {s("KIVET"), 4.0},
+                                        {s("KESZL"), 0.0}, {s("RKBIZ"), s("RAJ-0000001")}})},
+          {"VemzA_mozg", movementRow(M{{s("CRNEV"), s("Tizedik")}, {s("KESZLE"), 36.0}, {s("TTSZ"), 12.0}, {s("BEVET"), 4.0},
+                                        {s("KESZL"), 40.0}, {s("RKBIZ"), s("RAJ-0000001")}})}},
+         M{{s("AKTK"), 40.0}, {s("KESZLA"), 40.0}, {s("TTSZA"), 12.0}, {s("KESZLJ"), 0.0}, {s("TTSZJ"), 3.0}}},
+        // Passes the setup, which does not look the name up; every code is refused.
+        {"transfer to a name in other letter case", "Form174", "A", "Első", "tizedik", "        1,00", {s("CS-05")},
+         {s("Nem találhatók a vemsor adatai !!! - CS-05")},
+         {{"VemzA_mozg", M{}}, {"VemzJ_mozg", M{}}},
+         M{{s("AKTK"), 40.0}, {s("KESZLA"), 36.0}, {s("TTSZA"), 11.0}, {s("KESZLJ"), 4.0}, {s("TTSZJ"), 2.0}}},
     };
 }
 
@@ -361,8 +390,9 @@ private Q_SLOTS:
         QString why;
         for (const auto& [table, expected] : c.stored) {
             const QList<QVariantMap> stored = movementRows(*db, table);
-            QCOMPARE(stored.size(), 1);
-            QVERIFY2(sameColumns(stored[0], expected, &why), qPrintable(QStringLiteral("%1 %2").arg(QString::fromLatin1(table), why)));
+            QCOMPARE(stored.size(), expected.isEmpty() ? 0 : 1);
+            if (!expected.isEmpty())
+                QVERIFY2(sameColumns(stored[0], expected, &why), qPrintable(QStringLiteral("%1 %2").arg(QString::fromLatin1(table), why)));
         }
         QVERIFY2(sameColumns(rows(*db, QStringLiteral("SELECT * FROM Termek WHERE MEGN = 'Csavar M5'")).value(0), c.product, &why),
                  qPrintable(why));
@@ -440,6 +470,57 @@ private Q_SLOTS:
         QCOMPARE(products->indexFieldNames(), QStringLiteral("CIKKSZ"));
     }
 
+    // The issue's setup words its settings for an issue; the transfer's adds the target: every
+    // warehouse listed once at each show, the current one too, none chosen; Enter moves through
+    // its four settings; a name typed does not join the list.
+    void issueAndTransferSetup()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        RunningApp running(*db);
+        BarcodeSetupDialog* issue = shownSetup(running, "Form172", "A", "Első");
+        QVERIFY(issue);
+        QCOMPARE(issue->windowTitle(), QStringLiteral("Vemsori termék kivételezése vonalkód leolvasással:"));
+        QCOMPARE(issue->Label4->text(), QStringLiteral("Kivételezendő menny."));
+        QCOMPARE(issue->Edit1->text(), QStringLiteral("Tárolva - ") + vem::text::todayText());
+        issue->BitBtn1->click();
+
+        auto* transfer = qobject_cast<vem::movements::TForm174*>(shownSetup(running, "Form174", "A", "Első"));
+        QVERIFY(transfer);
+        QCOMPARE(transfer->windowTitle(), QStringLiteral("Vemsori termékek vemsorak közötti átvezetése vonalkód leolvasással:"));
+        QCOMPARE(transfer->Label4->text(), QStringLiteral("Átvezetendő m."));
+        QCOMPARE(transfer->Label8->text(), QStringLiteral("Cél vemsor"));
+        const auto listed = [&] {
+            QStringList names;
+            for (int i = 0; i < transfer->ComboBox2->count(); ++i)
+                names << transfer->ComboBox2->itemText(i);
+            return names;
+        };
+        QCOMPARE(listed(), (QStringList{QStringLiteral("Első"), QStringLiteral("Tizedik")}));
+        QCOMPARE(transfer->ComboBox2->currentIndex(), -1);
+        QVERIFY(transfer->ComboBox2->currentText().isEmpty());
+
+        QVERIFY(activate(transfer));
+        QWidget* order[] = {transfer->BitBtn1, transfer->ComboBox1, transfer->MaskEdit1, transfer->ComboBox2,
+                            transfer->Edit1, transfer->Memo1};
+        for (int i = 0; i + 1 < int(std::size(order)); ++i)
+            QCOMPARE(vem::forms::nextTabStop(order[i]), order[i + 1]);
+        for (int i = 1; i < 5; ++i) {
+            order[i]->setFocus();
+            QTest::keyClick(order[i], Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), order[i + 1]);
+        }
+
+        transfer->ComboBox2->setFocus();
+        QTest::keyClicks(transfer->ComboBox2, QStringLiteral("Raktar 9"));
+        QTest::keyClick(transfer->ComboBox2, Qt::Key_Return);
+        readWith(transfer, [&](BarcodeReadingDialog*) {});
+        transfer->BitBtn1->click();
+        transfer = qobject_cast<vem::movements::TForm174*>(shownSetup(running, "Form174", "A", "Első"));
+        QCOMPARE(listed(), (QStringList{QStringLiteral("Első"), QStringLiteral("Tizedik")}));
+        QVERIFY(transfer->ComboBox2->currentText().isEmpty());
+    }
+
     void setupChecks_data()
     {
         QTest::addColumn<QString>("setup");
@@ -459,6 +540,25 @@ private Q_SLOTS:
                                               << "A bevételezendő mennyiség megadása kötelező !!!";
         QTest::newRow("receipt: blank inside") << "Form48" << "Kódszám" << "      1 2,00" << "" << warning << receiptFormat;
         QTest::newRow("receipt: no number") << "Form48" << "Kódszám" << "mask off:1,,5" << "" << warning << receiptFormat;
+        QTest::newRow("issue: no quantity") << "Form172" << "Cikkszám" << "" << "" << warning
+                                            << "A kivételezendő mennyiség megadása kötelező !!!";
+        QTest::newRow("issue: no number") << "Form172" << "Cikkszám" << "mask off:1,,5" << "" << warning
+                                          << "Hibás formátumú a kivételezendő mennyiség adat (helyes formátum: 999999999,99) !!!";
+        const QString error = QStringLiteral("Hiba történt:");
+        const QString same = QStringLiteral("A cél vemsor nem lehet ugyanaz mint a kiválasztott (forrás) vemsor !!!");
+        const QString noTarget = QStringLiteral("Cél vemsor nincs kiválasztva !");
+        QTest::newRow("transfer: defaults and a target") << "Form174" << "Cikkszám" << "        1,00" << "Tizedik" << "" << "";
+        QTest::newRow("transfer: a name no warehouse bears") << "Form174" << "Cikkszám" << "        1,00" << "Nincs ilyen" << ""
+                                                             << "";
+        QTest::newRow("transfer: the source in other case") << "Form174" << "Cikkszám" << "        1,00" << "ELSŐ" << "" << "";
+        QTest::newRow("transfer: code column first") << "Form174" << "Vonalkód" << "" << "" << warning
+                                                     << "Hibás a vonalkód típusa !";
+        QTest::newRow("transfer: no target") << "Form174" << "Cikkszám" << "" << "   " << warning << noTarget;
+        QTest::newRow("transfer: the source") << "Form174" << "Cikkszám" << "" << " Első " << error << same;
+        QTest::newRow("transfer: no quantity") << "Form174" << "Cikkszám" << "" << "Tizedik" << warning
+                                               << "Az átvezetendő mennyiség megadása kötelező !!!";
+        QTest::newRow("transfer: no number") << "Form174" << "Cikkszám" << "      1 2,00" << "Tizedik" << warning
+                                             << "Hibás formátumú az átvezetendő mennyiség adat (helyes formátum: 999999999,99) !!!";
     }
 
     // "Olvasás" checks the settings in order; the first that fails is shown and the reading

@@ -29,6 +29,8 @@ QList<ReaderFeed::Key> ReaderFeed::keysOf(const QString& code, Suffix suffix)
     switch (suffix) {
     case Suffix::Enter: keys << Key{Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")}; break;
     case Suffix::KeypadEnter: keys << Key{Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r")}; break;
+    // As X delivers the Linefeed keysym: no key name, the character instead.
+    case Suffix::LineFeed: keys << Key{'\n', Qt::NoModifier, QStringLiteral("\n")}; break;
     case Suffix::Tab: keys << Key{Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")}; break;
     }
     return keys;

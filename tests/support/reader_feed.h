@@ -20,7 +20,7 @@ class ReaderFeed : public QObject {
     Q_OBJECT
 public:
     //! The key a reader sends after each code.
-    enum class Suffix { Enter, KeypadEnter, Tab };
+    enum class Suffix { Enter, KeypadEnter, LineFeed, Tab };
 
     struct Key {
         int key = 0;

@@ -1,0 +1,269 @@
+// The add dialog of a partner table.
+#include "masterdata/partner_add_dialog.h"
+
+#include "data/module/data_module.h"
+#include "masterdata/settlement_lookup.h"
+#include "platform/db/db_error.h"
+#include "platform/db/table.h"
+#include "platform/forms/colors.h"
+#include "platform/forms/db_lookup_combo_box.h"
+#include "platform/forms/focus_next.h"
+#include "platform/forms/mask_edit.h"
+#include "platform/forms/widget_builders.h"
+#include "platform/ui/cursor_guard.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messages.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace vem::masterdata {
+
+namespace {
+QString withoutTrailingBlanks(QString text)
+{
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
+}
+} // namespace
+
+PartnerAddDialog::PartnerAddDialog(const PartnerTable& partner, const QString& objectName, const QString& caption,
+                                   QWidget* parent)
+    : PartnerDialog(partner, objectName, caption, fieldsClientSize(partner), true, parent)
+{
+    buildInputs();
+    const int buttonTop = height() - 36;
+    BitBtn2 = vem::forms::addButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Tárol"), QRect(8, buttonTop, 104, 28),
+                                    QStringLiteral("Megadott adatok tárolása !"));
+    BitBtn3 = vem::forms::addButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Elvet"),
+                                    QRect(120, buttonTop, 104, 28), QStringLiteral("Megadott adatok elvetése !"));
+    QWidget* last = m_inputs.value(partner.fields.last().column);
+    setTabOrder(last, BitBtn2);
+    setTabOrder(BitBtn2, BitBtn3);
+    setTabOrder(BitBtn3, BitBtn1);
+    vem::forms::noAutoDefaultButtons(this);
+    connect(BitBtn2, &QPushButton::clicked, this, vem::ui::guard(BitBtn2, [this] { BitBtn2Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, vem::ui::guard(BitBtn3, [this] { BitBtn3Click(); }));
+    clearInputs();
+}
+
+void PartnerAddDialog::buildInputs()
+{
+    int row = 0;
+    QWidget* previous = nullptr;
+    for (const PartnerField& f : partnerTable().fields) {
+        vem::forms::addLabel(this, QStringLiteral("Label_") + f.column, f.label, labelRect(row));
+        const QRect rect = controlRect(row, controlWidth(f));
+        QWidget* input = nullptr;
+        switch (f.input) {
+        case FieldInput::Text: {
+            auto* edit = vem::forms::place<QLineEdit>(this, f.addControl, rect);
+            edit->setMaxLength(f.maxLength);
+            input = edit;
+            break;
+        }
+        case FieldInput::Masked:
+            input = vem::forms::place<vem::forms::MaskEdit>(this, f.addControl, rect);
+            static_cast<vem::forms::MaskEdit*>(input)->setEditMask(f.mask);
+            break;
+        case FieldInput::Country:
+            input = vem::forms::place<vem::forms::DbLookupComboBox>(this, f.addControl, rect);
+            break;
+        case FieldInput::Memo: {
+            auto* memo = vem::forms::place<QPlainTextEdit>(this, f.addControl, QRect(rect.topLeft(), QSize(rect.width(), memoHeight)));
+            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            memo->setTabChangesFocus(true);
+            input = memo;
+            break;
+        }
+        }
+        if (f.input != FieldInput::Memo) {
+            vem::forms::focusNextOnEnter(input);
+            ++row;
+        }
+        if (previous)
+            setTabOrder(previous, input);
+        previous = input;
+        m_inputs.insert(f.column, input);
+    }
+    // The name stands out.
+    QWidget* name = m_inputs.value(partnerTable().nameField().column);
+    QPalette tinted = name->palette();
+    tinted.setColor(QPalette::Base, vem::forms::tooltipBackground());
+    name->setPalette(tinted);
+
+    m_postCode = qobject_cast<QLineEdit*>(m_inputs.value(QStringLiteral("IRSZAM")));
+    m_settlement = qobject_cast<QLineEdit*>(m_inputs.value(QStringLiteral("TELEP")));
+    for (QLineEdit* edit : {m_postCode, m_settlement})
+        if (edit)
+            edit->installEventFilter(this);
+}
+
+void PartnerAddDialog::bindControls(vem::data::TDataModule2& module, vem::db::DataSource&)
+{
+    m_settlements = module.tbl_T_Irsz;
+    for (const PartnerField& f : partnerTable().fields)
+        if (f.input == FieldInput::Country)
+            bindCountryList(static_cast<forms::DbLookupComboBox*>(m_inputs.value(f.column)), module);
+}
+
+bool PartnerAddDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_postCode && vem::forms::leavesForAnotherControl(*event))
+        vem::ui::runGuarded(m_postCode, [this] { Edit4Exit(); });
+    else if (watched == m_settlement && vem::forms::leavesForAnotherControl(*event))
+        vem::ui::runGuarded(m_settlement, [this] { Edit5Exit(); });
+    return PartnerDialog::eventFilter(watched, event);
+}
+
+void PartnerAddDialog::clearInputs()
+{
+    for (auto it = m_inputs.cbegin(); it != m_inputs.cend(); ++it) {
+        if (auto* masked = qobject_cast<vem::forms::MaskEdit*>(it.value()))
+            masked->clear(); // shows the empty mask (clear hides QLineEdit's)
+        else if (auto* edit = qobject_cast<QLineEdit*>(it.value()))
+            edit->clear();
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(it.value()))
+            memo->clear();
+        else if (auto* list = qobject_cast<forms::DbLookupComboBox*>(it.value()))
+            list->setKeyValue(QVariant());
+    }
+}
+
+void PartnerAddDialog::setText(const QString& column, const QString& text)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(m_inputs.value(column)))
+        edit->setText(text);
+}
+
+void PartnerAddDialog::FormShow()
+{
+    writeCount();
+    clearInputs();
+}
+
+void PartnerAddDialog::BitBtn3Click()
+{
+    table()->refresh();
+    writeCount();
+    clearInputs();
+}
+
+// Only a text the user changed is looked up: tabbing through a field that a lookup filled, or
+// that holds what was already looked up, would otherwise overwrite the other field with the
+// first match in settlement order (a post code "1011" turned into "1138").
+static bool typedSinceLookup(QLineEdit* edit)
+{
+    const bool typed = edit->isModified();
+    edit->setModified(false);
+    return typed;
+}
+
+void PartnerAddDialog::Edit4Exit()
+{
+    if (!typedSinceLookup(m_postCode))
+        return;
+    if (const std::optional<Settlement> s = SettlementLookup(*m_settlements, SettlementKey::PostCode, m_postCode->text())) {
+        m_settlement->setText(s->name);
+        setText(QStringLiteral("TEL"), s->phonePrefix());
+        setText(QStringLiteral("FAX"), s->phonePrefix());
+    }
+}
+
+void PartnerAddDialog::Edit5Exit()
+{
+    if (!typedSinceLookup(m_settlement))
+        return;
+    if (const std::optional<Settlement> s = SettlementLookup(*m_settlements, SettlementKey::Name, m_settlement->text())) {
+        m_postCode->setText(s->postCode);
+        setText(QStringLiteral("TEL"), s->phonePrefix());
+        setText(QStringLiteral("FAX"), s->phonePrefix());
+    }
+}
+
+std::optional<QString> PartnerAddDialog::storedText(const PartnerField& field) const
+{
+    QWidget* input = m_inputs.value(field.column);
+    switch (field.input) {
+    case FieldInput::Text: return static_cast<QLineEdit*>(input)->text();
+    case FieldInput::Masked: {
+        const QString typed = static_cast<vem::forms::MaskEdit*>(input)->text();
+        if (!field.check)
+            return typed;
+        std::optional<QString> value = field.check(typed);
+        if (!value)
+            vem::ui::ShowErrorBox(field.checkMessage);
+        return value;
+    }
+    case FieldInput::Country: {
+        // A country name longer than the column is stored cut to it, as the list offers it.
+        const QString chosen = static_cast<forms::DbLookupComboBox*>(input)->currentText();
+        const std::optional<int> column = table()->columnIndex(field.column);
+        const int width = column ? table()->columns().at(*column).width : 0;
+        return width > 0 ? chosen.left(width) : chosen;
+    }
+    case FieldInput::Memo: return memoLinesText(*static_cast<QPlainTextEdit*>(input));
+    }
+    return QString();
+}
+
+bool PartnerAddDialog::nameAccepted()
+{
+    const PartnerTexts& texts = partnerTable().texts;
+    const QString name = static_cast<QLineEdit*>(m_inputs.value(partnerTable().nameField().column))->text();
+    bool taken = false;
+    try {
+        vem::ui::CursorGuard wait(vem::ui::CursorShape::SqlWait);
+        taken = valueStored(table()->connection(), partnerTable().nameValue, name, texts.lookupCaption);
+    } catch (const vem::db::DbError&) {
+        // Not knowing whether the name is free stops the store.
+        vem::ui::ShowDatabaseErrorBox(texts.lookupCaption);
+        return false;
+    }
+    if (!taken)
+        return true;
+    vem::ui::ShowErrorBox(texts.nameStored);
+    // On the stored row, when the table object shows it.
+    table()->locate(partnerTable().nameField().column, withoutTrailingBlanks(name));
+    return false;
+}
+
+void PartnerAddDialog::BitBtn2Click()
+{
+    const PartnerTable& partner = partnerTable();
+    if (static_cast<QLineEdit*>(m_inputs.value(partner.nameField().column))->text().trimmed().isEmpty()) {
+        vem::ui::ShowWarningBox(partner.texts.nameRequired);
+        return;
+    }
+    QList<std::pair<QString, QString>> values;
+    for (const PartnerField& f : partner.fields) {
+        const std::optional<QString> value = storedText(f);
+        if (!value)
+            return;
+        values.append({f.column, *value});
+    }
+    if (!nameAccepted())
+        return;
+
+    vem::db::Table& t = *table();
+    vem::ui::CursorGuard wait(vem::ui::CursorShape::SqlWait);
+    t.refresh();
+    t.insert();
+    try {
+        for (const auto& [column, value] : values)
+            t.setValue(column, value);
+        t.post();
+    } catch (...) {
+        if (t.state() == vem::db::TableState::Insert)
+            t.cancel();
+        throw;
+    }
+    t.refresh();
+    writeCount();
+    clearInputs();
+}
+
+} // namespace vem::masterdata

@@ -1,0 +1,138 @@
+// A dialog that changes one value of the current partner row.
+#include "masterdata/partner_value_dialog.h"
+
+#include "platform/db/db_error.h"
+#include "platform/db/table.h"
+#include "platform/forms/colors.h"
+#include "platform/forms/focus_next.h"
+#include "platform/forms/mask_edit.h"
+#include "platform/forms/typing_limit.h"
+#include "platform/forms/widget_builders.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messages.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <stdexcept>
+
+namespace vem::masterdata {
+
+namespace {
+const PartnerField& fieldOf(const PartnerTable& partner, const QString& column)
+{
+    const PartnerField* f = partner.field(column);
+    if (!f)
+        throw std::logic_error("no field " + column.toStdString());
+    return *f;
+}
+} // namespace
+
+PartnerValueDialog::PartnerValueDialog(const PartnerTable& partner, const PartnerValueParams& params, QWidget* parent)
+    : PartnerDialog(partner, params.objectName, params.caption, params.clientSize, false, parent)
+    , m_params(params)
+    , m_field(fieldOf(partner, params.column))
+{
+    if (!params.label.isEmpty())
+        Label1 = vem::forms::addLabel(this, QStringLiteral("Label1"), params.label, QRect(8, 20, 130, 17));
+    // Without a label the value starts at the left margin.
+    const QRect rect(Label1 ? 140 : 8, 18, controlWidth(m_field), 21);
+    if (m_field.input == FieldInput::Masked) {
+        editor = vem::forms::place<vem::forms::MaskEdit>(this, m_field.addControl, rect);
+        static_cast<vem::forms::MaskEdit*>(editor)->setEditMask(m_field.mask);
+    } else {
+        // The whole stored value is shown; only typing is limited.
+        editor = vem::forms::place<QLineEdit>(this, m_field.addControl, rect);
+        editor->setMaxLength(m_field.maxLength);
+        if (params.typingLimit > 0)
+            vem::forms::limitTyping(editor, params.typingLimit);
+    }
+    if (isName()) {
+        QPalette tinted = editor->palette();
+        tinted.setColor(QPalette::Base, vem::forms::tooltipBackground());
+        editor->setPalette(tinted);
+    }
+    const int buttonTop = params.clientSize.height() - 36;
+    BitBtn2 = vem::forms::addButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Beállít"), QRect(8, buttonTop, 104, 28));
+    BitBtn3 = vem::forms::addButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Elvet"), QRect(120, buttonTop, 104, 28));
+    setTabOrder(editor, BitBtn2);
+    setTabOrder(BitBtn2, BitBtn3);
+    setTabOrder(BitBtn3, BitBtn1);
+    if (params.enterMovesOn)
+        vem::forms::focusNextOnEnter(editor);
+    vem::forms::noAutoDefaultButtons(this);
+    connect(BitBtn2, &QPushButton::clicked, this, vem::ui::guard(BitBtn2, [this] { BitBtn2Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, vem::ui::guard(BitBtn3, [this] { BitBtn3Click(); }));
+}
+
+void PartnerValueDialog::showOldValue()
+{
+    // A masked edit places the text in its mask (setText hides QLineEdit's).
+    if (auto* masked = qobject_cast<vem::forms::MaskEdit*>(editor))
+        masked->setText(m_oldValue);
+    else
+        editor->setText(m_oldValue);
+}
+
+void PartnerValueDialog::FormShow()
+{
+    m_oldValue = table()->asString(m_params.column);
+    showOldValue();
+}
+
+void PartnerValueDialog::BitBtn3Click()
+{
+    showOldValue();
+}
+
+std::optional<QString> PartnerValueDialog::acceptedValue()
+{
+    const auto* masked = qobject_cast<vem::forms::MaskEdit*>(editor);
+    const QString typed = masked ? masked->text() : editor->text();
+    if (!isName()) {
+        std::optional<QString> value = m_field.check ? m_field.check(typed) : std::optional<QString>(typed);
+        if (!value)
+            vem::ui::ShowErrorBox(m_field.checkMessage);
+        return value;
+    }
+    const PartnerTexts& texts = partnerTable().texts;
+    if (typed.trimmed().isEmpty()) {
+        vem::ui::ShowWarningBox(texts.nameRequired);
+        return std::nullopt;
+    }
+    // Every stored name counts, the current row's too: an unchanged name is refused.
+    try {
+        if (!valueStored(table()->connection(), partnerTable().nameValue, typed, texts.changeCaption))
+            return typed;
+    } catch (const vem::db::DbError&) {
+        // Not knowing whether the name is free stops the rename.
+        vem::ui::ShowDatabaseErrorBox(texts.changeCaption);
+        return std::nullopt;
+    }
+    vem::ui::ShowErrorBox(texts.nameStoredRename);
+    try {
+        table()->locate(m_params.column, m_oldValue);
+    } catch (const vem::db::DbError&) {
+        vem::ui::ShowDatabaseErrorBox(texts.changeCaption);
+    }
+    return std::nullopt;
+}
+
+void PartnerValueDialog::BitBtn2Click()
+{
+    const std::optional<QString> value = acceptedValue();
+    if (!value)
+        return;
+    vem::db::Table& t = *table();
+    t.edit();
+    try {
+        t.setValue(m_params.column, *value);
+        t.post();
+    } catch (...) {
+        if (t.state() == vem::db::TableState::Edit)
+            t.cancel();
+        throw;
+    }
+}
+
+} // namespace vem::masterdata

@@ -1,0 +1,54 @@
+// A dialog that changes one value of the current partner row: the name (refused when empty or
+// stored already) or a value with a check of its own. It keeps the value from when it was shown:
+// "Elvet" puts it back, "Beállít" stores what the edit holds.
+#pragma once
+
+#include "masterdata/partner_dialog.h"
+
+class QLineEdit;
+
+namespace vem::masterdata {
+
+//! What tells one one-value dialog from another.
+struct PartnerValueParams {
+    QString objectName;
+    QString caption;
+    QSize clientSize;
+    QString column;     //!< the value's column; the name's: required and unique
+    QString label;      //!< Label1; empty: none
+    //! The longest text that can be typed (a plain edit); a longer value shown is kept whole.
+    int typingLimit = 0;
+    bool enterMovesOn = false;
+};
+
+class PartnerValueDialog : public PartnerDialog {
+    Q_OBJECT
+public:
+    QLabel* Label1 = nullptr; //!< the value's label, when it has one
+    QLineEdit* editor;        //!< Edit1, or the masked edit of the field
+    QPushButton* BitBtn2;     //!< "Beállít"
+    QPushButton* BitBtn3;     //!< "Elvet"
+
+    const QString& oldValue() const { return m_oldValue; }
+
+    //! Keeps the current row's value as the old value and shows it.
+    void FormShow() override;
+    void BitBtn2Click();
+    void BitBtn3Click();
+
+protected:
+    PartnerValueDialog(const PartnerTable& partner, const PartnerValueParams& params, QWidget* parent);
+    void bindControls(vem::data::TDataModule2&, vem::db::DataSource&) override {}
+
+private:
+    bool isName() const { return &m_field == &partnerTable().nameField(); }
+    //! The text to store, or nothing when the value is refused (told).
+    std::optional<QString> acceptedValue();
+    void showOldValue();
+
+    const PartnerValueParams& m_params;
+    const PartnerField& m_field;
+    QString m_oldValue;
+};
+
+} // namespace vem::masterdata
