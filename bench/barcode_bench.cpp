@@ -159,15 +159,15 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("vemsor_barcode_bench"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Reads product codes into the barcode receipt dialog on a database seeded by vemsor_seed, all "
+        "Reads product codes into the barcode receipt and transfer dialogs on a database seeded by vemsor_seed, all "
         "queued at once, timed from the first key to the last commit, beside bare Qt SQL writing the same rows."));
     parser.addHelpOption();
     vem::bench::addServerOptions(parser, QStringLiteral("vemsor_bench"));
     parser.addOptions({
         {QStringLiteral("scans"), QStringLiteral("Codes read by each side and kind (default 1000)."), QStringLiteral("n"),
          QStringLiteral("1000")},
-        {QStringLiteral("kinds"), QStringLiteral("The kinds read (default receipt, the only one)."), QStringLiteral("list"),
-         QStringLiteral("receipt")},
+        {QStringLiteral("kinds"), QStringLiteral("The kinds read, of receipt, transfer (default both)."), QStringLiteral("list"),
+         QStringLiteral("receipt,transfer")},
         {QStringLiteral("label"), QStringLiteral("Printed as db=LABEL at the end of the result lines."), QStringLiteral("text")},
     });
     parser.process(application);
@@ -176,8 +176,8 @@ int main(int argc, char** argv)
         const int scans = vem::bench::intOption(parser, QStringLiteral("scans"), 1);
         const QStringList kinds = parser.value(QStringLiteral("kinds")).split(u',', Qt::SkipEmptyParts);
         for (const QString& k : kinds)
-            if (k != u"receipt")
-                throw BenchError(QStringLiteral("unknown kind %1 (there is: receipt)").arg(k));
+            if (k != u"receipt" && k != u"transfer")
+                throw BenchError(QStringLiteral("unknown kind %1 (there are: receipt, transfer)").arg(k));
         const QString label = parser.value(QStringLiteral("label"));
         QSqlDatabase bare = vem::bench::openPlainConnection(server, QStringLiteral("bare"), server.database);
         const QList<Warehouse> found = vem::bench::warehouses(bare);
@@ -199,6 +199,11 @@ int main(int argc, char** argv)
         };
         const QStringList appWarmup = take(appCodes, 0, warmups), appTimed = take(appCodes, warmups, scans);
         const QStringList bareWarmup = take(handCodes, 0, warmups), bareTimed = take(handCodes, warmups, scans);
+        // Transfers take 1 a code from the source: every product read gets a stock there to take
+        // it from (the seeded stocks are random, some 0).
+        vem::bench::execOrThrow(bare, QStringLiteral("UPDATE Termek SET KESZL%1 = KESZL%1 + 10000, AKTK = AKTK + 10000 WHERE %2 <> ''")
+                                          .arg(source.slot)
+                                          .arg(codeColumn));
         const QString today = vem::text::todayText();
 
         vem::bench::BenchWorkstation ws(server, source);
@@ -208,6 +213,19 @@ int main(int argc, char** argv)
             vem::bench::BareMovement hand(bare, vem::bench::Kind::Receipt, source, codeColumn);
             const double sqlMs = bareCodes([&](const QString& code) { hand.book(code, today); }, bareWarmup, bareTimed);
             printFigures("receipt", scans, appMs, sqlMs, label);
+        }
+        if (kinds.contains(u"transfer")) {
+            const auto toTarget = [&](BarcodeSetupDialog* setup) {
+                auto* combo = setup->findChild<QComboBox*>(QStringLiteral("ComboBox2"));
+                if (!combo)
+                    throw BenchError(QStringLiteral("the transfer's setup has no target warehouse"));
+                combo->setCurrentText(target.name);
+            };
+            const Reading transfer{"transfer", QStringLiteral("Form174"), toTarget, {source.slot, target.slot}};
+            const double appMs = readCodes(ws, bare, transfer, appWarmup, appTimed);
+            vem::bench::BareTransfer hand(bare, source, target, codeColumn);
+            const double sqlMs = bareCodes([&](const QString& code) { hand.book(code, today); }, bareWarmup, bareTimed);
+            printFigures("transfer", scans, appMs, sqlMs, label);
         }
     } catch (const vem::db::DbError& e) {
         std::fprintf(stderr, "vemsor_barcode_bench: %s (%d) in %s: %s\n", e.what(), e.number(), qPrintable(e.step()),

@@ -19,11 +19,12 @@
 # table object has not read its rows, and first_new_counter_ms, the same into the third
 # warehouse when its document counter is yet to be made from its rows.
 # The barcode benchmark reads 1,000 product codes under "Termék kód" into the barcode receipt's
-# reading dialog (into the first warehouse), all queued at once so that the dialog sets the pace,
-# on the same two databases as the booking benchmark; timed from the first key delivered to the
-# last commit, beside bare SQL writing the same rows one transaction a code, its product found
-# and locked by the code. large_vs_small compares the time a code takes on the two databases. A
-# run that books fewer rows than codes read fails.
+# reading dialog (into the first warehouse) and 1,000 into the transfer's (from the first
+# warehouse to the second), all queued at once so that the dialog sets the pace, on the same two
+# databases as the booking benchmark; each kind timed from the first key delivered to the last
+# commit, beside bare SQL writing the same rows one transaction a code, its product found and
+# locked by the code. large_vs_small compares the time a code takes on the two databases, all
+# kinds together, then each. A run that books fewer rows than codes read fails.
 # The startup benchmark starts the program (a new process each time) to its main window with
 # every table open, the login answered by a script, on the seeded database and on an empty one
 # that the first start creates as a fresh install does; it prints the medians of 7 starts each.
