@@ -1,15 +1,17 @@
 // One workstation for the concurrent entry tests: the application on a test database, the
 // receipt or the transfer dialog open for a warehouse, movements typed and stored as a user
-// would, or codes read into the barcode receipt. The forms are one per process, so a second
-// workstation is a second run of this program.
+// would, or codes read into the barcode receipt or transfer. The forms are one per process, so a
+// second workstation is a second run of this program.
 //
 //   entry_workstation DATABASE SLOT WAREHOUSE ROUNDS HOLD_MS STEP...
 //
 // A STEP is "receipt|QUANTITY|PRODUCT" (a receipt of QUANTITY, e.g. "1,25", at 3,00 a unit),
-// "transfer|QUANTITY|PRODUCT|TARGET" (a transfer to the warehouse named TARGET) or
+// "transfer|QUANTITY|PRODUCT|TARGET" (a transfer to the warehouse named TARGET),
 // "scan|QUANTITY|CODE" (a code read under "Termék kód" into the barcode receipt's reading
-// dialog, which stays open while scan steps follow each other; they share the first one's
-// QUANTITY, and a reader types each run of them in one go at reader pace). Prints "ready" once
+// dialog) or "scan-transfer|QUANTITY|CODE|TARGET" (the same into the barcode transfer's). The
+// reading dialog stays open while scan steps follow each other: they share the first one's kind,
+// QUANTITY and TARGET, and a reader types each run of them in one go at reader pace, printing
+// the source's item number for a transfer. Prints "ready" once
 // the first step's dialog shows and waits for a line on its input, so that the workstations
 // start together. Each round stores every STEP in turn, opening its dialog when the previous
 // step used another one, and prints what the dialog showed: "booked<TAB>kind<TAB>product<TAB>
@@ -22,7 +24,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "data/module/data_module.h"
-#include "movements/barcode_entry.h"
+#include "movements/barcode_entries.h"
 #include "movements/product_picker.h"
 #include "movements/receipt_entry.h"
 #include "movements/transfer_entry.h"
@@ -36,6 +38,7 @@
 #include "tests/support/barcode_reading.h"
 #include "tests/support/reader_feed.h"
 
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -50,6 +53,7 @@
 using vem::movements::BarcodeReadingDialog;
 using vem::movements::BarcodeSetupDialog;
 using vem::movements::MovementEntryDialog;
+using vem::movements::TForm174;
 using vem::movements::TForm30;
 using vem::movements::TForm34;
 using vem::ui::Answer;
@@ -91,13 +95,15 @@ std::optional<Step> parseStep(const QString& text)
     const QStringList f = text.split(u'|');
     if (f.size() == 3 && (f[0] == u"receipt" || f[0] == u"scan"))
         return Step{false, f[0] == u"scan", f[0], quantityField(f[1]), f[2], {}};
-    if (f.size() == 4 && f[0] == u"transfer")
-        return Step{true, false, f[0], quantityField(f[1]), f[2], f[3]};
+    if (f.size() == 4 && (f[0] == u"transfer" || f[0] == u"scan-transfer"))
+        return Step{true, f[0] == u"scan-transfer", f[0], quantityField(f[1]), f[2], f[3]};
     return std::nullopt;
 }
 
-// A booked code's log line: "CIKKSZ - MEGN - Tétel szám: N - Új készlet a vemsorban: X".
-const QRegularExpression bookedCode(QStringLiteral("^(.*?) - (.*) - Tétel szám: (\\d+) - Új készlet a vemsorban: "));
+// A booked code's log line: "CIKKSZ - MEGN - Tétel szám: N - Új készlet a vemsorban: X", for a
+// transfer "CIKKSZ - MEGN - Tétel szám forrás vemsor: N - Tétel szám cél vemsorban: M - ...".
+const QRegularExpression bookedCode(
+    QStringLiteral("^(.*?) - (.*) - Tétel szám(?: forrás vemsor)?: (\\d+) - (?:Új készlet a vemsorban|Tétel szám cél vemsorban): "));
 
 } // namespace
 
@@ -184,10 +190,12 @@ int main(int argc, char* argv[])
             if (d)
                 d->reject();
             d = nullptr;
-            setup = vem::test::showBarcodeSetup(*data, QStringLiteral("Form48"));
+            setup = vem::test::showBarcodeSetup(*data, step.transfer ? QStringLiteral("Form174") : QStringLiteral("Form48"));
             if (setup) {
                 setup->ComboBox1->setCurrentText(QStringLiteral("Termék kód"));
                 setup->MaskEdit1->setText(step.quantity);
+                if (step.transfer)
+                    static_cast<TForm174*>(setup)->ComboBox2->setCurrentText(step.target);
                 reading = vem::test::openBarcodeReading(setup);
             }
             if (!reading) {
@@ -226,7 +234,7 @@ int main(int argc, char* argv[])
                 fail(QStringLiteral("round %1: a code refused: %2").arg(round + 1).arg(line));
                 return false;
             }
-            std::cout << "booked\tscan\t" << m.captured(2).toStdString() << '\t' << m.captured(3).toStdString() << '\t'
+            std::cout << "booked\t" << steps[first].kind.toStdString() << '\t' << m.captured(2).toStdString() << '\t' << m.captured(3).toStdString() << '\t'
                       << std::endl;
         }
         if (log.size() - logged != codes.size()) {
