@@ -6,10 +6,11 @@
 #   bench/run.sh booking [seed options] [--bookings N]
 #   bench/run.sh startup [seed options] [--runs N] [--warmups N]
 #   bench/run.sh warehouse_delete [seed options] [--runs N]
+#   bench/run.sh barcode [seed options] [--scans N]
 #
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
 # --jobs N --seed N --picture-bytes N. Bench options (passed to the benchmark): --runs N
-# --warmups N --only a,b (table), --bookings N (booking). Defaults are the full sizes: 10,000 products, 2,000 of them with a
+# --warmups N --only a,b (table), --bookings N (booking), --scans N (barcode). Defaults are the full sizes: 10,000 products, 2,000 of them with a
 # 100 kB picture, ten warehouses with 100,000 movement rows each. The report benchmark seeds one
 # warehouse of 10,000 movement rows unless told otherwise, and renders a list of them to PDF.
 # The booking benchmark books receipts, issues and transfers (from the first warehouse to the
@@ -18,6 +19,13 @@
 # gives first_ms, the first transfer of a freshly opened dialog into a target whose movement
 # table object has not read its rows, and first_new_counter_ms, the same into the third
 # warehouse when its document counter is yet to be made from its rows.
+# The barcode benchmark reads 1,000 product codes under "Termék kód" into the barcode receipt's
+# reading dialog (into the first warehouse) and 1,000 into the transfer's (from the first
+# warehouse to the second), all queued at once so that the dialog sets the pace, on the same two
+# databases as the booking benchmark; each kind timed from the first key delivered to the last
+# commit, beside bare SQL writing the same rows one transaction a code, its product found and
+# locked by the code. large_vs_small compares the time a code takes on the two databases, all
+# kinds together, then each. A run that books fewer rows than codes read fails.
 # The startup benchmark starts the program (a new process each time) to its main window with
 # every table open, the login answered by a script, on the seeded database and on an empty one
 # that the first start creates as a fresh install does; it prints the medians of 7 starts each.
@@ -34,7 +42,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/lib/build.sh"
 
 usage() {
-  sed -n '2,30p' "$0" | sed 's/^# \{0,1\}//' >&2
+  # The comment at the top, up to the first line of code.
+  awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0" >&2
   exit 2
 }
 
@@ -44,8 +53,8 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   shift
 fi
 case "$bench" in
-  table|report|booking|startup|warehouse_delete) ;;
-  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete)" >&2; usage ;;
+  table|report|booking|startup|warehouse_delete|barcode) ;;
+  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode)" >&2; usage ;;
 esac
 
 seed_args=()
@@ -56,7 +65,7 @@ while [ $# -gt 0 ]; do
       [ $# -ge 2 ] || usage
       seed_args+=("$1" "$2")
       shift 2 ;;
-    --runs|--warmups|--only|--bookings)
+    --runs|--warmups|--only|--bookings|--scans)
       [ $# -ge 2 ] || usage
       bench_args+=("$1" "$2")
       shift 2 ;;
@@ -74,7 +83,7 @@ trap 'exit 130' INT TERM
 mdb_throwaway vemsor-bench-db 256M
 
 echo "== seeding"
-if [ "$bench" = booking ]; then
+if [ "$bench" = booking ] || [ "$bench" = barcode ]; then
   "$build/bench/vemsor_seed" --database vemsor_bench ${seed_args[@]+"${seed_args[@]}"}
   "$build/bench/vemsor_seed" --database vemsor_bench_small --products 100 --pictures 20 --movements 100
 elif [ "$bench" = startup ]; then
@@ -107,6 +116,37 @@ if [ "$bench" = booking ]; then
         -v lm="$(per "$large" "$kind" large app_median_ms)" -v sm="$(per "$small" "$kind" small app_median_ms)" \
         'BEGIN { printf "booking %slarge_vs_small=%.2f median_large_vs_small=%.2f\n", k, l / s, lm / sm }'
   done
+elif [ "$bench" = barcode ]; then
+  # The dialogs run without a screen.
+  export QT_QPA_PLATFORM=offscreen
+  results=
+  for db in large small; do
+    database=vemsor_bench
+    [ "$db" = small ] && database=vemsor_bench_small
+    # A failed run prints the lines it finished before its error.
+    out=$("$build/bench/vemsor_barcode_bench" --database "$database" --label "$db" ${bench_args[@]+"${bench_args[@]}"}) || {
+      [ -z "$out" ] || echo "$out"
+      exit 1
+    }
+    echo "$out"
+    results+="$out"$'\n'
+  done
+  # The app's time a code on the large database over that on the small one: all kinds, then each.
+  awk '/^barcode / {
+         scans = app = db = ""
+         for (i = 3; i <= NF; ++i) {
+           split($i, f, "=")
+           if (f[1] == "scans") scans = f[2]; else if (f[1] == "app_ms") app = f[2]; else if (f[1] == "db") db = f[2]
+         }
+         n[db] += scans; t[db] += app; kn[$2, db] = scans; kt[$2, db] = app; kinds[$2] = 1
+       }
+       END {
+         if (!n["large"] || !n["small"]) exit 1
+         printf "barcode large_vs_small=%.2f\n", (t["large"] / n["large"]) / (t["small"] / n["small"])
+         for (k in kinds)
+           if (kn[k, "large"] && kn[k, "small"])
+             printf "barcode %s large_vs_small=%.2f\n", k, (kt[k, "large"] / kn[k, "large"]) / (kt[k, "small"] / kn[k, "small"])
+       }' <<<"$results"
 elif [ "$bench" = startup ]; then
   # The main window is shown without a screen.
   export QT_QPA_PLATFORM=offscreen

@@ -7,6 +7,7 @@
 #include "platform/forms/colors.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/mask_edit.h"
+#include "platform/forms/paint_now.h"
 #include "platform/forms/reader_edit.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/text/date_text.h"
@@ -251,13 +252,13 @@ QString BarcodeSetupDialog::note() const
 void BarcodeSetupDialog::log(const QString& line)
 {
     Memo1->appendPlainText(line);
-    Memo1->viewport()->repaint();
+    vem::forms::paintNow(Memo1);
 }
 
 void BarcodeSetupDialog::showMovementCount(int count)
 {
     Label2->setText(QString::number(count));
-    Label2->repaint();
+    vem::forms::paintNow(Label2);
 }
 
 // ---- the reading dialog ----
@@ -363,7 +364,7 @@ void BarcodeReadingDialog::Edit1Exit()
             m_setup->showMovementCount(movements->recordCount());
         m_setup->log(line);
         Label2->setText(QString::number(++m_bookings));
-        Label2->repaint();
+        vem::forms::paintNow(Label2);
     } catch (const BookingError& e) {
         // A refusal before the booking's unit of work leaves the row held.
         releaseHeldProduct();

@@ -569,6 +569,15 @@ BookingError sameWarehouse()
                         QStringLiteral("A cél vemsor nem lehet ugyanaz mint a kiválasztott (forrás) vemsor !!!"));
 }
 
+// The product's AKTK after its booking. The cursor stays on the row posted: the rows are
+// searched only when it stands elsewhere.
+double totalStockAfter(Table& product, const QString& productName)
+{
+    if (!product.isEmpty() && product.asString(u"MEGN") == productName)
+        return product.asFloat(u"AKTK");
+    return product.locate(u"MEGN", productName) ? product.asFloat(u"AKTK") : 0;
+}
+
 BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& warehouseName, MovementKind kind,
                            const MovementEntry& entry)
 {
@@ -614,8 +623,7 @@ BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& wareho
     insertCountedMovementRow(data, slot, row, lastNumber);
     commitBooking(unit, data,
                   {slot, row.MEGN, row.TTSZ, receipt ? QStringLiteral("BEVBIZ") : QStringLiteral("KIVBIZ"), result.documentNumber});
-    Table& product = *data.tbl_T_Termek;
-    result.totalStock = product.locate(u"MEGN", entry.productName) ? product.asFloat(u"AKTK") : 0;
+    result.totalStock = totalStockAfter(*data.tbl_T_Termek, entry.productName);
     return result;
 }
 
@@ -700,8 +708,7 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
     insertCountedMovementRow(data, sourceSlot, row, sourceLast);
     insertCountedMovementRow(data, targetSlot, receiving, targetLast);
     commitBooking(unit, data, {sourceSlot, row.MEGN, row.TTSZ, QStringLiteral("RKBIZ"), result.documentNumber});
-    result.source.totalStock = result.target.totalStock =
-        product.locate(u"MEGN", entry.productName) ? product.asFloat(u"AKTK") : 0;
+    result.source.totalStock = result.target.totalStock = totalStockAfter(product, entry.productName);
     return result;
 }
 

@@ -90,6 +90,13 @@ QVariant RowStore::value(int row, int column) const
     return {};
 }
 
+bool RowStore::holds(int row, int column, const QVariant& value) const
+{
+    if (m_columns[column].isText() && value.typeId() == QMetaType::QString)
+        return !isNull(row, column) && textView(row, column) == *static_cast<const QString*>(value.constData());
+    return this->value(row, column) == value;
+}
+
 void RowStore::setValue(int row, int column, const QVariant& value)
 {
     ColumnData& d = m_data[size_t(column)];

@@ -40,6 +40,8 @@ public:
     //! The value as a QVariant: double, qlonglong, bool or QString; an invalid QVariant for
     //! NULL and for Blob columns, which are not held here.
     QVariant value(int row, int column) const;
+    //! Whether value(row, column) == `value`, without copying a stored text.
+    bool holds(int row, int column, const QVariant& value) const;
     //! Stores a value as the server would hold it: a FLOAT as a four-byte float, a CHAR without
     //! trailing blanks. A null or invalid QVariant stores NULL.
     void setValue(int row, int column, const QVariant& value);

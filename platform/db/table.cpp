@@ -922,11 +922,41 @@ bool Table::ValueMatch::hits(const RowStore& store, int row) const
     return false;
 }
 
+std::pair<size_t, size_t> Table::textCandidates(const std::vector<int>& rows, int column, QStringView text) const
+{
+    if (m_indexColumns.empty() || m_indexColumns.front() != column || !m_columns[column].isText())
+        return {0, rows.size()};
+    const Collation& collation = collationOf(column);
+    // NULL stands first in the order.
+    const auto order = [&](int row) {
+        return m_store.isNull(row, column) ? -1 : collation.compare(m_store.textView(row, column), text);
+    };
+    const auto first = std::partition_point(rows.begin(), rows.end(), [&](int row) { return order(row) < 0; });
+    const auto last = std::partition_point(first, rows.end(), [&](int row) { return order(row) == 0; });
+    return {size_t(first - rows.begin()), size_t(last - rows.begin())};
+}
+
 bool Table::locate(QStringView field, const QVariant& value, Qt::CaseSensitivity cs)
 {
     checkBrowseMode();
     ensureLoaded();
     const ValueMatch match = matchFor(requireColumn(field), value, cs);
+    // By the column the rows are ordered by (a code read by a barcode reader): only the rows the
+    // collation takes as equal can hold the text exactly, and they are found by halving. Should
+    // none hold it (an order from the server that the collation does not reproduce), every row
+    // is searched as below.
+    if (match.kind == ValueMatch::Text && !match.wantNull && cs == Qt::CaseSensitive) {
+        const auto [first, last] = textCandidates(m_view, match.column, match.text);
+        for (size_t i = first; i < last; ++i) {
+            if (match.hits(m_store, m_view[i])) {
+                m_bof = m_eof = false;
+                setCurrent(int(i));
+                return true;
+            }
+        }
+        if (first == 0 && last == m_view.size())
+            return false;
+    }
     for (size_t i = 0; i < m_view.size(); ++i) {
         if (match.hits(m_store, m_view[i])) {
             m_bof = m_eof = false;

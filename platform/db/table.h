@@ -91,7 +91,9 @@ public:
     bool eof() const;
     bool bof() const;
     //! Rows in view: through the filter and the master link. While the rows are not read, the
-    //! server counts them (through the same filter and link) and nothing else is read.
+    //! server counts them (through the same filter and link) and nothing else is read; a row
+    //! this object inserts then adds one to that count without asking again (no filter or link
+    //! in force), as it does to rows read. A refresh asks again.
     int recordCount() const;
     //! Reads the rows now if they are not read (a grid about to show them).
     void readRows() const;
@@ -275,6 +277,10 @@ private:
         bool hits(const RowStore& store, int row) const;
     };
     ValueMatch matchFor(int column, const QVariant& value, Qt::CaseSensitivity cs) const;
+    //! The stretch [first, last) of `rows` (in index order) whose `column` the collation takes as
+    //! equal to `text`: where a row holding it exactly stands, when the column leads the index
+    //! order. Every row when it does not.
+    std::pair<size_t, size_t> textCandidates(const std::vector<int>& rows, int column, QStringView text) const;
     void rebuildOrder();
     void rebuildView();
     bool rowInView(int row) const;
@@ -321,6 +327,9 @@ private:
     //! The loaded row holding `values` in `columns`: the only one, else the one that holds
     //! `whole` (the row as locked) in every column; -1 when none can be told apart.
     int findStoredRow(const std::vector<int>& columns, const QVector<QVariant>& values, const QVector<QVariant>& whole) const;
+    //! findStoredRow among the rows of m_order in `stretch`.
+    int findStoredRowIn(std::pair<size_t, size_t> stretch, const std::vector<int>& columns, const QVector<QVariant>& values,
+                        const QVector<QVariant>& whole) const;
     void lockRow(PooledConnection& lock, const QVector<QVariant>& values, int row, bool keepBuffer);
     void resyncAfterRetry();
     void refuseOwnLockInsideUnit() const;

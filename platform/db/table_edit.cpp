@@ -201,11 +201,30 @@ int Table::findStoredRow(const std::vector<int>& columns, const QVector<QVariant
 {
     if (!m_loaded)
         return -1;
+    // Where a key column leads the index order, only the rows the collation takes as equal to
+    // its value are looked at; all of them when none of those holds the key.
+    std::pair<size_t, size_t> stretch{0, m_order.size()};
+    for (int c : columns)
+        if (values[c].typeId() == QMetaType::QString) {
+            const auto s = textCandidates(m_order, c, *static_cast<const QString*>(values[c].constData()));
+            if (s.second - s.first < stretch.second - stretch.first)
+                stretch = s;
+        }
+    int found = findStoredRowIn(stretch, columns, values, whole);
+    if (found < 0 && stretch != std::pair<size_t, size_t>{0, m_order.size()})
+        found = findStoredRowIn({0, m_order.size()}, columns, values, whole);
+    return found;
+}
+
+int Table::findStoredRowIn(std::pair<size_t, size_t> stretch, const std::vector<int>& columns,
+                           const QVector<QVariant>& values, const QVector<QVariant>& whole) const
+{
     int found = -1, candidates = 0;
-    for (int r : m_order) {
+    for (size_t at = stretch.first; at < stretch.second; ++at) {
+        const int r = m_order[at];
         bool same = true;
         for (size_t i = 0; i < columns.size() && same; ++i)
-            same = m_store.value(r, columns[i]) == values[columns[i]];
+            same = m_store.holds(r, columns[i], values[columns[i]]);
         if (!same)
             continue;
         ++candidates;
@@ -214,7 +233,7 @@ int Table::findStoredRow(const std::vector<int>& columns, const QVector<QVariant
         bool isWhole = true;
         for (int c = 0; c < m_columns.size() && isWhole; ++c)
             if (m_columns[c].type != ColumnType::Blob)
-                isWhole = m_store.value(r, c) == whole[c];
+                isWhole = m_store.holds(r, c, whole[c]);
         if (isWhole)
             return r;
     }
@@ -622,7 +641,11 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
                 expected[c] = QVariant();
             else if (!inserted && modified.testBit(c))
                 expected[c] = written[c];
+        // A row inserted into rows the server counted is counted here, as read rows count one
+        // inserted: asking again scans the whole table at every booking.
+        const int counted = inserted && m_serverCount >= 0 && !filterInForce() && !linkInForce() ? m_serverCount + 1 : -1;
         markStale(CursorAfterRead::SameRow);
+        m_serverCount = counted;
         m_pending->how = CursorAfterRead::SameRow;
         m_pending->values = expected;
         m_pending->keys.clear();

@@ -155,6 +155,48 @@ private Q_SLOTS:
         QCOMPARE(t->recordCount(), 3);
     }
 
+    void locateByTheOrderColumn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("as stored, twice") << QStringLiteral("Pécs");
+        QTest::newRow("small letters") << QStringLiteral("pécs");
+        QTest::newRow("capitals") << QStringLiteral("PÉCS");
+        QTest::newRow("letter case not stored") << QStringLiteral("PéCS");
+        QTest::newRow("a trailing blank") << QStringLiteral("Pécs ");
+        QTest::newRow("first in order") << QStringLiteral("Aba");
+        QTest::newRow("after the last") << QStringLiteral("Zsira");
+        QTest::newRow("empty") << QString();
+    }
+    // A locate by the column the rows are ordered by finds the row a search of every row in
+    // order finds: the first that holds the text exactly, among the texts the collation takes
+    // as equal to it, wherever the server put those among each other.
+    void locateByTheOrderColumn()
+    {
+        QFETCH(QString, text);
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, settlementsTable,
+                 QStringLiteral("INSERT INTO Telep (IRSZ, TELEP) VALUES ('1','Pécs'),('2','pécs'),('3','Aba'),('4','PÉCS'),"
+                                "('5','Pécs'),('6','Pápa'),('7',NULL),('8','Szeged'),('9','pécS')"));
+        Workstation ws(*db);
+        auto t = ws.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
+        QString expected;
+        for (t->first(); !t->eof() && expected.isEmpty(); t->next())
+            if (!t->isNull(u"TELEP") && t->asString(u"TELEP") == text)
+                expected = t->asString(u"IRSZ");
+        t->last();
+        const QString before = t->asString(u"IRSZ");
+        QCOMPARE(t->locate(u"TELEP", text), !expected.isEmpty());
+        QCOMPARE(t->asString(u"IRSZ"), expected.isEmpty() ? before : expected);
+        // A row given such a text takes its place in the order, and is found there.
+        QVERIFY(t->locate(u"IRSZ", QStringLiteral("3")));
+        t->edit();
+        t->setValue(u"TELEP", QStringLiteral("PéCs"));
+        t->post();
+        t->first();
+        QVERIFY(t->locate(u"TELEP", QStringLiteral("PéCs")));
+        QCOMPARE(t->asString(u"IRSZ"), QStringLiteral("3"));
+    }
+
     void locateVariants()
     {
         VEM_TEST_DATABASE(db);

@@ -94,10 +94,10 @@ private Q_SLOTS:
         VEM_EXEC(db, movesTable, movesRows);
         Workstation ws(*db);
         auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
-        if (loadedCopy) {
-            QCOMPARE(moves->recordCount(), 5);
+        // Counted by the server, or read.
+        QCOMPARE(moves->recordCount(), 5);
+        if (loadedCopy)
             moves->first(); // anya
-        }
         // Another workstation changed the row since: the lock reads it as stored now.
         VEM_EXEC(db, QStringLiteral("UPDATE Mozg SET BEVET = 7 WHERE BINARY MEGN = 'csavar' AND TTSZ = 2"));
         {
@@ -124,6 +124,7 @@ private Q_SLOTS:
                 QCOMPARE(moves->asFloat(u"BEVET"), 8.5);
             } else {
                 QVERIFY(!moves->rowsRead());
+                QCOMPARE(moves->recordCount(), 6); // the row inserted counted, until a rollback
             }
             // Nothing is visible to others before the unit ends.
             QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM Mozg")), QStringList{QStringLiteral("5")});

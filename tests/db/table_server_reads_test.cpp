@@ -144,6 +144,26 @@ private Q_SLOTS:
         QVERIFY(!t->rowsRead());
         QCOMPARE(t->recordCount(), 4);
         QVERIFY(!t->rowsRead());
+        // Once counted, a row this object inserts adds one without asking again: another
+        // workstation's row counts from the next refresh on, as in rows read. Through a filter
+        // the server is asked again (the row may not pass it).
+        t->setFiltered(false);
+        QCOMPARE(t->recordCount(), 5);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, AKTK) VALUES ('6','C',6)"));
+        t->insert();
+        t->setValue(u"IRSZ", QStringLiteral("7"));
+        t->post();
+        QCOMPARE(t->recordCount(), 6);
+        t->refresh();
+        QCOMPARE(t->recordCount(), 7);
+        t->setFiltered(true);
+        QCOMPARE(t->recordCount(), 5);
+        t->insert();
+        t->setValue(u"IRSZ", QStringLiteral("8"));
+        t->setValue(u"AKTK", 0);
+        t->post();
+        QCOMPARE(t->recordCount(), 5);
+        QVERIFY(!t->rowsRead());
     }
 
     void staleTwiceKeepsTheWeakerCursor()

@@ -8,6 +8,7 @@
 #include "platform/forms/mask_edit.h"
 #include "platform/forms/reader_edit.h"
 #include "tests/masterdata/masterdata_fixture.h"
+#include "tests/support/barcode_reading.h"
 #include "tests/support/data_fixture.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/reader_feed.h"
@@ -35,22 +36,13 @@ using vem::movements::BarcodeSetupDialog;
 inline BarcodeSetupDialog* shownSetup(RunningApp& running, const char* name, const char* slot, const char* warehouse)
 {
     running.data().workstation().setCurrentWarehouse(QString::fromLatin1(slot), QString::fromUtf8(warehouse));
-    running.data().tbl_T_Termek->refresh();
-    if (vem::db::Table* movements = running.data().movementTable(QChar::fromLatin1(*slot)))
-        movements->refresh();
-    auto* d = qobject_cast<BarcodeSetupDialog*>(vem::ui::formByName(QString::fromLatin1(name)));
-    if (!d)
-        return nullptr;
-    d->show();
-    QCoreApplication::processEvents();
-    return d;
+    return showBarcodeSetup(running.data(), QString::fromLatin1(name));
 }
 
 //! Makes `window` the active window, as the user's click or the window manager does.
 inline bool activate(QWidget* window)
 {
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
+    return activateWindow(window);
 }
 
 //! Presses "Olvasás" and, when the reading dialog opens, runs `whileOpen` with it shown and

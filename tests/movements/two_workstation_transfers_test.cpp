@@ -6,7 +6,9 @@
 // would have left: each warehouse's counter risen once per row its table gained, the numbers it
 // gave (receipts under BEV, transfers under the source's RKBIZ prefix) each on one row, the
 // remaining ones those of the receiving rows; every pair of rows under one number; each slot's
-// stock at the end of its row chain; and AKTK moved by the receipts only.
+// stock at the end of its row chain; and AKTK moved by the receipts only. Then two workstations
+// read the same codes into the barcode transfer from one warehouse to the other at once: each
+// code moved once on each, under numbers given once, in the same chains.
 #include "tests/masterdata/masterdata_fixture.h"
 #include "tests/movements/workstation_process.h"
 
@@ -34,11 +36,12 @@ const Warehouse second{u'B', "Második", "BEB", "RKB", -1};
 
 struct Product {
     const char* name;
+    const char* code; // TKODSZ
     double stockA, stockB, stockC; // C stands for the slots no workstation touches
     int itemA, itemB;
 };
-const Product apple{"Alma", 100, 10, 3, 4, 2};
-const Product pear{"Körte", 0, 100, 0, 0, 0};
+const Product apple{"Alma", "599100", 500, 10, 3, 4, 2};
+const Product pear{"Körte", "599200", 500, 100, 0, 0, 0};
 
 double total(const Product& p)
 {
@@ -74,6 +77,62 @@ std::pair<QString, int> splitNumber(const QString& text)
     return {text.section(u'-', 0, -2), text.section(u'-', -1).toInt()};
 }
 
+// The two products, the two warehouses, A's counter.
+void seed(vem::test::TestDatabase& db)
+{
+    QSqlQuery q(db.connection());
+    VEM_VERIFY_SQL(q, q.prepare(QStringLiteral("INSERT INTO Termek (MEGN, TKODSZ, ME, AKTK, KESZLA, KESZLB, KESZLC, TTSZA, TTSZB) "
+                                               "VALUES (?, ?, 'db', ?, ?, ?, ?, ?, ?)")));
+    for (const Product* p : {&apple, &pear}) {
+        for (const QVariant& v : {QVariant(QString::fromUtf8(p->name)), QVariant(QString::fromLatin1(p->code)), QVariant(total(*p)),
+                                  QVariant(p->stockA), QVariant(p->stockB), QVariant(p->stockC), QVariant(p->itemA),
+                                  QVariant(p->itemB)})
+            q.addBindValue(v);
+        VEM_VERIFY_SQL(q, q.exec());
+    }
+    VEM_EXEC(&db, QStringLiteral("INSERT INTO Vemsor (RNEV, BBIZETAG, KBIZETAG, RKBIZETAG, VEMZKOD) VALUES "
+                                 "('Első', 'BEA', 'KIA', 'RKA', 'A'), ('Második', 'BEB', 'KIB', 'RKB', 'B')"));
+    VEM_EXEC(&db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZA', %1)").arg(first.counter));
+}
+
+// Each slot's rows form one chain per product: item numbers one after the other, each row
+// starting from the stock the previous one left, the product's slot columns at its end; AKTK
+// moved by the receipts only (`receivedEach` of each product), the untouched slot as it was.
+void verifyChains(vem::test::TestDatabase& db, const std::map<QChar, QList<Row>>& tables, double receivedEach)
+{
+    for (const Product* p : {&apple, &pear}) {
+        const QString name = QString::fromUtf8(p->name);
+        QSqlQuery t(db.connection());
+        VEM_VERIFY_SQL(t, t.prepare(QStringLiteral("SELECT CAST(AKTK AS DOUBLE), CAST(KESZLA AS DOUBLE), CAST(KESZLB AS DOUBLE), "
+                                                   "CAST(KESZLC AS DOUBLE), TTSZA, TTSZB FROM Termek WHERE MEGN = ?")));
+        t.addBindValue(name);
+        VEM_VERIFY_SQL(t, t.exec());
+        QVERIFY(t.next());
+        double received = 0;
+        for (const auto& [slot, rows] : tables) {
+            double stock = slot == u'A' ? p->stockA : p->stockB;
+            qint64 item = slot == u'A' ? p->itemA : p->itemB;
+            for (const Row& r : rows) {
+                if (r.MEGN != name)
+                    continue;
+                const QString at = QStringLiteral("%1 in %2, item %3").arg(name, QString(slot)).arg(r.TTSZ);
+                QVERIFY2(r.TTSZ == ++item, qPrintable(at + QStringLiteral(": expected item %1").arg(item)));
+                QVERIFY2(r.KESZLE == stock, qPrintable(at + QStringLiteral(": stock before %1, the previous row left %2")
+                                                                 .arg(r.KESZLE).arg(stock)));
+                QVERIFY2(r.KESZL == r.KESZLE + r.BEVET - r.KIVET, qPrintable(at + QStringLiteral(": stock after")));
+                stock = r.KESZL;
+                if (!r.BEVBIZ.isEmpty())
+                    received += r.BEVET;
+            }
+            QCOMPARE(t.value(slot == u'A' ? 1 : 2).toDouble(), stock);
+            QCOMPARE(t.value(slot == u'A' ? 4 : 5).toLongLong(), item);
+        }
+        QCOMPARE(received, receivedEach);
+        QCOMPARE(t.value(0).toDouble(), total(*p) + received);
+        QCOMPARE(t.value(3).toDouble(), p->stockC);
+    }
+}
+
 } // namespace
 
 class TwoWorkstationTransfersTest : public QObject {
@@ -83,20 +142,7 @@ private Q_SLOTS:
     void oppositeTransfersWithReceipts()
     {
         VEM_SCHEMA_DATABASE(db);
-        {
-            QSqlQuery q(db->connection());
-            VEM_VERIFY_SQL(q, q.prepare(QStringLiteral("INSERT INTO Termek (MEGN, ME, AKTK, KESZLA, KESZLB, KESZLC, TTSZA, TTSZB) "
-                                                       "VALUES (?, 'db', ?, ?, ?, ?, ?, ?)")));
-            for (const Product* p : {&apple, &pear}) {
-                for (const QVariant& v : {QVariant(QString::fromUtf8(p->name)), QVariant(total(*p)), QVariant(p->stockA),
-                                          QVariant(p->stockB), QVariant(p->stockC), QVariant(p->itemA), QVariant(p->itemB)})
-                    q.addBindValue(v);
-                VEM_VERIFY_SQL(q, q.exec());
-            }
-            VEM_EXEC(db, QStringLiteral("INSERT INTO Vemsor (RNEV, BBIZETAG, KBIZETAG, RKBIZETAG, VEMZKOD) VALUES "
-                                        "('Első', 'BEA', 'KIA', 'RKA', 'A'), ('Második', 'BEB', 'KIB', 'RKB', 'B')"));
-            VEM_EXEC(db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZA', %1)").arg(first.counter));
-        }
+        seed(*db);
 
         const QString a = QString::fromUtf8(first.name), b = QString::fromUtf8(second.name);
         const QString appleName = QString::fromUtf8(apple.name), pearName = QString::fromUtf8(pear.name);
@@ -187,40 +233,81 @@ private Q_SLOTS:
                 QVERIFY2(*given.rbegin() - *given.begin() + 1 > int(given.size()), "the transfers did not interleave");
         }
 
-        // Each slot's rows form one chain per product: item numbers one after the other, each
-        // row starting from the stock the previous one left, the product's slot columns at its
-        // end; AKTK moved by the receipts only, the untouched slot as it was.
-        for (const Product* p : {&apple, &pear}) {
-            const QString name = QString::fromUtf8(p->name);
-            QSqlQuery t(db->connection());
-            VEM_VERIFY_SQL(t, t.prepare(QStringLiteral("SELECT CAST(AKTK AS DOUBLE), CAST(KESZLA AS DOUBLE), CAST(KESZLB AS DOUBLE), "
-                                                       "CAST(KESZLC AS DOUBLE), TTSZA, TTSZB FROM Termek WHERE MEGN = ?")));
-            t.addBindValue(name);
-            VEM_VERIFY_SQL(t, t.exec());
-            QVERIFY(t.next());
-            double received = 0;
-            for (const auto& [slot, rows] : tables) {
-                double stock = slot == u'A' ? p->stockA : p->stockB;
-                qint64 item = slot == u'A' ? p->itemA : p->itemB;
-                for (const Row& r : rows) {
-                    if (r.MEGN != name)
-                        continue;
-                    const QString at = QStringLiteral("%1 in %2, item %3").arg(name, QString(slot)).arg(r.TTSZ);
-                    QVERIFY2(r.TTSZ == ++item, qPrintable(at + QStringLiteral(": expected item %1").arg(item)));
-                    QVERIFY2(r.KESZLE == stock, qPrintable(at + QStringLiteral(": stock before %1, the previous row left %2")
-                                                                     .arg(r.KESZLE).arg(stock)));
-                    QVERIFY2(r.KESZL == r.KESZLE + r.BEVET - r.KIVET, qPrintable(at + QStringLiteral(": stock after")));
-                    stock = r.KESZL;
-                    if (!r.BEVBIZ.isEmpty())
-                        received += r.BEVET;
-                }
-                QCOMPARE(t.value(slot == u'A' ? 1 : 2).toDouble(), stock);
-                QCOMPARE(t.value(slot == u'A' ? 4 : 5).toLongLong(), item);
-            }
-            QCOMPARE(received, 0.75 * rounds / 2);
-            QCOMPARE(t.value(0).toDouble(), total(*p) + received);
-            QCOMPARE(t.value(3).toDouble(), p->stockC);
+        verifyChains(*db, tables, 0.75 * rounds / 2);
+    }
+
+    void sameCodesByBarcodeAtOnce()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        const QString a = QString::fromUtf8(first.name), b = QString::fromUtf8(second.name);
+        const struct {
+            const char* quantity;
+            double amount;
+        } plans[] = {{"1,25", 1.25}, {"2,5", 2.5}};
+        const QList<const Product*> codes{&apple, &pear, &apple, &apple, &pear};
+        std::unique_ptr<WorkstationProcess> stations[2];
+        for (int i = 0; i < 2; ++i) {
+            QStringList steps;
+            for (const Product* p : codes)
+                steps << QStringLiteral("scan-transfer|%1|%2|%3").arg(QLatin1String(plans[i].quantity), QLatin1String(p->code), b);
+            stations[i] = std::make_unique<WorkstationProcess>(*db, QStringLiteral("A"), a, rounds, 0, steps);
         }
+        QString why;
+        QVERIFY2(runTogether({stations[0].get(), stations[1].get()}, finishMs, &why), qPrintable(why));
+        qInfo("lock retries: %s and %s", qPrintable(stations[0]->retries()), qPrintable(stations[1]->retries()));
+
+        const int transfers = 2 * int(codes.size()) * rounds;
+        const std::map<QChar, QList<Row>> tables{{u'A', movementRows(*db, u'A')}, {u'B', movementRows(*db, u'B')}};
+        QCOMPARE(tables.at(u'A').size(), transfers);
+        QCOMPARE(tables.at(u'B').size(), transfers);
+
+        // Every code read moved once on each workstation, its issuing row as the log showed it.
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(stations[i]->booked().size(), codes.size() * rounds);
+            for (const WorkstationProcess::Booked& shown : stations[i]->booked()) {
+                const auto& rows = tables.at(u'A');
+                QVERIFY2(std::any_of(rows.begin(), rows.end(),
+                                     [&](const Row& r) {
+                                         return r.MEGN == shown.product && QString::number(r.TTSZ) == shown.item
+                                             && r.KIVET == plans[i].amount;
+                                     }),
+                         qPrintable(QStringLiteral("%1 %2 not stored in A").arg(shown.product, shown.item)));
+            }
+        }
+
+        // A's transfer numbers each given once, one after the other from its counter, each on
+        // an issuing row in A and a receiving row in B for the same product and quantity; both
+        // counters risen once per row their tables gained.
+        std::map<int, std::pair<const Row*, const Row*>> pairs;
+        for (const auto& [slot, rows] : tables)
+            for (const Row& r : rows) {
+                const auto [prefix, n] = splitNumber(r.RKBIZ);
+                QCOMPARE(prefix, QStringLiteral("RKA"));
+                auto& side = slot == u'A' ? pairs[n].first : pairs[n].second;
+                QVERIFY2(!side, qPrintable(QStringLiteral("%1 twice in %2").arg(r.RKBIZ, QString(slot))));
+                side = &r;
+            }
+        QCOMPARE(int(pairs.size()), transfers);
+        QCOMPARE(pairs.begin()->first, first.counter + 1);
+        QCOMPARE(pairs.rbegin()->first, first.counter + transfers);
+        for (const auto& [n, pair] : pairs) {
+            QVERIFY2(pair.first && pair.second, qPrintable(QStringLiteral("RKA %1: not one row on each side").arg(n)));
+            QCOMPARE(pair.second->MEGN, pair.first->MEGN);
+            QCOMPARE(pair.second->BEVET, pair.first->KIVET);
+            QCOMPARE(pair.first->CRNEV, b);
+            QCOMPARE(pair.second->CRNEV, a);
+        }
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT_WS('|', A, C) FROM Config ORDER BY A")),
+                 (QStringList{QStringLiteral("BIZSZA|%1").arg(first.counter + transfers), QStringLiteral("BIZSZB|%1").arg(transfers)}));
+        // They read at the same time: in the order of the numbers, the transfers of the two
+        // (told apart by their quantities) alternate.
+        int turns = 0;
+        for (auto it = std::next(pairs.begin()); it != pairs.end(); ++it)
+            turns += it->second.first->KIVET != std::prev(it)->second.first->KIVET;
+        QVERIFY2(turns >= rounds, qPrintable(QStringLiteral("the workstations took turns %1 times only").arg(turns)));
+
+        verifyChains(*db, tables, 0);
     }
 };
 

@@ -1,0 +1,76 @@
+// The bare side of the booking benchmarks: what hand-written Qt SQL does for one receipt, issue
+// or transfer, one transaction each, beside which the dialogs are timed; and the warehouses and
+// document counters both sides need.
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+
+namespace vem::bench {
+
+//! What every booking of the benchmarks moves, on both sides.
+constexpr double bookedQuantity = 1;
+
+struct Warehouse {
+    QChar slot;
+    QString name;
+};
+
+//! The first three warehouses in slot order (two at least).
+QList<Warehouse> warehouses(QSqlDatabase db);
+
+//! The Config row of the slot's document counter ("BIZSZA").
+QString counterName(QChar slot);
+
+//! Makes the slot's document counter from its movement rows unless it is there, as the first
+//! booking would; a warehouse in use holds one.
+void ensureCounter(QSqlDatabase db, QChar slot);
+
+//! A statement prepared on `db`; throws BenchError when it does not prepare.
+QSqlQuery prepared(QSqlDatabase db, const QString& sql);
+//! Runs a prepared statement, with `values` bound in order; throws BenchError naming `step`.
+void run(QSqlQuery& q, const char* step, std::initializer_list<QVariant> values = {});
+
+enum class Kind { Receipt, Issue, Transfer };
+
+//! What hand-written code does for one receipt or issue, in the order the store does it: the
+//! product row locked and read, the warehouse's prefix read, the counter locked, the product
+//! updated, the counter raised, the movement row inserted, committed.
+class BareMovement {
+public:
+    //! The product is found and locked by `productKey`: its name (MEGN) or a code column (TKODSZ).
+    BareMovement(QSqlDatabase db, Kind kind, const Warehouse& warehouse, const QString& productKey = QStringLiteral("MEGN"));
+    //! Books `bookedQuantity` of the product whose `productKey` is `product`.
+    void book(const QString& product, const QString& date);
+
+private:
+    QSqlDatabase m_db;
+    Kind m_kind;
+    Warehouse m_warehouse;
+    QSqlQuery m_product, m_prefix, m_counter, m_update, m_raise, m_insert;
+};
+
+//! What hand-written code does for one transfer: the product row locked and read, both counters
+//! locked in slot order, both warehouse rows read, the product updated, the issuing and the
+//! receiving row inserted, both counters raised, committed.
+class BareTransfer {
+public:
+    //! The product is found and locked by `productKey`, as BareMovement's.
+    BareTransfer(QSqlDatabase db, const Warehouse& source, const Warehouse& target,
+                 const QString& productKey = QStringLiteral("MEGN"));
+    void book(const QString& product, const QString& date);
+
+private:
+    QString warehousePrefix(const QString& name);
+
+    QSqlDatabase m_db;
+    Warehouse m_source, m_target;
+    QSqlQuery m_product, m_warehouse, m_counter, m_update, m_raise, m_insertSource, m_insertTarget;
+};
+
+} // namespace vem::bench
