@@ -119,6 +119,7 @@ private Q_SLOTS:
                             QMessageBox::Yes | QMessageBox::No, &w.window);
             box.setDefaultButton(QMessageBox::Yes);
             QTimer::singleShot(0, &box, [&] {
+                QVERIFY(QTest::qWaitForWindowActive(&box));
                 QList<ReaderFeed::Key> keys = ReaderFeed::keysOf(QStringLiteral(" In"));
                 for (const QString& code : later)
                     keys += ReaderFeed::keysOf(code, ReaderFeed::Suffix::Enter);
@@ -185,8 +186,12 @@ private Q_SLOTS:
             QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Figyelem:"), QStringLiteral("Hiba történt !!!"),
                             QMessageBox::Ok, &w.window);
             QTimer::singleShot(0, &box, [&] {
+                // A reader's keys go to the window that has the focus: none while the box is
+                // yet to be activated.
+                QVERIFY(QTest::qWaitForWindowActive(&box));
                 feed.type(w.codes.size() == 1 ? later : latest, ReaderFeed::Suffix::Enter);
                 QVERIFY(feed.waitDelivered());
+                QCOMPARE(feed.lostEvents(), 0);
                 QTest::mouseClick(boxButton(box, QStringLiteral("OK")), Qt::LeftButton);
             });
             box.exec();

@@ -260,6 +260,8 @@ private Q_SLOTS:
             bool keptWhileUp = false;
             MessageScript script;
             script.expect(warning, editRetryQuestion, retry ? Answer::Yes : Answer::No).whileShown([&](QMessageBox* box) {
+                // The reader's keys go to the focus window: the box, once it is activated.
+                QVERIFY(QTest::qWaitForWindowActive(box));
                 ReaderFeed feed;
                 feed.type({QStringLiteral("CS-05")}, ReaderFeed::Suffix::Enter);
                 QVERIFY(feed.waitDelivered());
@@ -660,6 +662,7 @@ private Q_SLOTS:
                     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                     QVERIFY(box);
                     QObject::disconnect(c);
+                    QVERIFY(QTest::qWaitForWindowActive(box));
                     ReaderFeed feed;
                     feed.type({QStringLiteral("CS-05")}, ReaderFeed::Suffix::Enter);
                     QVERIFY(feed.waitDelivered());
