@@ -5,6 +5,7 @@
 #   bench/run.sh report [seed options] [--runs N]
 #   bench/run.sh booking [seed options] [--bookings N]
 #   bench/run.sh startup [seed options] [--runs N] [--warmups N]
+#   bench/run.sh effects
 #
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
 # --jobs N --seed N --picture-bytes N. Bench options (passed to the benchmark): --runs N
@@ -20,6 +21,8 @@
 # The startup benchmark starts the program (a new process each time) to its main window with
 # every table open, the login answered by a script, on the seeded database and on an empty one
 # that the first start creates as a fresh install does; it prints the medians of 7 starts each.
+# The effects benchmark starts no database: it times the picture effects on a 2000 x 1500 noisy
+# gradient beside a plain loop over the same bytes.
 # The table figures on a tenth of the data, to compare with the full size:
 #   bench/run.sh table --products 1000 --pictures 200 --movements 10000 --only open_filtered_movements,detail_rows
 # VEMSOR_BUILD_DIR chooses the build directory; VEMSOR_SKIP_SETUP=1 skips the package check.
@@ -29,7 +32,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/lib/build.sh"
 
 usage() {
-  sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -40,7 +43,11 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
 fi
 case "$bench" in
   table|report|booking|startup) ;;
-  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup)" >&2; usage ;;
+  effects)
+    [ "${VEMSOR_SKIP_SETUP:-0}" = 1 ] || bash "$top/scripts/setup.sh"
+    vem_build "$top"
+    QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} exec "${VEMSOR_BUILD_DIR:-$top/build}/bench/vemsor_effects_bench" ;;
+  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, effects)" >&2; usage ;;
 esac
 
 seed_args=()

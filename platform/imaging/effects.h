@@ -1,8 +1,10 @@
-// The picture effects of the picture-effects control: tone, filters, blurs, noise, mosaic and
-// mirrors. Each changes the picture in place as an opaque Format_RGB32 picture, keeps its size,
-// and leaves an empty picture as it is. Effects that need chance draw from the generator given.
+// The picture effects of the picture-effects control: tone, filters, blurs, noise, mosaic,
+// mirrors, gradients, frames, interlacing, tiling, blending and drawing imitations. Each
+// changes the picture in place as an opaque Format_RGB32 picture, keeps its size, and leaves
+// an empty picture as it is. Effects that need chance draw from the generator given.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QRandomGenerator>
 
@@ -23,6 +25,9 @@ enum class TaiFrameType {
     ftForest, ftAsphalt, ftFrost, ftRedChaos, ftDarkChaos, ftLightChaos, ftPaper, ftWall,
     ftOrangeSkin, ftRugged, ftSnow, ftRain, ftColdPoints, ftHotPoints, ftRock
 };
+
+//! The application's generator for the effects' chance, seeded once from the system.
+QRandomGenerator& effectsRandom();
 
 //! Adds R, G and B to the red, green and blue bytes (clamped); (0, 0, 0) only sets the format.
 void ai_ChangeRgb(QImage& image, int r, int g, int b);
@@ -72,5 +77,34 @@ void ai_Spray(QImage& image, quint8 amount, QRandomGenerator& random);
 void ai_HorizontalMirror(QImage& image);
 //! Left to right; applied twice gives the picture back.
 void ai_VerticalMirror(QImage& image);
+
+//! The picture blended toward `bitmap` by Alpha per cent (at least 1, at most 100) where both
+//! cover; the rest stays.
+void ai_AlphaBlend(QImage& image, const QImage& bitmap, quint8 alpha);
+//! `outputBmp` becomes `inputBmp` tiled over its size; an empty input leaves it as it was.
+void ai_TileBitmap(QImage& outputBmp, const QImage& inputBmp);
+void ai_AddAlphaGradient(QImage& image, const QColor& sColor, const QColor& dColor, quint8 alpha,
+                         TaiGradShape shape);
+//! Lines of LineWidth rows every LineWidth + Space rows from the top (both at least 1), softened,
+//! blended in by Alpha per cent.
+void ai_Interlaced(QImage& image, const QColor& lineColor, quint8 lineWidth, quint8 space,
+                   quint8 alpha);
+void ai_AddSimpleFrame(QImage& image, int frmWidth, quint8 alpha, const QColor& frmColor,
+                       TaiGradShape frmShape);
+void ai_AddGradientFrame(QImage& image, int frmWidth, quint8 alpha, const QColor& srcColor,
+                         const QColor& destColor, TaiGradShape frmShape, bool feathering);
+void ai_AddArtisticFrame(QImage& image, int frmWidth, quint8 alpha, TaiGradShape frmShape,
+                         TaiFrameType frameType, bool feathering, QRandomGenerator& random);
+//! The frame filled with `bitmap` tiled (black when it is empty).
+void ai_AddBitmapFrame(QImage& image, const QImage& bitmap, int frmWidth, quint8 alpha,
+                       TaiGradShape frmShape, bool feathering);
+void ai_PencilDrawing(QImage& image, quint8 density, quint8 inaccuracy, QRandomGenerator& random);
+void ai_MonoBrushDrawing(QImage& image, const QColor& brushColor, const QColor& canvasColor,
+                         quint8 brushWidth, quint8 density, quint8 noise, QRandomGenerator& random);
+//! Strokes on BackgroundColor, blended in by Alpha per cent, or replacing the picture from 100.
+void ai_DrawBrushStrokes(QImage& image, const QColor& brushColor, const QColor& backgroundColor,
+                         int maxPenWidth, int clrDeviation, int dirDeviation, int fancyness,
+                         int length, int density, TBrushStrokeDirection bsDirection, quint8 alpha,
+                         QRandomGenerator& random);
 
 } // namespace vem::imaging

@@ -6,6 +6,12 @@
 
 namespace vem::imaging {
 
+QRandomGenerator& effectsRandom()
+{
+    static QRandomGenerator generator = QRandomGenerator::securelySeeded();
+    return generator;
+}
+
 void ai_GaussianBlur(QImage& image, quint8 amount)
 {
     makeRgb32(image);

@@ -3,8 +3,10 @@
 // is. "div" is division truncating toward zero; every rounding is divideRoundHalfEven.
 #pragma once
 
+#include "platform/imaging/effects.h"
 #include "platform/imaging/pixel_rows.h"
 
+#include <QColor>
 #include <QImage>
 #include <QRandomGenerator>
 
@@ -76,5 +78,31 @@ QImage BlendBitmaps(const QImage& first, const QImage& second, int percent);
 //! grey of the mask pixel: black keeps `first`, white gives `second`. `second` and `mask` are
 //! taken at `first`'s size, black where they are smaller.
 QImage BlendThroughMask(const QImage& first, const QImage& second, const QImage& mask);
+
+//! A W x H gradient from `color1` to `color2` over N + 1 nested figures of `shape` at insets
+//! 0..N (the figures' table lives with the function): each pixel takes the colour of the largest
+//! inset whose figure holds it, step m being color1 + Round(m (color2 - color1) / N) per byte.
+//! Without `frameMode` N follows the shape and `n` plays no part. N is raised to 1, limited by
+//! the shape, and at least 1 after that. `hard` draws only the figure at inset N in `color2`
+//! and turns the result into a mask: black where it is exactly `color1`, white elsewhere,
+//! softened. `frameMode` softens before that. Null for an empty size.
+QImage DrawShapeGradient(const QColor& color1, const QColor& color2, int width, int height, int n,
+                         TaiGradShape shape, bool frameMode, bool hard);
+
+//! Whether the figure of `shape` at `inset` in a W x H picture holds pixel (x, y): a rectangle,
+//! rounded rectangle (corner radius inset / 2) or ellipse over its corners' rectangle, right and
+//! bottom edges excluded, judged at the pixel's centre.
+bool shapeHolds(TaiGradShape shape, int inset, int width, int height, int x, int y);
+
+//! A W x H picture of `background` covered with random aliased round-ended strokes down and to
+//! the right (bsdLeft), down and to the left (bsdRight) or both (bsdCross).
+QImage BrushStrokeEngine(const QColor& brushColor, const QColor& backgroundColor, int width,
+                         int height, int maxPenWidth, int clrDeviation, int dirDeviation,
+                         int fancyness, int length, int density, TBrushStrokeDirection direction,
+                         QRandomGenerator& random);
+
+//! A W x H picture covered with `tile` unscaled, side by side from the top-left corner, cut off
+//! at the edges; black when the tile is empty. Null for an empty size.
+QImage TileInto(const QImage& tile, int width, int height);
 
 } // namespace vem::imaging
