@@ -7,6 +7,7 @@
 #   bench/run.sh startup [seed options] [--runs N] [--warmups N]
 #   bench/run.sh warehouse_delete [seed options] [--runs N]
 #   bench/run.sh barcode [seed options] [--scans N]
+#   bench/run.sh effects
 #
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
 # --jobs N --seed N --picture-bytes N. Bench options (passed to the benchmark): --runs N
@@ -33,6 +34,9 @@
 # products; seeded without pictures and with two warehouses unless told otherwise) through its
 # dialog, from the "yes" to the commit, beside bare SQL sending the same statements; the tables
 # are put back from copies between runs (3 by default).
+#
+# The effects benchmark starts no database: it times the picture effects on a 2000 x 1500 noisy
+# gradient beside a plain loop over the same bytes.
 # The table figures on a tenth of the data, to compare with the full size:
 #   bench/run.sh table --products 1000 --pictures 200 --movements 10000 --only open_filtered_movements,detail_rows
 # VEMSOR_BUILD_DIR chooses the build directory; VEMSOR_SKIP_SETUP=1 skips the package check.
@@ -54,7 +58,11 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
 fi
 case "$bench" in
   table|report|booking|startup|warehouse_delete|barcode) ;;
-  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode)" >&2; usage ;;
+  effects)
+    [ "${VEMSOR_SKIP_SETUP:-0}" = 1 ] || bash "$top/scripts/setup.sh"
+    vem_build "$top"
+    QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} exec "${VEMSOR_BUILD_DIR:-$top/build}/bench/vemsor_effects_bench" ;;
+  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, effects)" >&2; usage ;;
 esac
 
 seed_args=()

@@ -1,23 +1,10 @@
 // The size rule for pictures larger than their area, and the nearest-pixel stretch.
 #include "platform/imaging/picture.h"
+#include "platform/imaging/whole_rounding.h"
 
 #include <algorithm>
 
 namespace vem::imaging {
-
-namespace {
-
-// num / den rounded to the nearest whole number, ties to the even one (num >= 0, den > 0).
-qint64 roundHalfEven(qint64 num, qint64 den)
-{
-    const qint64 q = num / den;
-    const qint64 twiceRest = 2 * (num % den);
-    if (twiceRest > den || (twiceRest == den && q % 2 != 0))
-        return q + 1;
-    return q;
-}
-
-} // namespace
 
 QSize ScalePictureToFit(const QSize& picture, const QSize& area)
 {
@@ -29,8 +16,8 @@ QSize ScalePictureToFit(const QSize& picture, const QSize& area)
     if (w == h)
         return QSize(int(side), int(side));
     if (h > w)
-        return QSize(int(std::max<qint64>(roundHalfEven(w * side, h), 1)), int(side));
-    return QSize(int(side), int(std::max<qint64>(roundHalfEven(h * side, w), 1)));
+        return QSize(int(std::max<qint64>(divideRoundHalfEven(w * side, h), 1)), int(side));
+    return QSize(int(side), int(std::max<qint64>(divideRoundHalfEven(h * side, w), 1)));
 }
 
 QImage scalePicture(const QImage& image, const QSize& size)

@@ -1,0 +1,80 @@
+// Random pen strokes and tiling: the textures under the drawing effects and the frames.
+#include "platform/imaging/passes.h"
+
+#include <QPainter>
+
+namespace vem::imaging {
+
+namespace {
+
+// A stroke's pen: one shared deviation, then one chance per colour byte.
+QPen strokePen(QRgb brush, int clrDeviation, int fancyness, int maxPenWidth, QRandomGenerator& random)
+{
+    const qint64 d = clrDeviation - 2 * randomBelow(random, clrDeviation);
+    auto byteOf = [&](int c) { return ClampByte(c + d + fancyness - 2 * randomBelow(random, fancyness)); };
+    const int red = byteOf(qRed(brush));
+    const int green = byteOf(qGreen(brush));
+    const int blue = byteOf(qBlue(brush));
+    const qint64 width = randomBelow(random, maxPenWidth);
+    return QPen(QColor(red, green, blue), qreal(width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+} // namespace
+
+QImage BrushStrokeEngine(const QColor& brushColor, const QColor& backgroundColor, int width,
+                         int height, int maxPenWidth, int clrDeviation, int dirDeviation,
+                         int fancyness, int length, int density, TBrushStrokeDirection direction,
+                         QRandomGenerator& random)
+{
+    QImage result = filledPicture(width, height, backgroundColor.rgb());
+    if (result.isNull())
+        return result;
+    const qint64 k = std::max<qint64>(qint64(width) * height / 1000, 1);
+    const qint64 n = direction == TBrushStrokeDirection::bsdCross ? qint64(density) * k / 2 : qint64(density) * k;
+    const bool downRight = direction != TBrushStrokeDirection::bsdRight;
+    const bool downLeft = direction != TBrushStrokeDirection::bsdLeft;
+    const QRgb brush = brushColor.rgb();
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (qint64 i = 0; i <= n; ++i) {
+        if (downRight) {
+            const qint64 x0 = randomBelow(random, qint64(width) + length) - length;
+            const qint64 y0 = randomBelow(random, qint64(height) + length) - length;
+            const qint64 l = randomBelow(random, length);
+            painter.setPen(strokePen(brush, clrDeviation, fancyness, maxPenWidth, random));
+            const qint64 x1 = x0 + l - randomBelow(random, dirDeviation);
+            const qint64 y1 = y0 + l - randomBelow(random, dirDeviation);
+            painter.drawLine(QPointF(x0, y0), QPointF(x1, y1));
+        }
+        if (downLeft) {
+            const qint64 x0 = randomBelow(random, qint64(width) + length);
+            const qint64 y0 = randomBelow(random, qint64(height) + length) - length;
+            const qint64 l = randomBelow(random, length);
+            painter.setPen(strokePen(brush, clrDeviation, fancyness, maxPenWidth, random));
+            const qint64 x1 = x0 - l + randomBelow(random, dirDeviation);
+            const qint64 y1 = y0 + l - randomBelow(random, dirDeviation);
+            painter.drawLine(QPointF(x0, y0), QPointF(x1, y1));
+        }
+    }
+    painter.end();
+    return result;
+}
+
+QImage TileInto(const QImage& tile, int width, int height)
+{
+    QImage result = filledPicture(width, height, 0);
+    if (result.isNull() || tile.isNull() || tile.width() <= 0 || tile.height() <= 0)
+        return result;
+    QImage source = tile;
+    makeRgb32(source);
+    const int tw = source.width();
+    for (int y = 0; y < height; ++y) {
+        const QRgb* from = rowOf(source, y % source.height());
+        QRgb* to = rowOf(result, y);
+        for (int x = 0; x < width; x += tw)
+            std::copy_n(from, MinInt(tw, width - x), to + x);
+    }
+    return result;
+}
+
+} // namespace vem::imaging
