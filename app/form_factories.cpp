@@ -20,6 +20,7 @@
 #include "movements/receipt_entry.h"
 #include "movements/transfer_document.h"
 #include "movements/transfer_entry.h"
+#include "reversal/reversal_selector.h"
 
 #include <QHash>
 
@@ -74,6 +75,7 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm173"), &make<vem::movements::TForm173>},
         {QStringLiteral("TForm174"), &make<vem::movements::TForm174>},
         {QStringLiteral("TForm175"), &make<vem::movements::TForm175>},
+        {QStringLiteral("TForm36"), &make<vem::reversal::TForm36>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;
