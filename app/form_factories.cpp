@@ -21,6 +21,10 @@
 #include "movements/receipt_entry.h"
 #include "movements/transfer_document.h"
 #include "movements/transfer_entry.h"
+#include "reversal/issue_reversal.h"
+#include "reversal/receipt_reversal.h"
+#include "reversal/reversal_document.h"
+#include "reversal/reversal_selector.h"
 
 #include <QHash>
 
@@ -76,6 +80,11 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm173"), &make<vem::movements::TForm173>},
         {QStringLiteral("TForm174"), &make<vem::movements::TForm174>},
         {QStringLiteral("TForm175"), &make<vem::movements::TForm175>},
+        {QStringLiteral("TForm36"), &make<vem::reversal::TForm36>},
+        {QStringLiteral("TForm37"), &make<vem::reversal::TForm37>},
+        {QStringLiteral("TQuickReport38"), &make<vem::reversal::TQuickReport38>},
+        {QStringLiteral("TForm39"), &make<vem::reversal::TForm39>},
+        {QStringLiteral("TQuickReport40"), &make<vem::reversal::TQuickReport40>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

@@ -18,7 +18,7 @@ const QString documentTitle = QStringLiteral("Vemsori Kivételezési Bizonylat")
 void buildMovement(Band& detail)
 {
     // The stocks are as wide as their texts; the quantity and the stock after it stand out.
-    addMovementLines(detail, 8, kValueLeft, kLine,
+    vem::data::addMovementLines(detail, 8, kValueLeft, kLine,
                      {
                          {u"QRLabel38", u"Vemsor név:", u"QRLabel40", 272, 457},
                          {u"QRLabel46", u"Tétel szám:", u"QRLabel57", 296, kValueWidth},
@@ -45,7 +45,7 @@ TQuickReport33::TQuickReport33(QObject* parent)
     , m_layout(QStringLiteral("QuickReport33"), Unit::Pixel96)
 {
     setObjectName(QStringLiteral("QuickReport33"));
-    buildMovementDocument(m_layout, {documentTitle, QStringLiteral("Kivételezési Bizonylat Szám"), QStringLiteral("Kivételezte")},
+    vem::data::buildMovementDocument(m_layout, {documentTitle, QStringLiteral("Kivételezési Bizonylat Szám"), QStringLiteral("Kivételezte")},
                           buildMovement);
 }
 
@@ -53,7 +53,7 @@ void fillIssueDocument(TQuickReport33& report, const IssueDocumentData& data)
 {
     using vem::text::formatNumber;
     Layout& l = report.layout();
-    fillMovementDocument(l, documentTitle, data.documentNumber, data.product);
+    vem::data::fillMovementDocument(l, documentTitle, data.documentNumber, data.product);
     l.setText(u"QRLabel40", data.warehouseName.trimmed());
     l.setText(u"QRLabel66", data.warehouseSlot.trimmed());
     l.setText(u"QRLabel57", QString::number(data.itemNumber));
@@ -72,7 +72,7 @@ int previewIssueDocument(TQuickReport33& report, const IssueDocumentData& data, 
                          const DocumentOptions& options)
 {
     fillIssueDocument(report, data);
-    return previewMovementDocument(report.layout(), parent, options);
+    return vem::data::previewMovementDocument(report.layout(), parent, options);
 }
 
 } // namespace vem::movements

@@ -22,7 +22,7 @@ void buildMovement(Band& detail)
     detail.addLabel(QStringLiteral("QRLabel40"), {kValueLeft, 72.0, 120.9, kLine}, QString(), TextStyle::of(10, valueFlags));
     detail.addLabel(QStringLiteral("QRLabel66"), {167.2, 72.0, 18.0, kLine}, QString(), TextStyle::of(10, valueFlags, Qt::AlignHCenter));
     // The quantity and the stock after it stand out, their values as wide as their texts.
-    addMovementLines(detail, 2.1, kValueLeft, kLine,
+    vem::data::addMovementLines(detail, 2.1, kValueLeft, kLine,
                      {
                          {u"QRLabel46", u"Tétel szám:", u"QRLabel57", 78.3, kValueWidth},
                          {u"QRLabel47", u"Bizonylat szám:", u"QRLabel58", 84.7, kValueWidth},
@@ -47,7 +47,7 @@ TQuickReport31::TQuickReport31(QObject* parent)
     , m_layout(QStringLiteral("QuickReport31"), Unit::Millimetre)
 {
     setObjectName(QStringLiteral("QuickReport31"));
-    buildMovementDocument(m_layout, {documentTitle, QStringLiteral("Bevételezési Bizonylat Szám"), QStringLiteral("Bevételezte")},
+    vem::data::buildMovementDocument(m_layout, {documentTitle, QStringLiteral("Bevételezési Bizonylat Szám"), QStringLiteral("Bevételezte")},
                           buildMovement);
 }
 
@@ -55,7 +55,7 @@ void fillReceiptDocument(TQuickReport31& report, const ReceiptDocumentData& data
 {
     using vem::text::formatNumber;
     Layout& l = report.layout();
-    fillMovementDocument(l, documentTitle, data.documentNumber, data.product);
+    vem::data::fillMovementDocument(l, documentTitle, data.documentNumber, data.product);
     l.setText(u"QRLabel40", data.warehouseName.trimmed());
     l.setText(u"QRLabel66", data.warehouseSlot.trimmed());
     l.setText(u"QRLabel57", data.itemNumber.trimmed());
@@ -76,7 +76,7 @@ int previewReceiptDocument(TQuickReport31& report, const ReceiptDocumentData& da
                            const DocumentOptions& options)
 {
     fillReceiptDocument(report, data);
-    return previewMovementDocument(report.layout(), parent, options);
+    return vem::data::previewMovementDocument(report.layout(), parent, options);
 }
 
 } // namespace vem::movements

@@ -19,7 +19,7 @@ const QString documentTitle = QStringLiteral("Vemsorközi Átvezetési Bizonylat
 void buildMovement(Band& detail)
 {
     // The stocks are as wide as their texts; the quantity and the stocks after it stand out.
-    addMovementLines(detail, 2.1, kValueLeft, kLine,
+    vem::data::addMovementLines(detail, 2.1, kValueLeft, kLine,
                      {
                          {u"QRLabel38", u"Forrás vemsor név:", u"QRLabel40", 72.0, kNameWidth},
                          {u"QRLabel49", u"Cél vemsor név:", u"QRLabel50", 78.3, kNameWidth},
@@ -51,7 +51,7 @@ TQuickReport35::TQuickReport35(QObject* parent)
     , m_layout(QStringLiteral("QuickReport35"), Unit::Millimetre)
 {
     setObjectName(QStringLiteral("QuickReport35"));
-    buildMovementDocument(m_layout, {documentTitle, QStringLiteral("Átvezetési Bizonylat Szám"), QStringLiteral("Átvezette")},
+    vem::data::buildMovementDocument(m_layout, {documentTitle, QStringLiteral("Átvezetési Bizonylat Szám"), QStringLiteral("Átvezette")},
                           buildMovement);
 }
 
@@ -59,7 +59,7 @@ void fillTransferDocument(TQuickReport35& report, const TransferDocumentData& da
 {
     using vem::text::formatNumber;
     Layout& l = report.layout();
-    fillMovementDocument(l, documentTitle, data.documentNumber, data.product);
+    vem::data::fillMovementDocument(l, documentTitle, data.documentNumber, data.product);
     l.setText(u"QRLabel40", data.sourceWarehouseName.trimmed());
     l.setText(u"QRLabel66", data.sourceSlot.trimmed());
     l.setText(u"QRLabel50", data.targetWarehouseName.trimmed());
@@ -82,7 +82,7 @@ int previewTransferDocument(TQuickReport35& report, const TransferDocumentData& 
                             const DocumentOptions& options)
 {
     fillTransferDocument(report, data);
-    return previewMovementDocument(report.layout(), parent, options);
+    return vem::data::previewMovementDocument(report.layout(), parent, options);
 }
 
 } // namespace vem::movements

@@ -1,6 +1,7 @@
 // Every dialog built so far opens centred on the screen and runs its show handler when it is
 // opened, not when it comes back from being minimised: what the user typed meanwhile stays.
 #include "tests/masterdata/masterdata_fixture.h"
+#include "tests/support/dialog_script.h"
 
 #include "platform/forms/db_edit.h"
 #include "platform/forms/db_memo.h"
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
+#include <optional>
 
 using namespace vem::test;
 
@@ -37,6 +39,13 @@ QString textOf(QWidget* input)
     return static_cast<QPlainTextEdit*>(input)->toPlainText();
 }
 
+// Dialogs that, opened with nothing chosen before them, refuse at every opening (the reversals
+// find no product of an empty name).
+const QHash<QString, QString> refusalAtOpening = {
+    {QStringLiteral("Form37"), QStringLiteral("Nem találhatók a kiválasztott termék adatai !!!")},
+    {QStringLiteral("Form39"), QStringLiteral("Nem találhatók a temék adatai, ezért a sztornózás nem hajtható végre !!!")},
+};
+
 } // namespace
 
 class DialogOpeningTest : public QObject {
@@ -61,6 +70,12 @@ private Q_SLOTS:
             auto* form = qobject_cast<vem::ui::FormDialog*>(dialog);
             QVERIFY2(form, qPrintable(name + QStringLiteral(" is not a FormDialog")));
             ++dialogs;
+            std::optional<MessageScript> refusals;
+            if (refusalAtOpening.contains(name)) {
+                refusals.emplace();
+                for (int opening = 0; opening < 3; ++opening)
+                    refusals->expect(QStringLiteral("Hiba történt:"), refusalAtOpening.value(name));
+            }
             QSignalSpy opened(form, &vem::ui::FormDialog::opened);
             form->move(0, 0); // wherever it was left, it opens in the middle of the screen
             form->show();
@@ -106,6 +121,8 @@ private Q_SLOTS:
             QVERIFY2(opened.count() == 3, qPrintable(name));
             form->close();
             QCoreApplication::processEvents();
+            if (refusals)
+                VEM_VERIFY_SCRIPT(*refusals);
         }
         QVERIFY(dialogs > 10);
         QVERIFY(typed > 20);

@@ -104,6 +104,8 @@ const QList<Typing> typings = {
     {"Form30", chooseProduct},
     {"Form32", chooseProduct},
     {"Form34", chooseProductAndTarget},
+    // The reversal dialogs then show the product chosen here and its first movement row.
+    {"Form36", chooseProduct},
     {"Form13", fillMasks},
 };
 
@@ -132,6 +134,11 @@ void seed(TestDatabase& db)
                        "VALUES ('%1', 'Hőszigetelt ablakkeret 120x140', 'AK-1200-1400-WH', '0123456789', 'darab', "
                        "'Magyar Ablakgyár Kft', 1, 0, 1234567.5)")
             .arg(warehouseType),
+        QStringLiteral("INSERT INTO VemzA_mozg (CRNEV, MEGN, SZALL, DAT, KESZLE, TTSZ, BIZ, BEVET, KIVET, AR, EGYSAR, KESZL, BEVBIZ, "
+                       "KIVBIZ, RKBIZ, BIZNYOMT, MEGJ, STORNO, STORNOT, NTMP, CTMP, EA, EB, EC) "
+                       "VALUES ('', 'Hőszigetelt ablakkeret 120x140', 'Északi Építőanyag Bt', '2026.12.28', 0, 1, 'SZ-2026/12345', "
+                       "1234567.5, 0, 1234567890.25, 999.99, 1234567.5, 'BEVW-0000001', '', '', 1, 'Fő szállító\r\nfalazóelemek', "
+                       "0, 0, 0, '', 'Mérlegképes könyvelő', 'Hétfőtől péntekig', '')"),
     };
     for (const QString& sql : rows) {
         QSqlQuery q(db.connection());

@@ -325,7 +325,7 @@ private Q_SLOTS:
         vem::test::RunningApp running(*db);
         vem::db::Table* products = running.data().tbl_T_Termek;
         QVERIFY(products->locate(u"MEGN", QStringLiteral("Csavarhúzó")));
-        const ProductPart p = readProductPart(*products, QStringLiteral(" Csavarhúzó "));
+        const vem::data::ProductPart p = vem::data::readProductPart(*products, QStringLiteral(" Csavarhúzó "));
         QCOMPARE((QStringList{p.name, p.englishName, p.germanName, p.articleNumber, p.codeNumber, p.productCode,
                               p.manufacturer, p.groupA, p.groupB, p.groupC, p.colour, p.height, p.width, p.depth,
                               p.grossWeight, p.netWeight, p.minimumStock}),

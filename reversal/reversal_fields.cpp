@@ -1,0 +1,60 @@
+// The reversal dialogs' building blocks.
+#include "reversal/reversal_fields.h"
+
+#include "platform/forms/widget_builders.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace vem::reversal {
+
+QLineEdit* addCaptionedEdit(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry,
+                            int maxLength)
+{
+    vem::forms::addLabel(parent, name + QStringLiteral("Label"), caption,
+                         QRect(geometry.x(), geometry.y() - 17, geometry.width() + 6, 15));
+    auto* edit = vem::forms::place<QLineEdit>(parent, name, geometry);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    else
+        edit->setReadOnly(true);
+    return edit;
+}
+
+void tint(QWidget* edit, const QColor& color)
+{
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, color);
+    edit->setPalette(p);
+}
+
+void embolden(QWidget* edit)
+{
+    QFont f = edit->font();
+    f.setBold(true);
+    edit->setFont(f);
+}
+
+void setTextColor(QLabel* label, const QColor& color)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+}
+
+} // namespace vem::reversal
+
+#include <QPlainTextEdit>
+
+namespace vem::reversal {
+
+QString noteText(const QPlainTextEdit& memo)
+{
+    const QString text = memo.toPlainText();
+    if (text.isEmpty())
+        return {};
+    return text.split(u'\n').join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+} // namespace vem::reversal
