@@ -4,7 +4,7 @@
 // after storing and shows it in the preview, from which the user prints it.
 #pragma once
 
-#include "movements/movement_document.h"
+#include "data/documents/movement_document.h"
 
 #include <QObject>
 #include <QString>
@@ -16,7 +16,7 @@ namespace vem::movements {
 //! Every value the issue document prints, as the booking wrote it. Texts that the document trims
 //! are trimmed by the fill.
 struct IssueDocumentData {
-    ProductPart product;
+    vem::data::ProductPart product;
     QString documentNumber;    //!< the warehouse's issue document number ("KIV-...")
     qint64 itemNumber = 0;     //!< the item number the booking gave the movement
     QString ownDocumentNumber; //!< the user's own document number (BIZ)

@@ -4,7 +4,7 @@
 #include "data/booking/booking.h"
 #include "data/module/data_module.h"
 #include "movements/issue_document.h"
-#include "movements/movement_document.h"
+#include "data/documents/movement_document.h"
 #include "movements/product_picker.h"
 #include "platform/forms/db_memo.h"
 #include "platform/forms/mask_edit.h"
@@ -86,7 +86,7 @@ void TForm32::offerDocument(QChar slot, const vem::data::BookingResult& booked, 
     if (!report)
         return;
     IssueDocumentData d;
-    d.product = readProductPart(picker->products(), picker->Edit6->text());
+    d.product = vem::data::readProductPart(picker->products(), picker->Edit6->text());
     d.documentNumber = booked.documentNumber;
     d.itemNumber = booked.itemNumber;
     d.ownDocumentNumber = Edit11->text();

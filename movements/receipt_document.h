@@ -4,7 +4,7 @@
 // fills it right after storing and shows it in the preview, from which the user prints it.
 #pragma once
 
-#include "movements/movement_document.h"
+#include "data/documents/movement_document.h"
 
 #include <QObject>
 #include <QString>
@@ -16,7 +16,7 @@ namespace vem::movements {
 //! Every value the receipt document prints, as the store wrote it (not read back from the
 //! stored row). Texts that the document trims are trimmed by the fill.
 struct ReceiptDocumentData {
-    ProductPart product;
+    vem::data::ProductPart product;
     QString documentNumber;    //!< the warehouse's receipt document number ("BEV-...")
     QString itemNumber;        //!< the product's item number given to the movement
     QString ownDocumentNumber; //!< the user's own document number

@@ -161,7 +161,7 @@ void TForm30::offerDocument(QChar slot, const vem::data::BookingResult& booked, 
         return;
     }
     ReceiptDocumentData d;
-    d.product = readProductPart(picker->products(), picker->Edit6->text());
+    d.product = vem::data::readProductPart(picker->products(), picker->Edit6->text());
     d.documentNumber = booked.documentNumber;
     d.itemNumber = QString::number(booked.itemNumber);
     d.ownDocumentNumber = Edit11->text();

@@ -4,7 +4,7 @@
 // transfer dialog fills it right after storing and shows it in the preview.
 #pragma once
 
-#include "movements/movement_document.h"
+#include "data/documents/movement_document.h"
 
 #include <QObject>
 #include <QString>
@@ -16,7 +16,7 @@ namespace vem::movements {
 //! Every value the transfer document prints, as the booking wrote it. Texts that the document
 //! trims are trimmed by the fill.
 struct TransferDocumentData {
-    ProductPart product;
+    vem::data::ProductPart product;
     QString documentNumber;    //!< the transfer's number from the source warehouse's counter ("RAK-...")
     QString ownDocumentNumber; //!< the user's own document number (BIZ)
     QString freeTextA;         //!< "Egyéb - A" (EA)

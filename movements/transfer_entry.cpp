@@ -3,7 +3,7 @@
 
 #include "data/booking/booking.h"
 #include "data/module/data_module.h"
-#include "movements/movement_document.h"
+#include "data/documents/movement_document.h"
 #include "movements/product_picker.h"
 #include "movements/transfer_document.h"
 #include "platform/db/db_error.h"
@@ -201,7 +201,7 @@ void TForm34::offerDocument(const vem::data::TransferResult& booked, double quan
         return;
     const vem::data::Workstation& ws = module().workstation();
     TransferDocumentData d;
-    d.product = readProductPart(picker->products(), picker->Edit6->text());
+    d.product = vem::data::readProductPart(picker->products(), picker->Edit6->text());
     d.documentNumber = booked.documentNumber;
     d.ownDocumentNumber = Edit11->text();
     d.freeTextA = Edit14->text();

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "movements/issue_document.h"
-#include "movements/movement_document.h"
+#include "data/documents/movement_document.h"
 #include "movements/transfer_document.h"
 #include "platform/report/capture.h"
 #include "tests/support/report_golden.h"
@@ -12,9 +12,9 @@
 namespace vem::test {
 
 //! A product with every column filled; the name with blanks around it, as a dialog may show it.
-inline vem::movements::ProductPart sampleProduct()
+inline vem::data::ProductPart sampleProduct()
 {
-    vem::movements::ProductPart p;
+    vem::data::ProductPart p;
     p.name = QStringLiteral(" Ütvefúrógép őrlőmalommal ");
     p.englishName = QStringLiteral("Hammer drill");
     p.germanName = QStringLiteral("Schlagbohrmaschine");

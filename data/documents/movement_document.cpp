@@ -1,5 +1,5 @@
 // The parts every movement document shares, their fill and the preview.
-#include "movements/movement_document.h"
+#include "data/documents/movement_document.h"
 
 #include "platform/db/table.h"
 #include "platform/report/preview_window.h"
@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace vem::movements {
+namespace vem::data {
 
 using namespace vem::report;
 
@@ -213,4 +213,4 @@ int previewMovementDocument(const Layout& layout, QWidget* parent, const Documen
     return vem::ui::showModal(&window);
 }
 
-} // namespace vem::movements
+} // namespace vem::data

@@ -1,7 +1,7 @@
-// What the movement documents (receipt, issue, transfer) share: the page, the header with the
-// title and the document number, the product part, the signatures and the footer, and the
-// product's texts read from the product table. Each document builds and fills only the lines
-// of its own movement.
+// What the movement documents (receipt, issue, transfer and their reversals) share: the page,
+// the header with the title and the document number, the product part, the signatures and the
+// footer, and the product's texts read from the product table. Each document builds and fills
+// only the lines of its own movement.
 #pragma once
 
 #include "platform/report/document.h"
@@ -17,7 +17,7 @@ namespace vem::db {
 class Table;
 }
 
-namespace vem::movements {
+namespace vem::data {
 
 //! The product as a movement document prints it: the name the dialog shows and the texts of the
 //! product row just booked, each as the table gives it.
@@ -88,4 +88,4 @@ void fillMovementDocument(vem::report::Layout& layout, const QString& title, con
 int previewMovementDocument(const vem::report::Layout& layout, QWidget* parent,
                             const vem::report::DocumentOptions& options);
 
-} // namespace vem::movements
+} // namespace vem::data
