@@ -20,6 +20,8 @@
 #include "movements/receipt_entry.h"
 #include "movements/transfer_document.h"
 #include "movements/transfer_entry.h"
+#include "reversal/transfer_reversal.h"
+#include "reversal/transfer_reversal_document.h"
 
 #include <QHash>
 
@@ -68,6 +70,8 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TQuickReport35"), &make<vem::movements::TQuickReport35>},
         {QStringLiteral("TForm32"), &make<vem::movements::TForm32>},
         {QStringLiteral("TForm34"), &make<vem::movements::TForm34>},
+        {QStringLiteral("TForm41"), &make<vem::reversal::TForm41>},
+        {QStringLiteral("TQuickReport42"), &make<vem::reversal::TQuickReport42>},
         {QStringLiteral("TForm48"), &make<vem::movements::TForm48>},
         {QStringLiteral("TForm49"), &make<vem::movements::TForm49>},
         {QStringLiteral("TForm172"), &make<vem::movements::TForm172>},
