@@ -25,6 +25,8 @@
 #include "reversal/receipt_reversal.h"
 #include "reversal/reversal_document.h"
 #include "reversal/reversal_selector.h"
+#include "reversal/transfer_reversal.h"
+#include "reversal/transfer_reversal_document.h"
 
 #include <QHash>
 
@@ -74,6 +76,8 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TQuickReport35"), &make<vem::movements::TQuickReport35>},
         {QStringLiteral("TForm32"), &make<vem::movements::TForm32>},
         {QStringLiteral("TForm34"), &make<vem::movements::TForm34>},
+        {QStringLiteral("TForm41"), &make<vem::reversal::TForm41>},
+        {QStringLiteral("TQuickReport42"), &make<vem::reversal::TQuickReport42>},
         {QStringLiteral("TForm48"), &make<vem::movements::TForm48>},
         {QStringLiteral("TForm49"), &make<vem::movements::TForm49>},
         {QStringLiteral("TForm172"), &make<vem::movements::TForm172>},

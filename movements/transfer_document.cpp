@@ -5,6 +5,7 @@
 
 namespace vem::movements {
 
+using namespace vem::data;
 using namespace vem::report;
 
 namespace {

@@ -15,6 +15,13 @@ QString memoFieldText(const QPlainTextEdit& memo)
     return text;
 }
 
+QString memoLinesText(const QPlainTextEdit& memo)
+{
+    // A last line break ends the last line rather than starting an empty one.
+    const QString text = memo.toPlainText();
+    return text.isEmpty() || text.endsWith(u'\n') ? memoFieldText(memo) : memoFieldText(memo) + QStringLiteral("\r\n");
+}
+
 DbMemo::DbMemo(QWidget* parent)
     : QPlainTextEdit(parent), m_link(this)
 {

@@ -12,6 +12,9 @@ namespace vem::forms {
 //! DbEdit, the text is written on leaving the control and before a post. Tab moves the focus.
 //! A memo's whole text as a text field keeps it: its lines separated by CR LF.
 QString memoFieldText(const QPlainTextEdit& memo);
+//! A memo's lines, each followed by CR LF (a last line break ends the last line); an empty
+//! memo has no line.
+QString memoLinesText(const QPlainTextEdit& memo);
 
 class DbMemo : public QPlainTextEdit {
     Q_OBJECT

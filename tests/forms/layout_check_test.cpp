@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QtTest>
 #include <functional>
@@ -99,6 +101,16 @@ void fillMasks(QWidget* window)
     }
 }
 
+// The transfer reversal opened for the transfer seeded below, as the selector opens it, then
+// scrolled down to the reversal group; the product it holds is given up afterwards.
+void scrollToReversal(QWidget* window)
+{
+    auto* scroll = window->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
+    QVERIFY(scroll);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+}
+
 const QList<Typing> typings = {
     {"Form19", [](QWidget* w) { typeAndLeave(w, "Edit1", warehouseName); }},
     {"Form30", chooseProduct},
@@ -107,6 +119,7 @@ const QList<Typing> typings = {
     // The reversal dialogs then show the product chosen here and its first movement row.
     {"Form36", chooseProduct},
     {"Form13", fillMasks},
+    {"Form41", scrollToReversal},
 };
 
 void seed(TestDatabase& db)
@@ -130,15 +143,27 @@ void seed(TestDatabase& db)
                        "'Szabadság tér', '12/B', '(1) - 234-5678', '(1) - 234-5679', 'rendeles@epitoanyag.hu', "
                        "'https://www.eszakiepitoanyag.hu', 'Kovács Erzsébet', 'Hétfőtől péntekig', 'Szállítás: 8-16 óra', "
                        "'Mérlegképes könyvelő', 'Fő szállító\r\nfalazóelemek')"),
-        QStringLiteral("INSERT INTO Termek (TIP, MEGN, CIKKSZ, KODSZ, ME, GYART, AKTIV, UJ, KESZLA) "
+        QStringLiteral("INSERT INTO Termek (TIP, MEGN, CIKKSZ, KODSZ, ME, GYART, AKTIV, UJ, KESZLA, TTSZA, KESZLB, TTSZB) "
                        "VALUES ('%1', 'Hőszigetelt ablakkeret 120x140', 'AK-1200-1400-WH', '0123456789', 'darab', "
-                       "'Magyar Ablakgyár Kft', 1, 0, 1234567.5)")
+                       "'Magyar Ablakgyár Kft', 1, 0, 1234567.5, 123457, 1234.25, 123456)")
             .arg(warehouseType),
         QStringLiteral("INSERT INTO VemzA_mozg (CRNEV, MEGN, SZALL, DAT, KESZLE, TTSZ, BIZ, BEVET, KIVET, AR, EGYSAR, KESZL, BEVBIZ, "
                        "KIVBIZ, RKBIZ, BIZNYOMT, MEGJ, STORNO, STORNOT, NTMP, CTMP, EA, EB, EC) "
                        "VALUES ('', 'Hőszigetelt ablakkeret 120x140', 'Északi Építőanyag Bt', '2026.12.28', 0, 1, 'SZ-2026/12345', "
                        "1234567.5, 0, 1234567890.25, 999.99, 1234567.5, 'BEVW-0000001', '', '', 1, 'Fő szállító\r\nfalazóelemek', "
                        "0, 0, 0, '', 'Mérlegképes könyvelő', 'Hétfőtől péntekig', '')"),
+        // A transfer of 1234,25 to a second warehouse, for the transfer reversal.
+        QStringLiteral("INSERT INTO Vemsor (RNEV, VEMZKOD, BBIZETAG, KBIZETAG, RKBIZETAG) VALUES ('NYUGATI RAKTÁR', 'B', "
+                       "'BEVN', 'KIAN', 'ATVN')"),
+        QStringLiteral("INSERT INTO VemzA_mozg (CRNEV, MEGN, DAT, KESZLE, TTSZ, BEVET, KIVET, KESZL, BEVBIZ, KIVBIZ, RKBIZ, "
+                       "BIZNYOMT, MEGJ, STORNO, STORNOT, EA, EB, EC) VALUES ('NYUGATI RAKTÁR', 'Hőszigetelt ablakkeret "
+                       "120x140', '2026.12.28', 1235801.75, 123456, 0, 1234.25, 1234567.5, '', '', 'ATVW-1234567', 0, "
+                       "'Átrakva a hátsó csarnokba\r\n', 0, 0, 'Mérlegképes könyvelő', 'Hétfőtől péntekig', '')"),
+        QStringLiteral("INSERT INTO VemzB_mozg (CRNEV, MEGN, DAT, KESZLE, TTSZ, BEVET, KIVET, KESZL, BEVBIZ, KIVBIZ, RKBIZ, "
+                       "BIZNYOMT, MEGJ, STORNO, STORNOT, EA, EB, EC) VALUES ('%1', 'Hőszigetelt ablakkeret 120x140', "
+                       "'2026.12.28', 0, 123456, 1234.25, 0, 1234.25, '', '', 'ATVW-1234567', 0, '', 0, 0, "
+                       "'Mérlegképes könyvelő', 'Hétfőtől péntekig', '')")
+            .arg(warehouseName),
     };
     for (const QString& sql : rows) {
         QSqlQuery q(db.connection());
@@ -199,6 +224,9 @@ private Q_SLOTS:
                 shoot(window, QStringLiteral("-typed"));
             }
             window->hide();
+            // A dialog that held the product as the selector would have it (the transfer
+            // reversal) gives it up here, as the selector does when it closes.
+            running.data().tbl_T_Termek->cancel();
             QCoreApplication::processEvents();
         }
         qInfo("checked: %s", qPrintable(checked.join(u' ')));

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+using namespace vem::data;
 using namespace vem::movements;
 using namespace vem::report;
 using vem::test::printed;
