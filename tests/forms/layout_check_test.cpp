@@ -149,7 +149,7 @@ void seed(TestDatabase& db)
             .arg(warehouseType),
         QStringLiteral("INSERT INTO VemzA_mozg (CRNEV, MEGN, SZALL, DAT, KESZLE, TTSZ, BIZ, BEVET, KIVET, AR, EGYSAR, KESZL, BEVBIZ, "
                        "KIVBIZ, RKBIZ, BIZNYOMT, MEGJ, STORNO, STORNOT, NTMP, CTMP, EA, EB, EC) "
-                       "VALUES ('', 'Hőszigetelt ablakkeret 120x140', 'Északi Építőanyag Bt', '2026.12.28', 0, 1, 'SZ-2026/12345', "
+                       "VALUES ('', 'Hőszigetelt ablakkeret 120x140', 'Északi Építőanyag Bt', '2026.12.28', 0, 234567, 'SZ-2026/12345', "
                        "1234567.5, 0, 1234567890.25, 999.99, 1234567.5, 'BEVW-0000001', '', '', 1, 'Fő szállító\r\nfalazóelemek', "
                        "0, 0, 0, '', 'Mérlegképes könyvelő', 'Hétfőtől péntekig', '')"),
         // A transfer of 1234,25 to a second warehouse, for the transfer reversal.
