@@ -1,6 +1,7 @@
 // The dialogs built so far, by class name.
 #include "app/form_factories.h"
 
+#include "app/about_box.h"
 #include "masterdata/code_tables.h"
 #include "masterdata/master_data_selector.h"
 #include "masterdata/partner_tables.h"
@@ -89,6 +90,7 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TQuickReport38"), &make<vem::reversal::TQuickReport38>},
         {QStringLiteral("TForm39"), &make<vem::reversal::TForm39>},
         {QStringLiteral("TQuickReport40"), &make<vem::reversal::TQuickReport40>},
+        {QStringLiteral("TForm157"), &make<vem::app::TForm157>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

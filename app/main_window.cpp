@@ -252,6 +252,18 @@ void TForm1::Programvge1Click()
 {
     if (!askToEnd())
         throw vem::ui::SilentAbort();
+    endApplication();
+}
+
+void TForm1::endApplication()
+{
+    {
+        vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
+        if (m_data) {
+            m_data->closeTables();
+            m_data->UniConnection1->close();
+        }
+    }
     // The close handler is not asked again on this road.
     m_ending = true;
     QApplication::quit();
@@ -267,16 +279,8 @@ void TForm1::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    {
-        vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
-        if (m_data) {
-            m_data->closeTables();
-            m_data->UniConnection1->close();
-        }
-    }
-    m_ending = true;
+    endApplication();
     event->accept();
-    QApplication::quit();
 }
 
 void TForm1::MyExceptionHandler(QObject* sender, std::exception_ptr error)

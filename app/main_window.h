@@ -177,8 +177,7 @@ public:
     void Listzs12Click();
     void SpeedButton7Click();
 
-    // Commands with steps of their own: lock rows, emptying a table, help and update, the
-    // about box, the stock-level lists, the current-task views (own_logic_commands.cpp).
+    // Commands with steps of their own: lock rows, emptying a table, the stock-level lists, the current-task views (own_logic_commands.cpp).
     void Mdosts4Click();
     void rls4Click();
     void rls3Click();
@@ -194,11 +193,6 @@ public:
     void sszesadattrlse2Click();
     void sszesadattrlse4Click();
     void sszesadattrlse3Click();
-    void Segtsg1Click();
-    void Frissts1Click();
-    void SpeedButton3Click();
-    void Nvjegy1Click();
-    void SpeedButton2Click();
     void Listzs8Click();
     void Listzs10Click();
     void Listzs11Click();
@@ -209,6 +203,16 @@ public:
     void Lejrt1Click();
     void SpeedButton6Click();
 
+    // Help, update and the about box (help_commands.cpp).
+    //! The user's guide "Leírás.pdf" in the program directory, opened with the desktop's program.
+    void Segtsg1Click();
+    void SpeedButton3Click();
+    //! Writes "update.nfo" into the program directory and starts the updater there; a started
+    //! updater ends the application without the exit question.
+    void Frissts1Click();
+    void Nvjegy1Click();
+    void SpeedButton2Click();
+
     //! The printer setup: picks the printer and its settings for later prints (printer_setup.cpp).
     void Nyomtat1Click();
     QPrintDialog* PrinterSetupDialog1 = nullptr;
@@ -216,6 +220,9 @@ public:
     //! The handler of every error no step caught: known numeric fields get their fixed message
     //! under "Hiba történt:", anything else its own text in the plain message window.
     void MyExceptionHandler(QObject* sender, std::exception_ptr error);
+
+    //! True once the application is ending: its tables and connection are closed.
+    bool ending() const { return m_ending; }
 
 protected:
     //! Status tips of the menu items and tool buttons go to panel 0.
@@ -232,6 +239,8 @@ private:
     //! The exit question, with its text in panel 0 while it is open; true on yes. On no the
     //! panel is cleared.
     bool askToEnd();
+    //! The end without a question: tables and connection closed, the event loop left.
+    void endApplication();
 
     vem::data::TDataModule2* m_data = nullptr;
     TForm125* m_login = nullptr;

@@ -88,35 +88,6 @@ void TForm1::sszesadattrlse3Click()
     vem::ui::showPlaceholder(QStringLiteral("Összes adat törlése"));
 }
 
-// ---- help and update ----
-
-void TForm1::Segtsg1Click()
-{
-    vem::ui::showPlaceholder(QStringLiteral("Segítség"));
-}
-
-void TForm1::SpeedButton3Click()
-{
-    Segtsg1Click();
-}
-
-void TForm1::Frissts1Click()
-{
-    vem::ui::showPlaceholder(QStringLiteral("Frissítés"));
-}
-
-// ---- about box ----
-
-void TForm1::Nvjegy1Click()
-{
-    ShowForm(QStringLiteral("Form157"));
-}
-
-void TForm1::SpeedButton2Click()
-{
-    Nvjegy1Click();
-}
-
 // ---- stock-level lists ----
 
 void TForm1::Listzs8Click()

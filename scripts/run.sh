@@ -11,6 +11,8 @@ bash "$top/scripts/local-db.sh" start
 
 program_dir=$HOME/.local/share/vemsor/program
 mkdir -p "$program_dir"
+# The user's guide that "Segítség" opens.
+cp "${VEMSOR_BUILD_DIR:-$top/build}/resources/help/Leírás.pdf" "$program_dir/"
 cat <<INFO
 Log in with:
   Szerver:         127.0.0.1

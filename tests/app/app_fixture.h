@@ -5,10 +5,13 @@
 #include "app/login_dialog.h"
 #include "app/main_window.h"
 #include "data/module/data_module.h"
+#include "data/schema/schema.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/test_database.h"
 
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -32,6 +35,39 @@ inline void typeLogin(vem::app::TForm125* login, const TestServer& server, const
     login->Edit3->setText(database);
     login->Edit4->setText(server.user);
     login->Edit5->setText(password.isNull() ? server.password : password);
+}
+
+//! Creates every table of the schema; false with the server's text in `error`.
+inline bool createSchema(TestDatabase& db, QString* error)
+{
+    for (const auto& t : vem::data::schemaTables()) {
+        QSqlQuery q(db.connection());
+        if (!q.exec(vem::data::creationStatement(t, db.name()))) {
+            *error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+//! Starts the application's road with the login typed in and pressed.
+inline bool startRoad(vem::app::VemsorApplication& app, const TestDatabase& db)
+{
+    // The reference tables are left empty: their import is declined.
+    MessageScript messages;
+    messages.expect(QStringLiteral("Figyelem:"), QStringLiteral("Üres a Település adattábéa ! Importájuk most az adatokat (hoszabb időt is igénybe vehet) ?"), vem::ui::Answer::No)
+        .expect(QStringLiteral("Figyelem:"), QStringLiteral("Üres az Ország adattábéa ! Importájuk most az adatokat (hoszabb időt is igénybe vehet) ?"), vem::ui::Answer::No)
+        .expect(QStringLiteral("Figyelem:"), QStringLiteral("Üres a Névnap adattábéa ! Importájuk most az adatokat (hoszabb időt is igénybe vehet) ?"), vem::ui::Answer::No);
+    ModalScript modal;
+    modal.expect(QStringLiteral("Form125"), [&](QDialog*) {
+        typeLogin(app.login(), db.server(), db.name());
+        app.login()->BitBtn1->click();
+    });
+    const bool started = app.mainWindow()->FormShow();
+    QString why;
+    if (!modal.verify(&why) || !messages.verify(&why))
+        qWarning("%s", qPrintable(why));
+    return started;
 }
 
 } // namespace vem::test

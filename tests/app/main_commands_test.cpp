@@ -189,23 +189,13 @@ struct CountsAtOpening {
     }
 };
 
-bool createSchema(TestDatabase& db, QString* error)
-{
-    for (const auto& t : vem::data::schemaTables()) {
-        QSqlQuery q(db.connection());
-        if (!q.exec(vem::data::creationStatement(t, db.name()))) {
-            *error = q.lastError().text();
-            return false;
-        }
-    }
-    return true;
-}
-
 // Expects what the row's command shows when nothing refuses it.
 void expectOpening(const CommandRow& row, MessageScript& messages, ModalScript& modal, ModalScript::Player player)
 {
     if (row.opens == u"exit question") {
         messages.expect(warning, exitQuestion, Answer::No);
+    } else if (row.opens.startsWith(u"error: ")) {
+        messages.expect(QStringLiteral("Hiba történt:"), row.opens.mid(7));
     } else if (row.opens == u"Placeholder") {
         modal.expect(row.opens, [player = std::move(player)](QDialog* dialog) {
             auto* text = dialog->findChild<QLabel*>(QStringLiteral("PlaceholderLabel"));

@@ -21,18 +21,6 @@ namespace {
 const QString caption = QStringLiteral("Figyelem:");
 const QString exitQuestion = QStringLiteral("Biztosan be kívánja fejezni a program használatát ?");
 
-bool createSchema(TestDatabase& db, QString* error)
-{
-    for (const auto& t : vem::data::schemaTables()) {
-        QSqlQuery q(db.connection());
-        if (!q.exec(vem::data::creationStatement(t, db.name()))) {
-            *error = q.lastError().text();
-            return false;
-        }
-    }
-    return true;
-}
-
 QStringList column(TestDatabase& db, const QString& sql)
 {
     QStringList out;
@@ -42,26 +30,6 @@ QStringList column(TestDatabase& db, const QString& sql)
     while (q.next())
         out << q.value(0).toString();
     return out;
-}
-
-// Starts the application's road with the login typed in and pressed.
-bool startRoad(vem::app::VemsorApplication& app, const TestDatabase& db)
-{
-    // The reference tables are left empty: their import is declined.
-    MessageScript messages;
-    messages.expect(QStringLiteral("Figyelem:"), QStringLiteral("Üres a Település adattábéa ! Importájuk most az adatokat (hoszabb időt is igénybe vehet) ?"), Answer::No)
-        .expect(QStringLiteral("Figyelem:"), QStringLiteral("Üres az Ország adattábéa ! Importájuk most az adatokat (hoszabb időt is igénybe vehet) ?"), Answer::No)
-        .expect(QStringLiteral("Figyelem:"), QStringLiteral("Üres a Névnap adattábéa ! Importájuk most az adatokat (hoszabb időt is igénybe vehet) ?"), Answer::No);
-    ModalScript modal;
-    modal.expect(QStringLiteral("Form125"), [&](QDialog*) {
-        typeLogin(app.login(), db.server(), db.name());
-        app.login()->BitBtn1->click();
-    });
-    const bool started = app.mainWindow()->FormShow();
-    QString why;
-    if (!modal.verify(&why) || !messages.verify(&why))
-        qWarning("%s", qPrintable(why));
-    return started;
 }
 
 // A second workstation: a data module of its own, connected to the same database.

@@ -10,19 +10,6 @@
 
 namespace vem::test {
 
-//! Creates every table of the schema; false with the server's text in `error`.
-inline bool createSchema(TestDatabase& db, QString* error)
-{
-    for (const auto& t : vem::data::schemaTables()) {
-        QSqlQuery q(db.connection());
-        if (!q.exec(vem::data::creationStatement(t, db.name()))) {
-            *error = q.lastError().text();
-            return false;
-        }
-    }
-    return true;
-}
-
 //! The first column of a statement's rows, as texts; the server's error as the only text.
 inline QStringList serverColumn(TestDatabase& db, const QString& sql)
 {
