@@ -9,63 +9,6 @@
 
 namespace vem::app {
 
-// ---- lock rows ----
-
-void TForm1::Mdosts4Click()
-{
-    ShowForm(QStringLiteral("Form25"));
-}
-
-void TForm1::rls4Click()
-{
-    ShowForm(QStringLiteral("Form27"));
-}
-
-void TForm1::rls3Click()
-{
-    ShowForm(QStringLiteral("Form23"));
-}
-
-void TForm1::ttekints8Click()
-{
-    ShowForm(QStringLiteral("Form99"));
-}
-
-void TForm1::SpeedButton12Click()
-{
-    ttekints8Click();
-}
-
-void TForm1::ttekints9Click()
-{
-    ShowForm(QStringLiteral("Form101"));
-}
-
-void TForm1::SpeedButton11Click()
-{
-    ttekints9Click();
-}
-
-void TForm1::Vletlenszergenerls1Click()
-{
-    ShowForm(QStringLiteral("Form128"));
-}
-
-void TForm1::SpeedButton9Click()
-{
-    Vletlenszergenerls1Click();
-}
-
-void TForm1::Adotttermkekhez1Click()
-{
-    ShowForm(QStringLiteral("Form130"));
-}
-
-void TForm1::SpeedButton8Click()
-{
-    Adotttermkekhez1Click();
-}
-
 // ---- emptying a whole table ----
 
 void TForm1::sszesadattrlse1Click()

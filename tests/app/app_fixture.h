@@ -5,10 +5,13 @@
 #include "app/login_dialog.h"
 #include "app/main_window.h"
 #include "data/module/data_module.h"
+#include "data/schema/schema.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/test_database.h"
 
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -33,5 +36,33 @@ inline void typeLogin(vem::app::TForm125* login, const TestServer& server, const
     login->Edit4->setText(server.user);
     login->Edit5->setText(password.isNull() ? server.password : password);
 }
+
+//! Creates every table of the schema in the test database.
+inline bool createAllTables(TestDatabase& db, QString* error)
+{
+    for (const auto& t : vem::data::schemaTables()) {
+        QSqlQuery q(db.connection());
+        if (!q.exec(vem::data::creationStatement(t, db.name()))) {
+            *error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+//! The application in a program directory of its own, logged in to `db` with every table open.
+struct LoggedInApplication {
+    explicit LoggedInApplication(const TestDatabase& db)
+    {
+        auto* data = app.dataModule();
+        data->UniConnection1->setSettings({db.server().host, db.server().port, db.server().user, db.server().password, db.name()});
+        data->UniConnection1->open();
+        data->openTables();
+        main = app.mainWindow();
+    }
+    ProgramDirectory dir;
+    vem::app::VemsorApplication app;
+    vem::app::TForm1* main = nullptr;
+};
 
 } // namespace vem::test
