@@ -9,28 +9,6 @@
 
 namespace vem::app {
 
-// ---- emptying a whole table ----
-
-void TForm1::sszesadattrlse1Click()
-{
-    vem::ui::showPlaceholder(QStringLiteral("Összes adat törlése"));
-}
-
-void TForm1::sszesadattrlse2Click()
-{
-    vem::ui::showPlaceholder(QStringLiteral("Összes adat törlése"));
-}
-
-void TForm1::sszesadattrlse4Click()
-{
-    vem::ui::showPlaceholder(QStringLiteral("Összes adat törlése"));
-}
-
-void TForm1::sszesadattrlse3Click()
-{
-    vem::ui::showPlaceholder(QStringLiteral("Összes adat törlése"));
-}
-
 // ---- help and update ----
 
 void TForm1::Segtsg1Click()
