@@ -50,7 +50,8 @@ TDataModule2::TDataModule2(QObject* parent)
       UniSQL1(*UniConnection1),
       UniQuery1(*UniConnection1),
       TdbDatabase1(std::make_unique<vem::local::LocalStore>(QDir::currentPath())),
-      m_workstation(new Workstation(this))
+      m_workstation(new Workstation(this)),
+      m_configLocks(std::make_unique<ConfigLocks>(*UniConnection1))
 {
     setObjectName(QStringLiteral("DataModule2"));
     UniConnection1->setObjectName(QStringLiteral("UniConnection1"));

@@ -4,6 +4,7 @@
 // lost-connection notice.
 #pragma once
 
+#include "data/locks/config_locks.h"
 #include "data/module/sql_objects.h"
 #include "data/module/workstation.h"
 #include "platform/db/connection.h"
@@ -55,6 +56,9 @@ public:
     //! The current warehouse, the program directory and the immediate-receipt flag.
     Workstation& workstation() const { return *m_workstation; }
 
+    //! The lock rows this workstation takes in `Config`.
+    ConfigLocks& configLocks() const { return *m_configLocks; }
+
     //! A table object by its name ("tbl_RC_mozg"), or null.
     vem::db::Table* table(const QString& objectName) const;
     //! A data source by its name ("dsr_T_Termek"), or null.
@@ -89,6 +93,8 @@ private:
     QHash<QString, vem::db::Table*> m_tables;
     QHash<QString, vem::db::DataSource*> m_sources;
     Workstation* m_workstation;
+    // A member, not a child: it gives its holder connection back before the connection goes.
+    std::unique_ptr<ConfigLocks> m_configLocks;
 };
 
 } // namespace vem::data

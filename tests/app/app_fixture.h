@@ -70,4 +70,19 @@ inline bool startRoad(vem::app::VemsorApplication& app, const TestDatabase& db)
     return started;
 }
 
+//! The application in a program directory of its own, logged in to `db` with every table open.
+struct LoggedInApplication {
+    explicit LoggedInApplication(const TestDatabase& db)
+    {
+        auto* data = app.dataModule();
+        data->UniConnection1->setSettings({db.server().host, db.server().port, db.server().user, db.server().password, db.name()});
+        data->UniConnection1->open();
+        data->openTables();
+        main = app.mainWindow();
+    }
+    ProgramDirectory dir;
+    vem::app::VemsorApplication app;
+    vem::app::TForm1* main = nullptr;
+};
+
 } // namespace vem::test

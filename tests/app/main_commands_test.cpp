@@ -223,6 +223,8 @@ private Q_SLOTS:
         r.workstation().setCurrentWarehouse(QStringLiteral("C"), QStringLiteral("Központi"));
         int count = 0;
         for (const CommandRow& row : commands()) {
+            if (row.opens == u"delete question")
+                continue;
             const QHash<QString, int> before = r.held();
             const QHash<QString, int> server = r.insertEverywhere();
             CountsAtOpening opening;

@@ -1,0 +1,167 @@
+// The main window's commands that run under a lock row, from their menu items and tool buttons,
+// while another workstation holds a row: which are refused, and the row each holds while its
+// dialog is open and gives back when it closes, also when the dialog ends the command.
+#include "tests/app/app_fixture.h"
+#include "tests/app/command_table.h"
+
+#include "data/locks/config_locks.h"
+#include "data/schema/schema.h"
+#include "platform/db/db_error.h"
+#include "platform/ui/exceptions.h"
+#include "tests/db/db_fixture.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace vem::test;
+using vem::data::ConfigLockProcedure;
+using P = ConfigLockProcedure;
+
+namespace {
+
+const QString warning = QStringLiteral("Figyelem:");
+
+struct LockCommand {
+    const char* handler;
+    QString heldKey;        // the row that exists while the dialog is open
+    QList<P> refusedWhile;  // procedures of the other workstation that refuse the command
+};
+
+const QList<LockCommand>& lockCommands()
+{
+    static const QList<P> product{P::WarehouseDelete, P::MinimumStock, P::OptimalStock};
+    static const QList<P> evaluation{P::ProductMaintenance, P::MinimumStock, P::OptimalStock};
+    static const QList<LockCommand> table{
+        {"Mdosts4Click", QStringLiteral("TERMEK"), product},
+        {"rls4Click", QStringLiteral("TERMEK"), product},
+        {"rls3Click", QStringLiteral("VEMSOR"), {P::WarehouseDelete, P::ProductMaintenance}},
+        {"ttekints8Click", QStringLiteral("MINKESZL"), evaluation},
+        {"SpeedButton12Click", QStringLiteral("MINKESZL"), evaluation},
+        {"ttekints9Click", QStringLiteral("OKESZL"), evaluation},
+        {"SpeedButton11Click", QStringLiteral("OKESZL"), evaluation},
+        {"Vletlenszergenerls1Click", QStringLiteral("VKODNY"), {P::Labels}},
+        {"SpeedButton9Click", QStringLiteral("VKODNY"), {P::Labels}},
+        {"Adotttermkekhez1Click", QStringLiteral("VKODNY"), {P::Labels}},
+        {"SpeedButton8Click", QStringLiteral("VKODNY"), {P::Labels}},
+    };
+    return table;
+}
+
+CommandRow rowOf(const QString& handler)
+{
+    QString error;
+    for (const CommandRow& row : readCommandTable(QStringLiteral(VEM_MAIN_WINDOW_TABLE), &error))
+        if (row.handler == handler)
+            return row;
+    return {};
+}
+
+// Runs the command from its menu item or tool button, as a click does.
+bool run(const LoggedInApplication& r, const CommandRow& row)
+{
+    if (row.toolBar) {
+        auto* button = r.main->ToolBar1->findChild<QToolButton*>(row.path.last());
+        if (!button)
+            return false;
+        button->click();
+        return true;
+    }
+    auto* item = r.main->MainMenu1->findChild<QAction*>(row.itemName());
+    if (!item)
+        return false;
+    item->trigger();
+    return true;
+}
+
+QStringList lockRows(TestDatabase& db)
+{
+    return serverColumn(db, QStringLiteral("SELECT A FROM `Config` ORDER BY A"));
+}
+
+} // namespace
+
+class ConfigLockCommandsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void refusedOrOpenedUnderTheirRow()
+    {
+        VEM_TEST_DATABASE(db);
+        QString error;
+        QVERIFY2(createSchema(*db, &error), qPrintable(error));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO `Termek` (MEGN) VALUES ('Csavar')"),
+                 QStringLiteral("INSERT INTO `Vemsor` (VEMZKOD) VALUES ('A')"));
+        LoggedInApplication r(*db);
+        Workstation other(*db);
+        vem::data::ConfigLocks otherLocks(other.connection);
+        for (P held : {P::WarehouseDelete, P::ProductMaintenance, P::MinimumStock, P::OptimalStock, P::Labels}) {
+            vem::data::ConfigLockHold hold = otherLocks.TakeConfigLock(held);
+            QVERIFY(hold.isHeld());
+            const QStringList before = lockRows(*db);
+            for (const LockCommand& command : lockCommands()) {
+                const CommandRow row = rowOf(QString::fromLatin1(command.handler));
+                QVERIFY2(row.isCommand(), command.handler);
+                const QString where = QStringLiteral("%1 while the other holds %2").arg(row.where(), before.join(u','));
+                const bool refused = command.refusedWhile.contains(held);
+                MessageScript messages;
+                ModalScript modal;
+                QStringList whileOpen;
+                if (refused)
+                    messages.expect(warning, vem::data::configLockRefusal);
+                else
+                    modal.expect(row.opens, [&](QDialog*) { whileOpen = lockRows(*db); });
+                QVERIFY2(run(r, row), qPrintable(where));
+                QString why;
+                QVERIFY2(messages.verify(&why) && modal.verify(&why), qPrintable(where + u'\n' + why));
+                if (!refused) {
+                    QStringList expected = before;
+                    expected << command.heldKey;
+                    expected.sort();
+                    QCOMPARE(whileOpen, expected);
+                }
+                QCOMPARE(lockRows(*db), before);
+            }
+            otherLocks.ReleaseConfigLock(std::move(hold));
+        }
+    }
+
+    void theRowIsGivenBackWhenTheDialogEndsTheCommand()
+    {
+        VEM_TEST_DATABASE(db);
+        QString error;
+        QVERIFY2(createSchema(*db, &error), qPrintable(error));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO `Termek` (MEGN) VALUES ('Csavar')"));
+        LoggedInApplication r(*db);
+        for (const char* handler : {"Mdosts4Click", "ttekints8Click", "SpeedButton9Click"}) {
+            const CommandRow row = rowOf(QString::fromLatin1(handler));
+            MessageScript messages; // abandoned silently: nothing is shown
+            ModalScript modal;
+            modal.expect(row.opens, [](QDialog* dialog) {
+                dialog->reject();
+                throw vem::db::SilentAbort();
+            });
+            QVERIFY(run(r, row));
+            VEM_VERIFY_SCRIPT(messages);
+            VEM_VERIFY_SCRIPT(modal);
+            QCOMPARE(lockRows(*db), QStringList());
+        }
+        // An empty product table refuses the labels for chosen products after the label row was
+        // taken: the row goes back unused.
+        VEM_EXEC(db, QStringLiteral("DELETE FROM `Termek`"));
+        MessageScript messages;
+        messages.expect(warning, QStringLiteral("Üres a termék adattábla !!!"));
+        QVERIFY(run(r, rowOf(QStringLiteral("SpeedButton8Click"))));
+        VEM_VERIFY_SCRIPT(messages);
+        QCOMPARE(lockRows(*db), QStringList());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    vem::ui::GuardedApplication app(argc, argv);
+    vem::test::failOnUnscriptedDialogs();
+    ConfigLockCommandsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "config_lock_commands_test.moc"
