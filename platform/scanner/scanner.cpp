@@ -1,0 +1,2 @@
+// The scanner interface; its signals are generated from the header.
+#include "platform/scanner/scanner.h"
