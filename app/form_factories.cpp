@@ -9,6 +9,7 @@
 #include "masterdata/product_delete_dialog.h"
 #include "masterdata/product_modify_dialog.h"
 #include "masterdata/product_rename_dialog.h"
+#include "masterdata/scanner_dialog.h"
 #include "masterdata/warehouse_add_dialog.h"
 #include "masterdata/warehouse_choice_dialog.h"
 #include "masterdata/warehouse_delete_dialog.h"
@@ -71,6 +72,7 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm28"), &make<vem::masterdata::TForm28>},
         {QStringLiteral("TForm29"), &make<vem::masterdata::TForm29>},
         {QStringLiteral("TForm158"), &make<vem::masterdata::TForm158>},
+        {QStringLiteral("TForm900"), &make<vem::masterdata::TForm900>},
         {QStringLiteral("TForm30"), &make<vem::movements::TForm30>},
         {QStringLiteral("TQuickReport31"), &make<vem::movements::TQuickReport31>},
         {QStringLiteral("TQuickReport33"), &make<vem::movements::TQuickReport33>},

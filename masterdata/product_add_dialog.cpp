@@ -6,6 +6,7 @@
 #include "data/module/data_module.h"
 #include "masterdata/product_layout.h"
 #include "masterdata/record_store.h"
+#include "masterdata/scanner_dialog.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
@@ -456,8 +457,15 @@ void TForm24::SpeedButton2Click()
 
 void TForm24::Beolvassszkennerrl1Click()
 {
+    if (auto* scanner = qobject_cast<TForm900*>(vem::ui::formByName(QStringLiteral("Form900"))))
+        scanner->setReceiver(this);
     if (auto* scanner = qobject_cast<QDialog*>(vem::ui::formByName(QStringLiteral("Form900"))))
         vem::ui::showModal(scanner);
+}
+
+void TForm24::receiveScannedPicture(const QByteArray& bmp)
+{
+    DBImage1->setPictureBytes(bmp);
 }
 
 void TForm24::Betlts1Click()

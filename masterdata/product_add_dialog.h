@@ -5,6 +5,7 @@
 
 #include "masterdata/product_picture.h"
 #include "masterdata/product_store.h"
+#include "masterdata/scanned_picture_receiver.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/form_registry.h"
 
@@ -43,7 +44,7 @@ namespace vem::masterdata {
 //! Controls are reached by name; one the dialog does not have is passed over.
 void prepareReceiptForProduct(QWidget* receipt, const vem::db::Table& products, const QString& slot);
 
-class TForm24 : public vem::ui::FormDialog, public vem::ui::Bindable {
+class TForm24 : public vem::ui::FormDialog, public vem::ui::Bindable, public ScannedPictureReceiver {
     Q_OBJECT
 public:
     explicit TForm24(QWidget* parent = nullptr);
@@ -107,6 +108,8 @@ public:
     void SpeedButton2Click();
     void Betlts1Click();
     void Beolvassszkennerrl1Click();
+    //! The scanner's picture goes into the picture area; the store writes it.
+    void receiveScannedPicture(const QByteArray& bmp) override;
     void Igaztskzpre1Click();
     void Kitlts1Click();
     void rls1Click();

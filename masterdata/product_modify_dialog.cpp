@@ -3,6 +3,7 @@
 
 #include "masterdata/product_layout.h"
 #include "masterdata/product_store.h"
+#include "masterdata/scanner_dialog.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_image.h"
@@ -135,7 +136,14 @@ void TForm25::Betlts1Click()
 
 void TForm25::Beolvassszkennerrl1Click()
 {
+    if (auto* scanner = qobject_cast<TForm900*>(vem::ui::formByName(QStringLiteral("Form900"))))
+        scanner->setReceiver(this);
     openModal(QStringLiteral("Form900"));
+}
+
+void TForm25::receiveScannedPicture(const QByteArray& bmp)
+{
+    DBImage1->setPictureBytes(bmp);
 }
 
 void TForm25::rls1Click()

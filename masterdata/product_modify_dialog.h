@@ -4,12 +4,13 @@
 #pragma once
 
 #include "masterdata/product_record_dialog.h"
+#include "masterdata/scanned_picture_receiver.h"
 
 #include <functional>
 
 namespace vem::masterdata {
 
-class TForm25 : public ProductRecordDialog {
+class TForm25 : public ProductRecordDialog, public ScannedPictureReceiver {
     Q_OBJECT
 public:
     explicit TForm25(QWidget* parent = nullptr);
@@ -25,6 +26,8 @@ public:
     void SpeedButton3Click();
     void Betlts1Click();
     void Beolvassszkennerrl1Click();
+    //! The scanner's picture goes into the bound picture area, which puts the row into edit state.
+    void receiveScannedPicture(const QByteArray& bmp) override;
     void rls1Click();
 
     //! Where "G" draws its numbers; empty: NewRandomCode's own generator.
