@@ -2,6 +2,7 @@
 #include "app/form_factories.h"
 
 #include "app/about_box.h"
+#include "data/documents/movement_list_report.h"
 #include "masterdata/code_tables.h"
 #include "masterdata/master_data_selector.h"
 #include "masterdata/partner_tables.h"
@@ -91,6 +92,7 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm39"), &make<vem::reversal::TForm39>},
         {QStringLiteral("TQuickReport40"), &make<vem::reversal::TQuickReport40>},
         {QStringLiteral("TForm157"), &make<vem::app::TForm157>},
+        {QStringLiteral("TQuickReport70"), &make<vem::data::TQuickReport70>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;
