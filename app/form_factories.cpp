@@ -2,6 +2,7 @@
 #include "app/form_factories.h"
 
 #include "app/about_box.h"
+#include "data/documents/movement_list_report.h"
 #include "masterdata/code_tables.h"
 #include "masterdata/master_data_selector.h"
 #include "masterdata/partner_tables.h"
@@ -17,6 +18,7 @@
 #include "masterdata/warehouse_rename_dialog.h"
 #include "masterdata/warehouse_view_dialog.h"
 #include "movements/barcode_entries.h"
+#include "movementviews/warehouse_movements.h"
 #include "movements/issue_document.h"
 #include "movements/receipt_document.h"
 #include "movements/issue_entry.h"
@@ -93,6 +95,8 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm39"), &make<vem::reversal::TForm39>},
         {QStringLiteral("TQuickReport40"), &make<vem::reversal::TQuickReport40>},
         {QStringLiteral("TForm157"), &make<vem::app::TForm157>},
+        {QStringLiteral("TQuickReport70"), &make<vem::data::TQuickReport70>},
+        {QStringLiteral("TForm84"), &make<vem::movementviews::TForm84>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

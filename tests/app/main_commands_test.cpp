@@ -66,8 +66,11 @@ public:
 
     void insertRow(const QString& table)
     {
+        // A warehouse has a name and a slot, so that the lists that show a warehouse by name open
+        // it; not the current warehouse's name, which the commands' own tests look for.
+        const QString values = table == u"Vemsor" ? QStringLiteral("(RNEV, VEMZKOD) VALUES ('Raktár', 'C')") : QStringLiteral("() VALUES ()");
         QSqlQuery q(m_db.connection());
-        QVERIFY2(q.exec(QStringLiteral("INSERT INTO `%1` () VALUES ()").arg(table)), qPrintable(q.lastError().text()));
+        QVERIFY2(q.exec(QStringLiteral("INSERT INTO `%1` %2").arg(table, values)), qPrintable(q.lastError().text()));
     }
     void deleteRows(const QString& table)
     {

@@ -1,0 +1,282 @@
+// The movement lists' shared base.
+#include "movementviews/movement_list_dialog.h"
+
+#include "data/booking/booking.h"
+#include "data/documents/movement_list_report.h"
+#include "data/module/data_module.h"
+#include "data/module/movement_grid.h"
+#include "data/schema/schema.h"
+#include "platform/db/db_error.h"
+#include "platform/forms/colors.h"
+#include "platform/forms/db_edit.h"
+#include "platform/forms/db_grid.h"
+#include "platform/forms/db_navigator.h"
+#include "platform/forms/focus_next.h"
+#include "platform/forms/hints.h"
+#include "platform/forms/widget_builders.h"
+#include "platform/ui/cursor_guard.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/modal.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace vem::movementviews {
+
+using vem::forms::place;
+
+namespace {
+
+void setTextColor(QWidget* w, const QColor& color)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    w->setPalette(p);
+}
+
+QLabel* caption(QWidget* parent, const QString& name, const QString& text, const QRect& geometry)
+{
+    QLabel* l = vem::forms::addLabel(parent, name, text, geometry);
+    setTextColor(l, vem::forms::navy());
+    return l;
+}
+
+} // namespace
+
+MovementListDialog::MovementListDialog(const QString& objectName, const QString& caption, const QString& transferView,
+                                       QWidget* parent)
+    : FormDialog(parent), m_transferView(transferView)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(785, 544);
+    buildUi();
+    connect(BitBtn4, &QPushButton::clicked, this, vem::ui::guard(this, [this] { BitBtn4Click(); }));
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, vem::ui::guard(this, [this] { DBGrid1DblClick(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    // The navigator's refresh brings in other users' rows: the count follows.
+    connect(DBNavigator1, &vem::forms::DbNavigator::clicked, this, [this](vem::forms::DbNavigator::Action action) {
+        if (action == vem::forms::DbNavigator::Action::Refresh)
+            vem::ui::runGuarded(this, [this] { showCount(); });
+    });
+}
+
+void MovementListDialog::buildUi()
+{
+    using vem::forms::addButton;
+    using Action = vem::forms::DbNavigator::Action;
+    auto* panel = place<QFrame>(this, QStringLiteral("Panel1"), QRect(0, 0, 785, 41));
+    panel->setFrameShape(QFrame::StyledPanel);
+    DBNavigator1 = place<vem::forms::DbNavigator>(panel, QStringLiteral("DBNavigator1"), QRect(8, 8, 125, 25));
+    DBNavigator1->setVisibleButtons({Action::First, Action::Prior, Action::Next, Action::Last, Action::Refresh});
+    DBNavigator1->setHints({QStringLiteral("Első rekord|Első rekord !"), QStringLiteral("Előző rekord|Előző rekord !"),
+                            QStringLiteral("Következő rekord|Következő rekord !"), QStringLiteral("Utolsó rekord|Utolsó rekord !"),
+                            QStringLiteral("Frissítés|Frissítés !")});
+    SpeedButton1 = addButton(panel, QStringLiteral("SpeedButton1"), QString(), QRect(144, 6, 28, 28),
+                             QStringLiteral("Nyomtatás|Adatok nyomtatása !"));
+    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    Label1 = caption(panel, QStringLiteral("Label1"), QStringLiteral("Termék mozgási tételeinek száma"), QRect(250, 3, 300, 17));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label2 = vem::forms::addLabel(panel, QStringLiteral("Label2"), QStringLiteral("0"), QRect(250, 21, 300, 17));
+    setTextColor(Label2, Qt::blue);
+    Label2->setAlignment(Qt::AlignCenter);
+    BitBtn1 = addButton(panel, QStringLiteral("BitBtn1"), QStringLiteral("Befejezés"), QRect(682, 6, 96, 28),
+                        QStringLiteral("Befejezés !"));
+
+    caption(this, QStringLiteral("Label7"), QStringLiteral("Kívánt rendezettség"), QRect(252, 48, 200, 15));
+    ComboBox1 = place<QComboBox>(this, QStringLiteral("ComboBox1"), QRect(252, 64, 200, 21));
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    for (const vem::data::MovementListOrderEntry& e : vem::data::MovementListOrder())
+        ComboBox1->addItem(e.caption);
+    SpeedButton2 = addButton(this, QStringLiteral("SpeedButton2"), QString(), QRect(456, 62, 25, 25),
+                             QStringLiteral("Beállítás|Kívánt rendezettség beállítása !"));
+    SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    SpeedButton2->setFocusPolicy(Qt::NoFocus);
+    BitBtn4 = addButton(this, QStringLiteral("BitBtn4"), QStringLiteral("Akt. tétel megjelenítése"), QRect(577, 60, 200, 28),
+                        QStringLiteral("Aktuális tétel részletes adatai !"));
+
+    // The product of the grid's current row.
+    const struct {
+        vem::forms::DbEdit** edit;
+        const char* name;
+        const char* field;
+        const char* caption;
+        int width;
+    } product[] = {{&DBEdit1, "DBEdit1", "MEGN", "Termék név", 250},
+                   {&DBEdit2, "DBEdit2", "CIKKSZ", "Cikkszám", 120},
+                   {&DBEdit3, "DBEdit3", "GYART", "Gyártó", 150},
+                   {&DBEdit4, "DBEdit4", "ME", "Menny. e.", 70},
+                   {&DBEdit5, "DBEdit5", "AKTK", "Akt. készlet a vemsorban", 157}};
+    int x = 8;
+    int n = 0;
+    for (const auto& p : product) {
+        caption(this, QStringLiteral("Label%1").arg(10 + n++), QString::fromUtf8(p.caption), QRect(x, 96, p.width, 15));
+        *p.edit = place<vem::forms::DbEdit>(this, QString::fromLatin1(p.name), QRect(x, 112, p.width, 21));
+        (*p.edit)->setFieldName(QString::fromLatin1(p.field));
+        (*p.edit)->setReadOnly(true);
+        QPalette pal = (*p.edit)->palette();
+        pal.setColor(QPalette::Base, vem::forms::skyBlue());
+        pal.setColor(QPalette::Text, Qt::blue);
+        (*p.edit)->setPalette(pal);
+        x += p.width + 6;
+    }
+
+    Label3 = caption(this, QStringLiteral("Label3"), QStringLiteral("Vemsori mozgási tételek:"), QRect(8, 142, 160, 17));
+    Label5 = vem::forms::addLabel(this, QStringLiteral("Label5"), QString(), QRect(170, 142, 400, 17));
+    setTextColor(Label5, Qt::blue);
+    DBGrid1 = place<vem::forms::DbGrid>(this, QStringLiteral("DBGrid1"), QRect(8, 162, 769, 374));
+    DBGrid1->setReadOnly(true);
+    setTextColor(DBGrid1, Qt::blue);
+    DBGrid1->setColumns(vem::data::movementGridColumns());
+    vem::forms::setHint(DBGrid1, QStringLiteral("Dupla click: Tétel részletes adatai|Dupla click: Tétel részletes "
+                                                "adatainak megtekintése !"));
+    vem::forms::focusNextOnEnter({ComboBox1, DBEdit1, DBEdit2, DBEdit3, DBEdit4, DBEdit5});
+    vem::forms::noAutoDefaultButtons(this);
+}
+
+void MovementListDialog::bind()
+{
+    m_data = vem::ui::form<vem::data::TDataModule2>();
+    if (!m_data)
+        return;
+    for (vem::forms::DbEdit* e : {DBEdit1, DBEdit2, DBEdit3, DBEdit4, DBEdit5})
+        e->setDataSource(m_data->dataSource(QStringLiteral("dsr_T_Termek")));
+}
+
+vem::data::TDataModule2& MovementListDialog::module() const
+{
+    if (!m_data)
+        throw vem::db::UsageError(objectName() + QStringLiteral(": the data module is not bound"));
+    return *m_data;
+}
+
+vem::db::Table* MovementListDialog::shownTable() const
+{
+    return m_shownSlot ? module().movementTable(*m_shownSlot) : nullptr;
+}
+
+void MovementListDialog::saveTableView()
+{
+    m_saved.warehouseOrder = module().tbl_Vemsor->indexFieldNames();
+    const QList<QChar>& letters = vem::data::warehouseSlots();
+    for (int i = 0; i < letters.size(); ++i)
+        m_saved.movements[size_t(i)] = module().movementTable(letters[i])->view();
+    m_saved.products = module().tbl_T_Termek->view();
+    m_viewSaved = true;
+}
+
+void MovementListDialog::resetOrderBox()
+{
+    ComboBox1->setCurrentIndex(0);
+    ComboBox1->setEditText(ComboBox1->itemText(0));
+    m_appliedOrder = ComboBox1->itemText(0);
+    m_shownSlot.reset();
+}
+
+bool MovementListDialog::showWarehouseMovements(QChar slot, const QString& warehouseName, bool toFirst)
+{
+    vem::db::Table* rows = module().movementTable(slot);
+    if (!rows)
+        return false;
+    rows->setIndexFieldNames(QStringLiteral("TTSZ"));
+    vem::db::DataSource* source = module().movementSource(slot);
+    DBGrid1->setDataSource(source);
+    DBNavigator1->setDataSource(source);
+    if (toFirst)
+        rows->first();
+    m_shownSlot = slot;
+    m_appliedOrder = vem::data::MovementListOrder().first().caption;
+    Label5->setText(warehouseName);
+    // The product follows the grid: only the rows of the current row's name.
+    vem::db::Table& products = *module().tbl_T_Termek;
+    products.setIndexFieldNames(QStringLiteral("MEGN"));
+    products.setMasterFields(QStringLiteral("MEGN"));
+    products.setDetailFields(QStringLiteral("MEGN"));
+    products.setMasterSource(source);
+    return true;
+}
+
+bool MovementListDialog::applyOrder(QChar slot)
+{
+    const auto entry = vem::data::movementListOrderOf(ComboBox1->currentText());
+    vem::db::Table* rows = module().movementTable(slot);
+    if (!entry || !rows)
+        return false;
+    rows->setIndexFieldNames(entry->indexFieldNames);
+    if (m_shownSlot == slot)
+        m_appliedOrder = entry->caption;
+    return true;
+}
+
+void MovementListDialog::refreshMovementTables()
+{
+    for (QChar slot : vem::data::warehouseSlots())
+        module().movementTable(slot)->refresh();
+}
+
+void MovementListDialog::showCount()
+{
+    vem::db::Table* rows = shownTable();
+    Label2->setText(QString::number(rows ? rows->recordCount() : 0));
+}
+
+void MovementListDialog::printShown(const std::optional<QString>& title)
+{
+    vem::db::Table* rows = shownTable();
+    auto* report = vem::ui::form<vem::data::TQuickReport70>();
+    if (!rows || !report)
+        return;
+    vem::data::PrintMovementList(*report, title, Label5->text(), m_appliedOrder, *rows, this);
+}
+
+void MovementListDialog::BitBtn4Click()
+{
+    vem::db::Table* rows = shownTable();
+    std::optional<vem::data::MovementKind> kind;
+    if (rows && !rows->isEmpty())
+        kind = vem::data::MovementKindOf(rows->asString(u"BEVBIZ"), rows->asString(u"KIVBIZ"), rows->asString(u"RKBIZ"));
+    if (!kind) {
+        vem::ui::ShowErrorBox(vem::data::movementKindUnknownText());
+        return;
+    }
+    const QString view = *kind == vem::data::MovementKind::Receipt ? QStringLiteral("Form71")
+                         : *kind == vem::data::MovementKind::Issue ? QStringLiteral("Form73")
+                                                                    : m_transferView;
+    if (auto* dialog = qobject_cast<QDialog*>(vem::ui::formByName(view)))
+        vem::ui::showModal(dialog);
+}
+
+void MovementListDialog::FormClose()
+{
+    if (!m_viewSaved || !m_data)
+        return;
+    const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
+    DBGrid1->setDataSource(nullptr);
+    DBNavigator1->setDataSource(nullptr);
+    module().tbl_Vemsor->setIndexFieldNames(m_saved.warehouseOrder);
+    // The product's link goes first, so that putting back a movement table's view does not
+    // make the product table follow it.
+    module().tbl_T_Termek->setView(m_saved.products);
+    const QList<QChar>& letters = vem::data::warehouseSlots();
+    for (int i = 0; i < letters.size(); ++i)
+        module().movementTable(letters[i])->setView(m_saved.movements[size_t(i)]);
+    m_viewSaved = false;
+    m_shownSlot.reset();
+}
+
+void MovementListDialog::done(int result)
+{
+    vem::ui::runGuarded(this, [this] { FormClose(); });
+    FormDialog::done(result);
+}
+
+} // namespace vem::movementviews

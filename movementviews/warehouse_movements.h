@@ -1,0 +1,34 @@
+// TForm84: the movement rows of any warehouse, chosen by name, in one of eight orders, with
+// the product of the current row, printed as the movement list or opened row by row.
+#pragma once
+
+#include "movementviews/movement_list_dialog.h"
+
+namespace vem::movementviews {
+
+class TForm84 : public MovementListDialog {
+    Q_OBJECT
+public:
+    explicit TForm84(QWidget* parent = nullptr);
+
+    //! The warehouse list read again and the first warehouse shown from its first row, in
+    //! item-number order.
+    void FormShow() override;
+    //! Shows the warehouse named in ComboBox2.
+    void SpeedButton3Click();
+    //! Applies the order named in ComboBox1 to the warehouse named in ComboBox2.
+    void SpeedButton2Click();
+    //! Prints the shown rows.
+    void SpeedButton1Click();
+
+    QComboBox* ComboBox2; // the warehouse
+    QPushButton* SpeedButton3; // shows it
+
+private:
+    void FillWarehouseCombo();
+    //! The slot letter of the warehouse named `name`; none when there is none (a database
+    //! error is told first).
+    std::optional<QChar> FindNamedWarehouse(const QString& name);
+};
+
+} // namespace vem::movementviews
