@@ -7,6 +7,7 @@
 #   bench/run.sh startup [seed options] [--runs N] [--warmups N]
 #   bench/run.sh warehouse_delete [seed options] [--runs N]
 #   bench/run.sh barcode [seed options] [--scans N]
+#   bench/run.sh reversal [seed options] [--reversals N]
 #   bench/run.sh effects
 #
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
@@ -27,6 +28,12 @@
 # commit, beside bare SQL writing the same rows one transaction a code, its product found and
 # locked by the code. large_vs_small compares the time a code takes on the two databases, all
 # kinds together, then each. A run that books fewer rows than codes read fails.
+# The reversal benchmark books transfers with BookTransfer (the seeded transfer rows have no
+# partner), then reverses receipts, issues and transfers (--reversals N of each, 100 by default)
+# on the same two databases as the booking benchmark. It calls the reversal functions in the
+# state the selector hands over (the product held, as its select button holds it), not the
+# dialogs, each timed from the call to the commit, beside the bare transaction that locks and
+# reads the same rows by index and writes the same rows; large_vs_small compares the medians.
 # The startup benchmark starts the program (a new process each time) to its main window with
 # every table open, the login answered by a script, on the seeded database and on an empty one
 # that the first start creates as a fresh install does; it prints the medians of 7 starts each.
@@ -57,12 +64,12 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   shift
 fi
 case "$bench" in
-  table|report|booking|startup|warehouse_delete|barcode) ;;
+  table|report|booking|startup|warehouse_delete|barcode|reversal) ;;
   effects)
     [ "${VEMSOR_SKIP_SETUP:-0}" = 1 ] || bash "$top/scripts/setup.sh"
     vem_build "$top"
     QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} exec "${VEMSOR_BUILD_DIR:-$top/build}/bench/vemsor_effects_bench" ;;
-  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, effects)" >&2; usage ;;
+  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, reversal, effects)" >&2; usage ;;
 esac
 
 seed_args=()
@@ -73,7 +80,7 @@ while [ $# -gt 0 ]; do
       [ $# -ge 2 ] || usage
       seed_args+=("$1" "$2")
       shift 2 ;;
-    --runs|--warmups|--only|--bookings|--scans)
+    --runs|--warmups|--only|--bookings|--scans|--reversals)
       [ $# -ge 2 ] || usage
       bench_args+=("$1" "$2")
       shift 2 ;;
@@ -91,7 +98,7 @@ trap 'exit 130' INT TERM
 mdb_throwaway vemsor-bench-db 256M
 
 echo "== seeding"
-if [ "$bench" = booking ] || [ "$bench" = barcode ]; then
+if [ "$bench" = booking ] || [ "$bench" = barcode ] || [ "$bench" = reversal ]; then
   "$build/bench/vemsor_seed" --database vemsor_bench ${seed_args[@]+"${seed_args[@]}"}
   "$build/bench/vemsor_seed" --database vemsor_bench_small --products 100 --pictures 20 --movements 100
 elif [ "$bench" = startup ]; then
@@ -155,6 +162,18 @@ elif [ "$bench" = barcode ]; then
            if (kn[k, "large"] && kn[k, "small"])
              printf "barcode %s large_vs_small=%.2f\n", k, (kt[k, "large"] / kn[k, "large"]) / (kt[k, "small"] / kn[k, "small"])
        }' <<<"$results"
+elif [ "$bench" = reversal ]; then
+  # The reversal functions run in the application without a screen.
+  export QT_QPA_PLATFORM=offscreen
+  large=$("$build/bench/vemsor_reversal_bench" --database vemsor_bench --label large ${bench_args[@]+"${bench_args[@]}"})
+  echo "$large"
+  small=$("$build/bench/vemsor_reversal_bench" --database vemsor_bench_small --label small ${bench_args[@]+"${bench_args[@]}"})
+  echo "$small"
+  median() { sed -n "s/^reversal_$1 $2 .* app_median_ms=\([0-9.]*\).*/\1/p" <<<"$3"; }
+  for kind in receipt issue transfer; do
+    awk -v k="$kind" -v l="$(median "$kind" large "$large")" -v s="$(median "$kind" small "$small")" \
+        'BEGIN { printf "reversal_%s large_vs_small median_large_ms=%.3f median_small_ms=%.3f ratio=%.2f\n", k, l, s, l / s }'
+  done
 elif [ "$bench" = startup ]; then
   # The main window is shown without a screen.
   export QT_QPA_PLATFORM=offscreen

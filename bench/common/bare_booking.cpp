@@ -52,9 +52,6 @@ void run(QSqlQuery& q, const char* step, std::initializer_list<QVariant> values)
         throw BenchError(QStringLiteral("%1: %2").arg(QLatin1String(step), q.lastError().text()));
 }
 
-namespace {
-
-// The slot's counter locked and read.
 qint64 lockedCounter(QSqlQuery& counter, QChar slot)
 {
     const QString name = counterName(slot);
@@ -66,7 +63,7 @@ qint64 lockedCounter(QSqlQuery& counter, QChar slot)
     return last;
 }
 
-QString numberText(const QString& prefix, qint64 last)
+static QString numberText(const QString& prefix, qint64 last)
 {
     return prefix.trimmed() + u'-' + QStringLiteral("%1").arg(last + 1, 7, 10, QLatin1Char('0'));
 }
@@ -79,21 +76,12 @@ QSqlQuery movementInsert(QSqlDatabase db, QChar slot)
                                 .arg(slot));
 }
 
-// One movement row as the insert above takes it.
-struct Row {
-    QString other, product, supplier, date;
-    double before = 0;
-    qint64 item = 0;
-    double in = 0, out = 0, price = 0, unitPrice = 0;
-    QString receipt, issue, transfer, job;
-};
-
 void insertRow(QSqlQuery& insert, const Row& r)
 {
     run(insert, "insert",
         {r.other, r.product, r.supplier, r.date, r.before, double(r.item), QString(), r.in, r.out, r.price, r.unitPrice,
-         r.before + r.in - r.out, r.receipt, r.issue, r.transfer, false, QString(), false, false, 0.0, QString(), QString(),
-         QString(), r.job});
+         r.before + r.in - r.out, r.receipt, r.issue, r.transfer, false, r.note, false, r.reversal, 0.0, QString(), r.otherA,
+         r.otherB, r.job});
 }
 
 void begin(QSqlDatabase& db)
@@ -107,8 +95,6 @@ void commit(QSqlDatabase& db)
     if (!db.commit())
         throw BenchError(QStringLiteral("commit: %1").arg(db.lastError().text()));
 }
-
-} // namespace
 
 BareMovement::BareMovement(QSqlDatabase db, Kind kind, const Warehouse& warehouse, const QString& productKey)
     : m_db(db),

@@ -36,6 +36,27 @@ QSqlQuery prepared(QSqlDatabase db, const QString& sql);
 //! Runs a prepared statement, with `values` bound in order; throws BenchError naming `step`.
 void run(QSqlQuery& q, const char* step, std::initializer_list<QVariant> values = {});
 
+//! Begins and commits a transaction on `db`; throw BenchError when the server refuses.
+void begin(QSqlDatabase& db);
+void commit(QSqlDatabase& db);
+
+//! The slot's document counter locked and read through `counter` (SELECT … FOR UPDATE by name).
+qint64 lockedCounter(QSqlQuery& counter, QChar slot);
+
+//! One movement row as movementInsert's statement takes it.
+struct Row {
+    QString other, product, supplier, date;
+    double before = 0;
+    qint64 item = 0;
+    double in = 0, out = 0, price = 0, unitPrice = 0;
+    QString receipt, issue, transfer, job;
+    QString note, otherA, otherB;
+    bool reversal = false; //!< STORNOT
+};
+//! The insert of a movement row into the slot's table, every column given.
+QSqlQuery movementInsert(QSqlDatabase db, QChar slot);
+void insertRow(QSqlQuery& insert, const Row& r);
+
 enum class Kind { Receipt, Issue, Transfer };
 
 //! What hand-written code does for one receipt or issue, in the order the store does it: the
