@@ -36,13 +36,7 @@ void buildMovement(Band& detail)
                          {u"QRLabel53", u"Egyéb - A:", u"QRLabel63", 154.5, kValueWidth},
                          {u"QRLabel54", u"Egyéb - B:", u"QRLabel64", 160.9, kValueWidth},
                      });
-    const FontFlags valueFlags = FontFlag::Bold | FontFlag::Italic;
-    const TextStyle slot = TextStyle::of(10, valueFlags, Qt::AlignHCenter);
-    detail.addLabel(QStringLiteral("QRLabel66"), {167.2, 72.0, 18.0, kLine}, QString(), slot);
-    detail.addLabel(QStringLiteral("QRLabel52"), {167.2, 78.3, 18.0, kLine}, QString(), slot);
-    detail.addLabel(QStringLiteral("QRLabel55"), {2.1, 169.3, 0, kLine}, QStringLiteral("Megjegyzések a mozgáshoz:"),
-                    TextStyle::of(10, FontFlag::Bold));
-    detail.addMemo(QStringLiteral("QRMemo1"), {6.3, 175.7, 178.1, 59.5}, QString(), TextStyle::of(10, valueFlags)).setWordWrap(true);
+    vem::data::addTransferSlotsAndNote(detail, kLine, QStringLiteral("Megjegyzések a mozgáshoz:"));
 }
 
 } // namespace

@@ -37,13 +37,7 @@ void buildMovement(Band& detail)
                          {u"QRLabel54", u"Egyéb - B:", u"QRLabel64", 154.3, kValueWidth},
                          {u"QRLabel47", u"Egyéb - C:", u"QRLabel58", 160.7, kValueWidth},
                      });
-    const FontFlags valueFlags = FontFlag::Bold | FontFlag::Italic;
-    const TextStyle slot = TextStyle::of(10, valueFlags, Qt::AlignHCenter);
-    detail.addLabel(QStringLiteral("QRLabel66"), {167.2, 72.0, 18.0, kLine}, QString(), slot);
-    detail.addLabel(QStringLiteral("QRLabel52"), {167.2, 78.3, 18.0, kLine}, QString(), slot);
-    detail.addLabel(QStringLiteral("QRLabel55"), {2.1, 169.3, 0, kLine}, QStringLiteral("Megjegyzések a sztornózáshoz:"),
-                    TextStyle::of(10, FontFlag::Bold));
-    detail.addMemo(QStringLiteral("QRMemo1"), {6.3, 175.7, 178.1, 59.5}, QString(), TextStyle::of(10, valueFlags)).setWordWrap(true);
+    addTransferSlotsAndNote(detail, kLine, QStringLiteral("Megjegyzések a sztornózáshoz:"));
 }
 
 } // namespace

@@ -175,6 +175,18 @@ void addMovementLines(Band& detail, double captionLeft, double valueLeft, double
     }
 }
 
+void addTransferSlotsAndNote(vem::report::Band& detail, double lineHeight, const QString& noteCaption)
+{
+    using vem::report::FontFlag;
+    using vem::report::TextStyle;
+    const vem::report::FontFlags valueFlags = FontFlag::Bold | FontFlag::Italic;
+    const TextStyle slot = TextStyle::of(10, valueFlags, Qt::AlignHCenter);
+    detail.addLabel(QStringLiteral("QRLabel66"), {167.2, 72.0, 18.0, lineHeight}, QString(), slot);
+    detail.addLabel(QStringLiteral("QRLabel52"), {167.2, 78.3, 18.0, lineHeight}, QString(), slot);
+    detail.addLabel(QStringLiteral("QRLabel55"), {2.1, 169.3, 0, lineHeight}, noteCaption, TextStyle::of(10, FontFlag::Bold));
+    detail.addMemo(QStringLiteral("QRMemo1"), {6.3, 175.7, 178.1, 59.5}, QString(), TextStyle::of(10, valueFlags)).setWordWrap(true);
+}
+
 void fillMovementDocument(Layout& layout, const QString& title, const QString& documentNumber, const ProductPart& product)
 {
     layout.setText(u"QRLabel1", title);

@@ -78,6 +78,10 @@ struct MovementLine {
 void addMovementLines(vem::report::Band& detail, double captionLeft, double valueLeft, double height,
                       std::initializer_list<MovementLine> lines);
 
+//! The end of a transfer's detail band: the two warehouses' slot letters beside their names
+//! (QRLabel66, QRLabel52), the note's caption and the note (QRMemo1); `lineHeight` in mm.
+void addTransferSlotsAndNote(vem::report::Band& detail, double lineHeight, const QString& noteCaption);
+
 //! Fills the shared parts: the title, the document number in the header (the document is also
 //! saved and printed under that name) and the product part.
 void fillMovementDocument(vem::report::Layout& layout, const QString& title, const QString& documentNumber,
