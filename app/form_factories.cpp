@@ -18,6 +18,8 @@
 #include "masterdata/warehouse_rename_dialog.h"
 #include "masterdata/warehouse_view_dialog.h"
 #include "movements/barcode_entries.h"
+#include "movementviews/transfer_item_document.h"
+#include "movementviews/transfer_list_views.h"
 #include "movementviews/warehouse_movements.h"
 #include "movements/issue_document.h"
 #include "movements/receipt_document.h"
@@ -97,6 +99,10 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm157"), &make<vem::app::TForm157>},
         {QStringLiteral("TQuickReport70"), &make<vem::data::TQuickReport70>},
         {QStringLiteral("TForm84"), &make<vem::movementviews::TForm84>},
+        {QStringLiteral("TQuickReport74"), &make<vem::movementviews::TQuickReport74>},
+        {QStringLiteral("TForm75"), &make<vem::movementviews::TForm75>},
+        {QStringLiteral("TForm83"), &make<vem::movementviews::TForm83>},
+        {QStringLiteral("TForm85"), &make<vem::movementviews::TForm85>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

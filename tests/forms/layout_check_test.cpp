@@ -7,7 +7,9 @@
 #include "tests/support/dialog_script.h"
 #include "tests/support/layout_check.h"
 
+#include "data/module/data_module.h"
 #include "data/module/workstation.h"
+#include "platform/db/table.h"
 #include "platform/forms/db_grid.h"
 #include "platform/ui/dialog_font.h"
 
@@ -111,6 +113,21 @@ void scrollToReversal(QWidget* window)
     QCoreApplication::processEvents();
 }
 
+// The transfer item view of the warehouse movement list, opened again for the seeded transfer's
+// issuing row as the list opens it, so that both sides and the note show.
+void openTransferFromList(QWidget* window)
+{
+    auto* list = qobject_cast<QDialog*>(vem::ui::formByName(QStringLiteral("Form84")));
+    auto* data = vem::ui::form<vem::data::TDataModule2>();
+    QVERIFY(list && data);
+    list->show(); // its first warehouse, slot A, in item-number order
+    QVERIFY(data->movementTable(u'A')->locate(u"TTSZ", 123456));
+    window->hide();
+    window->show();
+    QCoreApplication::processEvents();
+    list->reject(); // the list puts the shared tables' views back
+}
+
 const QList<Typing> typings = {
     {"Form19", [](QWidget* w) { typeAndLeave(w, "Edit1", warehouseName); }},
     {"Form30", chooseProduct},
@@ -120,6 +137,7 @@ const QList<Typing> typings = {
     {"Form36", chooseProduct},
     {"Form13", fillMasks},
     {"Form41", scrollToReversal},
+    {"Form85", openTransferFromList},
 };
 
 void seed(TestDatabase& db)

@@ -246,6 +246,9 @@ private Q_SLOTS:
             QVERIFY(rows.locate(u"TTSZ", c.item));
             ModalScript modal;
             MessageScript messages;
+            // The seeded transfer row names no other warehouse: its view says so as it shows.
+            if (c.opens && QLatin1String(c.opens) == QLatin1String("Form85"))
+                messages.expect(errorCaption, QStringLiteral("Nem találhatók a célvemsor adatai !!!"));
             if (c.opens)
                 modal.expect(QString::fromLatin1(c.opens), [](QDialog* d) { d->reject(); });
             else
