@@ -10,8 +10,12 @@
 #include "platform/forms/db_edit.h"
 #include "platform/forms/db_grid.h"
 #include "platform/forms/db_navigator.h"
+#include "platform/report/output.h"
 #include "tests/movementviews/movement_list_checks.h"
 
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace vem::test;
@@ -94,6 +98,53 @@ private Q_SLOTS:
         QCOMPARE(printedHeader(f->SpeedButton1), (QStringList{QStringLiteral("Termék Vemsori Mozgás Tételei"),
                                                               QStringLiteral("Vemsor név: Alsó raktár"),
                                                               QStringLiteral("Rendezettség: Dátum")}));
+        f->BitBtn1->click();
+    }
+
+    // The print holds the product's rows only, in the order they stand in, as a PDF.
+    void printsTheProductsRows()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seedMovementLists(*db);
+        RunningApp running(*db);
+        TForm82* f = open(running.data(), QStringLiteral("Csavar"));
+        QVERIFY(f);
+        order(f, QStringLiteral("Dátum"));
+        QString text;
+        ModalScript modal;
+        modal.expect(QStringLiteral("QuickReport70"), [&](QDialog* d) {
+            vem::report::Document& document = qobject_cast<vem::report::PreviewWindow*>(d)->document();
+            QCOMPARE(document.pageCount(), 2);
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath(QStringLiteral("termek.pdf"));
+            QString error;
+            QVERIFY2(vem::report::writePdf(document, pdf, &error), qPrintable(error));
+            QProcess p;
+            p.start(QStringLiteral("/usr/bin/pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+            QVERIFY(p.waitForFinished(60000));
+            text = QString::fromUtf8(p.readAllStandardOutput());
+            const QString pages = qEnvironmentVariable("VEMSOR_MOVEMENT_LIST_PAGES");
+            if (!pages.isEmpty())
+                QVERIFY(vem::report::renderPage(document, 0, 96).save(QDir(pages).filePath(QStringLiteral("Form82.png"))));
+        });
+        f->SpeedButton1->click();
+        VEM_VERIFY_SCRIPT(modal);
+        QCOMPARE(text.count(u'\f'), 2);
+        for (const char* expected : {"Termék Vemsori Mozgás Tételei", "Vemsor név: Alsó raktár", "Rendezettség: Dátum"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        // The six rows of the product by date (items 4, 2, 3, 1, 5, 6), none of the renamed one.
+        QStringList documents;
+        for (const char* number : {"SZ-4", "SZ-2", "SZ-3", "SZ-1"})
+            documents << QString::fromLatin1(number);
+        qsizetype at = 0;
+        for (const QString& number : documents) {
+            const qsizetype found = text.indexOf(number, at);
+            QVERIFY2(found >= at, qPrintable(number));
+            at = found;
+        }
+        QVERIFY(text.contains(QStringLiteral("RAK-1")));
+        QVERIFY(!text.contains(QStringLiteral("SZ-7")));
+        QVERIFY(!text.contains(QStringLiteral("Régi név")));
         f->BitBtn1->click();
     }
 
