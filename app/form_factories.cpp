@@ -18,6 +18,8 @@
 #include "masterdata/warehouse_rename_dialog.h"
 #include "masterdata/warehouse_view_dialog.h"
 #include "movements/barcode_entries.h"
+#include "movementviews/product_movements.h"
+#include "movementviews/warehouse_items.h"
 #include "movementviews/warehouse_movements.h"
 #include "movements/issue_document.h"
 #include "movements/receipt_document.h"
@@ -97,6 +99,8 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm157"), &make<vem::app::TForm157>},
         {QStringLiteral("TQuickReport70"), &make<vem::data::TQuickReport70>},
         {QStringLiteral("TForm84"), &make<vem::movementviews::TForm84>},
+        {QStringLiteral("TForm68"), &make<vem::movementviews::TForm68>},
+        {QStringLiteral("TForm82"), &make<vem::movementviews::TForm82>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;
