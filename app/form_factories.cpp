@@ -18,6 +18,9 @@
 #include "masterdata/warehouse_rename_dialog.h"
 #include "masterdata/warehouse_view_dialog.h"
 #include "movements/barcode_entries.h"
+#include "movementviews/issue_item_view.h"
+#include "movementviews/item_report.h"
+#include "movementviews/receipt_item_view.h"
 #include "movementviews/warehouse_movements.h"
 #include "movements/issue_document.h"
 #include "movements/receipt_document.h"
@@ -97,6 +100,12 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm157"), &make<vem::app::TForm157>},
         {QStringLiteral("TQuickReport70"), &make<vem::data::TQuickReport70>},
         {QStringLiteral("TForm84"), &make<vem::movementviews::TForm84>},
+        {QStringLiteral("TForm71"), &make<vem::movementviews::TForm71>},
+        {QStringLiteral("TQuickReport72"), &make<vem::movementviews::TQuickReport72>},
+        {QStringLiteral("TForm73"), &make<vem::movementviews::TForm73>},
+        {QStringLiteral("TQuickReport79"), &make<vem::movementviews::TQuickReport79>},
+        {QStringLiteral("TForm90"), &make<vem::movementviews::TForm90>},
+        {QStringLiteral("TForm91"), &make<vem::movementviews::TForm91>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;
