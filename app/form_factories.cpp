@@ -20,6 +20,9 @@
 #include "movements/barcode_entries.h"
 #include "movementviews/product_movements.h"
 #include "movementviews/warehouse_items.h"
+#include "movementviews/issue_item_view.h"
+#include "movementviews/item_report.h"
+#include "movementviews/receipt_item_view.h"
 #include "movementviews/warehouse_movements.h"
 #include "movements/issue_document.h"
 #include "movements/receipt_document.h"
@@ -101,6 +104,12 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm84"), &make<vem::movementviews::TForm84>},
         {QStringLiteral("TForm68"), &make<vem::movementviews::TForm68>},
         {QStringLiteral("TForm82"), &make<vem::movementviews::TForm82>},
+        {QStringLiteral("TForm71"), &make<vem::movementviews::TForm71>},
+        {QStringLiteral("TQuickReport72"), &make<vem::movementviews::TQuickReport72>},
+        {QStringLiteral("TForm73"), &make<vem::movementviews::TForm73>},
+        {QStringLiteral("TQuickReport79"), &make<vem::movementviews::TQuickReport79>},
+        {QStringLiteral("TForm90"), &make<vem::movementviews::TForm90>},
+        {QStringLiteral("TForm91"), &make<vem::movementviews::TForm91>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;
