@@ -23,6 +23,8 @@
 #include "movementviews/issue_item_view.h"
 #include "movementviews/item_report.h"
 #include "movementviews/receipt_item_view.h"
+#include "movementviews/transfer_item_document.h"
+#include "movementviews/transfer_list_views.h"
 #include "movementviews/warehouse_movements.h"
 #include "movements/issue_document.h"
 #include "movements/receipt_document.h"
@@ -110,6 +112,10 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TQuickReport79"), &make<vem::movementviews::TQuickReport79>},
         {QStringLiteral("TForm90"), &make<vem::movementviews::TForm90>},
         {QStringLiteral("TForm91"), &make<vem::movementviews::TForm91>},
+        {QStringLiteral("TQuickReport74"), &make<vem::movementviews::TQuickReport74>},
+        {QStringLiteral("TForm75"), &make<vem::movementviews::TForm75>},
+        {QStringLiteral("TForm83"), &make<vem::movementviews::TForm83>},
+        {QStringLiteral("TForm85"), &make<vem::movementviews::TForm85>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

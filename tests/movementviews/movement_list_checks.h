@@ -76,7 +76,7 @@ inline void checkOrders(vem::movementviews::MovementListDialog* f, vem::db::Tabl
 //! view, issues in the issue view, the transfer in `transferView`, the row of no kind with the
 //! message. Nothing moves or is read again.
 inline void checkOpening(vem::movementviews::MovementListDialog* f, vem::db::Table& rows, const QString& transferView,
-                         const QList<int>& items)
+                         const QList<int>& items, const QString& transferMessage = {})
 {
     const struct {
         int item;
@@ -89,6 +89,9 @@ inline void checkOpening(vem::movementviews::MovementListDialog* f, vem::db::Tab
         const int at = rows.recNo();
         ModalScript modal;
         MessageScript messages;
+        // A transfer view says as it shows when the seeded row's other side cannot be named.
+        if (c.opens && !qstrcmp(c.opens, "transfer") && !transferMessage.isEmpty())
+            messages.expect(errorCaption, transferMessage);
         if (c.opens)
             modal.expect(qstrcmp(c.opens, "transfer") ? QString::fromLatin1(c.opens) : transferView, [](QDialog* d) { d->reject(); });
         else

@@ -153,7 +153,8 @@ private Q_SLOTS:
         RunningApp running(*db);
         auto* f = vem::ui::form<TForm84>();
         f->show();
-        checkOpening(f, *running.data().movementTable(u'E'), QStringLiteral("Form85"), {1, 2, 3, 4, 5, 6, 7});
+        checkOpening(f, *running.data().movementTable(u'E'), QStringLiteral("Form85"), {1, 2, 3, 4, 5, 6, 7},
+                     QStringLiteral("Nem találhatók a célvemsor adatai !!!"));
         choose(f, QStringLiteral("Üres raktár"));
         QCOMPARE(f->Label2->text(), QStringLiteral("0"));
         MessageScript messages;
