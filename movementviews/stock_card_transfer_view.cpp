@@ -60,7 +60,13 @@ void TForm87::FormShow()
                 disablePrint();
                 return;
             }
-            showOwnRow(*module().movementTable(slot));
+            const vem::db::Table& rows = *module().movementTable(slot);
+            showOwnRow(rows);
+            // The card opens only transfers; any other row has no sides to show or print.
+            if (vem::data::MovementKindOf(vem::data::movementRowOf(rows)) != vem::data::MovementKind::Transfer) {
+                disablePrint();
+                return;
+            }
             const std::optional<Sides> sides = showOwnSide(slot, names);
             if (!sides)
                 return;
