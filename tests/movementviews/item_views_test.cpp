@@ -60,8 +60,12 @@ Texts shown(QDialog* view)
 {
     Texts t;
     t.insert(QStringLiteral("Label1"), view->findChild<QLabel*>(QStringLiteral("Label1"))->text());
-    for (QLineEdit* e : view->findChildren<QLineEdit*>())
+    for (QLineEdit* e : view->findChildren<QLineEdit*>()) {
         t.insert(e->objectName(), e->text());
+        // A value wider than its edit must show its beginning.
+        if (e->cursorPosition() != 0)
+            t.insert(e->objectName() + QStringLiteral(" cursor"), QString::number(e->cursorPosition()));
+    }
     t.insert(QStringLiteral("Memo2"), view->findChild<QPlainTextEdit*>(QStringLiteral("Memo2"))->toPlainText());
     return t;
 }
