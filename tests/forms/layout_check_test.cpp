@@ -138,6 +138,21 @@ void openItemView(QWidget* view, bool fromStockCard)
     QCoreApplication::processEvents();
 }
 
+// The transfer item view of the warehouse movement list, opened again for the seeded transfer's
+// issuing row as the list opens it, so that both sides and the note show.
+void openTransferFromList(QWidget* window)
+{
+    auto* list = qobject_cast<QDialog*>(vem::ui::formByName(QStringLiteral("Form84")));
+    auto* data = vem::ui::form<vem::data::TDataModule2>();
+    QVERIFY(list && data);
+    list->show(); // its first warehouse, slot A, in item-number order
+    QVERIFY(data->movementTable(u'A')->locate(u"TTSZ", 123456));
+    window->hide();
+    window->show();
+    QCoreApplication::processEvents();
+    list->reject(); // the list puts the shared tables' views back
+}
+
 const QList<Typing> typings = {
     {"Form19", [](QWidget* w) { typeAndLeave(w, "Edit1", warehouseName); }},
     {"Form30", chooseProduct},
@@ -151,6 +166,7 @@ const QList<Typing> typings = {
     {"Form73", [](QWidget* w) { openItemView(w, false); }},
     {"Form90", [](QWidget* w) { openItemView(w, true); }},
     {"Form91", [](QWidget* w) { openItemView(w, true); }},
+    {"Form85", openTransferFromList},
 };
 
 void seed(TestDatabase& db)
