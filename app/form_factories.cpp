@@ -18,6 +18,7 @@
 #include "masterdata/warehouse_rename_dialog.h"
 #include "masterdata/warehouse_view_dialog.h"
 #include "movements/barcode_entries.h"
+#include "movementviews/stock_card.h"
 #include "movementviews/warehouse_movements.h"
 #include "movements/issue_document.h"
 #include "movements/receipt_document.h"
@@ -97,6 +98,7 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm157"), &make<vem::app::TForm157>},
         {QStringLiteral("TQuickReport70"), &make<vem::data::TQuickReport70>},
         {QStringLiteral("TForm84"), &make<vem::movementviews::TForm84>},
+        {QStringLiteral("TForm86"), &make<vem::movementviews::TForm86>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

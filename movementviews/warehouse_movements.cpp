@@ -1,6 +1,8 @@
 // TForm84: the warehouse movement data.
 #include "movementviews/warehouse_movements.h"
 
+#include "movementviews/warehouse_lookup.h"
+
 #include "data/module/data_module.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
@@ -78,16 +80,7 @@ void TForm84::FillWarehouseCombo()
 
 std::optional<QChar> TForm84::FindNamedWarehouse(const QString& name)
 {
-    vem::db::Table& warehouses = *module().tbl_Vemsor;
-    try {
-        if (!warehouses.locate(u"RNEV", name))
-            return std::nullopt;
-    } catch (const vem::db::DbError&) {
-        vem::ui::ShowDatabaseErrorBox(QStringLiteral("Vemsor keresés:"));
-        return std::nullopt;
-    }
-    const QString code = warehouses.asString(u"VEMZKOD").trimmed();
-    return code.size() == 1 ? std::optional<QChar>(code.front()) : std::optional<QChar>(QChar());
+    return vem::movementviews::FindNamedWarehouse(*module().tbl_Vemsor, name);
 }
 
 void TForm84::SpeedButton3Click()

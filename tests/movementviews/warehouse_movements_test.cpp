@@ -14,6 +14,7 @@
 #include "platform/report/capture.h"
 #include "platform/report/preview_window.h"
 #include "tests/movementviews/movement_views_fixture.h"
+#include "tests/movementviews/table_views.h"
 #include "tests/support/dialog_script.h"
 
 #include <QComboBox>
@@ -27,19 +28,6 @@ using vem::movementviews::TForm84;
 namespace {
 
 const QString errorCaption = QStringLiteral("Hiba történt:");
-
-//! The rows the table shows, from its first, each as its `fields` joined by "|".
-QStringList walk(vem::db::Table& t, const QStringList& fields)
-{
-    QStringList out;
-    for (t.first(); !t.eof(); t.next()) {
-        QStringList values;
-        for (const QString& f : fields)
-            values << t.asString(f);
-        out << values.join(u'|');
-    }
-    return out;
-}
 
 void choose(TForm84* f, const QString& warehouse)
 {
@@ -68,28 +56,6 @@ QStringList printedHeader(TForm84* f)
     if (!modal.verify(&why))
         header << why;
     return header;
-}
-
-struct Views {
-    QString warehouses;
-    QList<vem::db::TableView> movements;
-    vem::db::TableView products;
-};
-
-Views viewsOf(vem::data::TDataModule2& data)
-{
-    Views v{data.tbl_Vemsor->indexFieldNames(), {}, data.tbl_T_Termek->view()};
-    for (QChar s : vem::data::warehouseSlots())
-        v.movements << data.movementTable(s)->view();
-    return v;
-}
-
-void compareViews(const vem::db::TableView& a, const vem::db::TableView& b, const QString& what)
-{
-    QVERIFY2(a.indexFieldNames == b.indexFieldNames, qPrintable(what + QStringLiteral(": order ") + a.indexFieldNames));
-    QVERIFY2(a.filter == b.filter && a.filtered == b.filtered, qPrintable(what + QStringLiteral(": filter")));
-    QVERIFY2(a.masterSource == b.masterSource && a.masterFields == b.masterFields && a.detailFields == b.detailFields,
-             qPrintable(what + QStringLiteral(": link")));
 }
 
 } // namespace
