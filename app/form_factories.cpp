@@ -19,6 +19,8 @@
 #include "masterdata/warehouse_view_dialog.h"
 #include "movements/barcode_entries.h"
 #include "movementviews/stock_card.h"
+#include "movementviews/stock_card_print.h"
+#include "movementviews/stock_card_report.h"
 #include "movementviews/warehouse_movements.h"
 #include "movements/issue_document.h"
 #include "movements/receipt_document.h"
@@ -99,6 +101,8 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TQuickReport70"), &make<vem::data::TQuickReport70>},
         {QStringLiteral("TForm84"), &make<vem::movementviews::TForm84>},
         {QStringLiteral("TForm86"), &make<vem::movementviews::TForm86>},
+        {QStringLiteral("TQuickReport88"), &make<vem::movementviews::TQuickReport88>},
+        {QStringLiteral("TForm89"), &make<vem::movementviews::TForm89>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

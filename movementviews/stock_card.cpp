@@ -3,8 +3,10 @@
 
 #include "data/module/data_module.h"
 #include "data/module/movement_grid.h"
+#include "data/module/slot_warehouse_names.h"
 #include "data/schema/schema.h"
 #include "movementviews/item_view_opener.h"
+#include "movementviews/stock_card_report.h"
 #include "movementviews/warehouse_lookup.h"
 #include "platform/db/data_source.h"
 #include "platform/db/db_error.h"
@@ -231,6 +233,17 @@ vem::data::TDataModule2& TForm86::module() const
     return *m_data;
 }
 
+std::optional<QChar> TForm86::shownSlot() const
+{
+    vem::db::DataSource* source = DBGrid1->dataSource();
+    if (!source || !m_data)
+        return std::nullopt;
+    for (QChar slot : vem::data::warehouseSlots())
+        if (m_data->movementSource(slot) == source)
+            return slot;
+    return std::nullopt;
+}
+
 vem::db::Table* TForm86::shownTable() const
 {
     vem::db::DataSource* source = DBGrid1->dataSource();
@@ -340,6 +353,14 @@ void TForm86::BitBtn4Click()
 
 void TForm86::BitBtn2Click()
 {
+    vem::db::Table* rows = shownTable();
+    const std::optional<QChar> slot = shownSlot();
+    auto* report = vem::ui::form<TQuickReport88>();
+    if (!rows || !slot || !report)
+        return;
+    // The warehouse printed is the one whose rows show, named from the warehouse table.
+    const vem::data::SlotWarehouseNames names = vem::data::LoadSlotWarehouseNames(*module().tbl_Vemsor);
+    FillStockCardReport(*report, *rows, names.nameOf(*slot), *module().tbl_T_Termek);
     if (auto* dialog = qobject_cast<QDialog*>(vem::ui::formByName(QStringLiteral("Form89"))))
         vem::ui::showModal(dialog);
 }

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -81,6 +82,8 @@ public:
     vem::forms::DbGrid* DBGrid1; // the movement rows
 
     vem::forms::ColumnSearch* search() const { return m_search; }
+    //! The slot whose movement table DBGrid1 shows; none before the data module is bound.
+    std::optional<QChar> shownSlot() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
