@@ -21,6 +21,13 @@
 #include "movementviews/stock_card.h"
 #include "movementviews/stock_card_print.h"
 #include "movementviews/stock_card_report.h"
+#include "movementviews/product_movements.h"
+#include "movementviews/warehouse_items.h"
+#include "movementviews/issue_item_view.h"
+#include "movementviews/item_report.h"
+#include "movementviews/receipt_item_view.h"
+#include "movementviews/transfer_item_document.h"
+#include "movementviews/transfer_list_views.h"
 #include "movementviews/warehouse_movements.h"
 #include "movements/issue_document.h"
 #include "movements/receipt_document.h"
@@ -103,6 +110,18 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm86"), &make<vem::movementviews::TForm86>},
         {QStringLiteral("TQuickReport88"), &make<vem::movementviews::TQuickReport88>},
         {QStringLiteral("TForm89"), &make<vem::movementviews::TForm89>},
+        {QStringLiteral("TForm68"), &make<vem::movementviews::TForm68>},
+        {QStringLiteral("TForm82"), &make<vem::movementviews::TForm82>},
+        {QStringLiteral("TForm71"), &make<vem::movementviews::TForm71>},
+        {QStringLiteral("TQuickReport72"), &make<vem::movementviews::TQuickReport72>},
+        {QStringLiteral("TForm73"), &make<vem::movementviews::TForm73>},
+        {QStringLiteral("TQuickReport79"), &make<vem::movementviews::TQuickReport79>},
+        {QStringLiteral("TForm90"), &make<vem::movementviews::TForm90>},
+        {QStringLiteral("TForm91"), &make<vem::movementviews::TForm91>},
+        {QStringLiteral("TQuickReport74"), &make<vem::movementviews::TQuickReport74>},
+        {QStringLiteral("TForm75"), &make<vem::movementviews::TForm75>},
+        {QStringLiteral("TForm83"), &make<vem::movementviews::TForm83>},
+        {QStringLiteral("TForm85"), &make<vem::movementviews::TForm85>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

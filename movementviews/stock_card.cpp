@@ -222,7 +222,8 @@ void TForm86::bind()
     vem::db::DataSource* products = m_data->dataSource(QStringLiteral("dsr_T_Termek"));
     DBGrid2->setDataSource(products);
     DBNavigator1->setDataSource(products);
-    DBGrid1->setDataSource(m_data->movementSource(u'A'));
+    // DBGrid1 and DBNavigator2 are bound when a warehouse's rows show: a grid bound to a table
+    // not yet linked would read every row of it as the card appears.
     m_search->setTable(m_data->tbl_T_Termek);
 }
 
@@ -372,6 +373,8 @@ void TForm86::FormClose()
     const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
     m_viewSaved = false;
     vem::data::TDataModule2& dm = module();
+    DBGrid1->setDataSource(nullptr);
+    DBNavigator2->setDataSource(nullptr);
     // Links first, so that no table follows the products while their order is put back.
     const QList<QChar>& letters = vem::data::warehouseSlots();
     for (int i = 0; i < letters.size(); ++i)

@@ -1,6 +1,8 @@
 // The movement list's and the stock card's shared bands.
 #include "data/documents/movement_bands.h"
 
+#include "data/documents/page_footer.h"
+
 namespace vem::data {
 
 using namespace vem::report;
@@ -90,15 +92,7 @@ Band& addMovementDetailBand(Layout& layout, const MovementDetailLastLine& lastLi
 
 void addMovementPageFooter(Layout& layout, const QString& secondLine)
 {
-    Band& footer = layout.addBand(BandKind::PageFooter, QStringLiteral("QRBand3"), 10.6);
-    footer.setLineTop(true);
-    const TextStyle style = TextStyle::of(9, FontFlag::Bold | FontFlag::Italic);
-    footer.addSystemData(QStringLiteral("QRSysData1"), {0.0, 1.3, 31.5, kLine}, SystemField::DateTime, style);
-    footer.addLabel(QStringLiteral("QRLabel2"), {31.8, 1.3, 131.0, kLine}, QStringLiteral("Vemsor raktári nyilvántartás"),
-                    TextStyle::of(9, FontFlag::Bold, Qt::AlignHCenter));
-    footer.addSystemData(QStringLiteral("QRSysData2"), {163.0, 1.3, 16.9, kLine}, SystemField::PageNumber,
-                         TextStyle(style).setAlignment(Qt::AlignRight));
-    footer.addLabel(QStringLiteral("QRLabel3"), {179.9, 1.3, 9.0, kLine}, QStringLiteral(". oldal"), style);
+    Band& footer = addPageNumberFooter(layout, QStringLiteral("Vemsor raktári nyilvántartás"));
     footer.addLabel(QStringLiteral("QRLabel4"), {31.8, 5.8, 131.0, kLine}, secondLine,
                     TextStyle::of(8, FontFlag::Bold | FontFlag::Italic, Qt::AlignHCenter));
 }

@@ -13,7 +13,7 @@
 #include "platform/report/output.h"
 #include "platform/report/preview_window.h"
 #include "tests/movementviews/movement_views_fixture.h"
-#include "tests/movementviews/table_views.h"
+#include "tests/movementviews/movement_list_checks.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/report_golden.h"
 
@@ -159,7 +159,7 @@ private Q_SLOTS:
             auto texts = list(f, [&] { QCOMPARE(rows.recordCount(), 2); });
             QVERIFY(texts);
             QCOMPARE(textsOf(*texts, u"QRLabel22").value(0), QStringLiteral("Időszak: 2026.01.03 - 2026.01.04"));
-            compareAllViews(viewsOf(data), before);
+            compareViews(viewsOf(data), before);
             QCOMPARE(rows.recordCount(), 7);
 
             setRange(f, QStringLiteral("2026.01.05"), QStringLiteral("2026.01.07"));
@@ -167,7 +167,7 @@ private Q_SLOTS:
             QVERIFY(texts);
             QCOMPARE(textsOf(*texts, u"QRLabel22").value(0), QStringLiteral("Időszak: 2026.01.05 - 2026.01.07"));
             QCOMPARE(textsOf(*texts, u"QRDBText1"), (QStringList{QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("6")}));
-            compareAllViews(viewsOf(data), before);
+            compareViews(viewsOf(data), before);
 
             {
                 setRange(f, QStringLiteral("2027.01.01"), QStringLiteral("2027.01.01"));
@@ -175,7 +175,7 @@ private Q_SLOTS:
                 messages.expect(QStringLiteral("Hiba történt:"), nothingText);
                 QVERIFY(!list(f));
                 VEM_VERIFY_SCRIPT(messages);
-                compareAllViews(viewsOf(data), before);
+                compareViews(viewsOf(data), before);
             }
             {
                 setRange(f, QStringLiteral("2026.01.01"), QStringLiteral("2026.01.31"));
@@ -183,7 +183,7 @@ private Q_SLOTS:
                 messages.expectPlain(QStringLiteral("a preview that failed"));
                 list(f, [] { throw vem::db::UsageError(QStringLiteral("a preview that failed")); });
                 VEM_VERIFY_SCRIPT(messages);
-                compareAllViews(viewsOf(data), before);
+                compareViews(viewsOf(data), before);
             }
             f->BitBtn1->click();
         });

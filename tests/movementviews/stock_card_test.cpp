@@ -11,7 +11,7 @@
 #include "platform/forms/db_grid.h"
 #include "platform/forms/db_navigator.h"
 #include "tests/movementviews/movement_views_fixture.h"
-#include "tests/movementviews/table_views.h"
+#include "tests/movementviews/movement_list_checks.h"
 #include "tests/support/dialog_script.h"
 
 #include <QComboBox>
@@ -27,7 +27,6 @@ using vem::movementviews::TForm86;
 
 namespace {
 
-const QString errorCaption = QStringLiteral("Hiba történt:");
 const QString unknownKind = QStringLiteral("A bizonylatok alapján nem állapítható meg a mozgás típusa !!!");
 
 // Alma comes first in every search column's order, Csavar second.
@@ -101,8 +100,10 @@ private Q_SLOTS:
             QCOMPARE(walk(rows, {QStringLiteral("TTSZ")}),
                      (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                                   QStringLiteral("5"), QStringLiteral("6")}));
-            // The other tables were not touched.
+            // The other tables were not touched, nor read when the menu had marked them.
             QVERIFY(!linked(*data.movementTable(u'A')));
+            if (menu)
+                QVERIFY(!data.movementTable(u'A')->rowsRead());
             f->BitBtn1->click();
         });
         if (menu)
@@ -326,7 +327,7 @@ private Q_SLOTS:
         QCOMPARE(f->Label7->text(), QStringLiteral("1"));
         f->BitBtn1->click();
         QVERIFY(!f->isVisible());
-        compareAllViews(viewsOf(data), before);
+        compareViews(viewsOf(data), before);
         QCOMPARE(data.movementTable(u'A')->recordCount(), 1);
         QCOMPARE(data.movementTable(u'E')->recordCount(), 7);
     }
