@@ -2,6 +2,7 @@
 // PDF from rows in memory and from a seeded movement table. Prints how soon the first page is
 // there (as the preview shows it) and pages per second, beside bare QPainter code that draws the
 // same texts at the same places into a PDF, as a ratio.
+#include "bench/common/bare_pdf.h"
 #include "bench/common/server_options.h"
 #include "data/schema/schema.h"
 #include "platform/db/connection.h"
@@ -13,7 +14,6 @@
 #include "platform/report/output.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/table_snapshot.h"
-#include "platform/report/text_metrics.h"
 #include "platform/report/units.h"
 
 #include <QElapsedTimer>
@@ -21,7 +21,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <limits>
@@ -139,27 +138,13 @@ void wholePdf(const Layout& layout, const QString& path, Figures& best)
 }
 
 //! The same texts drawn straight with QPainter at the places the document gives them.
-void barePdf(const QList<CapturedText>& texts, const QHash<QString, TextStyle>& styles, const QString& path, Figures& best)
+void barePdf(const QList<CapturedText>& texts, const Layout& layout, const QString& path, Figures& best)
 {
     QElapsedTimer t;
     t.start();
-    QPdfWriter writer(path);
-    writer.setResolution(int(layoutDpi));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    const double k = layoutDpi / mmPerInch;
-    int page = 1;
-    for (const CapturedText& c : texts) {
-        if (c.page != page) {
-            writer.newPage();
-            page = c.page;
-        }
-        painter.setFont(fontFor(styles.value(c.element), &writer));
-        painter.drawText(QRectF(c.rect.left() * k, c.rect.top() * k, c.rect.width() * k, c.rect.height() * k), Qt::AlignLeft | Qt::AlignTop,
-                         c.text);
-    }
-    painter.end();
+    vem::bench::BarePdf pdf(path, layout);
+    pdf.draw(texts);
+    pdf.finish();
     best.bareMs = std::min(best.bareMs, msSince(t));
 }
 
@@ -171,10 +156,6 @@ void measure(const QString& name, const Layout& layout, qsizetype rows, int runs
     Figures best;
     const QString pdf = QStringLiteral("%1/%2.pdf").arg(dir, name);
     const QString bare = QStringLiteral("%1/%2-bare.pdf").arg(dir, name);
-    QHash<QString, TextStyle> styles;
-    for (const Band& b : layout.bands())
-        for (const Element& e : b.elements())
-            styles.insert(e.name, e.style);
     QList<CapturedText> texts;
     double produceMs = 0;
     {
@@ -187,7 +168,7 @@ void measure(const QString& name, const Layout& layout, qsizetype rows, int runs
     for (int r = 0; r < runs; ++r) {
         firstPage(layout, best);
         wholePdf(layout, pdf, best);
-        barePdf(texts, styles, bare, best);
+        barePdf(texts, layout, bare, best);
     }
     std::printf("%s rows=%lld pages=%d first_page_ms=%.1f freeze_ms=%.1f produce_ms=%.1f pdf_ms=%.1f pages_per_second=%.1f "
                 "bare_pdf_ms=%.1f bare_pages_per_second=%.1f ratio=%.2f pdf_kb=%lld\n",

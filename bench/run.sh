@@ -8,6 +8,7 @@
 #   bench/run.sh warehouse_delete [seed options] [--runs N]
 #   bench/run.sh barcode [seed options] [--scans N]
 #   bench/run.sh reversal [seed options] [--reversals N]
+#   bench/run.sh movementviews [seed options] [--runs N] [--print-runs N] [--only a,b]
 #   bench/run.sh effects
 #
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
@@ -35,6 +36,17 @@
 # pressed, the print question answered "Nem"), beside the bare transaction that locks and reads
 # the same rows by index and writes the same rows; the _function lines time the reversal
 # functions called in the state the selector hands over; large_vs_small compares the medians.
+# The movementviews benchmark drives the movement lists on the seeded database and on one a tenth
+# its size with the same rows per product (1,000 products, 200 pictures, 10,000 movement rows in
+# each warehouse; a tenth of the seed options given). movement_list_open is the main window's
+# command with its eleven refreshes until the list shows its first warehouse, beside bare SQL
+# reading the warehouse's rows, the warehouses and the first row's product;
+# movement_list_order the order "Dátum" applied, beside its ORDER BY; movement_list_print the
+# print of the shown rows to the first page painted (first_page_ms) and on to the whole PDF,
+# beside bare QPainter code drawing the same texts. Each line gives the medians of --runs runs
+# (--print-runs for the print); a figure of one product or view a piece gives per_item_ms, and
+# large_vs_small compares it between the two databases. A list that showed other rows than the
+# database holds fails the run.
 # The startup benchmark starts the program (a new process each time) to its main window with
 # every table open, the login answered by a script, on the seeded database and on an empty one
 # that the first start creates as a fresh install does; it prints the medians of 7 starts each.
@@ -65,12 +77,12 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   shift
 fi
 case "$bench" in
-  table|report|booking|startup|warehouse_delete|barcode|reversal) ;;
+  table|report|booking|startup|warehouse_delete|barcode|reversal|movementviews) ;;
   effects)
     [ "${VEMSOR_SKIP_SETUP:-0}" = 1 ] || bash "$top/scripts/setup.sh"
     vem_build "$top"
     QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} exec "${VEMSOR_BUILD_DIR:-$top/build}/bench/vemsor_effects_bench" ;;
-  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, reversal, effects)" >&2; usage ;;
+  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, reversal, movementviews, effects)" >&2; usage ;;
 esac
 
 seed_args=()
@@ -81,7 +93,7 @@ while [ $# -gt 0 ]; do
       [ $# -ge 2 ] || usage
       seed_args+=("$1" "$2")
       shift 2 ;;
-    --runs|--warmups|--only|--bookings|--scans|--reversals)
+    --runs|--warmups|--only|--bookings|--scans|--reversals|--print-runs)
       [ $# -ge 2 ] || usage
       bench_args+=("$1" "$2")
       shift 2 ;;
@@ -102,6 +114,17 @@ echo "== seeding"
 if [ "$bench" = booking ] || [ "$bench" = barcode ] || [ "$bench" = reversal ]; then
   "$build/bench/vemsor_seed" --database vemsor_bench ${seed_args[@]+"${seed_args[@]}"}
   "$build/bench/vemsor_seed" --database vemsor_bench_small --products 100 --pictures 20 --movements 100
+elif [ "$bench" = movementviews ]; then
+  "$build/bench/vemsor_seed" --database vemsor_bench ${seed_args[@]+"${seed_args[@]}"}
+  # A tenth of the products, pictures and movement rows: the same rows per product.
+  small_args=(--products 1000 --pictures 200 --movements 10000)
+  for ((i = 0; i < ${#seed_args[@]}; i += 2)); do
+    case "${seed_args[i]}" in
+      --products|--pictures|--movements) small_args+=("${seed_args[i]}" $((seed_args[i + 1] / 10))) ;;
+      *) small_args+=("${seed_args[i]}" "${seed_args[i + 1]}") ;;
+    esac
+  done
+  "$build/bench/vemsor_seed" --database vemsor_bench_small "${small_args[@]}"
 elif [ "$bench" = startup ]; then
   "$build/bench/vemsor_seed" --database vemsor_bench ${seed_args[@]+"${seed_args[@]}"}
 elif [ "$bench" = warehouse_delete ]; then
@@ -175,6 +198,28 @@ elif [ "$bench" = reversal ]; then
     awk -v k="$kind" -v l="$(median "$kind" large "$large")" -v s="$(median "$kind" small "$small")" \
         'BEGIN { printf "reversal_%s large_vs_small median_large_ms=%.3f median_small_ms=%.3f ratio=%.2f\n", k, l, s, l / s }'
   done
+elif [ "$bench" = movementviews ]; then
+  # The dialogs run without a screen.
+  export QT_QPA_PLATFORM=offscreen
+  results=
+  for db in large small; do
+    database=vemsor_bench
+    [ "$db" = small ] && database=vemsor_bench_small
+    # A failed run prints the lines it finished before its error.
+    out=$("$build/bench/vemsor_movementviews_bench" --database "$database" --label "$db" ${bench_args[@]+"${bench_args[@]}"}) || {
+      [ -z "$out" ] || echo "$out"
+      exit 1
+    }
+    echo "$out"
+    results+="$out"$'\n'
+  done
+  # The time a product or view takes on the large database over that on the small one.
+  awk '{ for (i = 3; i <= NF; ++i) if ($i ~ /^per_item_ms=/) { split($i, f, "="); t[$1, $2] = f[2]; names[$1] = 1 } }
+       END {
+         for (n in names)
+           if (t[n, "large"] && t[n, "small"])
+             printf "%s large_vs_small per_item_large_ms=%.3f per_item_small_ms=%.3f ratio=%.2f\n", n, t[n, "large"], t[n, "small"], t[n, "large"] / t[n, "small"]
+       }' <<<"$results"
 elif [ "$bench" = startup ]; then
   # The main window is shown without a screen.
   export QT_QPA_PLATFORM=offscreen

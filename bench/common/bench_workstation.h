@@ -27,6 +27,8 @@ public:
     BenchWorkstation& operator=(const BenchWorkstation&) = delete;
 
     vem::data::TDataModule2& data() { return *m_app.dataModule(); }
+    //! The application: its main window, for the benchmarks that start from its commands.
+    vem::app::VemsorApplication& app() { return m_app; }
     //! The first message not expected, "caption: text"; empty when none came.
     const QString& unexpected() const { return m_unexpected; }
 

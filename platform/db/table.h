@@ -149,9 +149,10 @@ public:
     bool findNearest(const QVariantList& values);
 
     // ---- master-detail ----
-    // A detail whose rows were read before the link came into force keeps them and follows the
-    // master in memory. Otherwise it reads, at each move of the master, only the rows of the
-    // master's values; ending the link then reads every row at next use. A read that fails while
+    // A detail whose rows were read before the link came into force through these setters keeps
+    // them and follows the master in memory (setView reads the master's rows only). Otherwise
+    // it reads, at each move of the master, only the rows of the master's values; ending the
+    // link then reads every row at next use. A read that fails while
     // following the master leaves the detail empty and goes to the error route (routeError).
     void setMasterSource(DataSource* source);
     DataSource* masterSource() const { return m_masterSource; }
@@ -163,7 +164,8 @@ public:
     // ---- the view as one value ----
     TableView view() const;
     //! Puts back a view: re-sorts only when the order changed, reads again only when the filter
-    //! or the link changed.
+    //! or the link changed. A link that comes into force reads only the master's rows, even when
+    //! every row was held.
     void setView(const TableView& view);
 
     // ---- editing ----

@@ -1,0 +1,46 @@
+// Texts drawn straight into a PDF.
+#include "bench/common/bare_pdf.h"
+
+#include "bench/common/server_options.h"
+#include "platform/report/text_metrics.h"
+#include "platform/report/units.h"
+
+namespace vem::bench {
+
+using namespace vem::report;
+
+BarePdf::BarePdf(const QString& path, const Layout& layout)
+    : m_writer(path)
+{
+    m_writer.setResolution(int(layoutDpi));
+    m_writer.setPageSize(QPageSize(layout.page().pageSize(), QPageSize::Millimeter));
+    m_writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    for (const Band& b : layout.bands())
+        for (const Element& e : b.elements())
+            m_styles.insert(e.name, e.style);
+    if (!m_painter.begin(&m_writer))
+        throw BenchError(QStringLiteral("cannot write %1").arg(path));
+}
+
+void BarePdf::draw(const QList<CapturedText>& texts)
+{
+    const double k = layoutDpi / mmPerInch;
+    for (const CapturedText& c : texts) {
+        if (c.page != m_page) {
+            if (m_page != 0)
+                m_writer.newPage();
+            m_page = c.page;
+        }
+        m_painter.setFont(fontFor(m_styles.value(c.element), &m_writer));
+        m_painter.drawText(QRectF(c.rect.left() * k, c.rect.top() * k, c.rect.width() * k, c.rect.height() * k),
+                           Qt::AlignLeft | Qt::AlignTop, c.text);
+    }
+}
+
+void BarePdf::finish()
+{
+    if (!m_painter.end())
+        throw BenchError(QStringLiteral("the bare PDF could not be written"));
+}
+
+} // namespace vem::bench

@@ -1,0 +1,33 @@
+// The bare side of the print figures: texts drawn straight with QPainter into a PDF at the
+// places a document gave them, with no report engine in between.
+#pragma once
+
+#include "platform/report/capture.h"
+#include "platform/report/layout.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QString>
+
+namespace vem::bench {
+
+class BarePdf {
+public:
+    //! A PDF of the layout's page size; the fonts are those of the layout's elements.
+    BarePdf(const QString& path, const vem::report::Layout& layout);
+
+    //! Draws the texts, starting a new page whenever a text's page number changes; the texts of
+    //! one page come together, pages in order.
+    void draw(const QList<vem::report::CapturedText>& texts);
+    //! Ends the file; throws BenchError when it could not be written.
+    void finish();
+
+private:
+    QPdfWriter m_writer;
+    QPainter m_painter;
+    QHash<QString, vem::report::TextStyle> m_styles;
+    int m_page = 0;
+};
+
+} // namespace vem::bench

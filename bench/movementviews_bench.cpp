@@ -1,0 +1,544 @@
+// vemsor_movementviews_bench: the movement lists driven as the user drives them (the main
+// window's command, the order and print buttons), each figure timed beside bare code doing the
+// same work in the same run: Qt SQL reading the same rows, or QPainter drawing the same texts
+// into a PDF. The figures are a table; each checks what its dialog showed, and a dialog that
+// showed other rows than the database holds ends the run with an error.
+#include "app/main_window.h"
+#include "bench/bench_table/bare_reads.h"
+#include "bench/common/bare_booking.h"
+#include "bench/common/bare_pdf.h"
+#include "bench/common/bench_workstation.h"
+#include "bench/common/server_options.h"
+#include "data/documents/movement_list_report.h"
+#include "data/module/data_module.h"
+#include "data/schema/schema.h"
+#include "movementviews/warehouse_movements.h"
+#include "platform/db/db_error.h"
+#include "platform/db/table.h"
+#include "platform/forms/db_edit.h"
+#include "platform/forms/db_grid.h"
+#include "platform/report/capture.h"
+#include "platform/report/document.h"
+#include "platform/report/page_view.h"
+#include "platform/report/preview_window.h"
+#include "platform/report/table_snapshot.h"
+#include "platform/ui/form_registry.h"
+#include "platform/ui/modal.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using vem::bench::BenchError;
+using vem::bench::Warehouse;
+using vem::movementviews::TForm84;
+
+// ---- the table of figures ----
+
+//! One figure: a run of each side is timed `runs` times, the two sides in turn after `warmups`
+//! untimed rounds; the medians are printed.
+struct Figure {
+    QString name;
+    int runs = 5;
+    int warmups = 1;
+    std::function<void()> setUp;    //!< untimed, before the first round
+    std::function<qint64()> app;    //!< one run of the application; nanoseconds
+    std::function<qint64()> bare;   //!< one run of the bare code; nanoseconds
+    std::function<void()> tearDown; //!< untimed, after the last round
+    std::function<QString()> extra; //!< appended to the figure's line
+    //! Products or views one run handles; above 0 the line gives per_item_ms, which run.sh
+    //! compares between the large and the small database.
+    int items = 0;
+};
+
+double medianMs(std::vector<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2) / 1e6;
+}
+
+//! "name label runs=… app_ms=… sql_ms=… ratio=… …", the times the medians of the runs.
+void measure(const Figure& f, const QString& label)
+{
+    if (f.setUp)
+        f.setUp();
+    for (int i = 0; i < f.warmups; ++i) {
+        f.app();
+        f.bare();
+    }
+    std::vector<qint64> app, bare;
+    for (int i = 0; i < f.runs; ++i) {
+        app.push_back(f.app());
+        bare.push_back(f.bare());
+    }
+    if (f.tearDown)
+        f.tearDown();
+    const double appMs = medianMs(app), sqlMs = medianMs(bare);
+    QString line = QStringLiteral("%1%2%3 runs=%4 app_ms=%5 sql_ms=%6 ratio=%7 app_min_ms=%8 sql_min_ms=%9")
+                       .arg(f.name, label.isEmpty() ? QString() : QStringLiteral(" "), label)
+                       .arg(f.runs)
+                       .arg(appMs, 0, 'f', 1)
+                       .arg(sqlMs, 0, 'f', 1)
+                       .arg(appMs / sqlMs, 0, 'f', 2)
+                       .arg(*std::min_element(app.begin(), app.end()) / 1e6, 0, 'f', 1)
+                       .arg(*std::min_element(bare.begin(), bare.end()) / 1e6, 0, 'f', 1);
+    if (f.items > 0)
+        line += QStringLiteral(" items=%1 per_item_ms=%2").arg(f.items).arg(appMs / f.items, 0, 'f', 3);
+    if (f.extra)
+        line += f.extra();
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// ---- playing the user's part ----
+
+//! Plays the user's part in the dialogs shown modally: an expected dialog (by object name) is
+//! shown and handed to its player, then closed unless the player left it open for later; any
+//! other is refused. What went wrong inside is kept for check(), since nothing may be thrown
+//! through the handlers that showed the dialog.
+class ModalPlayer {
+public:
+    using Player = std::function<void(QDialog*)>;
+
+    ModalPlayer()
+    {
+        vem::ui::setModalRunner([this](QDialog* d) { return run(d); });
+    }
+    ~ModalPlayer() { vem::ui::setModalRunner({}); }
+    ModalPlayer(const ModalPlayer&) = delete;
+    ModalPlayer& operator=(const ModalPlayer&) = delete;
+
+    //! The player of the next dialog called `name`.
+    void expect(const QString& name, Player player) { m_players.append({name, std::move(player)}); }
+
+    //! Throws what went wrong since the last check: a dialog not expected, a failed player, or
+    //! an expected dialog that never came.
+    void check()
+    {
+        QString failure = m_failure;
+        if (failure.isEmpty() && !m_players.isEmpty())
+            failure = QStringLiteral("%1 did not open").arg(m_players.first().first);
+        m_failure.clear();
+        m_players.clear();
+        if (!failure.isEmpty())
+            throw BenchError(failure);
+    }
+
+private:
+    int run(QDialog* d)
+    {
+        d->setResult(QDialog::Rejected);
+        if (m_players.isEmpty() || m_players.first().first != d->objectName()) {
+            fail(QStringLiteral("unexpected dialog %1 \"%2\"").arg(d->objectName(), d->windowTitle()));
+            return QDialog::Rejected;
+        }
+        const Player player = m_players.takeFirst().second;
+        d->show();
+        QCoreApplication::processEvents();
+        try {
+            player(d);
+        } catch (const std::exception& e) {
+            fail(QString::fromUtf8(e.what()));
+        }
+        if (d->isVisible())
+            d->reject();
+        return d->result();
+    }
+
+    void fail(const QString& text)
+    {
+        if (m_failure.isEmpty())
+            m_failure = text;
+    }
+
+    QList<std::pair<QString, Player>> m_players;
+    QString m_failure;
+};
+
+//! The time at which the preview's page view finished its first painting, from `clock`.
+class FirstPagePainted : public QObject {
+public:
+    explicit FirstPagePainted(const QElapsedTimer& clock) : m_clock(clock) { qApp->installEventFilter(this); }
+    ~FirstPagePainted() override { qApp->removeEventFilter(this); }
+
+    std::optional<qint64> at;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (at || event->type() != QEvent::Paint || !qobject_cast<vem::report::PageView*>(watched))
+            return false;
+        // Delivered here, so that the time is taken once the page is painted.
+        watched->event(event);
+        at = m_clock.nsecsElapsed();
+        return true;
+    }
+
+private:
+    const QElapsedTimer& m_clock;
+};
+
+// ---- bare reads ----
+
+QSqlQuery bareExec(QSqlDatabase db, const QString& sql, const QVariantList& binds = {})
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw BenchError(QStringLiteral("%1: %2").arg(sql.left(100), q.lastError().text()));
+    for (const QVariant& v : binds)
+        q.addBindValue(v);
+    vem::bench::execPrepared(q, "bare read");
+    return q;
+}
+
+//! The first value of the first row; empty when there is none.
+QString firstValue(QSqlDatabase db, const QString& sql, const QVariantList& binds = {})
+{
+    QSqlQuery q = bareExec(db, sql, binds);
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+QString movementTableOf(QChar slot)
+{
+    return QStringLiteral("Vemz%1_mozg").arg(slot);
+}
+
+// ---- the movement list figures ----
+
+//! What the database holds for the warehouse a list shows, read once by bare SQL.
+struct ShownWarehouse {
+    QChar slot;
+    QString name;
+    int rows = 0;
+    QString firstProduct;     //!< MEGN of the row with the lowest item number
+    QString firstProductCode; //!< its CIKKSZ; empty when the product is not there
+    QString firstDate;        //!< the lowest DAT
+};
+
+class MovementListFigures {
+public:
+    MovementListFigures(vem::bench::BenchWorkstation& workstation, QSqlDatabase bare, ModalPlayer& modal, int runs, int printRuns)
+        : m_ws(workstation),
+          m_data(workstation.data()),
+          m_bare(bare),
+          m_modal(modal),
+          m_runs(runs),
+          m_printRuns(printRuns),
+          m_movementColumns(vem::bench::bareSelectList(*vem::data::findSchemaTable(u"VemzA_mozg"))),
+          m_warehouseColumns(vem::bench::bareSelectList(*vem::data::findSchemaTable(u"Vemsor"))),
+          m_productColumns(vem::bench::bareSelectList(*vem::data::findSchemaTable(u"Termek")))
+    {
+    }
+
+    QList<Figure> figures()
+    {
+        return {
+            {QStringLiteral("movement_list_open"), m_runs, 1, {}, [this] { return openList(); }, [this] { return bareOpen(); }},
+            {QStringLiteral("movement_list_order"), m_runs, 1, [this] { showList(); }, [this] { return orderByDate(); },
+             [this] { return bareOrderByDate(); }, [this] { closeList(); }},
+            {QStringLiteral("movement_list_print"), m_printRuns, 0, [this] { showList(); }, [this] { return print(); },
+             [this] { return barePrint(); }, [this] { closeList(); }, [this] { return printExtra(); }},
+        };
+    }
+
+private:
+    //! Fails the figure on a message nobody expected or a dialog that went wrong.
+    void requireClean()
+    {
+        m_modal.check();
+        if (!m_ws.unexpected().isEmpty())
+            throw BenchError(QStringLiteral("unexpected message: %1").arg(m_ws.unexpected()));
+    }
+
+    const ShownWarehouse& expected(TForm84* f)
+    {
+        if (!f->shownSlot())
+            throw BenchError(QStringLiteral("the list shows no warehouse"));
+        const QChar slot = *f->shownSlot();
+        if (!m_shown || m_shown->slot != slot) {
+            ShownWarehouse w;
+            w.slot = slot;
+            w.name = f->Label5->text();
+            const QString table = movementTableOf(slot);
+            if (firstValue(m_bare, QStringLiteral("SELECT VEMZKOD FROM Vemsor WHERE RNEV = ?"), {w.name}).trimmed() != QString(slot))
+                throw BenchError(QStringLiteral("the list names %1, which is not the warehouse of slot %2").arg(w.name, QString(slot)));
+            w.rows = firstValue(m_bare, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+            w.firstProduct = firstValue(m_bare, QStringLiteral("SELECT MEGN FROM %1 ORDER BY TTSZ LIMIT 1").arg(table));
+            w.firstProductCode = firstValue(m_bare, QStringLiteral("SELECT CIKKSZ FROM Termek WHERE MEGN = ?"), {w.firstProduct});
+            w.firstDate = firstValue(m_bare, QStringLiteral("SELECT DAT FROM %1 ORDER BY DAT LIMIT 1").arg(table));
+            m_shown = w;
+        }
+        return *m_shown;
+    }
+
+    //! The list shows the warehouse's rows from the first in item-number order, counted, with
+    //! the first row's product.
+    void checkShown(TForm84* f)
+    {
+        const ShownWarehouse& w = expected(f);
+        vem::db::Table& rows = *m_data.movementTable(w.slot);
+        const auto failed = [&](const QString& what) {
+            return BenchError(QStringLiteral("the list of %1 shows %2").arg(w.name, what));
+        };
+        if (f->DBGrid1->dataSource() != m_data.movementSource(w.slot))
+            throw failed(QStringLiteral("another table in its grid"));
+        if (f->Label2->text() != QString::number(w.rows))
+            throw failed(QStringLiteral("the count %1, the database holds %2 rows").arg(f->Label2->text()).arg(w.rows));
+        if (rows.indexFieldNames() != u"TTSZ" || rows.recNo() != 1)
+            throw failed(QStringLiteral("the row %1 in order %2").arg(rows.recNo()).arg(rows.indexFieldNames()));
+        if (f->DBEdit1->text() != (w.firstProductCode.isEmpty() ? QString() : w.firstProduct)
+            || f->DBEdit2->text() != w.firstProductCode)
+            throw failed(QStringLiteral("the product \"%1\" \"%2\" for %3").arg(f->DBEdit1->text(), f->DBEdit2->text(), w.firstProduct));
+    }
+
+    qint64 openList()
+    {
+        QElapsedTimer clock;
+        std::optional<qint64> shownAt;
+        m_modal.expect(QStringLiteral("Form84"), [&](QDialog* d) {
+            shownAt = clock.nsecsElapsed();
+            checkShown(qobject_cast<TForm84*>(d));
+        });
+        clock.start();
+        m_ws.app().mainWindow()->ttekints1Click();
+        requireClean();
+        return *shownAt;
+    }
+
+    qint64 bareOpen()
+    {
+        if (!m_shown)
+            throw BenchError(QStringLiteral("no warehouse shown yet"));
+        QElapsedTimer clock;
+        clock.start();
+        QSqlQuery warehouses = bareExec(m_bare, QStringLiteral("SELECT %1 FROM Vemsor").arg(m_warehouseColumns));
+        vem::bench::readRows(warehouses);
+        QSqlQuery rows = bareExec(m_bare, QStringLiteral("SELECT %1 FROM %2 ORDER BY TTSZ").arg(m_movementColumns, movementTableOf(m_shown->slot)));
+        const int megn = rows.record().indexOf(QStringLiteral("MEGN"));
+        QString product;
+        if (rows.next())
+            product = rows.value(megn).toString();
+        const int count = vem::bench::readRows(rows) + (product.isNull() ? 0 : 1);
+        QSqlQuery products = bareExec(m_bare, QStringLiteral("SELECT %1 FROM Termek WHERE MEGN = ?").arg(m_productColumns), {product});
+        vem::bench::readRows(products);
+        const qint64 ns = clock.nsecsElapsed();
+        if (count != m_shown->rows || product != m_shown->firstProduct)
+            throw BenchError(QStringLiteral("the bare read found %1 rows").arg(count));
+        return ns;
+    }
+
+    //! TForm84 shown as the command shows it, left open for the figures that use it.
+    void showList()
+    {
+        auto* f = vem::ui::form<TForm84>();
+        f->show();
+        QCoreApplication::processEvents();
+        checkShown(f);
+        requireClean();
+    }
+
+    void closeList()
+    {
+        vem::ui::form<TForm84>()->reject();
+        requireClean();
+    }
+
+    //! Chooses the order box's entry and presses its button.
+    void order(TForm84* f, const QString& entry)
+    {
+        f->ComboBox1->setEditText(entry);
+        f->SpeedButton2->click();
+        QCoreApplication::processEvents();
+    }
+
+    qint64 orderByDate()
+    {
+        auto* f = vem::ui::form<TForm84>();
+        order(f, QStringLiteral("Tétel szám"));
+        QElapsedTimer clock;
+        clock.start();
+        order(f, QStringLiteral("Dátum"));
+        const qint64 ns = clock.nsecsElapsed();
+        requireClean();
+        const ShownWarehouse& w = expected(f);
+        vem::db::Table& rows = *m_data.movementTable(w.slot);
+        rows.first();
+        if (rows.indexFieldNames() != u"DAT" || f->appliedOrder() != u"Dátum" || f->Label2->text() != QString::number(w.rows)
+            || rows.asString(u"DAT") != w.firstDate)
+            throw BenchError(QStringLiteral("ordered by date, the list shows %1 rows in order %2 from %3")
+                                 .arg(f->Label2->text(), rows.indexFieldNames(), rows.asString(u"DAT")));
+        return ns;
+    }
+
+    qint64 bareOrderByDate()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QSqlQuery rows = bareExec(m_bare, QStringLiteral("SELECT %1 FROM %2 ORDER BY DAT").arg(m_movementColumns, movementTableOf(m_shown->slot)));
+        const int count = vem::bench::readRows(rows);
+        const qint64 ns = clock.nsecsElapsed();
+        if (count != m_shown->rows)
+            throw BenchError(QStringLiteral("the bare read found %1 rows").arg(count));
+        return ns;
+    }
+
+    qint64 print()
+    {
+        auto* f = vem::ui::form<TForm84>();
+        order(f, QStringLiteral("Tétel szám"));
+        const ShownWarehouse& w = expected(f);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("list.pdf"));
+        QElapsedTimer clock;
+        FirstPagePainted painted(clock);
+        std::optional<qint64> previewAt, pdfAt;
+        int pages = 0;
+        m_modal.expect(QStringLiteral("QuickReport70"), [&](QDialog* d) {
+            previewAt = clock.nsecsElapsed();
+            auto* preview = qobject_cast<vem::report::PreviewWindow*>(d);
+            if (!preview->saveAsPdf(path))
+                throw BenchError(QStringLiteral("the PDF was not written"));
+            pdfAt = clock.nsecsElapsed();
+            vem::report::Document& document = preview->document();
+            pages = document.pageCount();
+            m_printedHeader.clear();
+            for (const vem::report::CapturedText& t : vem::report::captureTexts(*document.page(0)))
+                if (t.band == u"QRBand1")
+                    m_printedHeader.append({t.element, t.text});
+        });
+        clock.start();
+        f->SpeedButton1->click();
+        requireClean();
+        const int expectedPages = (w.rows + 4) / 5;
+        if (!painted.at || pages != expectedPages || QFileInfo(path).size() == 0)
+            throw BenchError(QStringLiteral("the print of %1 rows made %2 pages").arg(w.rows).arg(pages));
+        m_firstPageMs = *painted.at / 1e6;
+        m_previewMs = *previewAt / 1e6;
+        m_pdfOnlyMs = (*pdfAt - *previewAt) / 1e6;
+        m_pages = pages;
+        m_pdfKb = QFileInfo(path).size() / 1024;
+        return *pdfAt;
+    }
+
+    //! The texts of the same pages, produced by the report engine untimed, drawn by bare
+    //! QPainter code; only the drawing and the file are timed.
+    qint64 barePrint()
+    {
+        auto* f = vem::ui::form<TForm84>();
+        vem::report::Layout layout = vem::ui::form<vem::data::TQuickReport70>()->layout();
+        for (const auto& [element, text] : m_printedHeader)
+            layout.setText(element, text);
+        layout.firstBand(vem::report::BandKind::Detail)->setData(vem::report::snapshotOf(*m_data.movementTable(*f->shownSlot())));
+        vem::report::Document document(layout);
+        QTemporaryDir dir;
+        qint64 ns = 0;
+        QElapsedTimer clock;
+        clock.start();
+        vem::bench::BarePdf pdf(dir.filePath(QStringLiteral("bare.pdf")), layout);
+        ns += clock.nsecsElapsed();
+        int pages = 0;
+        for (; const auto page = document.page(pages); ++pages) {
+            const QList<vem::report::CapturedText> texts = vem::report::captureTexts(*page);
+            clock.start();
+            pdf.draw(texts);
+            ns += clock.nsecsElapsed();
+        }
+        clock.start();
+        pdf.finish();
+        ns += clock.nsecsElapsed();
+        if (pages != m_pages)
+            throw BenchError(QStringLiteral("the bare print drew %1 pages, the list printed %2").arg(pages).arg(m_pages));
+        return ns;
+    }
+
+    QString printExtra() const
+    {
+        return QStringLiteral(" rows=%1 pages=%2 first_page_ms=%3 preview_ms=%4 pdf_only_ms=%5 pdf_kb=%6")
+            .arg(m_shown ? m_shown->rows : 0)
+            .arg(m_pages)
+            .arg(m_firstPageMs, 0, 'f', 1)
+            .arg(m_previewMs, 0, 'f', 1)
+            .arg(m_pdfOnlyMs, 0, 'f', 1)
+            .arg(m_pdfKb);
+    }
+
+    vem::bench::BenchWorkstation& m_ws;
+    vem::data::TDataModule2& m_data;
+    QSqlDatabase m_bare;
+    ModalPlayer& m_modal;
+    int m_runs;
+    int m_printRuns;
+    QString m_movementColumns, m_warehouseColumns, m_productColumns;
+    std::optional<ShownWarehouse> m_shown;
+    QList<std::pair<QString, QString>> m_printedHeader;
+    // The last print's figures.
+    double m_firstPageMs = 0, m_previewMs = 0, m_pdfOnlyMs = 0;
+    int m_pages = 0;
+    qint64 m_pdfKb = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vemsor_movementviews_bench"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Opens, orders and prints the movement lists through their commands and buttons on a database seeded by "
+        "vemsor_seed, each figure beside bare code doing the same work."));
+    parser.addHelpOption();
+    vem::bench::addServerOptions(parser, QStringLiteral("vemsor_bench"));
+    parser.addOptions({
+        {QStringLiteral("runs"), QStringLiteral("Timed runs of each figure (default 5)."), QStringLiteral("n"), QStringLiteral("5")},
+        {QStringLiteral("print-runs"), QStringLiteral("Timed runs of the print (default 1)."), QStringLiteral("n"),
+         QStringLiteral("1")},
+        {QStringLiteral("only"), QStringLiteral("The figures to run, comma-separated (default all)."), QStringLiteral("list")},
+        {QStringLiteral("label"), QStringLiteral("Printed after the figure's name on its line."), QStringLiteral("text")},
+    });
+    parser.process(application);
+    try {
+        const vem::bench::ServerOptions server = vem::bench::serverOptions(parser);
+        const int runs = vem::bench::intOption(parser, QStringLiteral("runs"), 1);
+        const int printRuns = vem::bench::intOption(parser, QStringLiteral("print-runs"), 1);
+        const QStringList only = parser.value(QStringLiteral("only")).split(u',', Qt::SkipEmptyParts);
+        const QString label = parser.value(QStringLiteral("label"));
+        QSqlDatabase bare = vem::bench::openPlainConnection(server, QStringLiteral("bare"), server.database);
+        const QList<Warehouse> found = vem::bench::warehouses(bare);
+
+        vem::bench::BenchWorkstation workstation(server, found[0]);
+        ModalPlayer modal;
+        MovementListFigures lists(workstation, bare, modal, runs, printRuns);
+        const QList<Figure> figures = lists.figures();
+        for (const QString& name : only)
+            if (std::none_of(figures.begin(), figures.end(), [&](const Figure& f) { return f.name == name; }))
+                throw BenchError(QStringLiteral("unknown figure %1").arg(name));
+        for (const Figure& f : figures)
+            if (only.isEmpty() || only.contains(f.name))
+                measure(f, label);
+    } catch (const vem::db::DbError& e) {
+        std::fprintf(stderr, "vemsor_movementviews_bench: %s (%d) in %s: %s\n", e.what(), e.number(), qPrintable(e.step()),
+                     qPrintable(e.statement().left(200)));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vemsor_movementviews_bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
