@@ -219,6 +219,31 @@ QString movementTableOf(QChar slot)
     return QStringLiteral("Vemz%1_mozg").arg(slot);
 }
 
+// ---- what the figures share ----
+
+struct Options {
+    int runs = 5;      //!< timed runs of a figure
+    int printRuns = 1; //!< timed runs of a print
+};
+
+//! What every group of figures works with: the application on one workstation, a bare
+//! connection of its own, and the player of the modal dialogs.
+struct Desk {
+    vem::bench::BenchWorkstation& workstation;
+    QSqlDatabase bare;
+    ModalPlayer& modal;
+
+    vem::data::TDataModule2& data() { return workstation.data(); }
+
+    //! Fails the figure on a message nobody expected or a dialog that went wrong.
+    void requireClean()
+    {
+        modal.check();
+        if (!workstation.unexpected().isEmpty())
+            throw BenchError(QStringLiteral("unexpected message: %1").arg(workstation.unexpected()));
+    }
+};
+
 // ---- the movement list figures ----
 
 //! What the database holds for the warehouse a list shows, read once by bare SQL.
@@ -233,13 +258,11 @@ struct ShownWarehouse {
 
 class MovementListFigures {
 public:
-    MovementListFigures(vem::bench::BenchWorkstation& workstation, QSqlDatabase bare, ModalPlayer& modal, int runs, int printRuns)
-        : m_ws(workstation),
-          m_data(workstation.data()),
-          m_bare(bare),
-          m_modal(modal),
-          m_runs(runs),
-          m_printRuns(printRuns),
+    MovementListFigures(Desk& desk, const Options& options)
+        : m_desk(desk),
+          m_data(desk.data()),
+          m_bare(desk.bare),
+          m_options(options),
           m_movementColumns(vem::bench::bareSelectList(*vem::data::findSchemaTable(u"VemzA_mozg"))),
           m_warehouseColumns(vem::bench::bareSelectList(*vem::data::findSchemaTable(u"Vemsor"))),
           m_productColumns(vem::bench::bareSelectList(*vem::data::findSchemaTable(u"Termek")))
@@ -249,23 +272,15 @@ public:
     QList<Figure> figures()
     {
         return {
-            {QStringLiteral("movement_list_open"), m_runs, 1, {}, [this] { return openList(); }, [this] { return bareOpen(); }},
-            {QStringLiteral("movement_list_order"), m_runs, 1, [this] { showList(); }, [this] { return orderByDate(); },
+            {QStringLiteral("movement_list_open"), m_options.runs, 1, {}, [this] { return openList(); }, [this] { return bareOpen(); }},
+            {QStringLiteral("movement_list_order"), m_options.runs, 1, [this] { showList(); }, [this] { return orderByDate(); },
              [this] { return bareOrderByDate(); }, [this] { closeList(); }},
-            {QStringLiteral("movement_list_print"), m_printRuns, 0, [this] { showList(); }, [this] { return print(); },
+            {QStringLiteral("movement_list_print"), m_options.printRuns, 0, [this] { showList(); }, [this] { return print(); },
              [this] { return barePrint(); }, [this] { closeList(); }, [this] { return printExtra(); }},
         };
     }
 
 private:
-    //! Fails the figure on a message nobody expected or a dialog that went wrong.
-    void requireClean()
-    {
-        m_modal.check();
-        if (!m_ws.unexpected().isEmpty())
-            throw BenchError(QStringLiteral("unexpected message: %1").arg(m_ws.unexpected()));
-    }
-
     const ShownWarehouse& expected(TForm84* f)
     {
         if (!f->shownSlot())
@@ -311,13 +326,13 @@ private:
     {
         QElapsedTimer clock;
         std::optional<qint64> shownAt;
-        m_modal.expect(QStringLiteral("Form84"), [&](QDialog* d) {
+        m_desk.modal.expect(QStringLiteral("Form84"), [&](QDialog* d) {
             shownAt = clock.nsecsElapsed();
             checkShown(qobject_cast<TForm84*>(d));
         });
         clock.start();
-        m_ws.app().mainWindow()->ttekints1Click();
-        requireClean();
+        m_desk.workstation.app().mainWindow()->ttekints1Click();
+        m_desk.requireClean();
         return *shownAt;
     }
 
@@ -350,13 +365,13 @@ private:
         f->show();
         QCoreApplication::processEvents();
         checkShown(f);
-        requireClean();
+        m_desk.requireClean();
     }
 
     void closeList()
     {
         vem::ui::form<TForm84>()->reject();
-        requireClean();
+        m_desk.requireClean();
     }
 
     //! Chooses the order box's entry and presses its button.
@@ -375,7 +390,7 @@ private:
         clock.start();
         order(f, QStringLiteral("Dátum"));
         const qint64 ns = clock.nsecsElapsed();
-        requireClean();
+        m_desk.requireClean();
         const ShownWarehouse& w = expected(f);
         vem::db::Table& rows = *m_data.movementTable(w.slot);
         rows.first();
@@ -409,7 +424,7 @@ private:
         FirstPagePainted painted(clock);
         std::optional<qint64> previewAt, pdfAt;
         int pages = 0;
-        m_modal.expect(QStringLiteral("QuickReport70"), [&](QDialog* d) {
+        m_desk.modal.expect(QStringLiteral("QuickReport70"), [&](QDialog* d) {
             previewAt = clock.nsecsElapsed();
             auto* preview = qobject_cast<vem::report::PreviewWindow*>(d);
             if (!preview->saveAsPdf(path))
@@ -424,7 +439,7 @@ private:
         });
         clock.start();
         f->SpeedButton1->click();
-        requireClean();
+        m_desk.requireClean();
         const int expectedPages = (w.rows + 4) / 5;
         if (!painted.at || pages != expectedPages || QFileInfo(path).size() == 0)
             throw BenchError(QStringLiteral("the print of %1 rows made %2 pages").arg(w.rows).arg(pages));
@@ -478,12 +493,10 @@ private:
             .arg(m_pdfKb);
     }
 
-    vem::bench::BenchWorkstation& m_ws;
+    Desk& m_desk;
     vem::data::TDataModule2& m_data;
     QSqlDatabase m_bare;
-    ModalPlayer& m_modal;
-    int m_runs;
-    int m_printRuns;
+    Options m_options;
     QString m_movementColumns, m_warehouseColumns, m_productColumns;
     std::optional<ShownWarehouse> m_shown;
     QList<std::pair<QString, QString>> m_printedHeader;
@@ -515,8 +528,9 @@ int main(int argc, char** argv)
     parser.process(application);
     try {
         const vem::bench::ServerOptions server = vem::bench::serverOptions(parser);
-        const int runs = vem::bench::intOption(parser, QStringLiteral("runs"), 1);
-        const int printRuns = vem::bench::intOption(parser, QStringLiteral("print-runs"), 1);
+        Options options;
+        options.runs = vem::bench::intOption(parser, QStringLiteral("runs"), 1);
+        options.printRuns = vem::bench::intOption(parser, QStringLiteral("print-runs"), 1);
         const QStringList only = parser.value(QStringLiteral("only")).split(u',', Qt::SkipEmptyParts);
         const QString label = parser.value(QStringLiteral("label"));
         QSqlDatabase bare = vem::bench::openPlainConnection(server, QStringLiteral("bare"), server.database);
@@ -524,7 +538,8 @@ int main(int argc, char** argv)
 
         vem::bench::BenchWorkstation workstation(server, found[0]);
         ModalPlayer modal;
-        MovementListFigures lists(workstation, bare, modal, runs, printRuns);
+        Desk desk{workstation, bare, modal};
+        MovementListFigures lists(desk, options);
         const QList<Figure> figures = lists.figures();
         for (const QString& name : only)
             if (std::none_of(figures.begin(), figures.end(), [&](const Figure& f) { return f.name == name; }))
