@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "data/module/data_module.h"
 #include "platform/forms/db_grid.h"
+#include "platform/forms/widget_builders.h"
 #include "platform/ui/dialog_font.h"
 #include "platform/ui/messages.h"
 
@@ -71,6 +72,13 @@ void VemsorApplication::createPlaceholder(const QString& className)
         label->setObjectName(QStringLiteral("Label7"));
         auto* grid = new vem::forms::DbGrid(p);
         grid->setObjectName(QStringLiteral("DBGrid1"));
+    }
+    // The product overview's filter and movement buttons, which TForm68 disables around it.
+    if (name == u"Form78") {
+        vem::forms::addButton(p, QStringLiteral("SpeedButton2"), QString(), QRect(8, 8, 25, 25),
+                              QStringLiteral("Szűrés|Termék adatok körének szűrése !"));
+        vem::forms::addButton(p, QStringLiteral("SpeedButton3"), QString(), QRect(36, 8, 25, 25),
+                              QStringLiteral("Mozgás adatok|Termék mozgás adatsorai a vemsorakban !"));
     }
 }
 

@@ -18,6 +18,13 @@
 #include "masterdata/warehouse_rename_dialog.h"
 #include "masterdata/warehouse_view_dialog.h"
 #include "movements/barcode_entries.h"
+#include "movementviews/product_movements.h"
+#include "movementviews/warehouse_items.h"
+#include "movementviews/issue_item_view.h"
+#include "movementviews/item_report.h"
+#include "movementviews/receipt_item_view.h"
+#include "movementviews/transfer_item_document.h"
+#include "movementviews/transfer_list_views.h"
 #include "movementviews/warehouse_movements.h"
 #include "movements/issue_document.h"
 #include "movements/receipt_document.h"
@@ -97,6 +104,18 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm157"), &make<vem::app::TForm157>},
         {QStringLiteral("TQuickReport70"), &make<vem::data::TQuickReport70>},
         {QStringLiteral("TForm84"), &make<vem::movementviews::TForm84>},
+        {QStringLiteral("TForm68"), &make<vem::movementviews::TForm68>},
+        {QStringLiteral("TForm82"), &make<vem::movementviews::TForm82>},
+        {QStringLiteral("TForm71"), &make<vem::movementviews::TForm71>},
+        {QStringLiteral("TQuickReport72"), &make<vem::movementviews::TQuickReport72>},
+        {QStringLiteral("TForm73"), &make<vem::movementviews::TForm73>},
+        {QStringLiteral("TQuickReport79"), &make<vem::movementviews::TQuickReport79>},
+        {QStringLiteral("TForm90"), &make<vem::movementviews::TForm90>},
+        {QStringLiteral("TForm91"), &make<vem::movementviews::TForm91>},
+        {QStringLiteral("TQuickReport74"), &make<vem::movementviews::TQuickReport74>},
+        {QStringLiteral("TForm75"), &make<vem::movementviews::TForm75>},
+        {QStringLiteral("TForm83"), &make<vem::movementviews::TForm83>},
+        {QStringLiteral("TForm85"), &make<vem::movementviews::TForm85>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

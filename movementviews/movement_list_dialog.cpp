@@ -49,7 +49,7 @@ QLabel* caption(QWidget* parent, const QString& name, const QString& text, const
 } // namespace
 
 MovementListDialog::MovementListDialog(const QString& objectName, const QString& caption, const QString& transferView,
-                                       QWidget* parent)
+                                       bool refreshButton, QWidget* parent)
     : FormDialog(parent), m_transferView(transferView)
 {
     setObjectName(objectName);
@@ -57,7 +57,7 @@ MovementListDialog::MovementListDialog(const QString& objectName, const QString&
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(785, 544);
-    buildUi();
+    buildUi(refreshButton);
     connect(BitBtn4, &QPushButton::clicked, this, vem::ui::guard(this, [this] { BitBtn4Click(); }));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, vem::ui::guard(this, [this] { DBGrid1DblClick(); }));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
@@ -68,30 +68,31 @@ MovementListDialog::MovementListDialog(const QString& objectName, const QString&
     });
 }
 
-void MovementListDialog::buildUi()
+void MovementListDialog::buildUi(bool refreshButton)
 {
     using vem::forms::addButton;
     using Action = vem::forms::DbNavigator::Action;
-    auto* panel = place<QFrame>(this, QStringLiteral("Panel1"), QRect(0, 0, 785, 41));
-    panel->setFrameShape(QFrame::StyledPanel);
-    DBNavigator1 = place<vem::forms::DbNavigator>(panel, QStringLiteral("DBNavigator1"), QRect(8, 8, 125, 25));
-    DBNavigator1->setVisibleButtons({Action::First, Action::Prior, Action::Next, Action::Last, Action::Refresh});
-    DBNavigator1->setHints({QStringLiteral("Első rekord|Első rekord !"), QStringLiteral("Előző rekord|Előző rekord !"),
-                            QStringLiteral("Következő rekord|Következő rekord !"), QStringLiteral("Utolsó rekord|Utolsó rekord !"),
-                            QStringLiteral("Frissítés|Frissítés !")});
-    SpeedButton1 = addButton(panel, QStringLiteral("SpeedButton1"), QString(), QRect(144, 6, 28, 28),
-                             QStringLiteral("Nyomtatás|Adatok nyomtatása !"));
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    Label1 = caption(panel, QStringLiteral("Label1"), QStringLiteral("Termék mozgási tételeinek száma"), QRect(250, 3, 300, 17));
+    Panel1 = place<QFrame>(this, QStringLiteral("Panel1"), QRect(0, 0, 785, 41));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    QList<Action> buttons{Action::First, Action::Prior, Action::Next, Action::Last};
+    QStringList hints{QStringLiteral("Első rekord|Első rekord !"), QStringLiteral("Előző rekord|Előző rekord !"),
+                      QStringLiteral("Következő rekord|Következő rekord !"), QStringLiteral("Utolsó rekord|Utolsó rekord !")};
+    if (refreshButton) {
+        buttons << Action::Refresh;
+        hints << QStringLiteral("Frissítés|Frissítés !");
+    }
+    DBNavigator1 = place<vem::forms::DbNavigator>(Panel1, QStringLiteral("DBNavigator1"), QRect(8, 8, 25 * int(buttons.size()), 25));
+    DBNavigator1->setVisibleButtons(buttons);
+    DBNavigator1->setHints(hints);
+    Label1 = caption(Panel1, QStringLiteral("Label1"), QStringLiteral("Termék mozgási tételeinek száma"), QRect(200, 3, 400, 17));
     Label1->setAlignment(Qt::AlignCenter);
-    Label2 = vem::forms::addLabel(panel, QStringLiteral("Label2"), QStringLiteral("0"), QRect(250, 21, 300, 17));
+    Label2 = vem::forms::addLabel(Panel1, QStringLiteral("Label2"), QStringLiteral("0"), QRect(200, 21, 400, 17));
     setTextColor(Label2, Qt::blue);
     Label2->setAlignment(Qt::AlignCenter);
-    BitBtn1 = addButton(panel, QStringLiteral("BitBtn1"), QStringLiteral("Befejezés"), QRect(682, 6, 96, 28),
+    BitBtn1 = addButton(Panel1, QStringLiteral("BitBtn1"), QStringLiteral("Befejezés"), QRect(682, 6, 96, 28),
                         QStringLiteral("Befejezés !"));
 
-    caption(this, QStringLiteral("Label7"), QStringLiteral("Kívánt rendezettség"), QRect(252, 48, 200, 15));
+    Label7 = caption(this, QStringLiteral("Label7"), QStringLiteral("Kívánt rendezettség"), QRect(252, 48, 200, 15));
     ComboBox1 = place<QComboBox>(this, QStringLiteral("ComboBox1"), QRect(252, 64, 200, 21));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
@@ -164,6 +165,13 @@ vem::db::Table* MovementListDialog::shownTable() const
     return m_shownSlot ? module().movementTable(*m_shownSlot) : nullptr;
 }
 
+void MovementListDialog::placeOrderBox(int x)
+{
+    Label7->move(x, Label7->y());
+    ComboBox1->move(x, ComboBox1->y());
+    SpeedButton2->move(x + ComboBox1->width() + 4, SpeedButton2->y());
+}
+
 void MovementListDialog::saveTableView()
 {
     m_saved.warehouseOrder = module().tbl_Vemsor->indexFieldNames();
@@ -180,6 +188,8 @@ void MovementListDialog::resetOrderBox()
     ComboBox1->setEditText(ComboBox1->itemText(0));
     m_appliedOrder = ComboBox1->itemText(0);
     m_shownSlot.reset();
+    Label5->clear();
+    Label2->setText(QStringLiteral("0"));
 }
 
 bool MovementListDialog::showWarehouseMovements(QChar slot, const QString& warehouseName, bool toFirst)
@@ -189,20 +199,24 @@ bool MovementListDialog::showWarehouseMovements(QChar slot, const QString& wareh
         return false;
     rows->setIndexFieldNames(QStringLiteral("TTSZ"));
     vem::db::DataSource* source = module().movementSource(slot);
-    DBGrid1->setDataSource(source);
-    DBNavigator1->setDataSource(source);
+    joinProduct(*rows, source);
     if (toFirst)
         rows->first();
+    DBGrid1->setDataSource(source);
+    DBNavigator1->setDataSource(source);
     m_shownSlot = slot;
     m_appliedOrder = vem::data::MovementListOrder().first().caption;
     Label5->setText(warehouseName);
-    // The product follows the grid: only the rows of the current row's name.
+    return true;
+}
+
+void MovementListDialog::joinProduct(vem::db::Table&, vem::db::DataSource* source)
+{
     vem::db::Table& products = *module().tbl_T_Termek;
     products.setIndexFieldNames(QStringLiteral("MEGN"));
     products.setMasterFields(QStringLiteral("MEGN"));
     products.setDetailFields(QStringLiteral("MEGN"));
     products.setMasterSource(source);
-    return true;
 }
 
 bool MovementListDialog::applyOrder(QChar slot)

@@ -13,11 +13,16 @@
 #include <optional>
 
 class QComboBox;
+class QFrame;
 class QLabel;
 class QPushButton;
 
 namespace vem::data {
 class TDataModule2;
+}
+
+namespace vem::db {
+class DataSource;
 }
 
 namespace vem::forms {
@@ -49,11 +54,12 @@ public:
     virtual void FormClose();
     void done(int result) override;
 
+    QFrame* Panel1; // the top strip
     vem::forms::DbNavigator* DBNavigator1;
-    QPushButton* SpeedButton1; // print
     QLabel* Label1;
     QLabel* Label2; // the row count
     QPushButton* BitBtn1; // Befejezés
+    QLabel* Label7; // the order box's caption
     QComboBox* ComboBox1; // the order
     QPushButton* SpeedButton2; // applies the order
     QPushButton* BitBtn4; // Akt. tétel megjelenítése
@@ -72,21 +78,28 @@ public:
     const QString& appliedOrder() const { return m_appliedOrder; }
 
 protected:
-    //! `transferView` is the object name of the transfer item view this list opens.
-    MovementListDialog(const QString& objectName, const QString& caption, const QString& transferView,
+    //! `transferView` is the object name of the transfer item view this list opens; the
+    //! navigator offers a refresh only when `refreshButton`.
+    MovementListDialog(const QString& objectName, const QString& caption, const QString& transferView, bool refreshButton,
                        QWidget* parent = nullptr);
 
     vem::data::TDataModule2& module() const;
     //! The shown warehouse's movement table; null before one is shown.
     vem::db::Table* shownTable() const;
 
+    //! Moves the order box, its caption and its button to `x`.
+    void placeOrderBox(int x);
     void saveTableView();
-    //! Selects "Tétel szám" in the order box and forgets the shown warehouse.
+    //! Selects "Tétel szám" in the order box and forgets the shown warehouse (no name, no count).
     void resetOrderBox();
-    //! Shows the slot's rows in item-number order (from the first row when asked) with the
-    //! product linked to them, and names the warehouse; nothing for a letter other than A to J.
-    //! The count is the caller's to set, after its refreshes.
+    //! Shows the slot's rows in item-number order (from the first row when asked), joined to the
+    //! product as the list does it, and names the warehouse; nothing for a letter other than A
+    //! to J. The count is the caller's to set, after its refreshes.
     bool showWarehouseMovements(QChar slot, const QString& warehouseName, bool toFirst);
+    //! Joins the rows about to be shown and the product, before the grid reads them. By default
+    //! the product table follows the grid's current row by name (the rows' product, or none
+    //! when it was renamed or deleted since).
+    virtual void joinProduct(vem::db::Table& rows, vem::db::DataSource* source);
     //! Gives the slot's table the order of the order box's entry; false when no entry matches.
     bool applyOrder(QChar slot);
     //! Marks the ten movement tables for reading again; only a shown one reads at once.
@@ -97,7 +110,7 @@ protected:
     void printShown(const std::optional<QString>& title);
 
 private:
-    void buildUi();
+    void buildUi(bool refreshButton);
 
     QString m_transferView;
     vem::data::TDataModule2* m_data = nullptr;

@@ -2,11 +2,11 @@
 // the product of the current row, printed as the movement list or opened row by row.
 #pragma once
 
-#include "movementviews/movement_list_dialog.h"
+#include "movementviews/named_warehouse_list.h"
 
 namespace vem::movementviews {
 
-class TForm84 : public MovementListDialog {
+class TForm84 : public NamedWarehouseList {
     Q_OBJECT
 public:
     explicit TForm84(QWidget* parent = nullptr);
@@ -18,17 +18,6 @@ public:
     void SpeedButton3Click();
     //! Applies the order named in ComboBox1 to the warehouse named in ComboBox2.
     void SpeedButton2Click();
-    //! Prints the shown rows.
-    void SpeedButton1Click();
-
-    QComboBox* ComboBox2; // the warehouse
-    QPushButton* SpeedButton3; // shows it
-
-private:
-    void FillWarehouseCombo();
-    //! The slot letter of the warehouse named `name`; none when there is none (a database
-    //! error is told first).
-    std::optional<QChar> FindNamedWarehouse(const QString& name);
 };
 
 } // namespace vem::movementviews

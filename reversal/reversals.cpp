@@ -83,15 +83,31 @@ Result holdingAfterRefusal(TDataModule2& data, const QString& productName, const
     }
 }
 
+// The locked row as read, refused when it is reversed or a reversal.
+MovementRow lockedRow(const Table& movements)
+{
+    const MovementRow row = vem::data::movementRowOf(movements);
+    if (row.STORNO || row.STORNOT)
+        throw refusal(Kind::AlreadyReversed, QStringLiteral("Sztornózott vagy sztornó tétel nem sztornózható !!!"));
+    return row;
+}
+
 // Locks the row of `productName` and `itemNumber` in `movements`; `missing` when there is none.
 MovementRow lockRow(Table& movements, const QString& productName, qint64 itemNumber, const BookingError& missing)
 {
     if (!movements.editByKey(QStringLiteral("MEGN;TTSZ"), {productName, double(itemNumber)}))
         throw missing;
-    const MovementRow row = vem::data::movementRowOf(movements);
-    if (row.STORNO || row.STORNOT)
-        throw refusal(Kind::AlreadyReversed, QStringLiteral("Sztornózott vagy sztornó tétel nem sztornózható !!!"));
-    return row;
+    return lockedRow(movements);
+}
+
+// Locks a row read earlier in this unit by what it held then, in one step; by its key when it
+// has changed since (then read as it is now).
+MovementRow lockReadRow(Table& movements, const QVariantMap& read, const QString& productName, qint64 itemNumber,
+                        const BookingError& missing)
+{
+    if (movements.editByValues(read))
+        return lockedRow(movements);
+    return lockRow(movements, productName, itemNumber, missing);
 }
 
 BookingError rowMissing()
@@ -118,7 +134,7 @@ ReversalResult reverseSingle(TDataModule2& data, QChar slot, const QString& ware
     findProduct(data, productName,
                 receipt ? QStringLiteral("Nem találhatók a kiválasztott termék adatai !!!")
                         : QStringLiteral("Nem találhatók a temék adatai, ezért a sztornózás nem hajtható végre !!!"));
-    vem::data::lockDocumentCounter(unit.connection(), slot);
+    const qint64 lastNumber = vem::data::lockDocumentCounter(unit.connection(), slot);
     vem::data::FindCurrentWarehouseRow(data, slot, warehouseName);
     const MovementRow reversed = lockRow(movements, productName, itemNumber, rowMissing());
     if (vem::data::MovementKindOf(reversed) != kind)
@@ -156,7 +172,7 @@ ReversalResult reverseSingle(TDataModule2& data, QChar slot, const QString& ware
         row.BEVBIZ = fitted(movements, QStringLiteral("BEVBIZ"), result.documentNumber);
         row.EC = texts.otherC.trimmed();
     }
-    vem::data::InsertMovementRow(data, slot, row);
+    vem::data::InsertMovementRow(data, slot, row, lastNumber);
     unit.commit();
     result.totalStock = productTotal(data, productName);
     return result;
@@ -165,6 +181,8 @@ ReversalResult reverseSingle(TDataModule2& data, QChar slot, const QString& ware
 // The transfer row chosen and its partner, the warehouses and slots of both sides.
 struct TransferRows {
     MovementRow chosen;
+    QVariantMap chosenColumns; // as read, to lock it by them
+
     bool chosenIsTarget = false; // it received the quantity
     double quantity = 0;
     QString otherWarehouse; // the chosen row's CRNEV: the partner's warehouse
@@ -213,7 +231,8 @@ TransferRows readTransfer(TDataModule2& data, QChar slot, const QString& product
     if (found.isEmpty())
         throw rowMissing();
     TransferRows t;
-    t.chosen = vem::data::movementRowOf(found.first());
+    t.chosenColumns = found.first();
+    t.chosen = vem::data::movementRowOf(t.chosenColumns);
     if (vem::data::MovementKindOf(t.chosen) != MovementKind::Transfer)
         throw rowMissing();
     if (t.chosen.STORNO || t.chosen.STORNOT)
@@ -246,8 +265,10 @@ TransferReversalResult reverseTransfer(TDataModule2& data, QChar slot, const QSt
 
     // Both counters rise; taken in slot order, they also keep both warehouses from going away:
     // read again under them, each must still hold the slot its row was found in.
-    vem::data::lockDocumentCounter(unit.connection(), std::min(slot, partnerSlot));
-    vem::data::lockDocumentCounter(unit.connection(), std::max(slot, partnerSlot));
+    const qint64 firstLast = vem::data::lockDocumentCounter(unit.connection(), std::min(slot, partnerSlot));
+    const qint64 secondLast = vem::data::lockDocumentCounter(unit.connection(), std::max(slot, partnerSlot));
+    const qint64 chosenLast = slot < partnerSlot ? firstLast : secondLast;
+    const qint64 partnerLast = slot < partnerSlot ? secondLast : firstLast;
     const QString ownWarehouse = warehouseName.trimmed();
     try {
         vem::data::FindCurrentWarehouseRow(data, slot, ownWarehouse);
@@ -262,15 +283,17 @@ TransferReversalResult reverseTransfer(TDataModule2& data, QChar slot, const QSt
 
     Table& chosenTable = *data.movementTable(slot);
     Table& partnerTable = *data.movementTable(partnerSlot);
-    const MovementRow chosen = lockRow(chosenTable, productName, itemNumber, sideMissing(chosenIsTarget));
+    const MovementRow chosen =
+        lockReadRow(chosenTable, t.chosenColumns, productName, itemNumber, sideMissing(chosenIsTarget));
     if (!sameTransfer(chosen, t.chosen))
         throw refusal(Kind::RowChanged, QStringLiteral("Az átvezetés adatai időközben megváltoztak !!!"));
-    const MovementRow found = vem::data::FindTransferPartner(data, slot, chosen, partnerSlot, ownWarehouse);
-    if (!partnerTable.editByKey(QStringLiteral("MEGN;TTSZ;RKBIZ"), {found.MEGN, double(found.TTSZ), found.RKBIZ}))
+    QVariantMap partnerColumns;
+    const MovementRow found = vem::data::FindTransferPartner(data, slot, chosen, partnerSlot, ownWarehouse, &partnerColumns);
+    // Locked by what it held when found; changed since, by its key and transfer number.
+    if (!partnerTable.editByValues(partnerColumns)
+        && !partnerTable.editByKey(QStringLiteral("MEGN;TTSZ;RKBIZ"), {found.MEGN, double(found.TTSZ), found.RKBIZ}))
         throw sideMissing(!chosenIsTarget);
-    const MovementRow partner = vem::data::movementRowOf(partnerTable);
-    if (partner.STORNO || partner.STORNOT)
-        throw refusal(Kind::AlreadyReversed, QStringLiteral("Sztornózott vagy sztornó tétel nem sztornózható !!!"));
+    const MovementRow partner = lockedRow(partnerTable);
 
     const MovementRow& sourceRow = chosenIsTarget ? partner : chosen;
     const MovementRow& targetRow = chosenIsTarget ? chosen : partner;
@@ -334,8 +357,8 @@ TransferReversalResult reverseTransfer(TDataModule2& data, QChar slot, const QSt
     issuing.TTSZ = r.target.newItem;
     issuing.KIVET = r.quantity;
     issuing.KESZL = r.target.stockAfter;
-    vem::data::InsertMovementRow(data, r.source.slot, row);
-    vem::data::InsertMovementRow(data, r.target.slot, issuing);
+    vem::data::InsertMovementRow(data, r.source.slot, row, chosenIsTarget ? partnerLast : chosenLast);
+    vem::data::InsertMovementRow(data, r.target.slot, issuing, chosenIsTarget ? chosenLast : partnerLast);
     unit.commit();
     return r;
 }

@@ -5,7 +5,6 @@
 #include "data/module/data_module.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
-#include "platform/db/unit_of_work.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/db_memo.h"
 #include "platform/forms/focus_next.h"
@@ -102,7 +101,6 @@ struct Partner {
 Partner findPartner(vem::data::TDataModule2& data, QChar slot, const QString& warehouse, const MovementRow& chosen)
 {
     const BookingError noWarehouse = refusal(Kind::PartnerWarehouseNotFound, QStringLiteral("Nem találhatók a célvemsor adatai !!!"));
-    vem::db::UnitOfWork look(*data.UniConnection1);
     Partner p;
     try {
         p.slot = vem::data::FindTargetWarehouseRow(data, chosen.CRNEV.trimmed()).slot;

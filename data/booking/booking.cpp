@@ -157,7 +157,7 @@ MovementRow movementRowOf(const Table& movements)
 }
 
 MovementRow FindTransferPartner(TDataModule2& data, QChar rowSlot, const MovementRow& row, QChar partnerSlot,
-                                const QString& warehouseName)
+                                const QString& warehouseName, QVariantMap* columns)
 {
     // A receiving row's partner issued what it received, an issuing row's received it.
     const bool receiving = row.BEVET > 0;
@@ -166,17 +166,17 @@ MovementRow FindTransferPartner(TDataModule2& data, QChar rowSlot, const Movemen
         throw BookingError(BookingError::Kind::NoQuantity, errorCaption,
                            QStringLiteral("Az átvezetés mennyisége nem állapítható meg !!!"));
     Table& partners = movementTableOf(data, partnerSlot);
-    QList<MovementRow> candidates;
-    for (const QVariantMap& columns : partners.rowsByKey(QStringLiteral("RKBIZ;MEGN"), {row.RKBIZ, row.MEGN})) {
-        const MovementRow candidate = movementRowOf(columns);
+    QList<std::pair<MovementRow, QVariantMap>> candidates;
+    for (const QVariantMap& read : partners.rowsByKey(QStringLiteral("RKBIZ;MEGN"), {row.RKBIZ, row.MEGN})) {
+        const MovementRow candidate = movementRowOf(read);
         if (partnerSlot == rowSlot && candidate.TTSZ == row.TTSZ)
             continue;
         if (float(receiving ? candidate.KIVET : candidate.BEVET) == float(quantity))
-            candidates << candidate;
+            candidates.append({candidate, read});
     }
     if (candidates.size() > 1) {
         const QString own = warehouseName.trimmed();
-        candidates.removeIf([&](const MovementRow& c) { return c.CRNEV.trimmed() != own; });
+        candidates.removeIf([&](const auto& c) { return c.first.CRNEV.trimmed() != own; });
         if (candidates.size() != 1)
             throw BookingError(BookingError::Kind::PartnerAmbiguous, errorCaption,
                                QStringLiteral("Az átvezetés párja nem azonosítható !!!"));
@@ -184,7 +184,9 @@ MovementRow FindTransferPartner(TDataModule2& data, QChar rowSlot, const Movemen
     if (candidates.isEmpty())
         throw BookingError(BookingError::Kind::PartnerNotFound, errorCaption,
                            QStringLiteral("Nem találhatók a célvemsorban a tétel adatai !!!"));
-    return candidates.first();
+    if (columns)
+        *columns = candidates.first().second;
+    return candidates.first().first;
 }
 
 // ---- the refusals ----
@@ -384,17 +386,19 @@ const QString& WarehouseRow::prefix(MovementKind kind) const
 namespace {
 
 // The warehouse rows named `name` as committed now, by slot letter; a plain read in the unit's
-// transaction: the warehouse dialogs may hold a Vemsor row locked for minutes. A database
-// error is refused as `kind` with `lookupCaption`, as a lookup that found nothing.
+// transaction (the warehouse dialogs may hold a Vemsor row locked for minutes), or on the shared
+// connection where a dialog only shows what it found. A database error is refused as `kind` with
+// `lookupCaption`, as a lookup that found nothing.
 QList<WarehouseRow> warehouseRowsNamed(TDataModule2& data, const QString& name, BookingError::Kind kind,
                                        const QString& lookupCaption)
 {
     QList<WarehouseRow> rows;
     try {
-        QSqlQuery q = unitConnection(data).exec(
-            QStringLiteral("SELECT `RNEV`, `VEMZKOD`, `BBIZETAG`, `KBIZETAG`, `RKBIZETAG` FROM `Vemsor`"
-                           " WHERE `RNEV` = CONVERT(? USING latin2) COLLATE latin2_bin ORDER BY `VEMZKOD`"),
-            {name}, QStringLiteral("warehouse"));
+        const QString sql = QStringLiteral("SELECT `RNEV`, `VEMZKOD`, `BBIZETAG`, `KBIZETAG`, `RKBIZETAG` FROM `Vemsor`"
+                                           " WHERE `RNEV` = CONVERT(? USING latin2) COLLATE latin2_bin ORDER BY `VEMZKOD`");
+        vem::db::UnitOfWork* unit = data.UniConnection1->activeUnit();
+        QSqlQuery q = unit ? unit->connection().exec(sql, {name}, QStringLiteral("warehouse"))
+                           : data.UniConnection1->exec(sql, {name}, QStringLiteral("warehouse"));
         while (q.next())
             rows.append({q.value(0).toString(), slotLetterOf(q.value(1).toString()), q.value(2).toString(),
                          q.value(3).toString(), q.value(4).toString()});
@@ -452,10 +456,7 @@ double UpdateProductStock(TDataModule2& data, QChar slot, double stockChange, do
     return before;
 }
 
-namespace {
-
-// InsertMovementRow with the slot's counter already locked in this unit and read as `last`.
-void insertCountedMovementRow(TDataModule2& data, QChar slot, const MovementRow& row, qint64 last)
+void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row, qint64 last)
 {
     PooledConnection& unit = unitConnection(data);
     Table& movements = movementTableOf(data, slot);
@@ -493,11 +494,9 @@ void insertCountedMovementRow(TDataModule2& data, QChar slot, const MovementRow&
     movements.post();
 }
 
-} // namespace
-
 void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row)
 {
-    insertCountedMovementRow(data, slot, row, lockDocumentCounter(unitConnection(data), slot));
+    InsertMovementRow(data, slot, row, lockDocumentCounter(unitConnection(data), slot));
 }
 
 void SetDocumentPrinted(TDataModule2& data, QChar slot, const QString& productName, qint64 itemNumber)
@@ -620,7 +619,7 @@ BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& wareho
         row.KIVBIZ = result.documentNumber;
         row.EC = entry.jobNumber.trimmed();
     }
-    insertCountedMovementRow(data, slot, row, lastNumber);
+    InsertMovementRow(data, slot, row, lastNumber);
     commitBooking(unit, data,
                   {slot, row.MEGN, row.TTSZ, receipt ? QStringLiteral("BEVBIZ") : QStringLiteral("KIVBIZ"), result.documentNumber});
     result.totalStock = totalStockAfter(*data.tbl_T_Termek, entry.productName);
@@ -705,8 +704,8 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
     receiving.TTSZ = result.target.itemNumber;
     receiving.BEVET = entry.quantity;
     receiving.KESZL = result.target.stockAfter;
-    insertCountedMovementRow(data, sourceSlot, row, sourceLast);
-    insertCountedMovementRow(data, targetSlot, receiving, targetLast);
+    InsertMovementRow(data, sourceSlot, row, sourceLast);
+    InsertMovementRow(data, targetSlot, receiving, targetLast);
     commitBooking(unit, data, {sourceSlot, row.MEGN, row.TTSZ, QStringLiteral("RKBIZ"), result.documentNumber});
     result.source.totalStock = result.target.totalStock = totalStockAfter(product, entry.productName);
     return result;

@@ -143,9 +143,10 @@ MovementRow movementRowOf(const vem::db::Table& movements);
 //! the row itself; among several, the one whose CRNEV is `warehouseName` (the row's own
 //! warehouse). Read by key as stored now, without reading the movement table; in the unit of
 //! work in progress when there is one. Throws BookingError PartnerNotFound, PartnerAmbiguous,
-//! and NoQuantity for a row with neither BEVET nor KIVET above 0.
+//! and NoQuantity for a row with neither BEVET nor KIVET above 0. `columns`, when given, gets
+//! the partner's columns as read (to lock it by them: Table::editByValues).
 MovementRow FindTransferPartner(TDataModule2& data, QChar rowSlot, const MovementRow& row, QChar partnerSlot,
-                                const QString& warehouseName);
+                                const QString& warehouseName, QVariantMap* columns = nullptr);
 
 // ---- the refusals a dialog checks before booking and the booking checks again ----
 
@@ -176,7 +177,8 @@ struct WarehouseRow {
     const QString& prefix(MovementKind kind) const;
 };
 //! Reads the current warehouse's row, whose slot is `slot` and whose RNEV is `warehouseName`
-//! (names may repeat), from the server in the unit of work's transaction, without locking it.
+//! (names may repeat), from the server in the unit of work's transaction (outside a unit, as
+//! committed now on the shared connection), without locking it.
 //! Throws WarehouseNotFound; on a database error with the lookup caption "Vemsor adat keresés:".
 WarehouseRow FindCurrentWarehouseRow(TDataModule2& data, QChar slot, const QString& warehouseName);
 //! Reads the row of the warehouse named `targetName` as FindCurrentWarehouseRow does (of several
@@ -199,6 +201,9 @@ constexpr qint64 documentCounterLimit = 16777216;
 //! Raises the slot's document counter and inserts `row` with all its columns into the slot's
 //! movement table; the new row becomes the table object's current row. Needs a unit of work.
 void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row);
+//! The same in a unit that has locked the slot's counter already (lockDocumentCounter) and read
+//! `lastNumber` from it: the counter is not locked a second time.
+void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row, qint64 lastNumber);
 //! Sets BIZNYOMT on the movement row of `productName` and `itemNumber` in its own short
 //! transaction, and makes it the current row of the slot's table object.
 void SetDocumentPrinted(TDataModule2& data, QChar slot, const QString& productName, qint64 itemNumber);

@@ -112,7 +112,9 @@ void buildSignatures(Band& detail, const QString& signedBy)
                     centred);
 }
 
-void buildFooter(Layout& layout)
+} // namespace
+
+void buildMovementDocumentFooter(Layout& layout)
 {
     Band& footer = layout.addBand(BandKind::PageFooter, QStringLiteral("QRBand3"), 10.6 / mmPer(layout.unit()));
     footer.setLineTop(true);
@@ -124,8 +126,6 @@ void buildFooter(Layout& layout)
                          TextStyle(style).setAlignment(Qt::AlignRight));
     footer.addLabel(QStringLiteral("QRLabel3"), inUnit(footer, 179.9, 1.3, 9.0, kLine), QStringLiteral(". oldal"), style);
 }
-
-} // namespace
 
 ProductPart readProductPart(const vem::db::Table& products, const QString& shownName)
 {
@@ -159,7 +159,7 @@ void buildMovementDocument(Layout& layout, const MovementDocumentTexts& texts,
     buildProduct(detail);
     movementPart(detail);
     buildSignatures(detail, texts.signedBy);
-    buildFooter(layout);
+    buildMovementDocumentFooter(layout);
     layout.validate();
 }
 

@@ -62,6 +62,10 @@ struct MovementDocumentTexts {
 void buildMovementDocument(vem::report::Layout& layout, const MovementDocumentTexts& texts,
                            const std::function<void(vem::report::Band& detail)>& movementPart);
 
+//! The footer every movement document shares: the print time, a fixed centred line, the page
+//! number and ". oldal", over a line along its top.
+void buildMovementDocumentFooter(vem::report::Layout& layout);
+
 //! One line of a movement part: a bold caption and its bold italic value on one line, both
 //! underlined where the line stands out. A value width of 0 makes it as wide as its text.
 struct MovementLine {

@@ -1,6 +1,7 @@
 // The movement list layout and its print.
 #include "data/documents/movement_list_report.h"
 
+#include "data/documents/page_footer.h"
 #include "platform/report/preview_window.h"
 #include "platform/report/table_snapshot.h"
 
@@ -91,15 +92,7 @@ void buildDetail(Layout& layout)
 
 void buildFooter(Layout& layout)
 {
-    Band& footer = layout.addBand(BandKind::PageFooter, QStringLiteral("QRBand3"), 10.6);
-    footer.setLineTop(true);
-    const TextStyle style = TextStyle::of(9, FontFlag::Bold | FontFlag::Italic);
-    footer.addSystemData(QStringLiteral("QRSysData1"), {0.0, 1.3, 31.5, kLine}, SystemField::DateTime, style);
-    footer.addLabel(QStringLiteral("QRLabel2"), {31.8, 1.3, 131.0, kLine}, QStringLiteral("Vemsor raktári nyilvántartás"),
-                    TextStyle::of(9, FontFlag::Bold, Qt::AlignHCenter));
-    footer.addSystemData(QStringLiteral("QRSysData2"), {163.0, 1.3, 16.9, kLine}, SystemField::PageNumber,
-                         TextStyle(style).setAlignment(Qt::AlignRight));
-    footer.addLabel(QStringLiteral("QRLabel3"), {179.9, 1.3, 9.0, kLine}, QStringLiteral(". oldal"), style);
+    Band& footer = addPageNumberFooter(layout, QStringLiteral("Vemsor raktári nyilvántartás"));
     footer.addLabel(QStringLiteral("QRLabel4"), {31.8, 5.8, 131.0, kLine}, QStringLiteral("Vemsori mozgások listája"),
                     TextStyle::of(8, FontFlag::Bold | FontFlag::Italic, Qt::AlignHCenter));
 }

@@ -59,7 +59,16 @@ TDataModule2::TDataModule2(QObject* parent)
     wireHandlers();
 }
 
-TDataModule2::~TDataModule2() = default;
+TDataModule2::~TDataModule2()
+{
+    // A table object may still hold a row (an open transaction on a pool connection of the
+    // shared connection). Children go in the order they were made, the connection first, so the
+    // tables and their sources go here, giving their locks back while the connection still lives.
+    qDeleteAll(m_sources);
+    m_sources.clear();
+    qDeleteAll(m_tables);
+    m_tables.clear();
+}
 
 void TDataModule2::createTables()
 {

@@ -67,4 +67,9 @@ std::optional<MovementListOrderEntry> movementListOrderOf(const QString& caption
     return std::nullopt;
 }
 
+QString ProductMovementFilter(const QString& name)
+{
+    return QStringLiteral("MEGN = '%1'").arg(QString(name).replace(u'\'', QStringLiteral("''")));
+}
+
 } // namespace vem::data

@@ -25,4 +25,8 @@ const QList<MovementListOrderEntry>& MovementListOrder();
 //! The entry whose caption equals `caption` exactly; none for any other text.
 std::optional<MovementListOrderEntry> movementListOrderOf(const QString& caption);
 
+//! The filter text that lets through the movement rows of the product named `name`, letter for
+//! letter: the name is a quoted literal, never a pattern.
+QString ProductMovementFilter(const QString& name);
+
 } // namespace vem::data

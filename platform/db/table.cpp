@@ -1144,8 +1144,10 @@ void Table::setView(const TableView& view)
         m_detailFields = view.detailFields;
         connectMaster();
         // Rows read through the previous link are one master's rows: no new filter or link
-        // can pick among them in memory.
-        if (m_loaded && m_scope.linked)
+        // can pick among them in memory. A link coming into force reads its master's rows only
+        // (by the detail's index), however many rows were held before: no sorting, no keeping
+        // of every master's rows.
+        if (m_loaded && (m_scope.linked || linkInForce()))
             markStale(CursorAfterRead::SameValues);
     }
     setIndexFieldNames(view.indexFieldNames);

@@ -149,9 +149,10 @@ public:
     bool findNearest(const QVariantList& values);
 
     // ---- master-detail ----
-    // A detail whose rows were read before the link came into force keeps them and follows the
-    // master in memory. Otherwise it reads, at each move of the master, only the rows of the
-    // master's values; ending the link then reads every row at next use. A read that fails while
+    // A detail whose rows were read before the link came into force through these setters keeps
+    // them and follows the master in memory (setView reads the master's rows only). Otherwise
+    // it reads, at each move of the master, only the rows of the master's values; ending the
+    // link then reads every row at next use. A read that fails while
     // following the master leaves the detail empty and goes to the error route (routeError).
     void setMasterSource(DataSource* source);
     DataSource* masterSource() const { return m_masterSource; }
@@ -163,7 +164,8 @@ public:
     // ---- the view as one value ----
     TableView view() const;
     //! Puts back a view: re-sorts only when the order changed, reads again only when the filter
-    //! or the link changed.
+    //! or the link changed. A link that comes into force reads only the master's rows, even when
+    //! every row was held.
     void setView(const TableView& view);
 
     // ---- editing ----
@@ -185,6 +187,10 @@ public:
     //! rows are next read. False when no row holds the values (nothing changes). A row held by
     //! another user goes to the edit error hook as edit() does.
     bool editByKey(const QString& fields, const QVariantList& values);
+    //! The same for the row holding exactly the values of `row` (every column by name, as
+    //! rowsByKey gave it): locked by what it holds in one step. False when no row holds them now
+    //! (changed or gone since it was read).
+    bool editByValues(const QVariantMap& row);
     //! The rows whose `fields` hold `values` (compared as editByKey compares them), each by column
     //! name (NULL invalid, pictures left out), read plainly as stored now, without reading the
     //! table's rows or moving the cursor: inside the unit of work in progress, else on the shared
@@ -324,6 +330,10 @@ private:
     std::optional<QVector<QVariant>> lockWhere(PooledConnection& lock, const Identity& id, const QString& order);
     //! Locks the first row `id` finds; nullopt when there is none; DbError 1205 when it is held.
     std::optional<QVector<QVariant>> lockFirstByKey(PooledConnection& lock, const Identity& id);
+    //! editByKey and editByValues once the row is known by `columns` of `keyValues`: locks it
+    //! with `lockRowOn` (in the unit in progress or a transaction of its own) and edits it.
+    bool editLocked(const std::vector<int>& columns, const QVector<QVariant>& keyValues,
+                    const std::function<std::optional<QVector<QVariant>>(PooledConnection&)>& lockRowOn);
     //! The loaded row holding `values` in `columns`: the only one, else the one that holds
     //! `whole` (the row as locked) in every column; -1 when none can be told apart.
     int findStoredRow(const std::vector<int>& columns, const QVector<QVariant>& values, const QVector<QVariant>& whole) const;

@@ -453,11 +453,34 @@ bool Table::editByKey(const QString& fields, const QVariantList& values)
     for (size_t i = 0; i < columns.size(); ++i)
         keyValues[columns[i]] = checkedValue(columns[i], values[qsizetype(i)]);
     const Identity id = identityOfColumns(columns, keyValues);
+    return editLocked(columns, keyValues, [&](PooledConnection& lock) { return lockFirstByKey(lock, id); });
+}
+
+bool Table::editByValues(const QVariantMap& row)
+{
+    if (!isOpen())
+        throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
+    checkBrowseMode();
+    QVector<QVariant> values(m_columns.size());
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].type != ColumnType::Blob)
+            values[c] = checkedValue(c, row.value(m_columns[c].name));
+    std::vector<int> keys(m_keyColumns.begin(), m_keyColumns.end());
+    if (keys.empty())
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (m_columns[c].type != ColumnType::Blob)
+                keys.push_back(c);
+    return editLocked(keys, values, [&](PooledConnection& lock) { return lockByValues(lock, values); });
+}
+
+bool Table::editLocked(const std::vector<int>& columns, const QVector<QVariant>& keyValues,
+                       const std::function<std::optional<QVector<QVariant>>(PooledConnection&)>& lockRowOn)
+{
     std::optional<QVector<QVariant>> locked;
     for (;;) {
         try {
             if (UnitOfWork* unit = m_connection.activeUnit()) {
-                locked = lockFirstByKey(unit->connection(), id);
+                locked = lockRowOn(unit->connection());
                 if (locked) {
                     m_unit = unit;
                     unit->enlist(this);
@@ -465,7 +488,7 @@ bool Table::editByKey(const QString& fields, const QVariantList& values)
             } else {
                 auto lock = std::make_unique<PooledConnection>(m_connection.acquire());
                 lock->begin(QStringLiteral("edit"));
-                locked = lockFirstByKey(*lock, id);
+                locked = lockRowOn(*lock);
                 if (locked)
                     m_lock = std::move(lock);
             }

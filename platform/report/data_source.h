@@ -47,19 +47,28 @@ public:
     virtual void freeze() {}
 };
 
+//! Which rows of a table that is the detail of another a band reads.
+enum class LinkedRows {
+    InView,      //!< the rows the link lets through now (a detail band: one master's rows)
+    EveryMaster, //!< every master's rows, the link told through masterLink() (a sub-detail band)
+};
+
 //! How a band gets its rows: opened when a document is prepared, so every document has a
 //! cursor (and a snapshot) of its own. An unbound binding prints its band once.
 class DataBinding {
 public:
     //! Opens a cursor over the rows as they are now; `fields` are those the document reads.
-    using Opener = std::function<std::unique_ptr<DataSource>(const QStringList& fields)>;
+    using Opener = std::function<std::unique_ptr<DataSource>(const QStringList& fields, LinkedRows rows)>;
 
     DataBinding() = default;
     explicit DataBinding(Opener opener) : m_opener(std::move(opener)) {}
 
     bool isBound() const { return bool(m_opener); }
     //! Null when unbound.
-    std::unique_ptr<DataSource> open(const QStringList& fields) const { return m_opener ? m_opener(fields) : nullptr; }
+    std::unique_ptr<DataSource> open(const QStringList& fields, LinkedRows rows = LinkedRows::InView) const
+    {
+        return m_opener ? m_opener(fields, rows) : nullptr;
+    }
 
 private:
     Opener m_opener;

@@ -72,7 +72,7 @@ Document::Document(const Layout& layout, const DocumentOptions& options) : d(std
         if (b.link())
             for (const QString& f : b.link()->detailFields)
                 addField(fields, f);
-        DataSource* source = d->subSources.emplace_back(b.data().open(fields)).get();
+        DataSource* source = d->subSources.emplace_back(b.data().open(fields, LinkedRows::EveryMaster)).get();
         requireFields(fields, source, name, b.name());
         subs.push_back(source);
         const std::optional<MasterLink> link = b.link() ? b.link() : (source ? source->masterLink() : std::nullopt);
@@ -89,7 +89,7 @@ Document::Document(const Layout& layout, const DocumentOptions& options) : d(std
         if (b.kind() == BandKind::Detail)
             detail = &b;
     if (detail) {
-        d->master = detail->data().open(masterFields);
+        d->master = detail->data().open(masterFields, LinkedRows::InView);
         requireFields(masterFields, d->master.get(), name, detail->name());
     }
     d->paginator = std::make_unique<Paginator>(d->layout, d->master.get(), subs, options.printTime);

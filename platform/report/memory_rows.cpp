@@ -64,7 +64,7 @@ void MemoryRowsCursor::seek(qsizetype position)
 DataBinding rowsOf(const MemoryRows& rows)
 {
     auto shared = std::make_shared<const MemoryRows>(rows);
-    return DataBinding([shared](const QStringList&) { return std::make_unique<MemoryRowsCursor>(shared); });
+    return DataBinding([shared](const QStringList&, LinkedRows) { return std::make_unique<MemoryRowsCursor>(shared); });
 }
 
 } // namespace vem::report

@@ -26,7 +26,7 @@ QStringList splitNames(const QString& names)
 
 } // namespace
 
-TableSnapshot::TableSnapshot(vem::db::Table& table, const QStringList& fields) : m_table(&table)
+TableSnapshot::TableSnapshot(vem::db::Table& table, const QStringList& fields, LinkedRows rows) : m_table(&table)
 {
     const QList<vem::db::Column>& columns = table.columns();
     auto addColumn = [&](int c) {
@@ -58,13 +58,13 @@ TableSnapshot::TableSnapshot(vem::db::Table& table, const QStringList& fields) :
 
     const vem::db::TableView view = table.view();
     const bool linked = view.masterSource && !view.masterFields.isEmpty() && !view.detailFields.isEmpty();
-    if (linked && table.state() == vem::db::TableState::Browse) {
+    if (linked && rows == LinkedRows::EveryMaster && table.state() == vem::db::TableState::Browse) {
         // Every master's rows, copied whole while the link is lifted, then the link put back.
         m_link = MasterLink{splitNames(view.masterFields), splitNames(view.detailFields)};
         table.setMasterSource(nullptr);
         try {
             table.readRows();
-        m_rowCount = table.recordCount();
+            m_rowCount = table.recordCount();
             copyRows(m_rowCount);
         } catch (...) {
             // The link is in force again whatever the read met; the first error is the one told.
@@ -79,6 +79,9 @@ TableSnapshot::TableSnapshot(vem::db::Table& table, const QStringList& fields) :
     } else {
         table.readRows();
         m_rowCount = table.recordCount();
+        // One master's rows, which the next move of the master replaces: copied now.
+        if (linked)
+            copyRows(m_rowCount);
     }
     auto changed = [this] { m_tableChanged = true; };
     m_watch[0] = QObject::connect(&table, &vem::db::Table::afterRefresh, changed);
@@ -230,10 +233,10 @@ QByteArray TableSnapshot::blob(QStringView field) const
 DataBinding snapshotOf(vem::db::Table& table)
 {
     QPointer<vem::db::Table> guarded(&table);
-    return DataBinding([guarded](const QStringList& fields) -> std::unique_ptr<DataSource> {
+    return DataBinding([guarded](const QStringList& fields, LinkedRows rows) -> std::unique_ptr<DataSource> {
         if (!guarded)
             throw LayoutError(QStringLiteral("the table object bound to the report no longer exists"));
-        return std::make_unique<TableSnapshot>(*guarded, fields);
+        return std::make_unique<TableSnapshot>(*guarded, fields, rows);
     });
 }
 

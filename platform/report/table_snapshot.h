@@ -16,15 +16,17 @@ namespace vem::report {
 
 class TableSnapshot : public DataSource {
 public:
-    //! The rows the table shows now (through its filter, in its order), with the columns
-    //! `fields` (every column when empty). Values are copied as they are first read, a few
-    //! hundred rows at a time, until freeze() copies the rest; so between the two nothing may
-    //! change the table (Document and the preview see to it). A table that is a detail of
-    //! another (a master link in force) is copied whole at once, every master's rows, and
-    //! reports its link through masterLink(). Pictures (LONGBLOB) are not copied: blob() reads
-    //! the row's picture from the table when asked, finding the row again by its key columns
-    //! if the table has changed, and gives nothing while the table is being edited.
-    TableSnapshot(vem::db::Table& table, const QStringList& fields);
+    //! The rows the table shows now (through its filter and its master link, in its order),
+    //! with the columns `fields` (every column when empty). Values are copied as they are first
+    //! read, a few hundred rows at a time, until freeze() copies the rest; so between the two
+    //! nothing may change the table (Document and the preview see to it). A detail's rows (a
+    //! master link in force) are one master's rows and are copied at once. Asked for
+    //! EveryMaster, a detail is copied whole at once instead, every master's rows, with its
+    //! link lifted meanwhile, and reports the link through masterLink(). Pictures (LONGBLOB)
+    //! are not copied: blob() reads the row's picture from the table when asked, finding the
+    //! row again by its key columns if the table has changed, and gives nothing while the
+    //! table is being edited.
+    TableSnapshot(vem::db::Table& table, const QStringList& fields, LinkedRows rows = LinkedRows::InView);
     ~TableSnapshot() override;
 
     void first() override { m_pos = 0; }
@@ -70,8 +72,9 @@ private:
     qsizetype m_pos = 0;
 };
 
-//! Binds a band to a snapshot of `table`, taken when a document is prepared. Preparing a
-//! document after the table object is gone throws LayoutError.
+//! Binds a band to a snapshot of `table`, taken when a document is prepared: a detail band's
+//! holds the rows in view, a sub-detail band's every master's rows. Preparing a document after
+//! the table object is gone throws LayoutError.
 DataBinding snapshotOf(vem::db::Table& table);
 
 } // namespace vem::report

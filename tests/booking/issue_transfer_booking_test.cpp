@@ -37,12 +37,7 @@ namespace {
 
 const QString product = QStringLiteral("Csavar");
 
-// A workstation that gives up a product row still held when the test ends, also after a failed
-// check: the data module's pool connections go before its table objects.
-struct DataWorkstation : vem::test::DataWorkstation {
-    using vem::test::DataWorkstation::DataWorkstation;
-    ~DataWorkstation() { data->tbl_T_Termek->cancel(); }
-};
+using vem::test::DataWorkstation;
 
 // Every slot's stock, item number and counter differ, so that a write into the wrong slot shows.
 int index(QChar slot)

@@ -33,11 +33,7 @@ namespace {
 const QString product = QStringLiteral("Csavar");
 const QString lockedQuestion = QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?");
 
-// Gives up a product row still held when the test ends: the pool connections go before the tables.
-struct DataWorkstation : vem::test::DataWorkstation {
-    using vem::test::DataWorkstation::DataWorkstation;
-    ~DataWorkstation() { data->tbl_T_Termek->cancel(); }
-};
+using vem::test::DataWorkstation;
 
 QString warehouseOf(QChar slot)
 {

@@ -179,6 +179,41 @@ private Q_SLOTS:
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT BEVET FROM Mozg WHERE MEGN = 'Őrlő'")), QStringList{QStringLiteral("4")});
     }
 
+    // A row read by key is locked by what it held: the very row (not another of its key), in one
+    // step; changed since, nothing is locked; held by another workstation, the edit error.
+    void lockedByTheValuesRead()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, movesTable, movesRows, QStringLiteral("INSERT INTO Mozg VALUES ('csavar',2,9,NULL)"));
+        Workstation a(*db), b(*db);
+        auto movesA = a.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        auto movesB = b.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        const QList<QVariantMap> read = movesA->rowsByKey(QStringLiteral("MEGN;TTSZ"), {QStringLiteral("csavar"), 2});
+        QCOMPARE(read.size(), 2);
+        const QVariantMap second = read[0].value(QStringLiteral("BEVET")).toDouble() == 9 ? read[0] : read[1];
+        {
+            UnitOfWork unit(a.connection);
+            QVERIFY(movesA->editByValues(second));
+            QCOMPARE(movesA->asFloat(u"BEVET"), 9.0);
+            QVERIFY(movesA->isNull(u"BIZNYOMT"));
+            QList<DbError> seen;
+            movesB->onEditError = [&](Table&, const DbError& e) {
+                seen << e;
+                return ErrorAction::Abandon;
+            };
+            QVERIFY_THROWS_EXCEPTION(SilentAbort, movesB->editByValues(second));
+            QCOMPARE(seen.size(), 1);
+            QVERIFY(seen.first().isLockConflict());
+            movesA->setValue(u"BIZNYOMT", true);
+            movesA->post();
+            unit.commit();
+        }
+        QCOMPARE(storedRows(*db, QStringLiteral("WHERE MEGN = 'csavar' AND TTSZ = 2")), (QStringList{"2|0", "3|0", "9|1"})); // Csavar (3) shares the key in the server's collation
+        // Changed since it was read: not locked, nothing changes.
+        QVERIFY(!movesB->editByValues(second));
+        QCOMPARE(movesB->state(), TableState::Browse);
+    }
+
     void locateBySeveralColumns_data()
     {
         QTest::addColumn<QStringList>("fields");

@@ -242,12 +242,21 @@ private Q_SLOTS:
         QVERIFY(!moves->rowsRead());
         QCOMPARE(moves->recordCount(), 8);
 
-        // A detail that holds every row keeps them and follows the master in memory.
+        // Linked in one step, a detail that held every row reads only the master's rows.
         moves->readRows();
-        moves->setView(linked);
         QCOMPARE(moves->rowsHeld(), 8);
-        products->first();
+        products->first(); // anya
+        moves->setView(linked);
+        QCOMPARE(moves->rowsHeld(), 1);
         QCOMPARE(column(*moves, u"MEGN"), QStringList{QStringLiteral("anya")});
+
+        // Linked step by step, it keeps every row and follows the master in memory.
+        moves->setMasterSource(nullptr);
+        moves->readRows();
+        moves->setMasterSource(&source);
+        QCOMPARE(moves->rowsHeld(), 8);
+        products->next();
+        QCOMPARE(column(*moves, u"TTSZ"), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
         QCOMPARE(moves->rowsHeld(), 8);
     }
 

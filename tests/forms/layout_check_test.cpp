@@ -7,7 +7,9 @@
 #include "tests/support/dialog_script.h"
 #include "tests/support/layout_check.h"
 
+#include "data/module/data_module.h"
 #include "data/module/workstation.h"
+#include "platform/db/table.h"
 #include "platform/forms/db_grid.h"
 #include "platform/ui/dialog_font.h"
 
@@ -111,6 +113,46 @@ void scrollToReversal(QWidget* window)
     QCoreApplication::processEvents();
 }
 
+// An item view opened again for the seeded receipt: from the movement list showing it, or from
+// the stock card's grid on it with its product current.
+void openItemView(QWidget* view, bool fromStockCard)
+{
+    auto* data = vem::ui::form<vem::data::TDataModule2>();
+    QVERIFY(data);
+    QDialog* list = nullptr;
+    if (fromStockCard) {
+        auto* card = qobject_cast<QWidget*>(vem::ui::formByName(QStringLiteral("Form86")));
+        QVERIFY(card);
+        card->findChild<vem::forms::DbGrid*>(QStringLiteral("DBGrid1"))->setDataSource(data->movementSource(u'A'));
+        QVERIFY(data->tbl_T_Termek->locate(u"MEGN", QStringLiteral("Hőszigetelt ablakkeret 120x140")));
+    } else {
+        list = qobject_cast<QDialog*>(vem::ui::formByName(QStringLiteral("Form84")));
+        QVERIFY(list);
+        list->show();
+    }
+    QVERIFY(data->movementTable(u'A')->locate(u"TTSZ", 234567));
+    view->hide();
+    view->show();
+    if (list)
+        list->reject();
+    QCoreApplication::processEvents();
+}
+
+// The transfer item view of the warehouse movement list, opened again for the seeded transfer's
+// issuing row as the list opens it, so that both sides and the note show.
+void openTransferFromList(QWidget* window)
+{
+    auto* list = qobject_cast<QDialog*>(vem::ui::formByName(QStringLiteral("Form84")));
+    auto* data = vem::ui::form<vem::data::TDataModule2>();
+    QVERIFY(list && data);
+    list->show(); // its first warehouse, slot A, in item-number order
+    QVERIFY(data->movementTable(u'A')->locate(u"TTSZ", 123456));
+    window->hide();
+    window->show();
+    QCoreApplication::processEvents();
+    list->reject(); // the list puts the shared tables' views back
+}
+
 const QList<Typing> typings = {
     {"Form19", [](QWidget* w) { typeAndLeave(w, "Edit1", warehouseName); }},
     {"Form30", chooseProduct},
@@ -120,6 +162,11 @@ const QList<Typing> typings = {
     {"Form36", chooseProduct},
     {"Form13", fillMasks},
     {"Form41", scrollToReversal},
+    {"Form71", [](QWidget* w) { openItemView(w, false); }},
+    {"Form73", [](QWidget* w) { openItemView(w, false); }},
+    {"Form90", [](QWidget* w) { openItemView(w, true); }},
+    {"Form91", [](QWidget* w) { openItemView(w, true); }},
+    {"Form85", openTransferFromList},
 };
 
 void seed(TestDatabase& db)

@@ -13,8 +13,7 @@
 #include "platform/forms/db_navigator.h"
 #include "platform/report/capture.h"
 #include "platform/report/preview_window.h"
-#include "tests/movementviews/movement_views_fixture.h"
-#include "tests/support/dialog_script.h"
+#include "tests/movementviews/movement_list_checks.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -26,70 +25,10 @@ using vem::movementviews::TForm84;
 
 namespace {
 
-const QString errorCaption = QStringLiteral("Hiba történt:");
-
-//! The rows the table shows, from its first, each as its `fields` joined by "|".
-QStringList walk(vem::db::Table& t, const QStringList& fields)
-{
-    QStringList out;
-    for (t.first(); !t.eof(); t.next()) {
-        QStringList values;
-        for (const QString& f : fields)
-            values << t.asString(f);
-        out << values.join(u'|');
-    }
-    return out;
-}
-
 void choose(TForm84* f, const QString& warehouse)
 {
     f->ComboBox2->setEditText(warehouse);
     f->SpeedButton3->click();
-}
-
-void order(TForm84* f, const QString& entry)
-{
-    f->ComboBox1->setEditText(entry);
-    f->SpeedButton2->click();
-}
-
-//! What the print of the list shows in its header.
-QStringList printedHeader(TForm84* f)
-{
-    QStringList header;
-    ModalScript modal;
-    modal.expect(QStringLiteral("QuickReport70"), [&](QDialog* d) {
-        const auto texts = vem::report::captureTexts(qobject_cast<vem::report::PreviewWindow*>(d)->document());
-        header << vem::report::textsOf(texts, u"QRLabel1").value(0) << vem::report::textsOf(texts, u"QRLabel5").value(0)
-               << vem::report::textsOf(texts, u"QRLabel22").value(0);
-    });
-    f->SpeedButton1->click();
-    QString why;
-    if (!modal.verify(&why))
-        header << why;
-    return header;
-}
-
-struct Views {
-    QString warehouses;
-    QList<vem::db::TableView> movements;
-    vem::db::TableView products;
-};
-
-Views viewsOf(vem::data::TDataModule2& data)
-{
-    Views v{data.tbl_Vemsor->indexFieldNames(), {}, data.tbl_T_Termek->view()};
-    for (QChar s : vem::data::warehouseSlots())
-        v.movements << data.movementTable(s)->view();
-    return v;
-}
-
-void compareViews(const vem::db::TableView& a, const vem::db::TableView& b, const QString& what)
-{
-    QVERIFY2(a.indexFieldNames == b.indexFieldNames, qPrintable(what + QStringLiteral(": order ") + a.indexFieldNames));
-    QVERIFY2(a.filter == b.filter && a.filtered == b.filtered, qPrintable(what + QStringLiteral(": filter")));
-    QVERIFY2(a.masterSource == b.masterSource && a.masterFields == b.masterFields && a.detailFields == b.detailFields,
-             qPrintable(what + QStringLiteral(": link")));
 }
 
 } // namespace
@@ -153,34 +92,11 @@ private Q_SLOTS:
         RunningApp running(*db);
         auto* f = vem::ui::form<TForm84>();
         f->show();
-        vem::db::Table& rows = *running.data().movementTable(u'E');
-        const struct {
-            const char* entry;
-            const char* columns; // the order the rows must stand in; null: as before
-        } cases[] = {
-            {"Termék név + Tétel szám", "MEGN,TTSZ"}, {"Dátum", "DAT"},  {"Bizonylat szám", "BIZ"},
-            {"Bevételi bizonylat", "BEVBIZ"},         {"Kivételi bizonylat", "KIVBIZ"},
-            {"Vemz.-közi átv.-i bizonylat", "RKBIZ"}, {"Szállító", "SZALL"}, {"Tétel szám", "TTSZ"},
-            {"Dátum", "DAT"},                         {"dátum", nullptr},
-        };
-        QString last;
-        for (const auto& c : cases) {
-            const QString entry = QString::fromUtf8(c.entry);
-            order(f, entry);
-            const QString columns = c.columns ? QString::fromLatin1(c.columns) : last;
-            const QStringList fields = columns.split(u',');
-            const QStringList expected =
-                serverColumn(*db, QStringLiteral("SELECT CONCAT_WS('|', %1) FROM VemzE_mozg ORDER BY %1").arg(columns));
-            QCOMPARE(walk(rows, fields), expected);
-            QCOMPARE(f->Label2->text(), QStringLiteral("7"));
-            if (c.columns) {
-                last = columns;
-                QCOMPARE(f->appliedOrder(), entry);
-            }
-        }
+        checkOrders(f, *running.data().movementTable(u'E'), *db, QStringLiteral("VemzE_mozg"), QStringLiteral("7"));
         // The unknown text left "Dátum" in force: the print says so.
-        QCOMPARE(printedHeader(f), (QStringList{QStringLiteral("Vemsori Mozgás Adatok"), QStringLiteral("Vemsor név: Alsó raktár"),
-                                                QStringLiteral("Rendezettség: Dátum")}));
+        QCOMPARE(printedHeader(f->SpeedButton1), (QStringList{QStringLiteral("Vemsori Mozgás Adatok"),
+                                                              QStringLiteral("Vemsor név: Alsó raktár"),
+                                                              QStringLiteral("Rendezettség: Dátum")}));
         QCOMPARE(vem::ui::form<vem::data::TQuickReport70>()->layout().text(u"QRLabel1"), QStringLiteral("Vemsori Mozgás Tételek"));
         f->BitBtn1->click();
     }
@@ -202,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(f->Label2->text(), QStringLiteral("2"));
         QCOMPARE(f->ComboBox1->currentText(), QStringLiteral("Dátum"));
         QCOMPARE(walk(*data.movementTable(u'A'), {QStringLiteral("TTSZ")}), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-        QCOMPARE(printedHeader(f).value(2), QStringLiteral("Rendezettség: Tétel szám"));
+        QCOMPARE(printedHeader(f->SpeedButton1).value(2), QStringLiteral("Rendezettség: Tétel szám"));
 
         // A name no warehouse has: the message, and the shown warehouse stays named.
         {
@@ -237,27 +153,8 @@ private Q_SLOTS:
         RunningApp running(*db);
         auto* f = vem::ui::form<TForm84>();
         f->show();
-        vem::db::Table& rows = *running.data().movementTable(u'E');
-        const struct {
-            int item;
-            const char* opens; // null: the message
-        } cases[] = {{1, "Form71"}, {2, "Form73"}, {3, "Form71"}, {4, "Form73"}, {5, "Form85"}, {6, nullptr}, {7, "Form71"}};
-        for (const auto& c : cases) {
-            QVERIFY(rows.locate(u"TTSZ", c.item));
-            ModalScript modal;
-            MessageScript messages;
-            if (c.opens)
-                modal.expect(QString::fromLatin1(c.opens), [](QDialog* d) { d->reject(); });
-            else
-                messages.expect(errorCaption, QStringLiteral("A bizonylatok alapján nem állapítható meg a mozgás típusa !!!"));
-            if (c.item % 2)
-                f->BitBtn4->click();
-            else
-                f->DBGrid1DblClick();
-            VEM_VERIFY_SCRIPT(modal);
-            VEM_VERIFY_SCRIPT(messages);
-            QCOMPARE(rows.recNo(), c.item); // nothing moved or refreshed
-        }
+        checkOpening(f, *running.data().movementTable(u'E'), QStringLiteral("Form85"), {1, 2, 3, 4, 5, 6, 7},
+                     QStringLiteral("Nem találhatók a célvemsor adatai !!!"));
         choose(f, QStringLiteral("Üres raktár"));
         QCOMPARE(f->Label2->text(), QStringLiteral("0"));
         MessageScript messages;
@@ -274,11 +171,7 @@ private Q_SLOTS:
         seedMovementLists(*db);
         RunningApp running(*db);
         vem::data::TDataModule2& data = running.data();
-        data.movementTable(u'E')->setIndexFieldNames(QStringLiteral("DAT"));
-        data.movementTable(u'A')->setFilter(QStringLiteral("TTSZ > 1"));
-        data.movementTable(u'A')->setFiltered(true);
-        data.tbl_T_Termek->setIndexFieldNames(QStringLiteral("CIKKSZ"));
-        data.tbl_Vemsor->setIndexFieldNames(QStringLiteral("VEMZKOD"));
+        setUnusualViews(data);
         const Views before = viewsOf(data);
         auto* f = vem::ui::form<TForm84>();
         f->show();
@@ -289,11 +182,7 @@ private Q_SLOTS:
         order(f, QStringLiteral("Termék név + Tétel szám"));
         f->BitBtn1->click();
         QVERIFY(!f->isVisible());
-        const Views after = viewsOf(data);
-        QCOMPARE(after.warehouses, before.warehouses);
-        compareViews(after.products, before.products, QStringLiteral("products"));
-        for (int i = 0; i < before.movements.size(); ++i)
-            compareViews(after.movements[i], before.movements[i], QStringLiteral("slot %1").arg(i));
+        compareViews(viewsOf(data), before);
         QCOMPARE(data.movementTable(u'A')->recordCount(), 1);
     }
 };

@@ -246,7 +246,7 @@ private Q_SLOTS:
         vem::ui::setExceptionHandler([&](QObject*, std::exception_ptr e) { reported << vem::ui::errorText(e); });
         Layout layout(QStringLiteral("Failing"));
         Band& detail = layout.addBand(BandKind::Detail, QStringLiteral("D"), 100);
-        detail.setData(DataBinding([](const QStringList&) { return std::make_unique<FailingRows>(3); }));
+        detail.setData(DataBinding([](const QStringList&, LinkedRows) { return std::make_unique<FailingRows>(3); }));
         detail.addField(QStringLiteral("Value"), {0, 0, 20, 0}, QStringLiteral("X"));
         vem::test::ModalScript script;
         script.expect(QStringLiteral("Failing"), [&](QDialog* d) {

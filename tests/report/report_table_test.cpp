@@ -184,9 +184,47 @@ private Q_SLOTS:
         QCOMPARE(moves->recordCount(), 3);
     }
 
+    void detailBandOverALinkedTableHoldsTheRowsInView()
+    {
+        // A detail band bound to a detail table prints the current master's rows through the
+        // table's filter, copied at once: a move of the master before the document is frozen
+        // does not reach it, and the link is never lifted (nothing else is read).
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("CREATE TABLE Termek (MEGN CHAR(30) NULL, AKTK FLOAT NULL, INDEX MEGN (MEGN)) ENGINE = InnoDB"),
+                 QStringLiteral("INSERT INTO Termek VALUES ('Csavar', 12), ('Dübel', 0), ('Fúró', 3)"), movementsTable,
+                 QStringLiteral("INSERT INTO Mozg (TTSZ, MEGN) VALUES (1,'Csavar'),(2,'Csavar'),(1,'Fúró'),(3,'Csavar'),(9,'Más')"));
+        Workstation ws(*db);
+        auto products = ws.table(QStringLiteral("Termek"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        vem::db::DataSource productSource(products.get());
+        products->first(); // Csavar
+        moves->setMasterSource(&productSource);
+        moves->setMasterFields(QStringLiteral("MEGN"));
+        moves->setDetailFields(QStringLiteral("MEGN"));
+        moves->setFilter(QStringLiteral("TTSZ > 1"));
+        moves->setFiltered(true);
+        QSignalSpy reads(moves.get(), &vem::db::Table::viewChanged);
+
+        Layout layout(QStringLiteral("QuickRep88"));
+        Band& detail = layout.addBand(BandKind::Detail, QStringLiteral("QRBand2"), 8);
+        detail.setData(snapshotOf(*moves));
+        detail.addField(QStringLiteral("QRDBText1"), {0, 0, 20, 0}, QStringLiteral("TTSZ"));
+        detail.addField(QStringLiteral("QRDBText2"), {20, 0, 40, 0}, QStringLiteral("MEGN"));
+        DocumentOptions deferred;
+        deferred.deferFreeze = true;
+        Document document(layout, deferred);
+        QCOMPARE(reads.count(), 0);
+        products->last(); // Fúró: the table follows, the document does not
+        QCOMPARE(moves->recordCount(), 0);
+        document.freeze();
+        QCOMPARE(column(document, u"QRDBText1"), (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+        QCOMPARE(column(document, u"QRDBText2"), (QStringList{QStringLiteral("Csavar"), QStringLiteral("Csavar")}));
+        QCOMPARE(moves->masterSource(), &productSource);
+    }
+
     void detailSnapshotThatCannotReadPutsTheLinkBack()
     {
-        // Taking a snapshot of a detail lifts its link to read every master's rows; the read
+        // A sub-detail's snapshot of a detail lifts its link to read every master's rows; the read
         // fails (the connection dropped): the link is in force again afterwards.
         VEM_TEST_DATABASE(db);
         VEM_EXEC(db, QStringLiteral("CREATE TABLE Termek (MEGN CHAR(30) NULL, AKTK FLOAT NULL, INDEX MEGN (MEGN)) ENGINE = InnoDB"),
@@ -205,7 +243,7 @@ private Q_SLOTS:
         QSqlQuery id = ws.connection.exec(QStringLiteral("SELECT CONNECTION_ID()"));
         QVERIFY(id.next());
         VEM_EXEC(db, QStringLiteral("KILL CONNECTION %1").arg(id.value(0).toLongLong()));
-        QVERIFY_THROWS_EXCEPTION(vem::db::DbError, TableSnapshot(*moves, {QStringLiteral("TTSZ")}));
+        QVERIFY_THROWS_EXCEPTION(vem::db::DbError, TableSnapshot(*moves, {QStringLiteral("TTSZ")}, LinkedRows::EveryMaster));
         QCOMPARE(moves->masterSource(), &productSource);
         products->first();
         QCOMPARE(moves->recordCount(), 3);

@@ -129,11 +129,4 @@ inline bool productFree(TestDatabase& db, const QString& name = reversedProduct)
     return free;
 }
 
-//! A workstation that gives up a product row still held when the test ends: the data module's
-//! pool connections go before its table objects.
-struct ReversalWorkstation : DataWorkstation {
-    using DataWorkstation::DataWorkstation;
-    ~ReversalWorkstation() { data->tbl_T_Termek->cancel(); }
-};
-
 } // namespace vem::test

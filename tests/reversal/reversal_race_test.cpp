@@ -26,7 +26,7 @@ using vem::test::reversedProduct;
 using vem::test::rows;
 using vem::test::typedTexts;
 using vem::test::warehouseNamed;
-using Station = vem::test::ReversalWorkstation;
+using Station = vem::test::DataWorkstation;
 
 Q_DECLARE_METATYPE(MovementKind)
 

@@ -25,7 +25,7 @@ using vem::test::reversedProduct;
 using vem::test::rows;
 using vem::test::typedTexts;
 using vem::test::warehouseNamed;
-using Station = vem::test::ReversalWorkstation;
+using Station = vem::test::DataWorkstation;
 
 Q_DECLARE_METATYPE(MovementKind)
 Q_DECLARE_METATYPE(std::optional<MovementKind>)
@@ -482,6 +482,9 @@ void ReversalTest::refusals()
     QCOMPARE(ws.data->tbl_T_Termek->state(), held ? TableState::Edit : TableState::Browse);
     QCOMPARE(vem::test::productFree(*db), !held);
     QVERIFY(!ws.data->UniConnection1->activeUnit());
+    // The workstation ends with the row still held: its lock goes with the data module.
+    ws.data.reset();
+    QVERIFY(vem::test::productFree(*db));
 }
 
 void ReversalTest::overLongNumbers_data()
