@@ -169,6 +169,12 @@ const QList<Typing> typings = {
     {"Form85", openTransferFromList},
 };
 
+// Transfer views shown unprompted, their list standing on no transfer row, say so as they show.
+const QHash<QString, QString> messagesOnShow = {
+    {QStringLiteral("Form75"), QStringLiteral("Nem találhatók a vemsor adatai !!!")},
+    {QStringLiteral("Form83"), QStringLiteral("Nem találhatók a vemsor adatai !!!")},
+};
+
 void seed(TestDatabase& db)
 {
     const QString rows[] = {
@@ -259,8 +265,12 @@ private Q_SLOTS:
             if (!window || !window->isWindow() || qobject_cast<vem::ui::PlaceholderDialog*>(window))
                 continue;
             checked << window->objectName();
+            MessageScript messages;
+            if (const QString m = messagesOnShow.value(window->objectName()); !m.isEmpty())
+                messages.expect(QStringLiteral("Hiba történt:"), m);
             window->show();
             QVERIFY(QTest::qWaitForWindowExposed(window));
+            VEM_VERIFY_SCRIPT(messages);
             findings += checkLayout(window);
             shoot(window, QString());
             for (const Typing& t : typings) {

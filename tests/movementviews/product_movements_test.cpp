@@ -93,7 +93,8 @@ private Q_SLOTS:
                               QStringLiteral("12,5")}));
 
         checkOrders(f, rows, *db, QStringLiteral("VemzE_mozg WHERE MEGN = 'Csavar'"), QStringLiteral("6"));
-        checkOpening(f, rows, QStringLiteral("Form83"), {1, 2, 3, 4, 5, 6});
+        checkOpening(f, rows, QStringLiteral("Form83"), {1, 2, 3, 4, 5, 6},
+                     QStringLiteral("Nem találhatók a vemsor adatai !!!"));
         QCOMPARE(slotsRead(data), QStringLiteral("E"));
         QCOMPARE(printedHeader(f->SpeedButton1), (QStringList{QStringLiteral("Termék Vemsori Mozgás Tételei"),
                                                               QStringLiteral("Vemsor név: Alsó raktár"),

@@ -125,7 +125,8 @@ private Q_SLOTS:
             f->BitBtn2->click();
             VEM_VERIFY_SCRIPT(messages);
         }
-        checkOpening(f, rows, QStringLiteral("Form75"), {1, 2, 3, 4, 5, 6, 7});
+        checkOpening(f, rows, QStringLiteral("Form75"), {1, 2, 3, 4, 5, 6, 7},
+                     QStringLiteral("Nem találhatók a vemsor adatai !!!"));
         f->BitBtn1->click();
     }
 
