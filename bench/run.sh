@@ -8,7 +8,7 @@
 #   bench/run.sh warehouse_delete [seed options] [--runs N]
 #   bench/run.sh barcode [seed options] [--scans N]
 #   bench/run.sh reversal [seed options] [--reversals N]
-#   bench/run.sh movementviews [seed options] [--runs N] [--print-runs N] [--only a,b]
+#   bench/run.sh movementviews [seed options] [--runs N] [--print-runs N] [--products-shown N] [--views N] [--only a,b]
 #   bench/run.sh effects
 #
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
@@ -43,10 +43,14 @@
 # reading the warehouse's rows, the warehouses and the first row's product;
 # movement_list_order the order "Dátum" applied, beside its ORDER BY; movement_list_print the
 # print of the shown rows to the first page painted (first_page_ms) and on to the whole PDF,
-# beside bare QPainter code drawing the same texts. Each line gives the medians of --runs runs
-# (--print-runs for the print); a figure of one product or view a piece gives per_item_ms, and
-# large_vs_small compares it between the two databases. A list that showed other rows than the
-# database holds fails the run.
+# beside bare QPainter code drawing the same texts; product_movements TForm82 shown for 100
+# products (placed as the product overview places them), beside the warehouses and the
+# product's rows read by its name; transfer_view, after 200 transfers booked with BookTransfer
+# (the seeded transfer rows have no partner), TForm85 shown from the movement list for 100 of
+# them, beside the partner's indexed read. Each line gives the medians of --runs runs
+# (--print-runs for the print) and the statements a run sent; a figure of products or views
+# gives per_item_ms, and large_vs_small compares it between the two databases. A dialog that
+# showed other rows or values than the database holds fails the run.
 # The startup benchmark starts the program (a new process each time) to its main window with
 # every table open, the login answered by a script, on the seeded database and on an empty one
 # that the first start creates as a fresh install does; it prints the medians of 7 starts each.
@@ -93,7 +97,7 @@ while [ $# -gt 0 ]; do
       [ $# -ge 2 ] || usage
       seed_args+=("$1" "$2")
       shift 2 ;;
-    --runs|--warmups|--only|--bookings|--scans|--reversals|--print-runs)
+    --runs|--warmups|--only|--bookings|--scans|--reversals|--print-runs|--products-shown|--views)
       [ $# -ge 2 ] || usage
       bench_args+=("$1" "$2")
       shift 2 ;;
