@@ -109,7 +109,6 @@ private Q_SLOTS:
         seedTransfers(*db);
         RunningApp running(*db);
         const QString noRows = QStringLiteral("Nem találhatók a mozgás tételei !!!");
-        const QString noWarehouse = QStringLiteral("Nem találhatók a vemsor adatai !!!");
         const struct {
             int item;
             const char* message; // null: none
@@ -135,7 +134,6 @@ private Q_SLOTS:
             QCOMPARE(sidesOf(v), QStringLiteral("Bal raktár|1|10|8|Egyes raktár|N.A|N.A|N.A|2|RAK-0000001"));
             QVERIFY(!v->BitBtn2->isEnabled());
         }, {{QStringLiteral("Vemsor keresés:"), QStringLiteral("Hiba történt !!!")}, {errorCaption, noRows}});
-        Q_UNUSED(noWarehouse);
     }
 
     // The card's rows, their order and the warehouse table's row stay where they were.
