@@ -254,7 +254,8 @@ vem::db::Table* TForm86::shownTable() const
 bool TForm86::eventFilter(QObject* watched, QEvent* event)
 {
     // A character typed on the checked radio button chooses its column again (the edits emptied).
-    if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty()) {
+    const QString typed = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->text() : QString();
+    if (!typed.isEmpty() && typed.front().isPrint()) {
         for (int i = 0; i < 6; ++i)
             if (watched == m_radios[size_t(i)] && m_radios[size_t(i)]->isChecked())
                 vem::ui::runGuarded(m_radios[size_t(i)], [&] { m_search->selectSearchColumn(i); });

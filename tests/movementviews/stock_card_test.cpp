@@ -114,7 +114,8 @@ private Q_SLOTS:
     }
 
     // Each search column moves the products, the slot table follows and the count with it; a
-    // column chosen orders the products by it and opens only its edit.
+    // column chosen (by a click, or a key on its checked button) orders the products by it,
+    // empties the edits and opens only its own.
     void searchColumns_data()
     {
         QTest::addColumn<int>("column");
@@ -153,7 +154,9 @@ private Q_SLOTS:
         edits[column]->setText(typed);
         QCOMPARE(products.asString(u"MEGN"), QStringLiteral("Csavar"));
         QCOMPARE(f->Label7->text(), QStringLiteral("6"));
-        edits[column]->setText(QString());
+        // A character typed on the checked radio button chooses the column again.
+        QTest::keyClick(radios[column], Qt::Key_X);
+        QVERIFY(edits[column]->text().isEmpty());
         QCOMPARE(products.asString(u"MEGN"), QStringLiteral("Alma"));
         QCOMPARE(f->Label7->text(), QStringLiteral("0"));
         f->BitBtn1->click();
