@@ -26,6 +26,7 @@
 #include "movementviews/issue_item_view.h"
 #include "movementviews/item_report.h"
 #include "movementviews/receipt_item_view.h"
+#include "movementviews/stock_card_transfer_view.h"
 #include "movementviews/transfer_item_document.h"
 #include "movementviews/transfer_list_views.h"
 #include "movementviews/warehouse_movements.h"
@@ -122,6 +123,7 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm75"), &make<vem::movementviews::TForm75>},
         {QStringLiteral("TForm83"), &make<vem::movementviews::TForm83>},
         {QStringLiteral("TForm85"), &make<vem::movementviews::TForm85>},
+        {QStringLiteral("TForm87"), &make<vem::movementviews::TForm87>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

@@ -9,9 +9,12 @@
 #include "bench/common/bare_pdf.h"
 #include "bench/common/bench_workstation.h"
 #include "bench/common/server_options.h"
+#include "data/booking/booking.h"
 #include "data/documents/movement_list_report.h"
 #include "data/module/data_module.h"
 #include "data/schema/schema.h"
+#include "movementviews/product_movements.h"
+#include "movementviews/transfer_item_view.h"
 #include "movementviews/warehouse_movements.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
@@ -22,6 +25,7 @@
 #include "platform/report/page_view.h"
 #include "platform/report/preview_window.h"
 #include "platform/report/table_snapshot.h"
+#include "platform/text/date_text.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/modal.h"
 
@@ -72,8 +76,18 @@ double medianMs(std::vector<qint64> v)
     return (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2) / 1e6;
 }
 
+//! The statements the server has answered so far, all sessions together.
+qint64 statementsAnswered(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Questions'")) || !q.next())
+        throw BenchError(QStringLiteral("statement count: %1").arg(q.lastError().text()));
+    return q.value(1).toLongLong();
+}
+
 //! "name label runs=… app_ms=… sql_ms=… ratio=… …", the times the medians of the runs.
-void measure(const Figure& f, const QString& label)
+//! statements: what the application's run sent to the server (its untimed steps included).
+void measure(const Figure& f, const QString& label, QSqlDatabase bare)
 {
     if (f.setUp)
         f.setUp();
@@ -81,14 +95,17 @@ void measure(const Figure& f, const QString& label)
         f.app();
         f.bare();
     }
-    std::vector<qint64> app, bare;
+    std::vector<qint64> app, sql, statements;
     for (int i = 0; i < f.runs; ++i) {
+        const qint64 before = statementsAnswered(bare);
         app.push_back(f.app());
-        bare.push_back(f.bare());
+        // The count's own statement is left out.
+        statements.push_back(statementsAnswered(bare) - before - 1);
+        sql.push_back(f.bare());
     }
     if (f.tearDown)
         f.tearDown();
-    const double appMs = medianMs(app), sqlMs = medianMs(bare);
+    const double appMs = medianMs(app), sqlMs = medianMs(sql);
     QString line = QStringLiteral("%1%2%3 runs=%4 app_ms=%5 sql_ms=%6 ratio=%7 app_min_ms=%8 sql_min_ms=%9")
                        .arg(f.name, label.isEmpty() ? QString() : QStringLiteral(" "), label)
                        .arg(f.runs)
@@ -96,7 +113,8 @@ void measure(const Figure& f, const QString& label)
                        .arg(sqlMs, 0, 'f', 1)
                        .arg(appMs / sqlMs, 0, 'f', 2)
                        .arg(*std::min_element(app.begin(), app.end()) / 1e6, 0, 'f', 1)
-                       .arg(*std::min_element(bare.begin(), bare.end()) / 1e6, 0, 'f', 1);
+                       .arg(*std::min_element(sql.begin(), sql.end()) / 1e6, 0, 'f', 1);
+    line += QStringLiteral(" statements=%1").arg(qint64(medianMs(statements) * 1e6));
     if (f.items > 0)
         line += QStringLiteral(" items=%1 per_item_ms=%2").arg(f.items).arg(appMs / f.items, 0, 'f', 3);
     if (f.extra)
@@ -113,6 +131,7 @@ void measure(const Figure& f, const QString& label)
 //! through the handlers that showed the dialog.
 class ModalPlayer {
 public:
+    //! Plays the dialog's part right after its show, its show handler run and nothing painted.
     using Player = std::function<void(QDialog*)>;
 
     ModalPlayer()
@@ -148,13 +167,14 @@ private:
             return QDialog::Rejected;
         }
         const Player player = m_players.takeFirst().second;
+        // The show handler has run when show() returns: the player times it from there.
         d->show();
-        QCoreApplication::processEvents();
         try {
             player(d);
         } catch (const std::exception& e) {
             fail(QString::fromUtf8(e.what()));
         }
+        QCoreApplication::processEvents();
         if (d->isVisible())
             d->reject();
         return d->result();
@@ -219,6 +239,33 @@ QString movementTableOf(QChar slot)
     return QStringLiteral("Vemz%1_mozg").arg(slot);
 }
 
+// ---- what the figures share ----
+
+struct Options {
+    int runs = 5;      //!< timed runs of a figure
+    int printRuns = 1; //!< timed runs of a print
+    int products = 100; //!< products a run of product_movements shows
+    int views = 100;    //!< transfer rows a run of transfer_view shows
+};
+
+//! What every group of figures works with: the application on one workstation, a bare
+//! connection of its own, and the player of the modal dialogs.
+struct Desk {
+    vem::bench::BenchWorkstation& workstation;
+    QSqlDatabase bare;
+    ModalPlayer& modal;
+
+    vem::data::TDataModule2& data() { return workstation.data(); }
+
+    //! Fails the figure on a message nobody expected or a dialog that went wrong.
+    void requireClean()
+    {
+        modal.check();
+        if (!workstation.unexpected().isEmpty())
+            throw BenchError(QStringLiteral("unexpected message: %1").arg(workstation.unexpected()));
+    }
+};
+
 // ---- the movement list figures ----
 
 //! What the database holds for the warehouse a list shows, read once by bare SQL.
@@ -233,13 +280,11 @@ struct ShownWarehouse {
 
 class MovementListFigures {
 public:
-    MovementListFigures(vem::bench::BenchWorkstation& workstation, QSqlDatabase bare, ModalPlayer& modal, int runs, int printRuns)
-        : m_ws(workstation),
-          m_data(workstation.data()),
-          m_bare(bare),
-          m_modal(modal),
-          m_runs(runs),
-          m_printRuns(printRuns),
+    MovementListFigures(Desk& desk, const Options& options)
+        : m_desk(desk),
+          m_data(desk.data()),
+          m_bare(desk.bare),
+          m_options(options),
           m_movementColumns(vem::bench::bareSelectList(*vem::data::findSchemaTable(u"VemzA_mozg"))),
           m_warehouseColumns(vem::bench::bareSelectList(*vem::data::findSchemaTable(u"Vemsor"))),
           m_productColumns(vem::bench::bareSelectList(*vem::data::findSchemaTable(u"Termek")))
@@ -249,23 +294,15 @@ public:
     QList<Figure> figures()
     {
         return {
-            {QStringLiteral("movement_list_open"), m_runs, 1, {}, [this] { return openList(); }, [this] { return bareOpen(); }},
-            {QStringLiteral("movement_list_order"), m_runs, 1, [this] { showList(); }, [this] { return orderByDate(); },
+            {QStringLiteral("movement_list_open"), m_options.runs, 1, {}, [this] { return openList(); }, [this] { return bareOpen(); }},
+            {QStringLiteral("movement_list_order"), m_options.runs, 1, [this] { showList(); }, [this] { return orderByDate(); },
              [this] { return bareOrderByDate(); }, [this] { closeList(); }},
-            {QStringLiteral("movement_list_print"), m_printRuns, 0, [this] { showList(); }, [this] { return print(); },
+            {QStringLiteral("movement_list_print"), m_options.printRuns, 0, [this] { showList(); }, [this] { return print(); },
              [this] { return barePrint(); }, [this] { closeList(); }, [this] { return printExtra(); }},
         };
     }
 
 private:
-    //! Fails the figure on a message nobody expected or a dialog that went wrong.
-    void requireClean()
-    {
-        m_modal.check();
-        if (!m_ws.unexpected().isEmpty())
-            throw BenchError(QStringLiteral("unexpected message: %1").arg(m_ws.unexpected()));
-    }
-
     const ShownWarehouse& expected(TForm84* f)
     {
         if (!f->shownSlot())
@@ -311,13 +348,13 @@ private:
     {
         QElapsedTimer clock;
         std::optional<qint64> shownAt;
-        m_modal.expect(QStringLiteral("Form84"), [&](QDialog* d) {
+        m_desk.modal.expect(QStringLiteral("Form84"), [&](QDialog* d) {
             shownAt = clock.nsecsElapsed();
             checkShown(qobject_cast<TForm84*>(d));
         });
         clock.start();
-        m_ws.app().mainWindow()->ttekints1Click();
-        requireClean();
+        m_desk.workstation.app().mainWindow()->ttekints1Click();
+        m_desk.requireClean();
         return *shownAt;
     }
 
@@ -350,13 +387,13 @@ private:
         f->show();
         QCoreApplication::processEvents();
         checkShown(f);
-        requireClean();
+        m_desk.requireClean();
     }
 
     void closeList()
     {
         vem::ui::form<TForm84>()->reject();
-        requireClean();
+        m_desk.requireClean();
     }
 
     //! Chooses the order box's entry and presses its button.
@@ -375,7 +412,7 @@ private:
         clock.start();
         order(f, QStringLiteral("Dátum"));
         const qint64 ns = clock.nsecsElapsed();
-        requireClean();
+        m_desk.requireClean();
         const ShownWarehouse& w = expected(f);
         vem::db::Table& rows = *m_data.movementTable(w.slot);
         rows.first();
@@ -409,7 +446,9 @@ private:
         FirstPagePainted painted(clock);
         std::optional<qint64> previewAt, pdfAt;
         int pages = 0;
-        m_modal.expect(QStringLiteral("QuickReport70"), [&](QDialog* d) {
+        m_desk.modal.expect(QStringLiteral("QuickReport70"), [&](QDialog* d) {
+            // The first page is painted as the window comes up.
+            QCoreApplication::processEvents();
             previewAt = clock.nsecsElapsed();
             auto* preview = qobject_cast<vem::report::PreviewWindow*>(d);
             if (!preview->saveAsPdf(path))
@@ -424,7 +463,7 @@ private:
         });
         clock.start();
         f->SpeedButton1->click();
-        requireClean();
+        m_desk.requireClean();
         const int expectedPages = (w.rows + 4) / 5;
         if (!painted.at || pages != expectedPages || QFileInfo(path).size() == 0)
             throw BenchError(QStringLiteral("the print of %1 rows made %2 pages").arg(w.rows).arg(pages));
@@ -478,12 +517,10 @@ private:
             .arg(m_pdfKb);
     }
 
-    vem::bench::BenchWorkstation& m_ws;
+    Desk& m_desk;
     vem::data::TDataModule2& m_data;
     QSqlDatabase m_bare;
-    ModalPlayer& m_modal;
-    int m_runs;
-    int m_printRuns;
+    Options m_options;
     QString m_movementColumns, m_warehouseColumns, m_productColumns;
     std::optional<ShownWarehouse> m_shown;
     QList<std::pair<QString, QString>> m_printedHeader;
@@ -491,6 +528,249 @@ private:
     double m_firstPageMs = 0, m_previewMs = 0, m_pdfOnlyMs = 0;
     int m_pages = 0;
     qint64 m_pdfKb = 0;
+};
+
+
+//! Products with rows in the slot's table, by name, up to `count`.
+QStringList movedProducts(QSqlDatabase db, QChar slot, int count)
+{
+    QSqlQuery q = bareExec(db, QStringLiteral("SELECT MEGN FROM Termek WHERE MEGN IN (SELECT MEGN FROM %1) ORDER BY MEGN LIMIT %2")
+                                   .arg(movementTableOf(slot))
+                                   .arg(count));
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    if (names.size() < count)
+        throw BenchError(QStringLiteral("only %1 products have rows in slot %2").arg(names.size()).arg(slot));
+    return names;
+}
+
+// ---- one product's movement list ----
+
+class ProductMovementFigures {
+public:
+    ProductMovementFigures(Desk& desk, const Options& options)
+        : m_desk(desk),
+          m_data(desk.data()),
+          m_options(options),
+          m_movementColumns(vem::bench::bareSelectList(*vem::data::findSchemaTable(u"VemzA_mozg"))),
+          m_warehouseColumns(vem::bench::bareSelectList(*vem::data::findSchemaTable(u"Vemsor")))
+    {
+    }
+
+    QList<Figure> figures()
+    {
+        Figure f{QStringLiteral("product_movements"), m_options.runs, 1, [this] { setUp(); }, [this] { return showAll(); },
+                 [this] { return bareAll(); }};
+        f.items = m_options.products;
+        return {f};
+    }
+
+private:
+    //! The list shown once to learn its first warehouse, whose moved products are then taken.
+    void setUp()
+    {
+        m_data.tbl_T_Termek->first();
+        auto* f = vem::ui::form<vem::movementviews::TForm82>();
+        f->show();
+        const std::optional<QChar> slot = f->shownSlot();
+        f->reject();
+        m_desk.requireClean();
+        if (!slot)
+            throw BenchError(QStringLiteral("the product list shows no warehouse"));
+        m_slot = *slot;
+        m_products.clear();
+        for (const QString& name : movedProducts(m_desk.bare, m_slot, m_options.products))
+            m_products.append({name, firstValue(m_desk.bare, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MEGN = ?").arg(movementTableOf(m_slot)),
+                                                {name})
+                                         .toInt()});
+    }
+
+    //! Each product placed as the product overview places it, then the list shown.
+    qint64 showAll()
+    {
+        auto* f = vem::ui::form<vem::movementviews::TForm82>();
+        qint64 ns = 0;
+        QElapsedTimer clock;
+        for (const auto& [name, rows] : m_products) {
+            if (!m_data.tbl_T_Termek->locate(u"MEGN", name))
+                throw BenchError(QStringLiteral("no product %1").arg(name));
+            clock.start();
+            f->show();
+            ns += clock.nsecsElapsed();
+            QCoreApplication::processEvents();
+            m_desk.requireClean();
+            if (f->shownSlot() != m_slot || f->productName() != name || f->Label2->text() != QString::number(rows)
+                || f->DBEdit1->text() != name)
+                throw BenchError(QStringLiteral("the list of %1 shows %2 rows of \"%3\"; the database holds %4")
+                                     .arg(name, f->Label2->text(), f->DBEdit1->text())
+                                     .arg(rows));
+            f->reject();
+        }
+        return ns;
+    }
+
+    qint64 bareAll()
+    {
+        QSqlQuery warehouses(m_desk.bare);
+        warehouses.setForwardOnly(true);
+        QSqlQuery rows(m_desk.bare);
+        rows.setForwardOnly(true);
+        if (!warehouses.prepare(QStringLiteral("SELECT %1 FROM Vemsor").arg(m_warehouseColumns))
+            || !rows.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE MEGN = ? ORDER BY TTSZ").arg(m_movementColumns, movementTableOf(m_slot))))
+            throw BenchError(QStringLiteral("prepare: %1").arg(rows.lastError().text()));
+        qint64 ns = 0;
+        QElapsedTimer clock;
+        for (const auto& [name, count] : m_products) {
+            clock.start();
+            vem::bench::execPrepared(warehouses, "warehouses");
+            vem::bench::readRows(warehouses);
+            rows.addBindValue(name);
+            vem::bench::execPrepared(rows, "product rows");
+            const int read = vem::bench::readRows(rows);
+            ns += clock.nsecsElapsed();
+            if (read != count)
+                throw BenchError(QStringLiteral("the bare read of %1 found %2 rows").arg(name).arg(read));
+        }
+        return ns;
+    }
+
+    Desk& m_desk;
+    vem::data::TDataModule2& m_data;
+    Options m_options;
+    QString m_movementColumns, m_warehouseColumns;
+    QChar m_slot;
+    QList<std::pair<QString, int>> m_products; //!< name, rows in the slot
+};
+
+// ---- the transfer item view ----
+
+class TransferViewFigures {
+public:
+    TransferViewFigures(Desk& desk, const Options& options, const Warehouse& source, const Warehouse& target)
+        : m_desk(desk),
+          m_data(desk.data()),
+          m_options(options),
+          m_source(source),
+          m_target(target),
+          m_movementColumns(vem::bench::bareSelectList(*vem::data::findSchemaTable(u"VemzA_mozg")))
+    {
+    }
+
+    QList<Figure> figures()
+    {
+        Figure f{QStringLiteral("transfer_view"), m_options.runs, 1, [this] { setUp(); }, [this] { return showAll(); },
+                 [this] { return bareAll(); }, [this] { closeList(); }};
+        f.items = m_options.views;
+        return {f};
+    }
+
+private:
+    //! Twice the transfers to show are booked from the source to the target (the seeded
+    //! transfer rows have no partner), then the warehouse movement list shows the source.
+    void setUp()
+    {
+        QSqlDatabase bare = m_desk.bare;
+        for (const Warehouse& w : {m_source, m_target})
+            vem::bench::ensureCounter(bare, w.slot);
+        const int booked = 2 * m_options.views;
+        const QStringList names = movedProducts(bare, m_source.slot, booked);
+        // Each transfer takes 1 from the source: the products get the stock to take it from.
+        for (const QString& name : names)
+            bareExec(bare, QStringLiteral("UPDATE Termek SET KESZL%1 = KESZL%1 + 10, AKTK = AKTK + 10 WHERE MEGN = ?").arg(m_source.slot),
+                     {name});
+        m_data.tbl_T_Termek->refresh();
+        vem::data::MovementEntry e;
+        e.quantity = 1;
+        e.date = vem::text::todayText();
+        m_transfers.clear();
+        for (int i = 0; i < m_options.views; ++i) {
+            e.productName = names[i];
+            const vem::data::TransferResult r = vem::data::BookTransfer(m_data, m_source.slot, m_source.name, m_target.name, e);
+            m_transfers.append({names[i], r.source.itemNumber, r.target.itemNumber, r.documentNumber});
+        }
+        for (int i = m_options.views; i < booked; ++i) {
+            e.productName = names[i];
+            vem::data::BookTransfer(m_data, m_source.slot, m_source.name, m_target.name, e);
+        }
+        auto* f = vem::ui::form<TForm84>();
+        f->show();
+        f->ComboBox2->setEditText(m_source.name);
+        f->SpeedButton3->click();
+        m_desk.requireClean();
+        if (f->shownSlot() != m_source.slot)
+            throw BenchError(QStringLiteral("the list does not show %1").arg(m_source.name));
+    }
+
+    void closeList()
+    {
+        vem::ui::form<TForm84>()->reject();
+        m_desk.requireClean();
+    }
+
+    //! Each transfer's issuing row made the list's current row, then opened in its view.
+    qint64 showAll()
+    {
+        auto* f = vem::ui::form<TForm84>();
+        vem::db::Table& rows = *m_data.movementTable(m_source.slot);
+        qint64 ns = 0;
+        QElapsedTimer clock;
+        for (const Transfer& t : m_transfers) {
+            // Item numbers are counted per product.
+            if (!rows.locate(QStringList{QStringLiteral("MEGN"), QStringLiteral("TTSZ")}, {t.product, double(t.sourceItem)}))
+                throw BenchError(QStringLiteral("the list has no row %1").arg(t.sourceItem));
+            std::optional<qint64> shownAt;
+            m_desk.modal.expect(QStringLiteral("Form85"), [&](QDialog* d) {
+                shownAt = clock.nsecsElapsed();
+                auto* view = qobject_cast<vem::movementviews::TransferItemView*>(d);
+                const QStringList shown{view->Edit6->text(), view->Edit1->text(), view->Edit2->text(), view->Edit3->text(),
+                                        view->Edit4->text(), view->Edit10->text()};
+                const QStringList expected{t.product, m_source.name, QString::number(t.sourceItem), m_target.name,
+                                           QString::number(t.targetItem), t.document};
+                if (shown != expected)
+                    throw BenchError(QStringLiteral("the view shows %1, not %2").arg(shown.join(u'|'), expected.join(u'|')));
+            });
+            clock.start();
+            f->BitBtn4->click();
+            m_desk.requireClean();
+            ns += *shownAt;
+        }
+        return ns;
+    }
+
+    qint64 bareAll()
+    {
+        QSqlQuery partner(m_desk.bare);
+        partner.setForwardOnly(true);
+        if (!partner.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE MEGN = ? AND RKBIZ = ?").arg(m_movementColumns, movementTableOf(m_target.slot))))
+            throw BenchError(QStringLiteral("prepare: %1").arg(partner.lastError().text()));
+        qint64 ns = 0;
+        QElapsedTimer clock;
+        for (const Transfer& t : m_transfers) {
+            clock.start();
+            partner.addBindValue(t.product);
+            partner.addBindValue(t.document);
+            vem::bench::execPrepared(partner, "partner");
+            const int read = vem::bench::readRows(partner);
+            ns += clock.nsecsElapsed();
+            if (read != 1)
+                throw BenchError(QStringLiteral("the bare read found %1 partners of %2 %3").arg(read).arg(t.product, t.document));
+        }
+        return ns;
+    }
+
+    struct Transfer {
+        QString product;
+        qint64 sourceItem = 0, targetItem = 0;
+        QString document;
+    };
+
+    Desk& m_desk;
+    vem::data::TDataModule2& m_data;
+    Options m_options;
+    Warehouse m_source, m_target;
+    QString m_movementColumns;
+    QList<Transfer> m_transfers;
 };
 
 } // namespace
@@ -509,14 +789,21 @@ int main(int argc, char** argv)
         {QStringLiteral("runs"), QStringLiteral("Timed runs of each figure (default 5)."), QStringLiteral("n"), QStringLiteral("5")},
         {QStringLiteral("print-runs"), QStringLiteral("Timed runs of the print (default 1)."), QStringLiteral("n"),
          QStringLiteral("1")},
+        {QStringLiteral("products-shown"), QStringLiteral("Products a run of product_movements shows (default 100)."),
+         QStringLiteral("n"), QStringLiteral("100")},
+        {QStringLiteral("views"), QStringLiteral("Transfer rows a run of transfer_view shows (default 100)."), QStringLiteral("n"),
+         QStringLiteral("100")},
         {QStringLiteral("only"), QStringLiteral("The figures to run, comma-separated (default all)."), QStringLiteral("list")},
         {QStringLiteral("label"), QStringLiteral("Printed after the figure's name on its line."), QStringLiteral("text")},
     });
     parser.process(application);
     try {
         const vem::bench::ServerOptions server = vem::bench::serverOptions(parser);
-        const int runs = vem::bench::intOption(parser, QStringLiteral("runs"), 1);
-        const int printRuns = vem::bench::intOption(parser, QStringLiteral("print-runs"), 1);
+        Options options;
+        options.runs = vem::bench::intOption(parser, QStringLiteral("runs"), 1);
+        options.printRuns = vem::bench::intOption(parser, QStringLiteral("print-runs"), 1);
+        options.products = vem::bench::intOption(parser, QStringLiteral("products-shown"), 1);
+        options.views = vem::bench::intOption(parser, QStringLiteral("views"), 1);
         const QStringList only = parser.value(QStringLiteral("only")).split(u',', Qt::SkipEmptyParts);
         const QString label = parser.value(QStringLiteral("label"));
         QSqlDatabase bare = vem::bench::openPlainConnection(server, QStringLiteral("bare"), server.database);
@@ -524,17 +811,24 @@ int main(int argc, char** argv)
 
         vem::bench::BenchWorkstation workstation(server, found[0]);
         ModalPlayer modal;
-        MovementListFigures lists(workstation, bare, modal, runs, printRuns);
-        const QList<Figure> figures = lists.figures();
+        Desk desk{workstation, bare, modal};
+        MovementListFigures lists(desk, options);
+        ProductMovementFigures products(desk, options);
+        // Last: it books transfers.
+        TransferViewFigures transfers(desk, options, found[0], found[1]);
+        const QList<Figure> figures = lists.figures() + products.figures() + transfers.figures();
         for (const QString& name : only)
             if (std::none_of(figures.begin(), figures.end(), [&](const Figure& f) { return f.name == name; }))
                 throw BenchError(QStringLiteral("unknown figure %1").arg(name));
         for (const Figure& f : figures)
             if (only.isEmpty() || only.contains(f.name))
-                measure(f, label);
+                measure(f, label, bare);
     } catch (const vem::db::DbError& e) {
         std::fprintf(stderr, "vemsor_movementviews_bench: %s (%d) in %s: %s\n", e.what(), e.number(), qPrintable(e.step()),
                      qPrintable(e.statement().left(200)));
+        return 1;
+    } catch (const vem::data::BookingError& e) {
+        std::fprintf(stderr, "vemsor_movementviews_bench: booking refused: %s\n", qPrintable(e.message()));
         return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vemsor_movementviews_bench: %s\n", e.what());

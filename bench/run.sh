@@ -8,7 +8,7 @@
 #   bench/run.sh warehouse_delete [seed options] [--runs N]
 #   bench/run.sh barcode [seed options] [--scans N]
 #   bench/run.sh reversal [seed options] [--reversals N]
-#   bench/run.sh movementviews [seed options] [--runs N] [--print-runs N] [--only a,b]
+#   bench/run.sh movementviews [seed options] [--runs N] [--print-runs N] [--products-shown N] [--views N] [--only a,b]
 #   bench/run.sh effects
 #
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
@@ -31,10 +31,11 @@
 # kinds together, then each. A run that books fewer rows than codes read fails.
 # The reversal benchmark books transfers with BookTransfer (the seeded transfer rows have no
 # partner), then reverses receipts, issues and transfers (--reversals N of each, 100 by default)
-# on the same two databases as the booking benchmark. It calls the reversal functions in the
-# state the selector hands over (the product held, as its select button holds it), not the
-# dialogs, each timed from the call to the commit, beside the bare transaction that locks and
-# reads the same rows by index and writes the same rows; large_vs_small compares the medians.
+# on the same two databases as the booking benchmark, through the reversal selector and dialogs:
+# each timed from the selector's double click on the row to the commit (the dialog shown, "Tárol"
+# pressed, the print question answered "Nem"), beside the bare transaction that locks and reads
+# the same rows by index and writes the same rows; the _function lines time the reversal
+# functions called in the state the selector hands over; large_vs_small compares the medians.
 # The movementviews benchmark drives the movement lists on the seeded database and on one a tenth
 # its size with the same rows per product (1,000 products, 200 pictures, 10,000 movement rows in
 # each warehouse; a tenth of the seed options given). movement_list_open is the main window's
@@ -42,10 +43,14 @@
 # reading the warehouse's rows, the warehouses and the first row's product;
 # movement_list_order the order "Dátum" applied, beside its ORDER BY; movement_list_print the
 # print of the shown rows to the first page painted (first_page_ms) and on to the whole PDF,
-# beside bare QPainter code drawing the same texts. Each line gives the medians of --runs runs
-# (--print-runs for the print); a figure of one product or view a piece gives per_item_ms, and
-# large_vs_small compares it between the two databases. A list that showed other rows than the
-# database holds fails the run.
+# beside bare QPainter code drawing the same texts; product_movements TForm82 shown for 100
+# products (placed as the product overview places them), beside the warehouses and the
+# product's rows read by its name; transfer_view, after 200 transfers booked with BookTransfer
+# (the seeded transfer rows have no partner), TForm85 shown from the movement list for 100 of
+# them, beside the partner's indexed read. Each line gives the medians of --runs runs
+# (--print-runs for the print) and the statements a run sent; a figure of products or views
+# gives per_item_ms, and large_vs_small compares it between the two databases. A dialog that
+# showed other rows or values than the database holds fails the run.
 # The startup benchmark starts the program (a new process each time) to its main window with
 # every table open, the login answered by a script, on the seeded database and on an empty one
 # that the first start creates as a fresh install does; it prints the medians of 7 starts each.
@@ -92,7 +97,7 @@ while [ $# -gt 0 ]; do
       [ $# -ge 2 ] || usage
       seed_args+=("$1" "$2")
       shift 2 ;;
-    --runs|--warmups|--only|--bookings|--scans|--reversals|--print-runs)
+    --runs|--warmups|--only|--bookings|--scans|--reversals|--print-runs|--products-shown|--views)
       [ $# -ge 2 ] || usage
       bench_args+=("$1" "$2")
       shift 2 ;;
@@ -186,7 +191,7 @@ elif [ "$bench" = barcode ]; then
              printf "barcode %s large_vs_small=%.2f\n", k, (kt[k, "large"] / kn[k, "large"]) / (kt[k, "small"] / kn[k, "small"])
        }' <<<"$results"
 elif [ "$bench" = reversal ]; then
-  # The reversal functions run in the application without a screen.
+  # The selector and the reversal dialogs run without a screen.
   export QT_QPA_PLATFORM=offscreen
   large=$("$build/bench/vemsor_reversal_bench" --database vemsor_bench --label large ${bench_args[@]+"${bench_args[@]}"})
   echo "$large"

@@ -10,6 +10,7 @@
 #include "movementviews/warehouse_movements.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_grid.h"
+#include "platform/forms/focus_next.h"
 #include "platform/report/capture.h"
 #include "platform/report/output.h"
 #include "platform/report/preview_window.h"
@@ -60,8 +61,12 @@ Texts shown(QDialog* view)
 {
     Texts t;
     t.insert(QStringLiteral("Label1"), view->findChild<QLabel*>(QStringLiteral("Label1"))->text());
-    for (QLineEdit* e : view->findChildren<QLineEdit*>())
+    for (QLineEdit* e : view->findChildren<QLineEdit*>()) {
         t.insert(e->objectName(), e->text());
+        // A value wider than its edit must show its beginning.
+        if (e->cursorPosition() != 0)
+            t.insert(e->objectName() + QStringLiteral(" cursor"), QString::number(e->cursorPosition()));
+    }
     t.insert(QStringLiteral("Memo2"), view->findChild<QPlainTextEdit*>(QStringLiteral("Memo2"))->toPlainText());
     return t;
 }
@@ -186,6 +191,41 @@ class ItemViewsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { failOnUnscriptedDialogs(); }
+
+    // Nothing in a view takes input; the focus runs through the buttons, the product and the row.
+    void readOnlyInTabOrder_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("rowFields");
+        QTest::newRow("receipt") << QStringLiteral("Form71")
+                                 << QStringLiteral("Edit1 Edit11 Edit4 Edit2 Edit3 Edit13 MaskEdit5 Edit18 MaskEdit6 Edit14 "
+                                                   "Edit5 Edit10 Edit16 Edit17");
+        QTest::newRow("issue") << QStringLiteral("Form91")
+                               << QStringLiteral("Edit1 Edit11 Edit2 Edit3 Edit13 Edit18 Edit14 Edit5 Edit10 Edit15 Edit16 Edit17");
+    }
+
+    void readOnlyInTabOrder()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, rowFields);
+        VEM_SCHEMA_DATABASE(db);
+        seedItems(*db);
+        RunningApp running(*db);
+        auto* dialog = qobject_cast<ItemViewDialog*>(vem::ui::formByName(view));
+        QVERIFY(dialog);
+        dialog->show();
+        QStringList order;
+        QWidget* w = dialog->BitBtn1;
+        do {
+            order << w->objectName();
+            w = vem::forms::nextTabStop(w);
+        } while (w && w != dialog->BitBtn1 && order.size() < 50);
+        QCOMPARE(order.join(u' '), QStringLiteral("BitBtn1 BitBtn2 Edit6 Edit9 Edit7 Edit8 Edit12 %1 Memo2").arg(rowFields));
+        for (QLineEdit* e : dialog->findChildren<QLineEdit*>())
+            QVERIFY2(e->isReadOnly(), qPrintable(e->objectName()));
+        QVERIFY(dialog->Memo2->isReadOnly());
+        dialog->hide();
+    }
 
     // Every field of each kind through both openers. The rows without values follow the full
     // ones into the same view, so a second row is seen to replace everything.
