@@ -264,14 +264,14 @@ void ItemViewDialog::BitBtn2Click()
     auto* report = qobject_cast<ItemReport*>(vem::ui::formByName(QString::fromLatin1(m_kind.report)));
     if (!report)
         return;
-    ItemReportData data;
+    ItemReportData shown;
     for (const ProductField& p : productFields)
-        data.controls.insert(QString::fromLatin1(p.name), field(QString::fromLatin1(p.name))->text());
+        shown.controls.insert(QString::fromLatin1(p.name), field(QString::fromLatin1(p.name))->text());
     for (const ItemViewField& f : m_kind.fields)
-        data.controls.insert(QString::fromLatin1(f.name), field(QString::fromLatin1(f.name))->text());
-    data.warehouseName = warehouseName();
-    data.note = Memo2->toPlainText();
-    previewItemReport(*report, data, this);
+        shown.controls.insert(QString::fromLatin1(f.name), field(QString::fromLatin1(f.name))->text());
+    shown.warehouseName = warehouseName();
+    shown.note = Memo2->toPlainText();
+    previewItemReport(*report, shown, this);
 }
 
 } // namespace vem::movementviews

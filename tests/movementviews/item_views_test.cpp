@@ -7,6 +7,8 @@
 #include "movementviews/issue_item_view.h"
 #include "movementviews/item_report.h"
 #include "movementviews/receipt_item_view.h"
+#include "movementviews/product_movements.h"
+#include "movementviews/warehouse_items.h"
 #include "movementviews/warehouse_movements.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_grid.h"
@@ -138,7 +140,7 @@ Texts openFromStockCard(const QString& view)
 }
 
 //! Opens the list's current row with its button and returns what the view of `view` shows.
-Texts openFromList(vem::movementviews::TForm84* list, const QString& view)
+Texts openFromList(vem::movementviews::MovementListDialog* list, const QString& view)
 {
     Texts t;
     ModalScript modal;
@@ -257,6 +259,47 @@ private Q_SLOTS:
             // The stock card's view walked the warehouse table to its end.
             QVERIFY(data.tbl_Vemsor->eof());
             QCOMPARE(data.tbl_Vemsor->recNo(), 2);
+        }
+    }
+
+    // Each of the three lists, opened as its opener opens it, hands the view its warehouse, its
+    // product fields and its current row.
+    void fromEachList()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seedItems(*db);
+        RunningApp running(*db);
+        vem::data::TDataModule2& data = running.data();
+        const auto refreshAll = [&data] {
+            for (QChar s : vem::data::warehouseSlots())
+                data.movementTable(s)->refresh();
+        };
+        const struct {
+            const char* name;
+            std::function<vem::movementviews::MovementListDialog*()> open;
+        } lists[] = {
+            {"Form84", [] { return vem::ui::form<vem::movementviews::TForm84>(); }},
+            {"Form68", [&] {
+                 refreshAll();
+                 return data.tbl_Vemsor->locate(u"RNEV", QStringLiteral("Alsó raktár")) ? vem::ui::form<vem::movementviews::TForm68>()
+                                                                                          : nullptr;
+             }},
+            {"Form82", [&] {
+                 refreshAll();
+                 return data.tbl_T_Termek->locate(u"MEGN", QStringLiteral("Csavar")) ? vem::ui::form<vem::movementviews::TForm82>()
+                                                                                      : nullptr;
+             }},
+        };
+        for (const auto& l : lists) {
+            vem::movementviews::MovementListDialog* list = l.open();
+            QVERIFY2(list, l.name);
+            list->show();
+            QCOMPARE(list->Label5->text(), QStringLiteral("Alsó raktár"));
+            QVERIFY(data.movementTable(u'E')->locate(u"TTSZ", 9));
+            COMPARE_TEXTS(openFromList(list, QStringLiteral("Form73")), merged(listProduct, issueRow));
+            QVERIFY(data.movementTable(u'E')->locate(u"TTSZ", 8));
+            COMPARE_TEXTS(openFromList(list, QStringLiteral("Form71")), merged(listProduct, receiptRow));
+            list->BitBtn1->click();
         }
     }
 
