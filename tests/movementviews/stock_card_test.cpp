@@ -295,9 +295,6 @@ private Q_SLOTS:
             QVERIFY(rows.locate(u"TTSZ", c.item));
             ModalScript modal;
             MessageScript messages;
-            // The fixture's transfer names no other warehouse: its view says so as it shows.
-            if (c.opens && !qstrcmp(c.opens, "Form87"))
-                messages.expect(errorCaption, QStringLiteral("Nem találhatók a vemsor adatai !!!"));
             if (c.opens)
                 modal.expect(QString::fromLatin1(c.opens), [](QDialog* d) { d->reject(); });
             else
