@@ -138,11 +138,13 @@ void openItemView(QWidget* view, bool fromStockCard)
     QCoreApplication::processEvents();
 }
 
-// The list that opens each transfer item view.
-const std::pair<const char*, const char*> transferViewLists[] = {{"Form75", "Form68"}, {"Form83", "Form82"}, {"Form85", "Form84"}};
+// The list that opens each transfer item view; the stock card opens its own.
+const std::pair<const char*, const char*> transferViewLists[] = {
+    {"Form75", "Form68"}, {"Form83", "Form82"}, {"Form85", "Form84"}, {"Form87", "Form86"}};
 
 // A transfer item view opens from its list standing on a transfer row: the list is shown on
-// slot A (TForm68's warehouse and TForm82's product current, as their openers leave them), on
+// slot A (TForm68's warehouse and TForm82's product current, as their openers leave them; the
+// stock card on its first warehouse and product), on
 // the seeded transfer's issuing row, so that both sides and the note show. Returns the list
 // (null for any other window), which the caller closes once the view was checked.
 QDialog* openListOnTransfer(const QString& view, bool* failed)

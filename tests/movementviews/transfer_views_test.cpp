@@ -215,6 +215,29 @@ private Q_SLOTS:
         }, {{QStringLiteral("Vemsori tétel keresés:"), QStringLiteral("Hiba történt !!!")}, {errorCaption, noPartner}});
     }
 
+    // The partner is read as stored now: a row another workstation stored after the list read
+    // its rows is found, and the partner's table object reads nothing.
+    void partnerStoredSinceTheListRead()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seedTransfers(*db);
+        RunningApp running(*db);
+        vem::data::TDataModule2& data = running.data();
+        MovementListDialog* f = form85.show(data, bal);
+        vem::db::Table& partners = *data.movementTable(u'E');
+        partners.readRows();
+        const int held = partners.rowsHeld();
+        VEM_EXEC(db, QStringLiteral("INSERT INTO VemzE_mozg (TTSZ, MEGN, RKBIZ, CRNEV, BEVET, KIVET, KESZLE, KESZL) VALUES "
+                                    "(9, 'Csavar', 'RAK-0000003', 'Bal raktár', 4, 0, 4.5, 8.5)"));
+        openShownRow(data, f, QStringLiteral("Form85"), 4, [](TransferItemView* v) {
+            QCOMPARE(sidesOf(v), QStringLiteral("Bal raktár|4|-3|-7|Egyes raktár|9|4,5|8,5|4|RAK-0000003"));
+            QVERIFY(v->BitBtn2->isEnabled());
+        });
+        QVERIFY(partners.rowsRead());
+        QCOMPARE(partners.rowsHeld(), held);
+        f->BitBtn1->click();
+    }
+
     // The view changes nothing the list shows: its order, its row, the product beside it, and
     // the warehouse table's row. Opening another row leaves nothing of the first.
     void listLeftAsItWas()
