@@ -447,9 +447,10 @@ private:
         std::optional<qint64> previewAt, pdfAt;
         int pages = 0;
         m_desk.modal.expect(QStringLiteral("QuickReport70"), [&](QDialog* d) {
-            // The first page is painted as the window comes up.
-            QCoreApplication::processEvents();
+            // The window is up with its rows copied; the first page is painted as its events
+            // come, unless it was painted before.
             previewAt = clock.nsecsElapsed();
+            QCoreApplication::processEvents();
             auto* preview = qobject_cast<vem::report::PreviewWindow*>(d);
             if (!preview->saveAsPdf(path))
                 throw BenchError(QStringLiteral("the PDF was not written"));
@@ -469,7 +470,7 @@ private:
             throw BenchError(QStringLiteral("the print of %1 rows made %2 pages").arg(w.rows).arg(pages));
         m_firstPageMs = *painted.at / 1e6;
         m_previewMs = *previewAt / 1e6;
-        m_pdfOnlyMs = (*pdfAt - *previewAt) / 1e6;
+        m_pdfOnlyMs = (*pdfAt - std::max(*previewAt, *painted.at)) / 1e6;
         m_pages = pages;
         m_pdfKb = QFileInfo(path).size() / 1024;
         return *pdfAt;
@@ -508,7 +509,7 @@ private:
 
     QString printExtra() const
     {
-        return QStringLiteral(" rows=%1 pages=%2 first_page_ms=%3 preview_ms=%4 pdf_only_ms=%5 pdf_kb=%6")
+        return QStringLiteral(" rows=%1 pages=%2 first_page_ms=%3 preview_up_ms=%4 pdf_only_ms=%5 pdf_kb=%6")
             .arg(m_shown ? m_shown->rows : 0)
             .arg(m_pages)
             .arg(m_firstPageMs, 0, 'f', 1)

@@ -41,7 +41,8 @@
 # command with its eleven refreshes until the list shows its first warehouse, beside bare SQL
 # reading the warehouse's rows, the warehouses and the first row's product;
 # movement_list_order the order "Dátum" applied, beside its ORDER BY; movement_list_print the
-# print of the shown rows to the first page painted (first_page_ms) and on to the whole PDF,
+# print of the shown rows to the first page painted (first_page_ms; preview_up_ms when the
+# window was up with every row copied) and on to the whole PDF,
 # beside bare QPainter code drawing the same texts; product_movements TForm82 shown for 100
 # products (placed as the product overview places them), beside the warehouses and the
 # product's rows read by its name; transfer_view, after 200 transfers booked with BookTransfer
