@@ -6,7 +6,6 @@
 #include "app/login_dialog.h"
 #include "app/main_window.h"
 #include "data/module/data_module.h"
-#include "platform/forms/db_grid.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/ui/dialog_font.h"
 #include "platform/ui/messages.h"
@@ -66,12 +65,6 @@ void VemsorApplication::createPlaceholder(const QString& className)
     if (countLabels.contains(name)) {
         auto* label = new QLabel(QStringLiteral("0"), p);
         label->setObjectName(QStringLiteral("Label2"));
-    }
-    if (name == u"Form86") {
-        auto* label = new QLabel(QStringLiteral("0"), p);
-        label->setObjectName(QStringLiteral("Label7"));
-        auto* grid = new vem::forms::DbGrid(p);
-        grid->setObjectName(QStringLiteral("DBGrid1"));
     }
     // The product overview's filter and movement buttons, which TForm68 disables around it.
     if (name == u"Form78") {

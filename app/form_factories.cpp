@@ -18,11 +18,15 @@
 #include "masterdata/warehouse_rename_dialog.h"
 #include "masterdata/warehouse_view_dialog.h"
 #include "movements/barcode_entries.h"
+#include "movementviews/stock_card.h"
+#include "movementviews/stock_card_print.h"
+#include "movementviews/stock_card_report.h"
 #include "movementviews/product_movements.h"
 #include "movementviews/warehouse_items.h"
 #include "movementviews/issue_item_view.h"
 #include "movementviews/item_report.h"
 #include "movementviews/receipt_item_view.h"
+#include "movementviews/stock_card_transfer_view.h"
 #include "movementviews/transfer_item_document.h"
 #include "movementviews/transfer_list_views.h"
 #include "movementviews/warehouse_movements.h"
@@ -104,6 +108,9 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm157"), &make<vem::app::TForm157>},
         {QStringLiteral("TQuickReport70"), &make<vem::data::TQuickReport70>},
         {QStringLiteral("TForm84"), &make<vem::movementviews::TForm84>},
+        {QStringLiteral("TForm86"), &make<vem::movementviews::TForm86>},
+        {QStringLiteral("TQuickReport88"), &make<vem::movementviews::TQuickReport88>},
+        {QStringLiteral("TForm89"), &make<vem::movementviews::TForm89>},
         {QStringLiteral("TForm68"), &make<vem::movementviews::TForm68>},
         {QStringLiteral("TForm82"), &make<vem::movementviews::TForm82>},
         {QStringLiteral("TForm71"), &make<vem::movementviews::TForm71>},
@@ -116,6 +123,7 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm75"), &make<vem::movementviews::TForm75>},
         {QStringLiteral("TForm83"), &make<vem::movementviews::TForm83>},
         {QStringLiteral("TForm85"), &make<vem::movementviews::TForm85>},
+        {QStringLiteral("TForm87"), &make<vem::movementviews::TForm87>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

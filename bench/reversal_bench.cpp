@@ -1,11 +1,11 @@
-// vemsor_reversal_bench: receipts, issues and transfers reversed by the reversal functions, each
-// called in the state the selector hands over (the product row chosen and held, as its select
-// button holds it) and timed from the call to the commit, beside bare Qt SQL that locks and reads
-// the same rows by index and writes the same rows in one transaction. The dialogs themselves are
-// not driven: what they add to the call is the showing of the row, not the store.
-// The transfers reversed are booked first with BookTransfer (the seeder's transfer rows have no
-// partner); receipts and issues are the seeded rows, topped up by BookReceipt/BookIssue where the
-// database has too few.
+// vemsor_reversal_bench: receipts, issues and transfers reversed through the selector and the
+// reversal dialogs, each timed from the selector's double click on the row to the commit (the
+// dialog's show and its store button, the question after the store answered "Nem"), beside bare
+// Qt SQL that locks and reads the same rows by index and writes the same rows in one
+// transaction. The reversal functions called directly, in the state the selector hands over,
+// give a third line of each kind. The transfers reversed are booked first with BookTransfer (the
+// seeder's transfer rows have no partner); receipts and issues are the seeded rows, topped up by
+// BookReceipt/BookIssue where the database has too few.
 #include "bench/common/bare_booking.h"
 #include "bench/common/bench_workstation.h"
 #include "bench/common/server_options.h"
@@ -15,7 +15,12 @@
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/text/date_text.h"
+#include "platform/ui/form_registry.h"
+#include "platform/ui/modal.h"
+#include "reversal/reversal_selector.h"
 #include "reversal/reversals.h"
+
+#include <QPushButton>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -79,52 +84,89 @@ QStringList productNames(QSqlDatabase db, int count)
 
 // ---- the application side ----
 
+const QString printQuestion = QStringLiteral("Az adatok tárolása megtörtént!     Kíván sztornózási bizonylatot nyomtatni ?");
+
+// The application on one workstation with the reversal selector open; the reversal dialogs it
+// opens are shown and stored at once, as the user would press "Tárol" on them.
 class Desk {
 public:
-    Desk(const vem::bench::ServerOptions& server, const Warehouse& current) : m_workstation(server, current)
+    Desk(const vem::bench::ServerOptions& server, const Warehouse& current)
+        : m_workstation(server, current, {printQuestion})
     {
         QObject::connect(data().UniConnection1, &vem::db::Connection::unitCommitted,
                          [this] { m_committedAt = m_clock.nsecsElapsed(); });
+        vem::ui::setModalRunner([this](QDialog* dialog) {
+            dialog->setResult(0);
+            dialog->show(); // its show handler runs here
+            if (auto* store = dialog->findChild<QPushButton*>(QStringLiteral("BitBtn2")); store && store->isEnabled())
+                store->click();
+            else if (m_unexpectedDialog.isEmpty())
+                m_unexpectedDialog = dialog->objectName() + QStringLiteral(" could not store");
+            if (dialog->isVisible())
+                dialog->reject();
+            return dialog->result();
+        });
+        m_selector = vem::ui::form<vem::reversal::TForm36>();
+        m_selector->show();
+        QCoreApplication::processEvents();
     }
     ~Desk()
     {
-        // A refusal leaves the product held; the row is let go before the connection closes.
-        if (data().tbl_T_Termek->state() != vem::db::TableState::Browse)
-            data().tbl_T_Termek->cancel();
+        m_selector->reject();
+        vem::ui::setModalRunner({});
     }
     vem::data::TDataModule2& data() { return m_workstation.data(); }
 
-    //! The selector's hand-over: the product located among the rows read and held for editing.
-    void hold(const QString& product)
+    //! The product chosen in the selector (its row held, its rows listed) and the row of `item`
+    //! made current in the list; then the double click, timed to the commit.
+    qint64 throughDialogs(const Target& t)
+    {
+        choose(t.product);
+        vem::db::Table& rows = *data().movementTable(data().workstation().currentSlot());
+        if (!rows.locate(u"TTSZ", double(t.item)))
+            throw BenchError(QStringLiteral("the selector does not list row %1 of %2").arg(t.item).arg(t.product));
+        return timed(t.product, [&] { m_selector->DBGrid2DblClick(); });
+    }
+
+    //! `reversal` called on the product held as the selector hands it over, timed to the commit.
+    qint64 throughFunction(const Target& t, const std::function<void()>& reversal)
+    {
+        choose(t.product);
+        return timed(t.product, reversal);
+    }
+
+private:
+    void choose(const QString& product)
     {
         vem::db::Table& products = *data().tbl_T_Termek;
         if (products.state() != vem::db::TableState::Browse)
             products.cancel();
         if (!products.locate(u"MEGN", product))
             throw BenchError(QStringLiteral("the product table has no product %1").arg(product));
-        products.edit();
+        m_selector->BitBtn4Click();
         if (products.state() != vem::db::TableState::Edit)
             throw BenchError(QStringLiteral("%1 not held").arg(product));
     }
 
-    //! Runs `reversal` on the held product; the nanoseconds from the call to the commit.
     qint64 timed(const QString& product, const std::function<void()>& reversal)
     {
-        hold(product);
         m_committedAt.reset();
         m_clock.start();
         reversal();
         if (!m_workstation.unexpected().isEmpty())
             throw BenchError(QStringLiteral("unexpected message: %1").arg(m_workstation.unexpected()));
+        if (!m_unexpectedDialog.isEmpty())
+            throw BenchError(m_unexpectedDialog);
         if (!m_committedAt)
             throw BenchError(QStringLiteral("the reversal of %1 committed nothing").arg(product));
         return *m_committedAt;
     }
 
-private:
     vem::bench::BenchWorkstation m_workstation;
+    vem::reversal::TForm36* m_selector = nullptr;
     QElapsedTimer m_clock;
     std::optional<qint64> m_committedAt;
+    QString m_unexpectedDialog;
 };
 
 vem::reversal::ReversalTexts textsFor(qint64 item)
@@ -135,8 +177,8 @@ vem::reversal::ReversalTexts textsFor(qint64 item)
 // ---- the bare side ----
 
 //! A receipt's or an issue's reversal: the product locked and read, the counter locked, the
-//! warehouse read, the row locked and read by its key, the product updated, the row flagged and
-//! the opposite row inserted, committed.
+//! warehouse read, the row locked and read by its key, the product updated, the row flagged, the
+//! counter raised and the opposite row inserted, committed.
 class BareReversal {
 public:
     BareReversal(QSqlDatabase db, bool receipt, const Warehouse& w)
@@ -153,6 +195,7 @@ public:
                                  .arg(w.slot))),
           m_update(prepared(db, QStringLiteral("UPDATE Termek SET AKTK = ?, TTSZ%1 = ?, KESZL%1 = ? WHERE MEGN = ?").arg(w.slot))),
           m_flag(prepared(db, QStringLiteral("UPDATE Vemz%1_mozg SET STORNO = 1 WHERE MEGN = ? AND TTSZ = ?").arg(w.slot))),
+          m_raise(prepared(db, QStringLiteral("UPDATE Config SET C = ? WHERE A = ?"))),
           m_insert(vem::bench::movementInsert(db, w.slot))
     {
     }
@@ -167,7 +210,7 @@ public:
         const qint64 item = qint64(m_product.value(2).toDouble()) + 1;
         const double stock = m_product.value(3).toDouble();
         m_product.finish();
-        vem::bench::lockedCounter(m_counter, m_w.slot);
+        const qint64 last = vem::bench::lockedCounter(m_counter, m_w.slot);
         run(m_warehouse, "warehouse", {QString(m_w.slot), m_w.name});
         m_warehouse.finish();
         run(m_row, "row", {t.product, double(t.item)});
@@ -179,6 +222,7 @@ public:
         const double change = m_receipt ? -quantity : quantity;
         run(m_update, "update", {total + change, double(item), stock + change, t.product});
         run(m_flag, "flag", {t.product, double(t.item)});
+        run(m_raise, "raise", {double(last + 1), vem::bench::counterName(m_w.slot)});
         vem::bench::Row row;
         row.product = t.product;
         row.date = date;
@@ -203,13 +247,13 @@ private:
     QSqlDatabase m_db;
     bool m_receipt;
     Warehouse m_w;
-    QSqlQuery m_product, m_counter, m_warehouse, m_row, m_update, m_flag, m_insert;
+    QSqlQuery m_product, m_counter, m_warehouse, m_row, m_update, m_flag, m_raise, m_insert;
 };
 
 //! A transfer's reversal by its issuing row: the product locked and read, the row read by its
 //! key and its partner's warehouse by name, both counters locked in slot order, both warehouses
-//! read again, both rows locked by key, the product updated, both rows flagged and both reversal
-//! rows inserted, committed.
+//! read again, both rows locked by key, the product updated, both rows flagged, both counters
+//! raised and both reversal rows inserted, committed.
 class BareTransferReversal {
 public:
     BareTransferReversal(QSqlDatabase db, const Warehouse& source, const Warehouse& target)
@@ -235,6 +279,7 @@ public:
                                     .arg(target.slot))),
           m_flagSource(prepared(db, QStringLiteral("UPDATE Vemz%1_mozg SET STORNO = 1 WHERE MEGN = ? AND TTSZ = ?").arg(source.slot))),
           m_flagTarget(prepared(db, QStringLiteral("UPDATE Vemz%1_mozg SET STORNO = 1 WHERE MEGN = ? AND TTSZ = ?").arg(target.slot))),
+          m_raise(prepared(db, QStringLiteral("UPDATE Config SET C = ? WHERE A = ?"))),
           m_insertSource(vem::bench::movementInsert(db, source.slot)),
           m_insertTarget(vem::bench::movementInsert(db, target.slot))
     {
@@ -259,8 +304,8 @@ public:
         m_read.finish();
         slotOf(m_target.name);
         const bool sourceFirst = m_source.slot < m_target.slot;
-        vem::bench::lockedCounter(m_counter, sourceFirst ? m_source.slot : m_target.slot);
-        vem::bench::lockedCounter(m_counter, sourceFirst ? m_target.slot : m_source.slot);
+        const qint64 firstLast = vem::bench::lockedCounter(m_counter, sourceFirst ? m_source.slot : m_target.slot);
+        const qint64 secondLast = vem::bench::lockedCounter(m_counter, sourceFirst ? m_target.slot : m_source.slot);
         slotOf(m_source.name);
         slotOf(m_target.name);
         run(m_lockSource, "lock source", {t.product, double(t.item)});
@@ -275,6 +320,8 @@ public:
             {double(sourceItem), sourceStock + quantity, double(targetItem), targetStock - quantity, t.product});
         run(m_flagSource, "flag", {t.product, double(t.item)});
         run(m_flagTarget, "flag", {t.product, double(partnerItem)});
+        run(m_raise, "raise", {double((sourceFirst ? firstLast : secondLast) + 1), vem::bench::counterName(m_source.slot)});
+        run(m_raise, "raise", {double((sourceFirst ? secondLast : firstLast) + 1), vem::bench::counterName(m_target.slot)});
         vem::bench::Row row;
         row.product = t.product;
         row.date = date;
@@ -306,7 +353,7 @@ private:
     QSqlDatabase m_db;
     Warehouse m_source, m_target;
     QSqlQuery m_product, m_read, m_warehouse, m_counter, m_lockSource, m_lockTarget, m_update, m_flagSource, m_flagTarget,
-        m_insertSource, m_insertTarget;
+        m_raise, m_insertSource, m_insertTarget;
 };
 
 // ---- figures ----
@@ -364,8 +411,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("vemsor_reversal_bench"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Reverses receipts, issues and transfers through the reversal functions on a database seeded by vemsor_seed, "
-        "each timed from the call to its commit, beside bare Qt SQL writing the same rows."));
+        "Reverses receipts, issues and transfers through the reversal selector and dialogs on a database seeded by "
+        "vemsor_seed, each timed from the double click to its commit, beside bare Qt SQL writing the same rows."));
     parser.addHelpOption();
     vem::bench::addServerOptions(parser, QStringLiteral("vemsor_bench"));
     parser.addOptions({
@@ -382,7 +429,7 @@ int main(int argc, char** argv)
         const int block = vem::bench::intOption(parser, QStringLiteral("block"), 1);
         const QString label = parser.value(QStringLiteral("label"));
         constexpr int warmups = 5;
-        const int needed = 2 * (count + warmups); // both sides, warm-ups included
+        const int needed = 3 * (count + warmups); // the dialogs, the functions and bare SQL, warm-ups included
         QSqlDatabase bare = vem::bench::openPlainConnection(server, QStringLiteral("bare"), server.database);
         const QList<Warehouse> found = vem::bench::warehouses(bare);
         const Warehouse& source = found[0];
@@ -428,40 +475,43 @@ int main(int argc, char** argv)
             transfers.append({names[i % names.size()],
                               vem::data::BookTransfer(data, source.slot, source.name, target.name, entry(i)).source.itemNumber});
 
-        // Even rows to the application, odd ones to bare SQL.
-        const auto measure = [&](const QList<Target>& rows, const std::function<qint64(const Target&)>& app,
-                                 const std::function<void(const Target&)>& hand) {
-            for (int i = 0; i < warmups; ++i)
-                app(rows[2 * i]);
-            for (int i = 0; i < warmups; ++i)
-                hand(rows[2 * i + 1]);
-            return alternate(
-                count, block, [&](int i) { return app(rows[2 * (warmups + i)]); },
-                [&](int i) { hand(rows[2 * (warmups + i) + 1]); });
+        // Every third row to the dialogs, the next to bare SQL, the next to the functions.
+        const auto measure = [&](const char* kind, const QList<Target>& rows, const std::function<void(const Target&)>& hand,
+                                 const std::function<void(const Target&)>& function) {
+            for (int i = 0; i < warmups; ++i) {
+                desk.throughDialogs(rows[3 * i]);
+                hand(rows[3 * i + 1]);
+                desk.throughFunction(rows[3 * i + 2], [&] { function(rows[3 * i + 2]); });
+            }
+            std::vector<qint64> functions;
+            const Figures f = alternate(
+                count, block,
+                [&](int i) {
+                    const Target& t = rows[3 * (warmups + i) + 2];
+                    functions.push_back(desk.throughFunction(t, [&] { function(t); }));
+                    return desk.throughDialogs(rows[3 * (warmups + i)]);
+                },
+                [&](int i) { hand(rows[3 * (warmups + i) + 1]); });
+            printFigures(kind, label, f);
+            printFigures((kind + QStringLiteral("_function")).toUtf8().constData(), label, {functions, f.bare});
         };
         {
             BareReversal hand(bare, true, source);
-            printFigures("receipt", label, measure(receipts, [&](const Target& t) {
-                return desk.timed(t.product, [&] {
-                    vem::reversal::ReverseReceipt(data, source.slot, source.name, t.product, t.item, textsFor(t.item));
-                });
-            }, [&](const Target& t) { hand.reverse(t, today); }));
+            measure("receipt", receipts, [&](const Target& t) { hand.reverse(t, today); }, [&](const Target& t) {
+                vem::reversal::ReverseReceipt(data, source.slot, source.name, t.product, t.item, textsFor(t.item));
+            });
         }
         {
             BareReversal hand(bare, false, source);
-            printFigures("issue", label, measure(issues, [&](const Target& t) {
-                return desk.timed(t.product, [&] {
-                    vem::reversal::ReverseIssue(data, source.slot, source.name, t.product, t.item, textsFor(t.item));
-                });
-            }, [&](const Target& t) { hand.reverse(t, today); }));
+            measure("issue", issues, [&](const Target& t) { hand.reverse(t, today); }, [&](const Target& t) {
+                vem::reversal::ReverseIssue(data, source.slot, source.name, t.product, t.item, textsFor(t.item));
+            });
         }
         {
             BareTransferReversal hand(bare, source, target);
-            printFigures("transfer", label, measure(transfers, [&](const Target& t) {
-                return desk.timed(t.product, [&] {
-                    vem::reversal::ReverseTransfer(data, source.slot, source.name, t.product, t.item, textsFor(t.item));
-                });
-            }, [&](const Target& t) { hand.reverse(t, today); }));
+            measure("transfer", transfers, [&](const Target& t) { hand.reverse(t, today); }, [&](const Target& t) {
+                vem::reversal::ReverseTransfer(data, source.slot, source.name, t.product, t.item, textsFor(t.item));
+            });
         }
     } catch (const vem::db::DbError& e) {
         std::fprintf(stderr, "vemsor_reversal_bench: %s (%d) in %s: %s\n", e.what(), e.number(), qPrintable(e.step()),

@@ -31,10 +31,11 @@
 # kinds together, then each. A run that books fewer rows than codes read fails.
 # The reversal benchmark books transfers with BookTransfer (the seeded transfer rows have no
 # partner), then reverses receipts, issues and transfers (--reversals N of each, 100 by default)
-# on the same two databases as the booking benchmark. It calls the reversal functions in the
-# state the selector hands over (the product held, as its select button holds it), not the
-# dialogs, each timed from the call to the commit, beside the bare transaction that locks and
-# reads the same rows by index and writes the same rows; large_vs_small compares the medians.
+# on the same two databases as the booking benchmark, through the reversal selector and dialogs:
+# each timed from the selector's double click on the row to the commit (the dialog shown, "Tárol"
+# pressed, the print question answered "Nem"), beside the bare transaction that locks and reads
+# the same rows by index and writes the same rows; the _function lines time the reversal
+# functions called in the state the selector hands over; large_vs_small compares the medians.
 # The movementviews benchmark drives the movement lists on the seeded database and on one a tenth
 # its size with the same rows per product (1,000 products, 200 pictures, 10,000 movement rows in
 # each warehouse; a tenth of the seed options given). movement_list_open is the main window's
@@ -191,7 +192,7 @@ elif [ "$bench" = barcode ]; then
              printf "barcode %s large_vs_small=%.2f\n", k, (kt[k, "large"] / kn[k, "large"]) / (kt[k, "small"] / kn[k, "small"])
        }' <<<"$results"
 elif [ "$bench" = reversal ]; then
-  # The reversal functions run in the application without a screen.
+  # The selector and the reversal dialogs run without a screen.
   export QT_QPA_PLATFORM=offscreen
   large=$("$build/bench/vemsor_reversal_bench" --database vemsor_bench --label large ${bench_args[@]+"${bench_args[@]}"})
   echo "$large"

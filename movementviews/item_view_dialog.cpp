@@ -73,6 +73,13 @@ QLineEdit* addField(QWidget* parent, const QString& name, const QString& caption
     return edit;
 }
 
+// A value wider than its edit shows from its beginning.
+void showValue(QLineEdit* edit, const QString& text)
+{
+    edit->setText(text);
+    edit->setCursorPosition(0);
+}
+
 vem::db::Table* gridTable(const QWidget& window)
 {
     auto* grid = window.findChild<vem::forms::DbGrid*>(QStringLiteral("DBGrid1"));
@@ -207,7 +214,7 @@ void ItemViewDialog::showProductFromList(const QWidget& list)
 {
     for (const ProductField& p : productFields) {
         const auto* source = list.findChild<QLineEdit*>(QString::fromLatin1(p.listEdit));
-        field(QString::fromLatin1(p.name))->setText(source ? source->text() : QString());
+        showValue(field(QString::fromLatin1(p.name)), source ? source->text() : QString());
     }
 }
 
@@ -215,11 +222,11 @@ void ItemViewDialog::showProductFromStockCard()
 {
     const vem::db::Table& products = *module().tbl_T_Termek;
     for (const ProductField& p : productFields)
-        field(QString::fromLatin1(p.name))->setText(products.asString(p.column));
+        showValue(field(QString::fromLatin1(p.name)), products.asString(p.column));
     // The stock card shows the total stock whole, halves going to the even neighbour.
-    Edit12->setText(products.isNull(u"AKTK")
-                        ? QString()
-                        : QString::number(qlonglong(vem::text::roundHalfEven(products.asFloat(u"AKTK")))));
+    showValue(Edit12, products.isNull(u"AKTK")
+                          ? QString()
+                          : QString::number(qlonglong(vem::text::roundHalfEven(products.asFloat(u"AKTK")))));
 }
 
 void ItemViewDialog::clearFields()
@@ -245,7 +252,7 @@ void ItemViewDialog::FormShow()
     if (!rows)
         return;
     for (const ItemViewField& f : m_kind.fields)
-        field(QString::fromLatin1(f.name))->setText(rows->asString(QString::fromLatin1(f.column)));
+        showValue(field(QString::fromLatin1(f.name)), rows->asString(QString::fromLatin1(f.column)));
     // Notes are stored with CR LF line ends; the memo shows each line once.
     QString note = rows->asString(u"MEGJ");
     note.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -257,14 +264,14 @@ void ItemViewDialog::BitBtn2Click()
     auto* report = qobject_cast<ItemReport*>(vem::ui::formByName(QString::fromLatin1(m_kind.report)));
     if (!report)
         return;
-    ItemReportData data;
+    ItemReportData shown;
     for (const ProductField& p : productFields)
-        data.controls.insert(QString::fromLatin1(p.name), field(QString::fromLatin1(p.name))->text());
+        shown.controls.insert(QString::fromLatin1(p.name), field(QString::fromLatin1(p.name))->text());
     for (const ItemViewField& f : m_kind.fields)
-        data.controls.insert(QString::fromLatin1(f.name), field(QString::fromLatin1(f.name))->text());
-    data.warehouseName = warehouseName();
-    data.note = Memo2->toPlainText();
-    previewItemReport(*report, data, this);
+        shown.controls.insert(QString::fromLatin1(f.name), field(QString::fromLatin1(f.name))->text());
+    shown.warehouseName = warehouseName();
+    shown.note = Memo2->toPlainText();
+    previewItemReport(*report, shown, this);
 }
 
 } // namespace vem::movementviews

@@ -1,7 +1,8 @@
 // The movement lists' shared base.
 #include "movementviews/movement_list_dialog.h"
 
-#include "data/booking/booking.h"
+#include "movementviews/item_view_opener.h"
+
 #include "data/documents/movement_list_report.h"
 #include "data/module/data_module.h"
 #include "data/module/movement_grid.h"
@@ -16,8 +17,6 @@
 #include "platform/forms/widget_builders.h"
 #include "platform/ui/cursor_guard.h"
 #include "platform/ui/exceptions.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/modal.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -254,19 +253,7 @@ void MovementListDialog::printShown(const std::optional<QString>& title)
 
 void MovementListDialog::BitBtn4Click()
 {
-    vem::db::Table* rows = shownTable();
-    std::optional<vem::data::MovementKind> kind;
-    if (rows && !rows->isEmpty())
-        kind = vem::data::MovementKindOf(rows->asString(u"BEVBIZ"), rows->asString(u"KIVBIZ"), rows->asString(u"RKBIZ"));
-    if (!kind) {
-        vem::ui::ShowErrorBox(vem::data::movementKindUnknownText());
-        return;
-    }
-    const QString view = *kind == vem::data::MovementKind::Receipt ? QStringLiteral("Form71")
-                         : *kind == vem::data::MovementKind::Issue ? QStringLiteral("Form73")
-                                                                    : m_transferView;
-    if (auto* dialog = qobject_cast<QDialog*>(vem::ui::formByName(view)))
-        vem::ui::showModal(dialog);
+    OpenMovementItemView(shownTable(), {QStringLiteral("Form71"), QStringLiteral("Form73"), m_transferView});
 }
 
 void MovementListDialog::FormClose()

@@ -1,6 +1,8 @@
 // The movement lists whose warehouse is chosen by name.
 #include "movementviews/named_warehouse_list.h"
 
+#include "movementviews/warehouse_lookup.h"
+
 #include "data/module/data_module.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
@@ -69,16 +71,10 @@ void NamedWarehouseList::FillWarehouseCombo()
 
 std::optional<NamedWarehouse> NamedWarehouseList::FindNamedWarehouse(const QString& name)
 {
-    vem::db::Table& warehouses = *module().tbl_Vemsor;
-    try {
-        if (!warehouses.locate(u"RNEV", name))
-            return std::nullopt;
-    } catch (const vem::db::DbError&) {
-        vem::ui::ShowDatabaseErrorBox(QStringLiteral("Vemsor keresés:"));
+    const std::optional<QChar> slot = vem::movementviews::FindNamedWarehouse(*module().tbl_Vemsor, name);
+    if (!slot)
         return std::nullopt;
-    }
-    const QString code = warehouses.asString(u"VEMZKOD").trimmed();
-    return NamedWarehouse{code.size() == 1 ? code.front() : QChar(), name};
+    return NamedWarehouse{*slot, name};
 }
 
 std::optional<NamedWarehouse> NamedWarehouseList::firstListedWarehouse()

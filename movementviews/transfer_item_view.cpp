@@ -179,7 +179,7 @@ void TransferItemView::disablePrint()
     BitBtn2->setEnabled(false);
 }
 
-void TransferItemView::runShow(const std::function<void()>& sequence)
+void TransferItemView::runShow(const std::function<void()>& sequence, Unfilled unfilled)
 {
     const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
     m_filled.clear();
@@ -189,10 +189,11 @@ void TransferItemView::runShow(const std::function<void()>& sequence)
     Label1->clear();
     BitBtn2->setEnabled(true);
     // Whatever ends the show, no field keeps an earlier opening's text or shows a design name.
-    const auto finish = [this] {
-        for (QLineEdit* e : m_fields)
-            if (!m_filled.contains(e))
-                e->setText(notShown);
+    const auto finish = [this, unfilled] {
+        if (unfilled == Unfilled::NotAvailable)
+            for (QLineEdit* e : m_fields)
+                if (!m_filled.contains(e))
+                    e->setText(notShown);
     };
     try {
         sequence();
@@ -214,76 +215,104 @@ vem::data::SlotWarehouseNames TransferItemView::slotWarehouseNames()
     return names;
 }
 
+QString TransferItemView::numberText(const vem::db::Table& rows, QStringView column) const
+{
+    return rows.asString(column);
+}
+
+QString TransferItemView::numberText(double value) const
+{
+    return vem::text::formatFloat(float(value));
+}
+
 void TransferItemView::showOwnRow(const vem::db::Table& rows)
 {
     put(Edit18, rows.asString(u"STORNO"));
     put(Edit19, rows.asString(u"STORNOT"));
     put(Edit10, vem::data::trimmedOfControls(rows.asString(u"RKBIZ")));
     if (rows.asFloat(u"BEVET") > 0)
-        put(Edit5, rows.asString(u"BEVET"));
+        put(Edit5, numberText(rows, u"BEVET"));
     else if (rows.asFloat(u"KIVET") > 0)
-        put(Edit5, rows.asString(u"KIVET"));
+        put(Edit5, numberText(rows, u"KIVET"));
     put(Edit11, rows.asString(u"EA"));
     put(Edit13, rows.asString(u"EB"));
     Memo1->setPlainText(rows.asString(u"MEGJ").replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-void TransferItemView::FillTransferSides(QChar slot, const vem::data::SlotWarehouseNames& names,
-                                         const QString& warehouseNotFound)
+TransferItemView::SideFields TransferItemView::sideFields(bool source) const
+{
+    return source ? SideFields{Edit1, Edit2, Edit14, Edit15} : SideFields{Edit3, Edit4, Edit16, Edit17};
+}
+
+std::optional<TransferItemView::Sides> TransferItemView::showOwnSide(QChar slot, const vem::data::SlotWarehouseNames& names)
 {
     const vem::db::Table& rows = *module().movementTable(slot);
     // The side is the stored quantity's, not a rounded one: a transfer of 0,5 is still a side.
-    const bool receiving = rows.asFloat(u"BEVET") > 0;
-    if (!receiving && !(rows.asFloat(u"KIVET") > 0))
-        return;
-    struct Side {
-        QLineEdit* name;
-        QLineEdit* item;
-        QLineEdit* before;
-        QLineEdit* after;
-    };
-    const Side source{Edit1, Edit2, Edit14, Edit15};
-    const Side target{Edit3, Edit4, Edit16, Edit17};
-    const Side& own = receiving ? target : source;
-    const Side& other = receiving ? source : target;
-    const QString ownWarehouse = names.nameOf(slot);
-    put(own.name, ownWarehouse);
-    put(own.item, rows.asString(u"TTSZ"));
-    put(own.before, rows.asString(u"KESZLE"));
-    put(own.after, rows.asString(u"KESZL"));
-    const QString otherWarehouse = rows.asString(u"CRNEV");
-    put(other.name, otherWarehouse);
-
+    Sides sides;
+    sides.slot = slot;
+    sides.receiving = rows.asFloat(u"BEVET") > 0;
+    if (!sides.receiving && !(rows.asFloat(u"KIVET") > 0))
+        return std::nullopt;
+    sides.row = vem::data::movementRowOf(rows);
+    sides.ownWarehouse = names.nameOf(slot);
+    sides.otherWarehouse = rows.asString(u"CRNEV");
+    const SideFields own = sideFields(!sides.receiving);
+    put(own.name, sides.ownWarehouse);
+    put(own.item, numberText(rows, u"TTSZ"));
+    put(own.before, numberText(rows, u"KESZLE"));
+    put(own.after, numberText(rows, u"KESZL"));
+    put(sideFields(sides.receiving).name, sides.otherWarehouse);
     // The other warehouse by its exact name among the slots' names, in slot order.
-    QChar otherSlot;
-    if (!otherWarehouse.isEmpty())
+    if (!sides.otherWarehouse.isEmpty())
         for (QChar s : vem::data::warehouseSlots())
-            if (names.nameOf(s) == otherWarehouse) {
-                otherSlot = s;
+            if (names.nameOf(s) == sides.otherWarehouse) {
+                sides.otherSlot = s;
                 break;
             }
-    if (otherSlot.isNull()) {
+    return sides;
+}
+
+std::optional<vem::data::MovementRow> TransferItemView::readPartner(const Sides& sides, const QString& lookupCaption,
+                                                                   const QString& notFound)
+{
+    try {
+        return vem::data::FindTransferPartner(module(), sides.slot, sides.row, sides.otherSlot, sides.ownWarehouse);
+    } catch (const vem::data::BookingError& e) {
+        if (e.kind() == vem::data::BookingError::Kind::PartnerNotFound)
+            vem::ui::ShowErrorBox(notFound);
+        else
+            vem::ui::ShowMessageBox(e.caption(), e.message());
+    } catch (const vem::db::DbError&) {
+        vem::ui::ShowDatabaseErrorBox(lookupCaption);
+        vem::ui::ShowErrorBox(notFound);
+    }
+    disablePrint();
+    return std::nullopt;
+}
+
+void TransferItemView::showPartnerSide(const Sides& sides, const vem::data::MovementRow* partner)
+{
+    const SideFields other = sideFields(sides.receiving);
+    put(other.item, partner ? numberText(double(partner->TTSZ)) : notShown);
+    put(other.before, partner ? numberText(partner->KESZLE) : notShown);
+    put(other.after, partner ? numberText(partner->KESZL) : notShown);
+}
+
+void TransferItemView::FillTransferSides(QChar slot, const vem::data::SlotWarehouseNames& names,
+                                         const QString& warehouseNotFound)
+{
+    const std::optional<Sides> sides = showOwnSide(slot, names);
+    if (!sides)
+        return;
+    if (sides->otherSlot.isNull()) {
         vem::ui::ShowErrorBox(warehouseNotFound);
         disablePrint();
         return;
     }
-
-    vem::data::MovementRow partner;
-    try {
-        partner = vem::data::FindTransferPartner(module(), slot, vem::data::movementRowOf(rows), otherSlot, ownWarehouse);
-    } catch (const vem::data::BookingError& e) {
-        vem::ui::ShowMessageBox(e.caption(), e.message());
-        disablePrint();
-        return;
-    } catch (const vem::db::DbError&) {
-        vem::ui::ShowDatabaseErrorBox(QStringLiteral("Vemsori tétel keresés:"));
-        vem::ui::ShowErrorBox(partnerNotFound);
-        disablePrint();
-        return;
-    }
-    put(other.item, QString::number(partner.TTSZ));
-    put(other.before, vem::text::formatFloat(float(partner.KESZLE)));
-    put(other.after, vem::text::formatFloat(float(partner.KESZL)));
+    const std::optional<vem::data::MovementRow> partner =
+        readPartner(*sides, QStringLiteral("Vemsori tétel keresés:"), partnerNotFound);
+    if (partner)
+        showPartnerSide(*sides, &*partner);
 }
 
 vem::report::PreviewWindow* TransferItemView::PrintTransferItemDocument()

@@ -4,6 +4,7 @@
 // where it takes the row, the product and the warehouse label from.
 #pragma once
 
+#include "data/booking/booking.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/form_registry.h"
 
@@ -12,6 +13,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -82,10 +84,15 @@ protected:
 
     vem::data::TDataModule2& module() const;
 
+    //! What a show does with the fields it gave no value.
+    enum class Unfilled {
+        NotAvailable, //!< "N.A"
+        Empty,
+    };
     //! Runs one show under the wait cursor: every field emptied and without a value, printing
-    //! enabled, then `sequence`; afterwards every field it gave no value shows "N.A". An error
-    //! that ends the sequence also disables printing, and goes on to the caller.
-    void runShow(const std::function<void()>& sequence);
+    //! enabled, then `sequence`; afterwards the fields it gave no value are left as `unfilled`
+    //! says. An error that ends the sequence also disables printing, and goes on to the caller.
+    void runShow(const std::function<void()>& sequence, Unfilled unfilled = Unfilled::NotAvailable);
     //! Writes the field and counts it as given a value.
     void put(QLineEdit* edit, const QString& text);
     void disablePrint();
@@ -93,19 +100,52 @@ protected:
     //! The names of the warehouses by slot, the warehouse table left on the row it stood on.
     vem::data::SlotWarehouseNames slotWarehouseNames();
 
+    //! How the view writes a number column of the shown row (the table's text: NULL empty).
+    virtual QString numberText(const vem::db::Table& rows, QStringView column) const;
+    //! How it writes a number of the partner row (the float's shortest text).
+    virtual QString numberText(double value) const;
+
     //! The fields of the current row of `rows` that do not depend on its side: the document
     //! number (trimmed), the quantity (BEVET, else KIVET, when above 0), the free fields, the
-    //! note and the reversal flags, each as the table gives its text.
+    //! note and the reversal flags.
     void showOwnRow(const vem::db::Table& rows);
 
-    //! Fills both sides from the current row of slot `slot`'s table: its own side from the row
-    //! and the slot's warehouse name, the other warehouse's name from CRNEV, the other side from
-    //! the partner row read by key (data/booking). A row with neither BEVET nor KIVET above 0
-    //! fills no side. A warehouse no slot's name equals tells `warehouseNotFound`; a missing
-    //! partner tells the booking rules' message; both disable printing.
+    //! The shown row's side of its transfer and what names the other side.
+    struct Sides {
+        QChar slot;               //!< the shown row's
+        vem::data::MovementRow row;
+        bool receiving = false;   //!< BEVET above 0: the shown row is the target's
+        QString ownWarehouse;     //!< the shown slot's warehouse name
+        QString otherWarehouse;   //!< CRNEV
+        QChar otherSlot;          //!< the first slot whose name is CRNEV exactly; null for none
+    };
+    //! Fills the shown row's own side (the source's fields for an issuing row, the target's for
+    //! a receiving one) and the other warehouse's name; nullopt, writing nothing, for a row with
+    //! neither BEVET nor KIVET above 0.
+    std::optional<Sides> showOwnSide(QChar slot, const vem::data::SlotWarehouseNames& names);
+    //! The partner row read by key through the booking rules' lookup (never the row itself,
+    //! another product or another quantity). Not found: `notFound` is told, after "Hiba történt
+    //! !!!" under `lookupCaption` when a database error stopped the read; printing is disabled.
+    std::optional<vem::data::MovementRow> readPartner(const Sides& sides, const QString& lookupCaption,
+                                                      const QString& notFound);
+    //! The other side's item number and stocks from `partner`; "N.A" for each without one.
+    void showPartnerSide(const Sides& sides, const vem::data::MovementRow* partner);
+
+    //! Both sides of the current row of slot `slot`'s table: its own side, the other warehouse's
+    //! name from CRNEV, the other side from the partner row. A row of neither side fills no side.
+    //! A warehouse no slot's name equals tells `warehouseNotFound`, a missing partner "Nem
+    //! találhatók a célvemsorban a tétel adatai !!!"; both disable printing.
     void FillTransferSides(QChar slot, const vem::data::SlotWarehouseNames& names, const QString& warehouseNotFound);
 
 private:
+    struct SideFields {
+        QLineEdit* name;
+        QLineEdit* item;
+        QLineEdit* before;
+        QLineEdit* after;
+    };
+    //! The source side's fields (left) or the target side's (middle).
+    SideFields sideFields(bool source) const;
     void buildUi();
 
     vem::data::TDataModule2* m_data = nullptr;

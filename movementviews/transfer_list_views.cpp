@@ -75,7 +75,13 @@ void TransferListView::FormShow()
             disablePrint();
             return;
         }
-        showOwnRow(*module().movementTable(slot));
+        const vem::db::Table& rows = *module().movementTable(slot);
+        showOwnRow(rows);
+        // The lists open only transfers; any other row has no sides to show or print.
+        if (vem::data::MovementKindOf(vem::data::movementRowOf(rows)) != vem::data::MovementKind::Transfer) {
+            disablePrint();
+            return;
+        }
         FillTransferSides(slot, names, QString::fromUtf8(viewOfList(objectName()).warehouseNotFound));
     });
 }

@@ -185,6 +185,19 @@ std::optional<QVector<QVariant>> Table::lockFirstByKey(PooledConnection& lock, c
     // the key alone with SKIP LOCKED would pass over a row another user holds and take the next
     // row that shares its key.
     const QString head = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(selectList(), quoted(m_tableName));
+    // Mostly nobody holds a row of the key: then one locking read takes the first row. NOWAIT
+    // never passes over a held row; it refuses as soon as the scan meets one, and only then
+    // is the row told apart as below.
+    try {
+        QSqlQuery first = lock.exec(head + id.where + QStringLiteral(" LIMIT 1 FOR UPDATE NOWAIT"), id.binds,
+                                    QStringLiteral("edit"));
+        if (!first.next())
+            return std::nullopt;
+        return readRow(first);
+    } catch (const DbError& e) {
+        if (!e.isLockConflict())
+            throw;
+    }
     QSqlQuery plain = lock.exec(head + id.where + QStringLiteral(" LIMIT 1"), id.binds, QStringLiteral("edit"));
     if (!plain.next())
         return std::nullopt;

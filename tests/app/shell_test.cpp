@@ -356,7 +356,15 @@ private Q_SLOTS:
             count->setText(QStringLiteral("0"));
             ta->first();
             QCOMPARE(count->text(), QStringLiteral("0"));
-            stockCard->show();
+            {
+                // This application's own tables are not open: the card's show handler stops at
+                // its first read, before it binds its grid.
+                MessageScript script;
+                script.expectPlain(QStringLiteral("Termek: cannot perform this operation on a closed dataset"));
+                stockCard->show();
+                VEM_VERIFY_SCRIPT(script);
+            }
+            grid->setDataSource(a->dataSource(QStringLiteral("dsr_T_Artip")));
             a->tbl_T_Termek->first();
             a->StockCardCount();
             QCOMPARE(count->text(), QString::number(ta->recordCount()));

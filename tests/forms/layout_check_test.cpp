@@ -138,19 +138,30 @@ void openItemView(QWidget* view, bool fromStockCard)
     QCoreApplication::processEvents();
 }
 
-// The transfer item view of the warehouse movement list, opened again for the seeded transfer's
-// issuing row as the list opens it, so that both sides and the note show.
-void openTransferFromList(QWidget* window)
+// The list that opens each transfer item view.
+const std::pair<const char*, const char*> transferViewLists[] = {{"Form75", "Form68"}, {"Form83", "Form82"}, {"Form85", "Form84"}};
+
+// A transfer item view opens from its list standing on a transfer row: the list is shown on
+// slot A (TForm68's warehouse and TForm82's product current, as their openers leave them), on
+// the seeded transfer's issuing row, so that both sides and the note show. Returns the list
+// (null for any other window), which the caller closes once the view was checked.
+QDialog* openListOnTransfer(const QString& view, bool* failed)
 {
-    auto* list = qobject_cast<QDialog*>(vem::ui::formByName(QStringLiteral("Form84")));
-    auto* data = vem::ui::form<vem::data::TDataModule2>();
-    QVERIFY(list && data);
-    list->show(); // its first warehouse, slot A, in item-number order
-    QVERIFY(data->movementTable(u'A')->locate(u"TTSZ", 123456));
-    window->hide();
-    window->show();
-    QCoreApplication::processEvents();
-    list->reject(); // the list puts the shared tables' views back
+    for (const auto& [v, l] : transferViewLists) {
+        if (view != QLatin1String(v))
+            continue;
+        auto* data = vem::ui::form<vem::data::TDataModule2>();
+        auto* list = qobject_cast<QDialog*>(vem::ui::formByName(QString::fromLatin1(l)));
+        *failed = !data || !list || !data->tbl_Vemsor->locate(u"RNEV", warehouseName)
+                  || !data->tbl_T_Termek->locate(u"MEGN", QStringLiteral("Hőszigetelt ablakkeret 120x140"));
+        if (*failed)
+            return nullptr;
+        list->show();
+        *failed = !data->movementTable(u'A')->locate(u"TTSZ", 123456);
+        return list;
+    }
+    *failed = false;
+    return nullptr;
 }
 
 const QList<Typing> typings = {
@@ -166,13 +177,6 @@ const QList<Typing> typings = {
     {"Form73", [](QWidget* w) { openItemView(w, false); }},
     {"Form90", [](QWidget* w) { openItemView(w, true); }},
     {"Form91", [](QWidget* w) { openItemView(w, true); }},
-    {"Form85", openTransferFromList},
-};
-
-// Transfer views shown unprompted, their list standing on no transfer row, say so as they show.
-const QHash<QString, QString> messagesOnShow = {
-    {QStringLiteral("Form75"), QStringLiteral("Nem találhatók a vemsor adatai !!!")},
-    {QStringLiteral("Form83"), QStringLiteral("Nem találhatók a vemsor adatai !!!")},
 };
 
 void seed(TestDatabase& db)
@@ -265,12 +269,11 @@ private Q_SLOTS:
             if (!window || !window->isWindow() || qobject_cast<vem::ui::PlaceholderDialog*>(window))
                 continue;
             checked << window->objectName();
-            MessageScript messages;
-            if (const QString m = messagesOnShow.value(window->objectName()); !m.isEmpty())
-                messages.expect(QStringLiteral("Hiba történt:"), m);
+            bool noList = false;
+            QDialog* list = openListOnTransfer(window->objectName(), &noList);
+            QVERIFY2(!noList, qPrintable(window->objectName()));
             window->show();
             QVERIFY(QTest::qWaitForWindowExposed(window));
-            VEM_VERIFY_SCRIPT(messages);
             findings += checkLayout(window);
             shoot(window, QString());
             for (const Typing& t : typings) {
@@ -281,6 +284,8 @@ private Q_SLOTS:
                 shoot(window, QStringLiteral("-typed"));
             }
             window->hide();
+            if (list)
+                list->reject(); // the list puts the shared tables' views back
             // A dialog that held the product as the selector would have it (the transfer
             // reversal) gives it up here, as the selector does when it closes.
             running.data().tbl_T_Termek->cancel();

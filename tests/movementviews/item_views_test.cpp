@@ -7,9 +7,12 @@
 #include "movementviews/issue_item_view.h"
 #include "movementviews/item_report.h"
 #include "movementviews/receipt_item_view.h"
+#include "movementviews/product_movements.h"
+#include "movementviews/warehouse_items.h"
 #include "movementviews/warehouse_movements.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_grid.h"
+#include "platform/forms/focus_next.h"
 #include "platform/report/capture.h"
 #include "platform/report/output.h"
 #include "platform/report/preview_window.h"
@@ -60,8 +63,12 @@ Texts shown(QDialog* view)
 {
     Texts t;
     t.insert(QStringLiteral("Label1"), view->findChild<QLabel*>(QStringLiteral("Label1"))->text());
-    for (QLineEdit* e : view->findChildren<QLineEdit*>())
+    for (QLineEdit* e : view->findChildren<QLineEdit*>()) {
         t.insert(e->objectName(), e->text());
+        // A value wider than its edit must show its beginning.
+        if (e->cursorPosition() != 0)
+            t.insert(e->objectName() + QStringLiteral(" cursor"), QString::number(e->cursorPosition()));
+    }
     t.insert(QStringLiteral("Memo2"), view->findChild<QPlainTextEdit*>(QStringLiteral("Memo2"))->toPlainText());
     return t;
 }
@@ -133,7 +140,7 @@ Texts openFromStockCard(const QString& view)
 }
 
 //! Opens the list's current row with its button and returns what the view of `view` shows.
-Texts openFromList(vem::movementviews::TForm84* list, const QString& view)
+Texts openFromList(vem::movementviews::MovementListDialog* list, const QString& view)
 {
     Texts t;
     ModalScript modal;
@@ -187,6 +194,41 @@ class ItemViewsTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { failOnUnscriptedDialogs(); }
 
+    // Nothing in a view takes input; the focus runs through the buttons, the product and the row.
+    void readOnlyInTabOrder_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("rowFields");
+        QTest::newRow("receipt") << QStringLiteral("Form71")
+                                 << QStringLiteral("Edit1 Edit11 Edit4 Edit2 Edit3 Edit13 MaskEdit5 Edit18 MaskEdit6 Edit14 "
+                                                   "Edit5 Edit10 Edit16 Edit17");
+        QTest::newRow("issue") << QStringLiteral("Form91")
+                               << QStringLiteral("Edit1 Edit11 Edit2 Edit3 Edit13 Edit18 Edit14 Edit5 Edit10 Edit15 Edit16 Edit17");
+    }
+
+    void readOnlyInTabOrder()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, rowFields);
+        VEM_SCHEMA_DATABASE(db);
+        seedItems(*db);
+        RunningApp running(*db);
+        auto* dialog = qobject_cast<ItemViewDialog*>(vem::ui::formByName(view));
+        QVERIFY(dialog);
+        dialog->show();
+        QStringList order;
+        QWidget* w = dialog->BitBtn1;
+        do {
+            order << w->objectName();
+            w = vem::forms::nextTabStop(w);
+        } while (w && w != dialog->BitBtn1 && order.size() < 50);
+        QCOMPARE(order.join(u' '), QStringLiteral("BitBtn1 BitBtn2 Edit6 Edit9 Edit7 Edit8 Edit12 %1 Memo2").arg(rowFields));
+        for (QLineEdit* e : dialog->findChildren<QLineEdit*>())
+            QVERIFY2(e->isReadOnly(), qPrintable(e->objectName()));
+        QVERIFY(dialog->Memo2->isReadOnly());
+        dialog->hide();
+    }
+
     // Every field of each kind through both openers. The rows without values follow the full
     // ones into the same view, so a second row is seen to replace everything.
     void everyField()
@@ -217,6 +259,47 @@ private Q_SLOTS:
             // The stock card's view walked the warehouse table to its end.
             QVERIFY(data.tbl_Vemsor->eof());
             QCOMPARE(data.tbl_Vemsor->recNo(), 2);
+        }
+    }
+
+    // Each of the three lists, opened as its opener opens it, hands the view its warehouse, its
+    // product fields and its current row.
+    void fromEachList()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seedItems(*db);
+        RunningApp running(*db);
+        vem::data::TDataModule2& data = running.data();
+        const auto refreshAll = [&data] {
+            for (QChar s : vem::data::warehouseSlots())
+                data.movementTable(s)->refresh();
+        };
+        const struct {
+            const char* name;
+            std::function<vem::movementviews::MovementListDialog*()> open;
+        } lists[] = {
+            {"Form84", [] { return vem::ui::form<vem::movementviews::TForm84>(); }},
+            {"Form68", [&] {
+                 refreshAll();
+                 return data.tbl_Vemsor->locate(u"RNEV", QStringLiteral("Alsó raktár")) ? vem::ui::form<vem::movementviews::TForm68>()
+                                                                                          : nullptr;
+             }},
+            {"Form82", [&] {
+                 refreshAll();
+                 return data.tbl_T_Termek->locate(u"MEGN", QStringLiteral("Csavar")) ? vem::ui::form<vem::movementviews::TForm82>()
+                                                                                      : nullptr;
+             }},
+        };
+        for (const auto& l : lists) {
+            vem::movementviews::MovementListDialog* list = l.open();
+            QVERIFY2(list, l.name);
+            list->show();
+            QCOMPARE(list->Label5->text(), QStringLiteral("Alsó raktár"));
+            QVERIFY(data.movementTable(u'E')->locate(u"TTSZ", 9));
+            COMPARE_TEXTS(openFromList(list, QStringLiteral("Form73")), merged(listProduct, issueRow));
+            QVERIFY(data.movementTable(u'E')->locate(u"TTSZ", 8));
+            COMPARE_TEXTS(openFromList(list, QStringLiteral("Form71")), merged(listProduct, receiptRow));
+            list->BitBtn1->click();
         }
     }
 

@@ -1,14 +1,18 @@
 // The reversal selector and the receipt and issue reversal dialogs inside the application on a
 // test server: the search, the product's rows by a quoted filter, the refusals of the double
 // click, the orders put back on close, the product row held from the choice to the store, and a
-// receipt and an issue reversed through their dialogs, checked on the server.
+// receipt and an issue reversed through their dialogs, checked on the server, their documents as
+// the dialogs fill them against golden captures; and two workstations reversing the same receipt.
 #include "platform/db/table.h"
 #include "platform/forms/db_grid.h"
+#include "platform/ui/form_registry.h"
 #include "reversal/issue_reversal.h"
 #include "reversal/receipt_reversal.h"
+#include "reversal/reversal_document.h"
 #include "reversal/reversal_selector.h"
 #include "tests/masterdata/masterdata_fixture.h"
 #include "tests/support/dialog_script.h"
+#include "tests/support/report_golden.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +86,24 @@ QString one(TestDatabase& db, const QString& sql)
 {
     const QStringList rows = serverColumn(db, sql);
     return rows.isEmpty() ? QStringLiteral("<none>") : rows.join(u'|');
+}
+
+// The document the dialog filled for its preview, against its golden capture.
+void compareDocument(const char* reportName, const QString& golden)
+{
+    auto* report = qobject_cast<vem::reversal::ReversalDocument*>(vem::ui::formByName(QString::fromLatin1(reportName)));
+    QVERIFY(report);
+    VEM_COMPARE_GOLDEN(vem::test::goldenCapture(report->layout()), golden);
+}
+
+// What a workstation's reversal wrote or changed: the product, Csavar's rows and the counter.
+QString written(TestDatabase& db)
+{
+    return one(db, QStringLiteral("SELECT CONCAT_WS('/', CAST(AKTK AS DOUBLE), CAST(KESZLA AS DOUBLE), TTSZA) FROM Termek "
+                                  "WHERE MEGN = 'Csavar'"))
+           + u' ' + one(db, QStringLiteral("SELECT CONCAT(TTSZ, ':', STORNO, STORNOT, BIZNYOMT) FROM VemzA_mozg WHERE MEGN = 'Csavar' "
+                                           "ORDER BY TTSZ"))
+           + u' ' + one(db, QStringLiteral("SELECT CAST(C AS DOUBLE) FROM Config WHERE A = 'BIZSZA'"));
 }
 
 QString text(QDialog* d, const char* name)
@@ -230,6 +252,7 @@ private Q_SLOTS:
         });
         modal.expect(QStringLiteral("QuickReport38"), [&](QDialog* d) {
             previewed = true;
+            compareDocument("QuickReport38", QStringLiteral("reversal/golden/receipt_reversal_dialog.txt"));
             // Not flagged while the preview is open.
             QCOMPARE(one(*db, QStringLiteral("SELECT BIZNYOMT FROM VemzA_mozg WHERE MEGN = 'Csavar' AND TTSZ = 10")),
                      QStringLiteral("0"));
@@ -264,9 +287,17 @@ private Q_SLOTS:
         s->reject();
     }
 
-    // Issue 8 of 2,5: 12,5 after it; stored without the document; BIZNYOMT stays off.
+    // Issue 8 of 2,5: 12,5 after it; BIZNYOMT set only with the document, which is what the
+    // dialog filled.
+    void issueReversed_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::newRow("no document") << false;
+        QTest::newRow("document printed") << true;
+    }
     void issueReversed()
     {
+        QFETCH(bool, print);
         VEM_SCHEMA_DATABASE(db);
         seed(*db);
         RunningApp running(*db);
@@ -280,18 +311,82 @@ private Q_SLOTS:
             QCOMPARE(text(d, "Edit13"), QStringLiteral("SB-8-10"));
             QCOMPARE(text(d, "Edit14"), QStringLiteral("8. t. sztornózása"));
             d->findChild<QLineEdit*>(QStringLiteral("Edit17"))->setText(QStringLiteral(" M-2 "));
+            d->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->setPlainText(QStringLiteral("Visszahozták."));
             MessageScript script;
-            script.expect(QStringLiteral("Figyelem:"), question, Answer::No);
+            script.expect(QStringLiteral("Figyelem:"), question, print ? Answer::Yes : Answer::No);
             d->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
             VEM_VERIFY_SCRIPT(script);
         });
+        if (print)
+            modal.expect(QStringLiteral("QuickReport40"), [&](QDialog* d) {
+                compareDocument("QuickReport40", QStringLiteral("reversal/golden/issue_reversal_dialog.txt"));
+                d->reject();
+            });
         doubleClick(running, s, 8);
         VEM_VERIFY_SCRIPT(modal);
         QCOMPARE(one(*db, QStringLiteral("SELECT CONCAT_WS('/', CAST(KESZLE AS DOUBLE), CAST(BEVET AS DOUBLE), CAST(KESZL AS DOUBLE), "
                                          "BEVBIZ, EA, EC, STORNOT, BIZNYOMT) FROM VemzA_mozg WHERE TTSZ = 10")),
-                 QStringLiteral("10/2.5/12.5/SB-8-10/8. t. sztornózása/M-2/1/0"));
+                 QStringLiteral("10/2.5/12.5/SB-8-10/8. t. sztornózása/M-2/1/") + (print ? u'1' : u'0'));
         QCOMPARE(s->Edit12->text(), QStringLiteral("12,5"));
         s->reject();
+    }
+
+    // Two workstations have listed Csavar's rows with receipt 7 not reversed. The first reverses
+    // it through its dialog; the second, its list as it read it, opens the reversal of the same
+    // receipt and its "Tárol" is refused: nothing written, "Tárol" off, and once it closes
+    // nobody holds the product.
+    void secondWorkstationRefused()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        RunningApp first(*db);
+        RunningApp second(*db);
+        const auto on = [](RunningApp& station) { vem::ui::FormRegistry::setCurrent(&station.app.registry()); };
+        on(second);
+        TForm36* listing = shownSelector(second);
+        choose(listing, QStringLiteral("Csavar"));
+        QVERIFY(second.data().movementTable(u'A')->locate(u"TTSZ", 7));
+        listing->BitBtn3->click(); // "Elvet": the product let go, the rows as read stay
+        on(first);
+        TForm36* reversing = shownSelector(first);
+        choose(reversing, QStringLiteral("Csavar"));
+        {
+            ModalScript modal;
+            modal.expect(QStringLiteral("Form37"), [&](QDialog* d) {
+                MessageScript script;
+                script.expect(QStringLiteral("Figyelem:"), question, Answer::No);
+                d->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+                VEM_VERIFY_SCRIPT(script);
+            });
+            doubleClick(first, reversing, 7);
+            VEM_VERIFY_SCRIPT(modal);
+        }
+        reversing->reject();
+        const QString afterFirst = written(*db);
+        QCOMPARE(afterFirst, QStringLiteral("7.5/7.5/10 5:100|6:000|7:100|8:000|10:010 7"));
+
+        on(second);
+        choose(listing, QStringLiteral("Csavar"));
+        ModalScript modal;
+        modal.expect(QStringLiteral("Form37"), [&](QDialog* d) {
+            // Worked out from the product as locked now, the row as the list holds it.
+            QCOMPARE(text(d, "Edit1"), QStringLiteral("7"));
+            QCOMPARE(text(d, "Edit13"), QStringLiteral("SB-7-11"));
+            QCOMPARE(text(d, "Edit16"), QStringLiteral("5"));
+            MessageScript script;
+            script.expect(errorCaption, refusedRow);
+            auto* store = d->findChild<QPushButton*>(QStringLiteral("BitBtn2"));
+            store->click();
+            VEM_VERIFY_SCRIPT(script);
+            QVERIFY(!store->isEnabled());
+            d->reject();
+        });
+        doubleClick(second, listing, 7);
+        VEM_VERIFY_SCRIPT(modal);
+        QCOMPARE(written(*db), afterFirst);
+        listing->reject();
+        QVERIFY(lockable(*db, QStringLiteral("Csavar")));
+        on(first);
     }
 
     // A receipt larger than the stock: refused, nothing written, "Tárol" off and the product

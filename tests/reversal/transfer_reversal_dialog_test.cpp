@@ -10,6 +10,7 @@
 #include "tests/masterdata/masterdata_fixture.h"
 #include "tests/reversal/reversal_fixture.h"
 #include "tests/support/dialog_script.h"
+#include "tests/support/report_golden.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -190,6 +191,7 @@ private Q_SLOTS:
             if (print)
                 modal.expect(QStringLiteral("QuickReport42"), [&](QDialog*) {
                     const vem::report::Layout& layout = vem::ui::form<TQuickReport42>()->layout();
+                    VEM_COMPARE_GOLDEN(vem::test::goldenCapture(layout), QStringLiteral("reversal/golden/transfer_reversal_dialog.txt"));
                     for (const char* name : {"QRLabel56", "QRLabel6", "QRLabel40", "QRLabel66", "QRLabel50", "QRLabel52",
                                              "QRLabel57", "QRLabel61", "QRLabel59", "QRLabel74", "QRLabel76", "QRLabel75",
                                              "QRLabel78", "QRLabel62", "QRLabel63", "QRLabel58", "QRMemo1"})
@@ -271,6 +273,40 @@ private Q_SLOTS:
         d->BitBtn1->click();
         running.data().tbl_T_Termek->cancel();
         QCOMPARE(everything(*db), before);
+    }
+
+    // Two workstations have read the transfer's rows unflagged. The first reverses it from its
+    // source row; the second, opening it from its target row as its list holds it, is refused
+    // and writes nothing.
+    void secondWorkstationRefused()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seedTransfer(*db);
+        RunningApp first(*db);
+        RunningApp second(*db);
+        const auto on = [](RunningApp& station) { vem::ui::FormRegistry::setCurrent(&station.app.registry()); };
+        QVERIFY(second.data().movementTable(u'E')->locate(u"TTSZ", 7)); // the rows as read now
+        on(first);
+        TForm41* reversing = opened(first, u'A', 12);
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("Figyelem:"), question, Answer::No);
+            reversing->BitBtn2->click();
+            VEM_VERIFY_SCRIPT(script);
+        }
+        const QList<QVariantMap> afterFirst = everything(*db);
+        on(second);
+        QCOMPARE(second.data().movementTable(u'E')->asBoolean(u"STORNO"), false);
+        MessageScript script;
+        script.expect(QStringLiteral("Hiba történt:"), QStringLiteral("Sztornózott vagy sztornó tétel nem sztornózható !!!"));
+        TForm41* late = opened(second, u'E', 7);
+        VEM_VERIFY_SCRIPT(script);
+        QVERIFY(!late->BitBtn2->isEnabled());
+        late->BitBtn1->click();
+        QCOMPARE(everything(*db), afterFirst);
+        second.data().tbl_T_Termek->cancel();
+        QVERIFY(productFree(*db));
+        on(first);
     }
 
     // A second opening that fails shows "N.A", not what the first opening showed.

@@ -1,0 +1,23 @@
+// The warehouse chosen by name.
+#include "movementviews/warehouse_lookup.h"
+
+#include "platform/db/db_error.h"
+#include "platform/db/table.h"
+#include "platform/ui/messages.h"
+
+namespace vem::movementviews {
+
+std::optional<QChar> FindNamedWarehouse(vem::db::Table& warehouses, const QString& name)
+{
+    try {
+        if (!warehouses.locate(u"RNEV", name))
+            return std::nullopt;
+    } catch (const vem::db::DbError&) {
+        vem::ui::ShowDatabaseErrorBox(QStringLiteral("Vemsor keresés:"));
+        return std::nullopt;
+    }
+    const QString code = warehouses.asString(u"VEMZKOD").trimmed();
+    return code.size() == 1 ? std::optional<QChar>(code.front()) : std::optional<QChar>(QChar());
+}
+
+} // namespace vem::movementviews
