@@ -14,6 +14,7 @@
 #include "data/module/data_module.h"
 #include "data/schema/schema.h"
 #include "movementviews/product_movements.h"
+#include "movementviews/stock_card.h"
 #include "movementviews/transfer_item_view.h"
 #include "movementviews/warehouse_movements.h"
 #include "platform/db/db_error.h"
@@ -50,6 +51,7 @@ namespace {
 using vem::bench::BenchError;
 using vem::bench::Warehouse;
 using vem::movementviews::TForm84;
+using vem::movementviews::TForm86;
 
 // ---- the table of figures ----
 
@@ -246,6 +248,7 @@ struct Options {
     int printRuns = 1; //!< timed runs of a print
     int products = 100; //!< products a run of product_movements shows
     int views = 100;    //!< transfer rows a run of transfer_view shows
+    int typed = 1000;   //!< products a run of stock_card_product types
 };
 
 //! What every group of figures works with: the application on one workstation, a bare
@@ -447,9 +450,10 @@ private:
         std::optional<qint64> previewAt, pdfAt;
         int pages = 0;
         m_desk.modal.expect(QStringLiteral("QuickReport70"), [&](QDialog* d) {
-            // The first page is painted as the window comes up.
-            QCoreApplication::processEvents();
+            // The window is up with its rows copied; the first page is painted as its events
+            // come, unless it was painted before.
             previewAt = clock.nsecsElapsed();
+            QCoreApplication::processEvents();
             auto* preview = qobject_cast<vem::report::PreviewWindow*>(d);
             if (!preview->saveAsPdf(path))
                 throw BenchError(QStringLiteral("the PDF was not written"));
@@ -469,7 +473,7 @@ private:
             throw BenchError(QStringLiteral("the print of %1 rows made %2 pages").arg(w.rows).arg(pages));
         m_firstPageMs = *painted.at / 1e6;
         m_previewMs = *previewAt / 1e6;
-        m_pdfOnlyMs = (*pdfAt - *previewAt) / 1e6;
+        m_pdfOnlyMs = (*pdfAt - std::max(*previewAt, *painted.at)) / 1e6;
         m_pages = pages;
         m_pdfKb = QFileInfo(path).size() / 1024;
         return *pdfAt;
@@ -508,7 +512,7 @@ private:
 
     QString printExtra() const
     {
-        return QStringLiteral(" rows=%1 pages=%2 first_page_ms=%3 preview_ms=%4 pdf_only_ms=%5 pdf_kb=%6")
+        return QStringLiteral(" rows=%1 pages=%2 first_page_ms=%3 preview_up_ms=%4 pdf_only_ms=%5 pdf_kb=%6")
             .arg(m_shown ? m_shown->rows : 0)
             .arg(m_pages)
             .arg(m_firstPageMs, 0, 'f', 1)
@@ -641,6 +645,165 @@ private:
     QString m_movementColumns, m_warehouseColumns;
     QChar m_slot;
     QList<std::pair<QString, int>> m_products; //!< name, rows in the slot
+};
+
+// ---- the stock card ----
+
+class StockCardFigures {
+public:
+    StockCardFigures(Desk& desk, const Options& options)
+        : m_desk(desk),
+          m_data(desk.data()),
+          m_options(options),
+          m_movementColumns(vem::bench::bareSelectList(*vem::data::findSchemaTable(u"VemzA_mozg"))),
+          m_warehouseColumns(vem::bench::bareSelectList(*vem::data::findSchemaTable(u"Vemsor"))),
+          m_productColumns(vem::bench::bareSelectList(*vem::data::findSchemaTable(u"Termek")))
+    {
+    }
+
+    QList<Figure> figures()
+    {
+        Figure typed{QStringLiteral("stock_card_product"), m_options.runs, 1, [this] { setUpTyping(); }, [this] { return typeAll(); },
+                     [this] { return bareTyped(); }, [this] { closeCard(); }};
+        typed.items = m_options.typed;
+        return {
+            {QStringLiteral("stock_card_open"), m_options.runs, 1, {}, [this] { return openCard(); }, [this] { return bareOpen(); }},
+            typed,
+        };
+    }
+
+private:
+    //! What the database holds for the card's warehouse: its slot and each product's rows there.
+    void learn(TForm86* f)
+    {
+        const std::optional<QChar> slot = f->shownSlot();
+        if (!slot)
+            throw BenchError(QStringLiteral("the stock card shows no warehouse"));
+        if (m_slot == *slot && !m_rows.isEmpty())
+            return;
+        m_slot = *slot;
+        m_rows.clear();
+        QSqlQuery q = bareExec(m_desk.bare, QStringLiteral("SELECT MEGN, COUNT(*) FROM %1 GROUP BY MEGN").arg(movementTableOf(m_slot)));
+        while (q.next())
+            m_rows.insert(q.value(0).toString(), q.value(1).toInt());
+        m_firstProduct = firstValue(m_desk.bare, QStringLiteral("SELECT MEGN FROM Termek ORDER BY MEGN LIMIT 1"));
+    }
+
+    //! The card stands on `product` with its rows of the shown warehouse, counted.
+    void checkProduct(TForm86* f, const QString& product)
+    {
+        const QString count = QString::number(m_rows.value(product));
+        if (m_data.tbl_T_Termek->asString(u"MEGN") != product || f->Label7->text() != count
+            || f->DBGrid1->dataSource() != m_data.movementSource(m_slot))
+            throw BenchError(QStringLiteral("the card stands on \"%1\" with %2 rows; the database holds %3 rows of \"%4\"")
+                                 .arg(m_data.tbl_T_Termek->asString(u"MEGN"), f->Label7->text(), count, product));
+    }
+
+    qint64 openCard()
+    {
+        QElapsedTimer clock;
+        std::optional<qint64> shownAt;
+        m_desk.modal.expect(QStringLiteral("Form86"), [&](QDialog* d) {
+            shownAt = clock.nsecsElapsed();
+            auto* f = qobject_cast<TForm86*>(d);
+            learn(f);
+            checkProduct(f, m_firstProduct);
+        });
+        clock.start();
+        m_desk.workstation.app().mainWindow()->ttekints2Click();
+        m_desk.requireClean();
+        return *shownAt;
+    }
+
+    qint64 bareOpen()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QSqlQuery products = bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM Termek ORDER BY MEGN").arg(m_productColumns));
+        const int megn = products.record().indexOf(QStringLiteral("MEGN"));
+        QString first;
+        if (products.next())
+            first = products.value(megn).toString();
+        vem::bench::readRows(products);
+        QSqlQuery warehouses = bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM Vemsor").arg(m_warehouseColumns));
+        vem::bench::readRows(warehouses);
+        QSqlQuery rows = bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM %2 WHERE MEGN = ? ORDER BY MEGN, TTSZ")
+                                                   .arg(m_movementColumns, movementTableOf(m_slot)),
+                                  {first});
+        const int read = vem::bench::readRows(rows);
+        const qint64 ns = clock.nsecsElapsed();
+        if (first != m_firstProduct || read != m_rows.value(first))
+            throw BenchError(QStringLiteral("the bare read found %1 rows of %2").arg(read).arg(first));
+        return ns;
+    }
+
+    //! The card open as the command opens it, and the products to type: the first by name.
+    void setUpTyping()
+    {
+        auto* f = vem::ui::form<TForm86>();
+        f->show();
+        learn(f);
+        m_desk.requireClean();
+        m_typed.clear();
+        QSqlQuery q = bareExec(m_desk.bare, QStringLiteral("SELECT MEGN FROM Termek ORDER BY MEGN LIMIT %1").arg(m_options.typed));
+        while (q.next())
+            m_typed << q.value(0).toString();
+        if (m_typed.size() < m_options.typed)
+            throw BenchError(QStringLiteral("only %1 products to type").arg(m_typed.size()));
+    }
+
+    void closeCard()
+    {
+        vem::ui::form<TForm86>()->reject();
+        m_desk.requireClean();
+    }
+
+    //! Each product's name typed into the first search column's edit at once.
+    qint64 typeAll()
+    {
+        auto* f = vem::ui::form<TForm86>();
+        // From the last product back to the first, so that every name moves the card.
+        qint64 ns = 0;
+        QElapsedTimer clock;
+        for (auto it = m_typed.crbegin(); it != m_typed.crend(); ++it) {
+            clock.start();
+            f->Edit1->setText(*it);
+            ns += clock.nsecsElapsed();
+            m_desk.requireClean();
+            checkProduct(f, *it);
+        }
+        f->Edit1->clear();
+        return ns;
+    }
+
+    qint64 bareTyped()
+    {
+        QSqlQuery rows(m_desk.bare);
+        rows.setForwardOnly(true);
+        if (!rows.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE MEGN = ? ORDER BY MEGN, TTSZ").arg(m_movementColumns, movementTableOf(m_slot))))
+            throw BenchError(QStringLiteral("prepare: %1").arg(rows.lastError().text()));
+        qint64 ns = 0;
+        QElapsedTimer clock;
+        for (auto it = m_typed.crbegin(); it != m_typed.crend(); ++it) {
+            clock.start();
+            rows.addBindValue(*it);
+            vem::bench::execPrepared(rows, "product rows");
+            const int read = vem::bench::readRows(rows);
+            ns += clock.nsecsElapsed();
+            if (read != m_rows.value(*it))
+                throw BenchError(QStringLiteral("the bare read found %1 rows of %2").arg(read).arg(*it));
+        }
+        return ns;
+    }
+
+    Desk& m_desk;
+    vem::data::TDataModule2& m_data;
+    Options m_options;
+    QString m_movementColumns, m_warehouseColumns, m_productColumns;
+    QChar m_slot;
+    QHash<QString, int> m_rows; //!< rows of each product in the slot
+    QString m_firstProduct;
+    QStringList m_typed;
 };
 
 // ---- the transfer item view ----
@@ -793,6 +956,8 @@ int main(int argc, char** argv)
          QStringLiteral("n"), QStringLiteral("100")},
         {QStringLiteral("views"), QStringLiteral("Transfer rows a run of transfer_view shows (default 100)."), QStringLiteral("n"),
          QStringLiteral("100")},
+        {QStringLiteral("typed"), QStringLiteral("Products a run of stock_card_product types (default 1000)."), QStringLiteral("n"),
+         QStringLiteral("1000")},
         {QStringLiteral("only"), QStringLiteral("The figures to run, comma-separated (default all)."), QStringLiteral("list")},
         {QStringLiteral("label"), QStringLiteral("Printed after the figure's name on its line."), QStringLiteral("text")},
     });
@@ -804,6 +969,7 @@ int main(int argc, char** argv)
         options.printRuns = vem::bench::intOption(parser, QStringLiteral("print-runs"), 1);
         options.products = vem::bench::intOption(parser, QStringLiteral("products-shown"), 1);
         options.views = vem::bench::intOption(parser, QStringLiteral("views"), 1);
+        options.typed = vem::bench::intOption(parser, QStringLiteral("typed"), 1);
         const QStringList only = parser.value(QStringLiteral("only")).split(u',', Qt::SkipEmptyParts);
         const QString label = parser.value(QStringLiteral("label"));
         QSqlDatabase bare = vem::bench::openPlainConnection(server, QStringLiteral("bare"), server.database);
@@ -814,9 +980,10 @@ int main(int argc, char** argv)
         Desk desk{workstation, bare, modal};
         MovementListFigures lists(desk, options);
         ProductMovementFigures products(desk, options);
+        StockCardFigures card(desk, options);
         // Last: it books transfers.
         TransferViewFigures transfers(desk, options, found[0], found[1]);
-        const QList<Figure> figures = lists.figures() + products.figures() + transfers.figures();
+        const QList<Figure> figures = lists.figures() + products.figures() + card.figures() + transfers.figures();
         for (const QString& name : only)
             if (std::none_of(figures.begin(), figures.end(), [&](const Figure& f) { return f.name == name; }))
                 throw BenchError(QStringLiteral("unknown figure %1").arg(name));

@@ -8,7 +8,8 @@
 #   bench/run.sh warehouse_delete [seed options] [--runs N]
 #   bench/run.sh barcode [seed options] [--scans N]
 #   bench/run.sh reversal [seed options] [--reversals N]
-#   bench/run.sh movementviews [seed options] [--runs N] [--print-runs N] [--products-shown N] [--views N] [--only a,b]
+#   bench/run.sh movementviews [seed options] [--runs N] [--print-runs N] [--products-shown N] [--views N] [--typed N]
+#     [--only a,b]
 #   bench/run.sh effects
 #
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
@@ -42,12 +43,16 @@
 # command with its eleven refreshes until the list shows its first warehouse, beside bare SQL
 # reading the warehouse's rows, the warehouses and the first row's product;
 # movement_list_order the order "Dátum" applied, beside its ORDER BY; movement_list_print the
-# print of the shown rows to the first page painted (first_page_ms) and on to the whole PDF,
+# print of the shown rows to the first page painted (first_page_ms; preview_up_ms when the
+# window was up with every row copied) and on to the whole PDF,
 # beside bare QPainter code drawing the same texts; product_movements TForm82 shown for 100
 # products (placed as the product overview places them), beside the warehouses and the
 # product's rows read by its name; transfer_view, after 200 transfers booked with BookTransfer
 # (the seeded transfer rows have no partner), TForm85 shown from the movement list for 100 of
-# them, beside the partner's indexed read. Each line gives the medians of --runs runs
+# them, beside the partner's indexed read; stock_card_open the main window's command until the
+# card shows the first product's rows and their count, beside the products by name, the
+# warehouses and that product's rows read by its name; stock_card_product 1,000 product names
+# typed into the card's first search edit, beside each product's rows read by its name. Each line gives the medians of --runs runs
 # (--print-runs for the print) and the statements a run sent; a figure of products or views
 # gives per_item_ms, and large_vs_small compares it between the two databases. A dialog that
 # showed other rows or values than the database holds fails the run.
@@ -97,7 +102,7 @@ while [ $# -gt 0 ]; do
       [ $# -ge 2 ] || usage
       seed_args+=("$1" "$2")
       shift 2 ;;
-    --runs|--warmups|--only|--bookings|--scans|--reversals|--print-runs|--products-shown|--views)
+    --runs|--warmups|--only|--bookings|--scans|--reversals|--print-runs|--products-shown|--views|--typed)
       [ $# -ge 2 ] || usage
       bench_args+=("$1" "$2")
       shift 2 ;;

@@ -247,8 +247,8 @@ std::optional<QChar> TForm86::shownSlot() const
 
 vem::db::Table* TForm86::shownTable() const
 {
-    vem::db::DataSource* source = DBGrid1->dataSource();
-    return source ? source->table() : nullptr;
+    const std::optional<QChar> slot = shownSlot();
+    return slot ? m_data->movementTable(*slot) : nullptr;
 }
 
 bool TForm86::eventFilter(QObject* watched, QEvent* event)
@@ -275,9 +275,8 @@ void TForm86::FormShow()
     m_viewSaved = true;
     // The products lead here: a link that made them follow a movement table would have the
     // linked table and the products follow each other.
-    if (dm.tbl_T_Termek->masterSource()) {
+    if (dm.tbl_T_Termek->masterSource())
         dm.tbl_T_Termek->setView(withoutLink(m_saved.products));
-    }
 
     ComboBox2->setEditText(QString());
     Label2->setText(QString::number(dm.tbl_T_Termek->recordCount()));
@@ -285,12 +284,9 @@ void TForm86::FormShow()
         m_search->selectSearchColumn(0);
     for (QLineEdit* e : m_edits)
         e->clear();
-    for (int i = 0; i < 6; ++i) {
-        const QColor color = i == 0 ? vem::forms::tooltipBackground() : vem::forms::windowColor();
-        DBGrid2->setColumnColor(i, color);
-        if (i == 0)
-            tint(Edit1, color);
-    }
+    tint(Edit1, vem::forms::tooltipBackground());
+    for (int i = 0; i < 6; ++i)
+        DBGrid2->setColumnColor(i, i == 0 ? vem::forms::tooltipBackground() : vem::forms::windowColor());
     dm.tbl_T_Termek->first();
 
     vem::db::Table& warehouses = *dm.tbl_Vemsor;

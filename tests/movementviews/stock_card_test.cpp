@@ -283,21 +283,24 @@ private Q_SLOTS:
             VEM_VERIFY_SCRIPT(messages);
         }
         running.data().tbl_T_Termek->last();
+        // The seeded transfer names no other warehouse: its view says so as it shows.
+        const QString noWarehouse = QStringLiteral("Nem találhatók a vemsor adatai !!!");
         const struct {
             int item;
             const char* opens; // null: the message
-        } cases[] = {{1, "Form90"}, {2, "Form91"}, {3, "Form90"}, {4, "Form91"}, {5, "Form87"}, {6, nullptr}};
+            const QString* shownWith;
+        } cases[] = {{1, "Form90", nullptr}, {2, "Form91", nullptr}, {3, "Form90", nullptr},
+                     {4, "Form91", nullptr}, {5, "Form87", &noWarehouse}, {6, nullptr, nullptr}};
         for (const auto& c : cases) {
             QVERIFY(rows.locate(u"TTSZ", c.item));
             ModalScript modal;
             MessageScript messages;
-            // The fixture's transfer names no other warehouse: its view says so as it shows.
-            if (c.opens && !qstrcmp(c.opens, "Form87"))
-                messages.expect(errorCaption, QStringLiteral("Nem találhatók a vemsor adatai !!!"));
             if (c.opens)
                 modal.expect(QString::fromLatin1(c.opens), [](QDialog* d) { d->reject(); });
             else
                 messages.expect(errorCaption, unknownKind);
+            if (c.shownWith)
+                messages.expect(errorCaption, *c.shownWith);
             if (c.item % 2)
                 f->BitBtn4->click();
             else
