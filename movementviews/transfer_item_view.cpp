@@ -11,6 +11,7 @@
 #include "platform/forms/colors.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/widget_builders.h"
+#include "platform/report/preview_window.h"
 #include "platform/text/number_text.h"
 #include "platform/ui/cursor_guard.h"
 #include "platform/ui/exceptions.h"
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <utility>
 
 namespace vem::movementviews {
 
@@ -341,7 +343,18 @@ vem::report::PreviewWindow* TransferItemView::PrintTransferItemDocument()
     t.reversed = Edit18->text();
     t.reversal = Edit19->text();
     t.note = Memo1->toPlainText();
-    return previewTransferItemDocument(*report, t, this);
+    vem::report::PreviewWindow* preview = previewTransferItemDocument(*report, t, this);
+    m_previews.removeAll(nullptr);
+    m_previews << preview;
+    return preview;
+}
+
+void TransferItemView::done(int result)
+{
+    for (const QPointer<vem::report::PreviewWindow>& p : std::exchange(m_previews, {}))
+        if (p)
+            p->close();
+    FormDialog::done(result);
 }
 
 } // namespace vem::movementviews

@@ -10,6 +10,7 @@
 
 #include <QChar>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -47,6 +48,10 @@ public:
     //! Copies the fields as they show into the transfer item document and previews it
     //! modelessly; the view stays usable. Gives the preview window (null without the layout).
     vem::report::PreviewWindow* PrintTransferItemDocument();
+
+    //! Closes the previews this view opened: behind the list, which is modal, they would take
+    //! no input.
+    void done(int result) override;
 
     //! True when this opening gave the field a value (an empty text included); the others show
     //! "N.A" once the show has ended, however it ended.
@@ -149,6 +154,7 @@ private:
     void buildUi();
 
     vem::data::TDataModule2* m_data = nullptr;
+    QList<QPointer<vem::report::PreviewWindow>> m_previews;
     QList<QLineEdit*> m_fields; // all nineteen
     QSet<const QLineEdit*> m_filled;
 };

@@ -276,13 +276,22 @@ private Q_SLOTS:
         f->BitBtn1->click();
     }
 
-    // The print: a modeless preview of what the view shows, the view still usable behind it;
-    // a second print shows only its own values and note, the first preview keeps its own.
+    // The print: a modeless preview of what the view shows, the view still usable behind it,
+    // closed with the view. A second print shows only its own values and note.
     void printsTwice()
     {
         VEM_SCHEMA_DATABASE(db);
         seedTransfers(*db);
         RunningApp running(*db);
+        const auto printed = [](vem::report::PreviewWindow* p) {
+            const auto texts = vem::report::captureTexts(p->document());
+            QStringList out;
+            for (const char* name : {"QRLabel16", "QRLabel57", "QRLabel40", "QRLabel58", "QRLabel59", "QRLabel75", "QRLabel64",
+                                     "QRLabel10", "QRLabel13", "QRLabel24", "QRLabel27"})
+                out << vem::report::textsOf(texts, QString::fromLatin1(name)).join(u'/');
+            out << vem::report::textsOf(texts, u"QRMemo1").join(u'/');
+            return out.join(u'|');
+        };
         QPointer<vem::report::PreviewWindow> first;
         QPointer<vem::report::PreviewWindow> second;
         openRow(running.data(), form85, bal, 1, [&](TransferItemView* v) {
@@ -294,23 +303,16 @@ private Q_SLOTS:
             QVERIFY(!first->isModal());
             QVERIFY(v->isEnabled() && v->BitBtn1->isEnabled());
             VEM_VERIFY_SCRIPT(noModals);
+            QCOMPARE(printed(first), QStringLiteral("Bal raktár|1|Egyes raktár|3|2|10|8|RAK-0000001|Editor|True|False|"
+                                                    "első sor\nmásodik sor"));
         });
-        openRow(running.data(), form85, bal, 3, [&](TransferItemView* v) { second = v->PrintTransferItemDocument(); });
-        QVERIFY(first && second);
-        const auto printed = [](vem::report::PreviewWindow* p) {
-            const auto texts = vem::report::captureTexts(p->document());
-            QStringList out;
-            for (const char* name : {"QRLabel16", "QRLabel57", "QRLabel40", "QRLabel58", "QRLabel59", "QRLabel75", "QRLabel64",
-                                     "QRLabel10", "QRLabel13", "QRLabel24", "QRLabel27"})
-                out << vem::report::textsOf(texts, QString::fromLatin1(name)).join(u'/');
-            out << vem::report::textsOf(texts, u"QRMemo1").join(u'/');
-            return out.join(u'|');
-        };
-        QCOMPARE(printed(first), QStringLiteral("Bal raktár|1|Egyes raktár|3|2|10|8|RAK-0000001|Editor|True|False|"
-                                                "első sor\nmásodik sor"));
-        QCOMPARE(printed(second), QStringLiteral("Bal raktár|3|Egyes raktár|5|0,5|-2,5|-3|RAK-0000002|||False|fél"));
-        first->close();
-        second->close();
+        QTRY_VERIFY(first.isNull());
+        openRow(running.data(), form85, bal, 3, [&](TransferItemView* v) {
+            second = v->PrintTransferItemDocument();
+            QVERIFY(second);
+            QCOMPARE(printed(second), QStringLiteral("Bal raktár|3|Egyes raktár|5|0,5|-2,5|-3|RAK-0000002|||False|fél"));
+        });
+        QTRY_VERIFY(second.isNull());
     }
 };
 
