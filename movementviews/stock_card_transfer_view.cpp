@@ -4,6 +4,7 @@
 #include "data/module/data_module.h"
 #include "data/module/slot_warehouse_names.h"
 #include "data/schema/schema.h"
+#include "movementviews/stock_card.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_grid.h"
 #include "platform/text/rounding.h"
@@ -36,14 +37,12 @@ void TForm87::FormShow()
 {
     runShow(
         [this] {
-            auto* card = qobject_cast<QWidget*>(vem::ui::formByName(QStringLiteral("Form86")));
-            const auto* label = card ? card->findChild<QLabel*>(QStringLiteral("Label5")) : nullptr;
-            const auto* grid = card ? card->findChild<vem::forms::DbGrid*>(QStringLiteral("DBGrid1")) : nullptr;
-            if (!label || !grid) {
+            const auto* card = qobject_cast<TForm86*>(vem::ui::formByName(QStringLiteral("Form86")));
+            if (!card) {
                 disablePrint();
                 return;
             }
-            Label1->setText(QStringLiteral("Vemsor név: ") + label->text());
+            Label1->setText(QStringLiteral("Vemsor név: ") + card->Label5->text());
             const vem::data::SlotWarehouseNames names = slotWarehouseNames();
             const vem::db::Table& product = *module().tbl_T_Termek;
             put(Edit6, product.asString(u"MEGN"));
@@ -54,7 +53,7 @@ void TForm87::FormShow()
 
             QChar slot;
             for (QChar s : vem::data::warehouseSlots())
-                if (grid->dataSource() == module().movementSource(s))
+                if (card->DBGrid1->dataSource() == module().movementSource(s))
                     slot = s;
             if (slot.isNull() || module().movementTable(slot)->isEmpty()) {
                 disablePrint();
