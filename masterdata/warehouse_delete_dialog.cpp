@@ -73,7 +73,7 @@ QString TForm23::question(qint64 rows)
 
 void TForm23::BitBtn2Click()
 {
-    auto& data = *vem::ui::form<vem::data::TDataModule2>();
+    auto& dm = *vem::ui::form<vem::data::TDataModule2>();
     vem::db::Table& t = *table();
     // The warehouse the user sees, kept before the refresh: only that one is deleted.
     const bool shown = !t.isEmpty();
@@ -84,8 +84,8 @@ void TForm23::BitBtn2Click()
 
     // This workstation's own pending edits end first; a product row it held would stop the
     // deletion like another workstation's.
-    if (data.tbl_T_Termek->state() != vem::db::TableState::Browse)
-        data.tbl_T_Termek->refresh();
+    if (dm.tbl_T_Termek->state() != vem::db::TableState::Browse)
+        dm.tbl_T_Termek->refresh();
     t.refresh();
     // Deleted or renamed elsewhere meanwhile: the refresh stands on a row the user has not seen.
     if (!shown || t.isEmpty() || t.asString(u"VEMZKOD") != code || t.asString(u"RNEV") != name) {
@@ -94,7 +94,7 @@ void TForm23::BitBtn2Click()
     }
     qint64 rows = 0;
     if (tables) {
-        QSqlQuery q = data.UniConnection1->exec(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(tables->movementTable), {},
+        QSqlQuery q = dm.UniConnection1->exec(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(tables->movementTable), {},
                                                 QStringLiteral("warehouse delete"));
         rows = q.next() ? q.value(0).toLongLong() : 0;
     }
@@ -105,11 +105,11 @@ void TForm23::BitBtn2Click()
 
 void TForm23::runDeletion(const QString& storedCode, const QString& name)
 {
-    auto& data = *vem::ui::form<vem::data::TDataModule2>();
+    auto& dm = *vem::ui::form<vem::data::TDataModule2>();
     for (;;) {
         try {
             const vem::ui::CursorGuard wait(vem::ui::CursorShape::SqlWait);
-            deleteWarehouse(*data.UniConnection1, storedCode, name, afterDeletionStatement);
+            deleteWarehouse(*dm.UniConnection1, storedCode, name, afterDeletionStatement);
             return;
         } catch (const ProductsHeldError&) {
             vem::ui::ShowWarningBox(QStringLiteral("Termék törzs nem szerkeszthető !!!"));
@@ -127,10 +127,10 @@ void TForm23::runDeletion(const QString& storedCode, const QString& name)
 
 void TForm23::refreshAfterDeletion(QChar slot)
 {
-    auto& data = *vem::ui::form<vem::data::TDataModule2>();
-    data.tbl_T_Termek->refresh();
+    auto& dm = *vem::ui::form<vem::data::TDataModule2>();
+    dm.tbl_T_Termek->refresh();
     table()->refresh();
-    if (vem::db::Table* movements = data.movementTable(slot))
+    if (vem::db::Table* movements = dm.movementTable(slot))
         movements->refresh();
     if (table()->isEmpty())
         BitBtn2->setEnabled(false);

@@ -236,13 +236,8 @@ vem::data::TDataModule2& TForm86::module() const
 
 std::optional<QChar> TForm86::shownSlot() const
 {
-    vem::db::DataSource* source = DBGrid1->dataSource();
-    if (!source || !m_data)
-        return std::nullopt;
-    for (QChar slot : vem::data::warehouseSlots())
-        if (m_data->movementSource(slot) == source)
-            return slot;
-    return std::nullopt;
+    const QChar slot = m_data ? m_data->movementSlotOf(DBGrid1->dataSource()) : QChar();
+    return slot.isNull() ? std::nullopt : std::optional<QChar>(slot);
 }
 
 vem::db::Table* TForm86::shownTable() const

@@ -51,21 +51,9 @@ void TForm87::FormShow()
             put(Edit8, product.asString(u"ME"));
             put(Edit12, numberText(product, u"AKTK"));
 
-            QChar slot;
-            for (QChar s : vem::data::warehouseSlots())
-                if (card->DBGrid1->dataSource() == module().movementSource(s))
-                    slot = s;
-            if (slot.isNull() || module().movementTable(slot)->isEmpty()) {
-                disablePrint();
+            const QChar slot = showOwnTransferRow(card->DBGrid1->dataSource());
+            if (slot.isNull())
                 return;
-            }
-            const vem::db::Table& rows = *module().movementTable(slot);
-            showOwnRow(rows);
-            // The card opens only transfers; any other row has no sides to show or print.
-            if (vem::data::MovementKindOf(vem::data::movementRowOf(rows)) != vem::data::MovementKind::Transfer) {
-                disablePrint();
-                return;
-            }
             const std::optional<Sides> sides = showOwnSide(slot, names);
             if (!sides)
                 return;

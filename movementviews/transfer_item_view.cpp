@@ -227,6 +227,22 @@ QString TransferItemView::numberText(double value) const
     return vem::text::formatFloat(float(value));
 }
 
+QChar TransferItemView::showOwnTransferRow(const vem::db::DataSource* gridSource)
+{
+    const QChar slot = module().movementSlotOf(gridSource);
+    if (slot.isNull() || module().movementTable(slot)->isEmpty()) {
+        disablePrint();
+        return {};
+    }
+    const vem::db::Table& rows = *module().movementTable(slot);
+    showOwnRow(rows);
+    if (vem::data::MovementKindOf(vem::data::movementRowOf(rows)) != vem::data::MovementKind::Transfer) {
+        disablePrint();
+        return {};
+    }
+    return slot;
+}
+
 void TransferItemView::showOwnRow(const vem::db::Table& rows)
 {
     put(Edit18, rows.asString(u"STORNO"));

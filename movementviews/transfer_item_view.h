@@ -27,6 +27,7 @@ class TDataModule2;
 } // namespace vem::data
 
 namespace vem::db {
+class DataSource;
 class Table;
 }
 
@@ -114,6 +115,10 @@ protected:
     //! number (trimmed), the quantity (BEVET, else KIVET, when above 0), the free fields, the
     //! note and the reversal flags.
     void showOwnRow(const vem::db::Table& rows);
+    //! The current row of the movement table whose rows `gridSource` shows (the opener's grid),
+    //! shown through showOwnRow: its slot, or a null QChar with printing disabled when the grid
+    //! shows no movement rows or its row is no transfer (which has no sides to show or print).
+    QChar showOwnTransferRow(const vem::db::DataSource* gridSource);
 
     //! The shown row's side of its transfer and what names the other side.
     struct Sides {

@@ -67,21 +67,9 @@ void TransferListView::FormShow()
         put(Edit12, opener->DBEdit5->text());
 
         // The row is the current one of the table whose data source the list's grid shows.
-        QChar slot;
-        for (QChar s : vem::data::warehouseSlots())
-            if (opener->DBGrid1->dataSource() == module().movementSource(s))
-                slot = s;
-        if (slot.isNull() || module().movementTable(slot)->isEmpty()) {
-            disablePrint();
+        const QChar slot = showOwnTransferRow(opener->DBGrid1->dataSource());
+        if (slot.isNull())
             return;
-        }
-        const vem::db::Table& rows = *module().movementTable(slot);
-        showOwnRow(rows);
-        // The lists open only transfers; any other row has no sides to show or print.
-        if (vem::data::MovementKindOf(vem::data::movementRowOf(rows)) != vem::data::MovementKind::Transfer) {
-            disablePrint();
-            return;
-        }
         FillTransferSides(slot, names, QString::fromUtf8(viewOfList(objectName()).warehouseNotFound));
     });
 }

@@ -176,6 +176,15 @@ DataSource* TDataModule2::movementSource(QChar slot) const
     return tables ? dataSource(tables->dataSourceName) : nullptr;
 }
 
+QChar TDataModule2::movementSlotOf(const DataSource* source) const
+{
+    if (source)
+        for (QChar slot : warehouseSlots())
+            if (movementSource(slot) == source)
+                return slot;
+    return {};
+}
+
 DataSource* TDataModule2::dataSourceOf(const Table* t) const
 {
     for (DataSource* s : m_sources)

@@ -66,6 +66,8 @@ public:
     //! The table object and data source of a warehouse slot 'A'..'J'; null for another letter.
     vem::db::Table* movementTable(QChar slot) const;
     vem::db::DataSource* movementSource(QChar slot) const;
+    //! The slot 'A'..'J' whose movement rows `source` shows; a null QChar for any other source.
+    QChar movementSlotOf(const vem::db::DataSource* source) const;
     //! The table object behind a data source, as the dialogs compare them.
     vem::db::DataSource* dataSourceOf(const vem::db::Table* table) const;
 
