@@ -13,8 +13,11 @@ constexpr double kLine = 4.5;
 constexpr double kCaptionLeft = 2.1;
 constexpr double kValueLeft = 44.5;
 constexpr double kValueWidth = 140.0;
+constexpr double kProductValueLeft = 44.0;
 
-// The product part both prints share: its values lie nearer their captions than the row's.
+// The product part both prints share: its values lie nearer their captions than the row's, at
+// 44 mm, clear of the widest caption ("Akt. készl. a vemz.-ban::" ends at 43 mm), as on the
+// transfer item page.
 struct ProductLine {
     const char16_t* captionName;
     const char16_t* caption;
@@ -27,10 +30,10 @@ struct ProductLine {
 
 constexpr ProductLine productLines[] = {
     {u"QRLabel5", u"Termék név:", u"QRLabel6", u"Edit6", 2.1, 25.4, true},
-    {u"QRLabel7", u"Cikkszám:", u"QRLabel8", u"Edit9", 8.5, 42.3, false},
-    {u"QRLabel17", u"Gyártó:", u"QRLabel18", u"Edit7", 14.8, 42.3, false},
-    {u"QRLabel19", u"Menny. e.:", u"QRLabel20", u"Edit8", 21.2, 42.3, false},
-    {u"QRLabel21", u"Akt. készl. a vemz.-ban::", u"QRLabel22", u"Edit12", 27.5, 42.3, false},
+    {u"QRLabel7", u"Cikkszám:", u"QRLabel8", u"Edit9", 8.5, kProductValueLeft, false},
+    {u"QRLabel17", u"Gyártó:", u"QRLabel18", u"Edit7", 14.8, kProductValueLeft, false},
+    {u"QRLabel19", u"Menny. e.:", u"QRLabel20", u"Edit8", 21.2, kProductValueLeft, false},
+    {u"QRLabel21", u"Akt. készl. a vemz.-ban::", u"QRLabel22", u"Edit12", 27.5, kProductValueLeft, false},
 };
 
 const ItemReportKind receiptKind{

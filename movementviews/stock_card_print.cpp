@@ -41,7 +41,11 @@ TForm89::TForm89(QWidget* parent) : FormDialog(parent)
     Label7 = vem::forms::addLabel(this, QStringLiteral("Label7"), QStringLiteral("-"), QRect(176, 28, 64, 24));
     QFont separator = Label7->font();
     separator.setBold(true);
-    separator.setPointSizeF(separator.pointSizeF() * 1.6);
+    // The dialog fonts are sized in pixels, so the separator grows by its pixel size.
+    if (separator.pointSizeF() > 0)
+        separator.setPointSizeF(separator.pointSizeF() * 1.6);
+    else
+        separator.setPixelSize(qRound(separator.pixelSize() * 1.6));
     Label7->setFont(separator);
     Label7->setAlignment(Qt::AlignCenter);
     Label5 = vem::forms::addLabel(this, QStringLiteral("Label5"), QStringLiteral("Záró dátum"), QRect(250, 12, 150, 15));

@@ -106,7 +106,10 @@ void buildSignatures(Band& detail, const QString& signedBy)
     detail.addLabel(QStringLiteral("QRLabel67"), inUnit(detail, 6.3, 239.2, 0, kLine), QString(58, u'-'), signature);
     detail.addLabel(QStringLiteral("QRLabel71"), inUnit(detail, 69.8, 239.2, 51.1, kLine), QStringLiteral("P.H"),
                     TextStyle::of(10, FontFlag::Bold, Qt::AlignHCenter));
-    detail.addLabel(QStringLiteral("QRLabel68"), inUnit(detail, 122.8, 239.2, 0, kLine), QString(58, u'-'), signature);
+    // Drawn whole, the right line's dashes would run past the right margin (A4 less 10 mm each
+    // side): the line stops there.
+    detail.addLabel(QStringLiteral("QRLabel68"), inUnit(detail, 122.8, 239.2, 190.0 - 122.8, kLine), QString(58, u'-'),
+                    signature);
     detail.addLabel(QStringLiteral("QRLabel69"), inUnit(detail, 6.9, 243.9, 61.1, kLine), signedBy, centred);
     detail.addLabel(QStringLiteral("QRLabel70"), inUnit(detail, 123.3, 243.9, 61.1, kLine), QStringLiteral("Ellenőrizte"),
                     centred);
