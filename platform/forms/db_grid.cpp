@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
+#include <optional>
+
 namespace vem::forms {
 
 using vem::db::TableState;
@@ -61,12 +63,54 @@ private:
     DbGrid* m_grid;
 };
 
+// The column titles' size hint, kept while the columns stay: every reset of the rows would
+// otherwise measure all the titles again when the view lays itself out.
+class GridHeader : public QHeaderView {
+public:
+    explicit GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSectionsClickable(true);
+        connect(this, &QHeaderView::sectionCountChanged, this, [this] { m_hint.reset(); });
+    }
+
+    QSize sizeHint() const override
+    {
+        const auto* grid = qobject_cast<const GridModel*>(model());
+        if (!grid)
+            return QHeaderView::sizeHint();
+        if (!m_hint || m_generation != grid->columnsGeneration()) {
+            m_hint = QHeaderView::sizeHint();
+            m_generation = grid->columnsGeneration();
+        }
+        return *m_hint;
+    }
+
+    void setModel(QAbstractItemModel* model) override
+    {
+        m_hint.reset();
+        QHeaderView::setModel(model);
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+            m_hint.reset();
+        return QHeaderView::event(e);
+    }
+
+private:
+    mutable std::optional<QSize> m_hint;
+    mutable quint64 m_generation = 0;
+};
+
 DbGrid::DbGrid(QWidget* parent)
     : QTableView(parent), m_link(this), m_tableModel(new TableModel(this))
 {
     m_tableModel->setErrorSender(this);
     m_tableModel->setPaused(true); // until the grid is shown
     setItemDelegate(new GridDelegate(this));
+    setHorizontalHeader(new GridHeader(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);

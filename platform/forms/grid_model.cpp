@@ -11,6 +11,7 @@ void GridModel::setColumns(const QList<GridColumn>& columns)
 {
     beginResetModel();
     m_columns = columns;
+    ++m_columnsGeneration;
     columnsChanged();
     endResetModel();
 }

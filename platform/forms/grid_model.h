@@ -30,6 +30,8 @@ public:
 
     void setColumns(const QList<GridColumn>& columns);
     const QList<GridColumn>& columns() const { return m_columns; }
+    //! Changes whenever setColumns() replaces the columns: the titles stay as they are in between.
+    quint64 columnsGeneration() const { return m_columnsGeneration; }
     //! The first column showing `field` (letter case ignored); -1 when none does.
     int columnOf(QStringView field) const;
     //! Tints one column's cells; an invalid colour takes the tint away. Out of range: ignored.
@@ -48,6 +50,7 @@ protected:
 
 private:
     QList<GridColumn> m_columns;
+    quint64 m_columnsGeneration = 0;
 };
 
 } // namespace vem::forms
