@@ -116,44 +116,51 @@ QString movementKindUnknownText()
     return QStringLiteral("A bizonylatok alapján nem állapítható meg a mozgás típusa !!!");
 }
 
+namespace {
+//! A row from its columns by name, as `value` gives them (NULL invalid).
+template <class Value>
+MovementRow movementRowFrom(const Value& value)
+{
+    const auto text = [&](QStringView name) { return value(name).toString(); };
+    const auto number = [&](QStringView name) { return value(name).toDouble(); };
+    MovementRow r;
+    r.CRNEV = text(u"CRNEV");
+    r.MEGN = text(u"MEGN");
+    r.SZALL = text(u"SZALL");
+    r.DAT = text(u"DAT");
+    r.KESZLE = number(u"KESZLE");
+    r.TTSZ = wholeNumber(value(u"TTSZ"));
+    r.BIZ = text(u"BIZ");
+    r.BEVET = number(u"BEVET");
+    r.KIVET = number(u"KIVET");
+    r.AR = number(u"AR");
+    r.EGYSAR = number(u"EGYSAR");
+    r.KESZL = number(u"KESZL");
+    r.BEVBIZ = text(u"BEVBIZ");
+    r.KIVBIZ = text(u"KIVBIZ");
+    r.RKBIZ = text(u"RKBIZ");
+    r.BIZNYOMT = value(u"BIZNYOMT").toBool();
+    r.MEGJ = text(u"MEGJ");
+    r.STORNO = value(u"STORNO").toBool();
+    r.STORNOT = value(u"STORNOT").toBool();
+    r.NTMP = number(u"NTMP");
+    r.CTMP = text(u"CTMP");
+    r.EA = text(u"EA");
+    r.EB = text(u"EB");
+    r.EC = text(u"EC");
+    return r;
+}
+} // namespace
+
 MovementRow movementRowOf(const QVariantMap& c)
 {
-    const auto text = [&](const char* name) { return c.value(QLatin1String(name)).toString(); };
-    const auto number = [&](const char* name) { return c.value(QLatin1String(name)).toDouble(); };
-    MovementRow r;
-    r.CRNEV = text("CRNEV");
-    r.MEGN = text("MEGN");
-    r.SZALL = text("SZALL");
-    r.DAT = text("DAT");
-    r.KESZLE = number("KESZLE");
-    r.TTSZ = wholeNumber(c.value(QStringLiteral("TTSZ")));
-    r.BIZ = text("BIZ");
-    r.BEVET = number("BEVET");
-    r.KIVET = number("KIVET");
-    r.AR = number("AR");
-    r.EGYSAR = number("EGYSAR");
-    r.KESZL = number("KESZL");
-    r.BEVBIZ = text("BEVBIZ");
-    r.KIVBIZ = text("KIVBIZ");
-    r.RKBIZ = text("RKBIZ");
-    r.BIZNYOMT = c.value(QStringLiteral("BIZNYOMT")).toBool();
-    r.MEGJ = text("MEGJ");
-    r.STORNO = c.value(QStringLiteral("STORNO")).toBool();
-    r.STORNOT = c.value(QStringLiteral("STORNOT")).toBool();
-    r.NTMP = number("NTMP");
-    r.CTMP = text("CTMP");
-    r.EA = text("EA");
-    r.EB = text("EB");
-    r.EC = text("EC");
-    return r;
+    return movementRowFrom([&](QStringView name) { return c.value(name.toString()); });
 }
 
 MovementRow movementRowOf(const Table& movements)
 {
-    QVariantMap columns;
-    for (const vem::db::Column& c : movements.columns())
-        columns.insert(c.name, movements.value(c.name));
-    return movementRowOf(columns);
+    // Straight from the current row: no map of every column on the way.
+    return movementRowFrom([&](QStringView name) { return movements.value(name); });
 }
 
 MovementRow FindTransferPartner(TDataModule2& data, QChar rowSlot, const MovementRow& row, QChar partnerSlot,

@@ -80,6 +80,7 @@ void Table::open()
     if (isOpen())
         return;
     m_columns = m_connection.tableColumns(m_tableName);
+    m_selectList = buildSelectList();
     m_collations.assign(size_t(m_columns.size()), nullptr);
     m_state = TableState::Browse;
     try {
@@ -132,7 +133,7 @@ void Table::ensureLoaded() const
     }
 }
 
-QString Table::selectList() const
+QString Table::buildSelectList() const
 {
     QStringList parts;
     for (const Column& c : m_columns) {

@@ -313,7 +313,9 @@ private:
     static QString detailKeyPart(const Column& column, const QVariant& value);
 
     // editing (table_edit.cpp)
-    QString selectList() const;
+    //! The non-blob columns as every read selects them; built when the table opens.
+    const QString& selectList() const { return m_selectList; }
+    QString buildSelectList() const;
     QVariant readColumn(const QSqlQuery& q, int selectIndex, int column) const;
     void storeFromQuery(RowStore& store, int row, const QSqlQuery& q) const;
     QVariant checkedValue(int column, const QVariant& value) const;
@@ -362,6 +364,7 @@ private:
     QStringList m_keyFieldNames;
     QString m_indexFieldNames;
     QList<Column> m_columns;
+    QString m_selectList;
     std::vector<int> m_keyColumns;
     std::vector<int> m_indexColumns;
 
