@@ -63,10 +63,7 @@ void NamedWarehouseList::SpeedButton1Click()
 void NamedWarehouseList::FillWarehouseCombo()
 {
     // The warehouses as the table holds them now, in its current order.
-    vem::db::Table& warehouses = *module().tbl_Vemsor;
-    ComboBox2->clear();
-    for (warehouses.first(); !warehouses.eof(); warehouses.next())
-        ComboBox2->addItem(warehouses.asString(u"RNEV"));
+    FillWarehouseNames(ComboBox2, *module().tbl_Vemsor);
 }
 
 std::optional<NamedWarehouse> NamedWarehouseList::FindNamedWarehouse(const QString& name)

@@ -284,10 +284,7 @@ void TForm86::FormShow()
         DBGrid2->setColumnColor(i, i == 0 ? vem::forms::tooltipBackground() : vem::forms::windowColor());
     dm.tbl_T_Termek->first();
 
-    vem::db::Table& warehouses = *dm.tbl_Vemsor;
-    ComboBox2->clear();
-    for (warehouses.first(); !warehouses.eof(); warehouses.next())
-        ComboBox2->addItem(warehouses.asString(u"RNEV"));
+    FillWarehouseNames(ComboBox2, *dm.tbl_Vemsor);
     ComboBox2->setCurrentIndex(0);
     showNamedWarehouse();
 }

@@ -5,6 +5,8 @@
 #include "platform/db/table.h"
 #include "platform/ui/messages.h"
 
+#include <QComboBox>
+
 namespace vem::movementviews {
 
 std::optional<QChar> FindNamedWarehouse(vem::db::Table& warehouses, const QString& name)
@@ -18,6 +20,20 @@ std::optional<QChar> FindNamedWarehouse(vem::db::Table& warehouses, const QStrin
     }
     const QString code = warehouses.asString(u"VEMZKOD").trimmed();
     return code.size() == 1 ? std::optional<QChar>(code.front()) : std::optional<QChar>(QChar());
+}
+
+void FillWarehouseNames(QComboBox* box, vem::db::Table& warehouses)
+{
+    QStringList names;
+    for (warehouses.first(); !warehouses.eof(); warehouses.next())
+        names << warehouses.asString(u"RNEV");
+    bool same = box->count() == names.size();
+    for (int i = 0; same && i < names.size(); ++i)
+        same = box->itemText(i) == names[i];
+    if (same)
+        return;
+    box->clear();
+    box->addItems(names);
 }
 
 } // namespace vem::movementviews

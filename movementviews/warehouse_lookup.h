@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+class QComboBox;
+
 namespace vem::db {
 class Table;
 }
@@ -16,5 +18,10 @@ namespace vem::movementviews {
 //! none when no row has that name. A database error is told as "Hiba történt !!!" under
 //! "Vemsor keresés:" and counts as not found. Not found leaves the table where it was.
 std::optional<QChar> FindNamedWarehouse(vem::db::Table& warehouses, const QString& name);
+
+//! Lists in `box` the warehouses' names as `warehouses` holds them now, in its order, leaving the
+//! table after its last row. A box that lists exactly these already keeps its items (and its
+//! current entry): refilling it costs more than reading the names.
+void FillWarehouseNames(QComboBox* box, vem::db::Table& warehouses);
 
 } // namespace vem::movementviews
