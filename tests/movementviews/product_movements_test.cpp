@@ -186,6 +186,44 @@ private Q_SLOTS:
         QCOMPARE(vem::data::ProductMovementFilter(QStringLiteral("O'Neil")), QStringLiteral("MEGN = 'O''Neil'"));
     }
 
+    // The warehouse box lists the warehouses as stored at every show: an unchanged list starts
+    // again on its first entry, names another workstation changed in between are listed, and
+    // the first of them is the warehouse shown.
+    void warehouseBoxFollowsTheTable()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seedMovementLists(*db);
+        RunningApp running(*db);
+        vem::data::TDataModule2& data = running.data();
+        TForm82* f = open(data, QStringLiteral("Csavar"));
+        QVERIFY(f);
+        const auto entries = [&f] {
+            QStringList e;
+            for (int i = 0; i < f->ComboBox2->count(); ++i)
+                e << f->ComboBox2->itemText(i);
+            return e;
+        };
+        QCOMPARE(entries(), (QStringList{QStringLiteral("Alsó raktár"), QStringLiteral("Felső raktár")}));
+        f->ComboBox2->setCurrentIndex(1);
+        f->BitBtn1->click();
+
+        f = open(data, QStringLiteral("Csavar"));
+        QCOMPARE(entries(), (QStringList{QStringLiteral("Alsó raktár"), QStringLiteral("Felső raktár")}));
+        QCOMPARE(f->ComboBox2->currentIndex(), 0);
+        QCOMPARE(f->ComboBox2->currentText(), QStringLiteral("Alsó raktár"));
+        f->BitBtn1->click();
+
+        VEM_EXEC(db, QStringLiteral("UPDATE Vemsor SET RNEV = 'Alsó raktár 2' WHERE RNEV = 'Alsó raktár'"));
+        VEM_EXEC(db, QStringLiteral("UPDATE Vemsor SET RNEV = 'Középső raktár' WHERE RNEV = 'Felső raktár'"));
+        f = open(data, QStringLiteral("Csavar"));
+        QCOMPARE(entries(), (QStringList{QStringLiteral("Alsó raktár 2"), QStringLiteral("Középső raktár")}));
+        QCOMPARE(f->ComboBox2->currentText(), QStringLiteral("Alsó raktár 2"));
+        QCOMPARE(f->Label5->text(), QStringLiteral("Alsó raktár 2"));
+        QCOMPARE(f->DBGrid1->dataSource(), data.movementSource(u'E'));
+        QCOMPARE(f->Label2->text(), QStringLiteral("6"));
+        f->BitBtn1->click();
+    }
+
     // A choice lists the same product in the chosen warehouse; a name no warehouse has leaves
     // the shown one; the close gives every table its view back, the table shown first too.
     void choices()
