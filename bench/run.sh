@@ -37,6 +37,7 @@
 # pressed, the print question answered "Nem"), beside the bare transaction that locks and reads
 # the same rows by index and writes the same rows; the _function lines time the reversal
 # functions called in the state the selector hands over; large_vs_small compares the medians.
+# Each database's run starts once the server has written out the pages left dirty before it.
 # The movementviews benchmark drives the movement lists on the seeded database and on one a tenth
 # its size with the same rows per product (1,000 products, 200 pictures, 10,000 movement rows in
 # each warehouse; a tenth of the seed options given). movement_list_open is the main window's
