@@ -37,6 +37,7 @@
 # pressed, the print question answered "Nem"), beside the bare transaction that locks and reads
 # the same rows by index and writes the same rows; the _function lines time the reversal
 # functions called in the state the selector hands over; large_vs_small compares the medians.
+# Each database's run starts once the server has written out the pages left dirty before it.
 # The movementviews benchmark drives the movement lists on the seeded database and on one a tenth
 # its size with the same rows per product (1,000 products, 200 pictures, 10,000 movement rows in
 # each warehouse; a tenth of the seed options given). movement_list_open is the main window's
@@ -198,8 +199,23 @@ elif [ "$bench" = barcode ]; then
 elif [ "$bench" = reversal ]; then
   # The selector and the reversal dialogs run without a screen.
   export QT_QPA_PLATFORM=offscreen
+  # Each database's run starts on a server at rest: the pages that the seeding (and the run
+  # before) left dirty are written out first, so that neither run pays for their flushing.
+  settle() {
+    local i dirty
+    mdb_sql "$MDB_THROWAWAY_DIR" "SET GLOBAL innodb_max_dirty_pages_pct = 0" >/dev/null
+    for i in $(seq 1 600); do
+      dirty=$("$MARIADB_CLIENT" --no-defaults --socket="$MDB_THROWAWAY_DIR/mariadb.sock" -u "$(id -un)" -N \
+                -e "SHOW GLOBAL STATUS LIKE 'Innodb_buffer_pool_pages_dirty'" | awk '{ print $2 }')
+      [ "${dirty:-0}" -gt 0 ] || break
+      sleep 0.1
+    done
+    mdb_sql "$MDB_THROWAWAY_DIR" "SET GLOBAL innodb_max_dirty_pages_pct = DEFAULT" >/dev/null
+  }
+  settle
   large=$("$build/bench/vemsor_reversal_bench" --database vemsor_bench --label large ${bench_args[@]+"${bench_args[@]}"})
   echo "$large"
+  settle
   small=$("$build/bench/vemsor_reversal_bench" --database vemsor_bench_small --label small ${bench_args[@]+"${bench_args[@]}"})
   echo "$small"
   median() { sed -n "s/^reversal_$1 $2 .* app_median_ms=\([0-9.]*\).*/\1/p" <<<"$3"; }

@@ -5,6 +5,7 @@
 #include "data/module/data_module.h"
 #include "data/module/product_grid.h"
 #include "data/schema/schema.h"
+#include "platform/db/controls_disabled.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
@@ -318,8 +319,13 @@ void TForm36::DBGrid2DblClick()
     const QString form = *kind == vem::data::MovementKind::Receipt ? QStringLiteral("Form37")
                          : *kind == vem::data::MovementKind::Issue ? QStringLiteral("Form39")
                                                                     : QStringLiteral("Form41");
-    if (auto* dialog = qobject_cast<QDialog*>(vem::ui::formByName(form)))
+    if (auto* dialog = qobject_cast<QDialog*>(vem::ui::formByName(form))) {
+        // The grids behind the dialog would follow every lock, post and insert of the store;
+        // they show the outcome once, when the dialog closes.
+        const vem::db::ControlsDisabled quietRows(rows);
+        const vem::db::ControlsDisabled quietProducts(&products());
         vem::ui::showModal(dialog);
+    }
     showSlotCount();
 }
 

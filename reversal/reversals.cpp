@@ -222,16 +222,12 @@ QChar otherWarehouseSlot(TDataModule2& data, const QString& name, QChar ownSlot,
     return slot;
 }
 
-// The chosen row as stored now (read, not locked: its partner's slot is needed before the
-// counters are locked) and the slot of the warehouse its CRNEV names.
-TransferRows readTransfer(TDataModule2& data, QChar slot, const QString& productName, qint64 itemNumber)
+// The chosen transfer row of `columns` and the slot of the warehouse its CRNEV names; when
+// `knownPartnerSlot` is given, that slot, checked under the counters' locks later.
+TransferRows transferOf(TDataModule2& data, QChar slot, const QVariantMap& columns, QChar knownPartnerSlot)
 {
-    const QList<QVariantMap> found =
-        data.movementTable(slot)->rowsByKey(QStringLiteral("MEGN;TTSZ"), {productName, double(itemNumber)}, 1);
-    if (found.isEmpty())
-        throw rowMissing();
     TransferRows t;
-    t.chosenColumns = found.first();
+    t.chosenColumns = columns;
     t.chosen = vem::data::movementRowOf(t.chosenColumns);
     if (vem::data::MovementKindOf(t.chosen) != MovementKind::Transfer)
         throw rowMissing();
@@ -242,8 +238,24 @@ TransferRows readTransfer(TDataModule2& data, QChar slot, const QString& product
     if (!(t.quantity > 0))
         throw refusal(Kind::NoQuantity, QStringLiteral("Az átvezetés mennyisége nem állapítható meg !!!"));
     t.otherWarehouse = t.chosen.CRNEV.trimmed();
-    t.partnerSlot = otherWarehouseSlot(data, t.otherWarehouse, slot, partnerWarehouseMissing());
+    if (knownPartnerSlot.isNull())
+        t.partnerSlot = otherWarehouseSlot(data, t.otherWarehouse, slot, partnerWarehouseMissing());
+    else if (knownPartnerSlot == slot)
+        throw partnerWarehouseMissing();
+    else
+        t.partnerSlot = knownPartnerSlot;
     return t;
+}
+
+// The chosen row as stored now (read, not locked: its partner's slot is needed before the
+// counters are locked) and the slot of the warehouse its CRNEV names.
+TransferRows readTransfer(TDataModule2& data, QChar slot, const QString& productName, qint64 itemNumber)
+{
+    const QList<QVariantMap> found =
+        data.movementTable(slot)->rowsByKey(QStringLiteral("MEGN;TTSZ"), {productName, double(itemNumber)}, 1);
+    if (found.isEmpty())
+        throw rowMissing();
+    return transferOf(data, slot, found.first(), {});
 }
 
 bool sameTransfer(const MovementRow& a, const MovementRow& b)
@@ -259,7 +271,13 @@ TransferReversalResult reverseTransfer(TDataModule2& data, QChar slot, const QSt
     Table& product = *data.tbl_T_Termek;
     vem::db::UnitOfWork unit(*data.UniConnection1, product);
     findProduct(data, productName, QStringLiteral("Nem találhatók a termék adatai !!!"));
-    const TransferRows t = readTransfer(data, slot, productName, itemNumber);
+    // What the dialog showed stands in for the first read: the row is locked by it and read
+    // again below, and both warehouses are checked under the counters' locks.
+    const bool fromShown = shown && !shown->chosenColumns.isEmpty() && !shown->partnerSlot.isNull();
+    const TransferRows t = fromShown ? transferOf(data, slot, shown->chosenColumns, shown->partnerSlot)
+                                     : readTransfer(data, slot, productName, itemNumber);
+    if (fromShown && (t.chosen.MEGN != productName || t.chosen.TTSZ != itemNumber))
+        throw rowMissing();
     const QChar partnerSlot = t.partnerSlot;
     const bool chosenIsTarget = t.chosenIsTarget;
 

@@ -8,6 +8,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 
 namespace vem::data {
@@ -85,6 +86,12 @@ struct ShownTransfer {
     qint64 sourceItem = 0;
     qint64 targetItem = 0;
     double quantity = 0;
+    //! The chosen row as the dialog read it, by column, and the slot its partner was found in;
+    //! given both, the store starts from them instead of reading the row and the warehouse
+    //! first. It still locks the row by these values (by its key when they changed) and reads
+    //! it again, and checks both warehouses under the counters' locks.
+    QVariantMap chosenColumns;
+    QChar partnerSlot;
 };
 
 //! Reverses the transfer of which the row of `productName` and `itemNumber` in the warehouse

@@ -362,7 +362,8 @@ void TForm41::showTransfer()
     const MovementRow& target = chosenIsTarget ? chosen : partner.row;
     m_shown.sourceSlot = chosenIsTarget ? partner.slot : m_shown.slot;
     m_shown.targetSlot = chosenIsTarget ? m_shown.slot : partner.slot;
-    m_shown.transfer = {vem::data::trimmedOfControls(chosen.RKBIZ), source.TTSZ, target.TTSZ, quantity};
+    m_shown.transfer = {vem::data::trimmedOfControls(chosen.RKBIZ), source.TTSZ, target.TTSZ, quantity, stored.first(),
+                        partner.slot};
     showReversal();
     m_shown.bothSides = true;
 }

@@ -276,6 +276,13 @@ private Q_SLOTS:
                  QStringLiteral("5:100|6:000|7:100|8:000|10:011"));
         QCOMPARE(s->Edit12->text(), QStringLiteral("7,5"));
         QCOMPARE(s->Label2->text(), QStringLiteral("5")); // the product's rows, the new one included
+        // The grids, quiet while the dialog was open, show the outcome once it has closed.
+        QVERIFY(!running.data().movementTable(u'A')->controlsDisabled());
+        QVERIFY(!running.data().tbl_T_Termek->controlsDisabled());
+        QAbstractItemModel* shownRows = s->DBGrid2->model();
+        QCOMPARE(shownRows->rowCount(), 5);
+        const int itemColumn = s->DBGrid2->columnOf(u"TTSZ");
+        QCOMPARE(shownRows->index(4, itemColumn).data().toString(), QStringLiteral("10"));
         QVERIFY(lockable(*db, QStringLiteral("Csavar")));
         // The reversed row and the reversal are refused now.
         for (int item : {7, 10}) {

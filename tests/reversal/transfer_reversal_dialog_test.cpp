@@ -345,6 +345,11 @@ private Q_SLOTS:
                                          << "Az átvezetés adatai időközben megváltoztak !!!";
         QTest::newRow("reversed meanwhile") << 8.0 << "UPDATE VemzA_mozg SET STORNO = 1 WHERE TTSZ = 12"
                                             << "Sztornózott vagy sztornó tétel nem sztornózható !!!";
+        // The store starts from what the show read; under its locks it finds what changed since.
+        QTest::newRow("chosen row gone") << 8.0 << "DELETE FROM VemzE_mozg WHERE TTSZ = 7"
+                                         << "Nem található a cél vemsor eredeti tétele !!!";
+        QTest::newRow("partner's warehouse renamed") << 8.0 << "UPDATE Vemsor SET RNEV = 'Máshol' WHERE VEMZKOD = 'A'"
+                                                     << "Nem találhatók a forrás vemsor adatai !!!";
     }
     void refusedAtStore()
     {
