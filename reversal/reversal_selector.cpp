@@ -3,6 +3,7 @@
 
 #include "data/booking/booking.h"
 #include "data/module/data_module.h"
+#include "data/module/movement_grid.h"
 #include "data/module/product_grid.h"
 #include "data/schema/schema.h"
 #include "platform/db/controls_disabled.h"
@@ -75,11 +76,6 @@ QLabel* colouredLabel(QWidget* parent, const QString& name, const QString& text,
 }
 
 } // namespace
-
-QString productRowsFilter(const QString& name)
-{
-    return QStringLiteral("MEGN = '%1'").arg(QString(name).replace(u'\'', QStringLiteral("''")));
-}
 
 TForm36::TForm36(QWidget* parent) : FormDialog(parent)
 {
@@ -260,7 +256,7 @@ void TForm36::BitBtn4Click()
     if (!m_savedOrders.contains(slot))
         m_savedOrders.insert(slot, rows.indexFieldNames());
     rows.setIndexFieldNames(QStringLiteral("TTSZ"));
-    rows.setFilter(productRowsFilter(Edit6->text()));
+    rows.setFilter(vem::data::ProductMovementFilter(Edit6->text()));
     rows.setFiltered(true);
     Label3->setText(QString::number(rows.recordCount()));
     DBGrid2->setDataSource(module().movementSource(slot));

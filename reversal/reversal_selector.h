@@ -33,10 +33,6 @@ class DbGrid;
 
 namespace vem::reversal {
 
-//! The filter that narrows a movement table to the rows of the product `name`: MEGN = 'name',
-//! a quote inside the name doubled.
-QString productRowsFilter(const QString& name);
-
 class TForm36 : public vem::ui::FormDialog, public vem::ui::Bindable {
     Q_OBJECT
 public:

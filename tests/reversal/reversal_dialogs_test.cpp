@@ -3,6 +3,7 @@
 // click, the orders put back on close, the product row held from the choice to the store, and a
 // receipt and an issue reversed through their dialogs, checked on the server, their documents as
 // the dialogs fill them against golden captures; and two workstations reversing the same receipt.
+#include "data/module/movement_grid.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_grid.h"
 #include "platform/ui/form_registry.h"
@@ -134,7 +135,7 @@ private Q_SLOTS:
         // Right after the show the code edit searches its own column in the order by name.
         QCOMPARE(products->indexFieldNames(), QStringLiteral("MEGN"));
 
-        QCOMPARE(vem::reversal::productRowsFilter(QStringLiteral("O'Neil")), QStringLiteral("MEGN = 'O''Neil'"));
+        QCOMPARE(vem::data::ProductMovementFilter(QStringLiteral("O'Neil")), QStringLiteral("MEGN = 'O''Neil'"));
         choose(s, QStringLiteral("O'Neil"));
         vem::db::Table* rows = running.data().movementTable(u'A');
         QCOMPARE(rows->filter(), QStringLiteral("MEGN = 'O''Neil'"));
