@@ -8,6 +8,7 @@
 #include "platform/forms/colors.h"
 #include "platform/forms/column_search.h"
 #include "platform/forms/db_grid.h"
+#include "platform/forms/disabled_controls.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/widget_builders.h"
@@ -312,20 +313,8 @@ void ProductPicker::showOverview()
     auto* overview = qobject_cast<QDialog*>(vem::ui::formByName(QStringLiteral("Form78")));
     if (!overview)
         return;
-    QList<QWidget*> moving;
-    for (const char* name : {"DBNavigator1", "SpeedButton2", "SpeedButton3"})
-        if (auto* w = overview->findChild<QWidget*>(QString::fromLatin1(name)))
-            moving.append(w);
-    for (QWidget* w : moving)
-        w->setEnabled(false);
-    struct EnableAgain {
-        QList<QWidget*>& widgets;
-        ~EnableAgain()
-        {
-            for (QWidget* w : widgets)
-                w->setEnabled(true);
-        }
-    } again{moving};
+    // The overview's movement controls stay off while it serves the picker.
+    const vem::forms::DisabledControls moving(overview, {"DBNavigator1", "SpeedButton2", "SpeedButton3"});
     vem::ui::showModal(overview);
 }
 
