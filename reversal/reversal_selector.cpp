@@ -33,38 +33,12 @@ using vem::forms::place;
 
 namespace {
 
-// The movement rows of the chosen product: what a reversal needs to tell and to check.
+// The movement rows of the chosen product: the movement lists' columns without the product's
+// and the supplier's names.
 QList<vem::forms::GridColumn> movementGridColumns()
 {
-    const auto centred = Qt::AlignHCenter | Qt::AlignVCenter;
-    const QColor tip = vem::forms::tooltipBackground(), green = vem::forms::moneyGreen(), blue = vem::forms::skyBlue();
-    const struct {
-        const char* field;
-        const char* title;
-        int width;
-        bool centred;
-        QColor color;
-    } layout[] = {
-        {"TTSZ", "Tétel sz.", 64, true, tip},         {"DAT", "Dátum", 78, true, blue},
-        {"BIZ", "Bizonylat szám", 120, false, {}},    {"BEVBIZ", "Bev.-i biz.", 140, false, {}},
-        {"KIVBIZ", "Kiv.-i biz.", 140, false, {}},    {"RKBIZ", "Vemz. közi biz.", 160, false, {}},
-        {"KESZLE", "Készl. m. előtt", 90, false, tip}, {"EGYSAR", "Egys. ár", 85, false, green},
-        {"BEVET", "Bevét", 80, false, tip},           {"KIVET", "Kivét", 80, false, tip},
-        {"AR", "Ár", 85, false, green},               {"KESZL", "Készlet", 90, false, tip},
-        {"STORNO", "Sztornózva", 80, true, {}},       {"STORNOT", "Sztornó tétel", 80, true, {}},
-    };
-    QList<vem::forms::GridColumn> columns;
-    for (const auto& l : layout) {
-        vem::forms::GridColumn c;
-        c.field = QString::fromLatin1(l.field);
-        c.title = QString::fromUtf8(l.title);
-        c.width = l.width;
-        c.titleAlignment = centred;
-        if (l.centred)
-            c.alignment = centred;
-        c.color = l.color;
-        columns.append(c);
-    }
+    QList<vem::forms::GridColumn> columns = vem::data::movementGridColumns();
+    columns.removeIf([](const vem::forms::GridColumn& c) { return c.field == u"MEGN" || c.field == u"SZALL"; });
     return columns;
 }
 
