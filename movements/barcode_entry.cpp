@@ -31,6 +31,7 @@ using vem::data::BookingError;
 using vem::data::MovementKind;
 using vem::forms::addLabel;
 using vem::forms::place;
+using vem::forms::setTextColor;
 
 namespace {
 
@@ -44,13 +45,6 @@ const QString defaultQuantity = QStringLiteral("        1,00");
 
 constexpr Qt::WindowFlags fixedDialog = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-
-void setTextColor(QLabel* label, const QColor& color)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
-}
 
 void setLargeBold(QLabel* label, qreal pointSize)
 {

@@ -26,19 +26,13 @@
 namespace vem::movements {
 
 using vem::forms::place;
+using vem::forms::setTextColor;
 
 namespace {
 
 QString labelName(const QString& field)
 {
     return field + QStringLiteral("Label");
-}
-
-void setTextColor(QWidget* w, const QColor& color)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, color);
-    w->setPalette(p);
 }
 
 // A read-only field of the chosen product with its label above it; placed by layProductFields().

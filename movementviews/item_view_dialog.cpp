@@ -25,6 +25,7 @@
 namespace vem::movementviews {
 
 using vem::forms::place;
+using vem::forms::setTextColor;
 
 namespace {
 
@@ -48,14 +49,6 @@ constexpr ProductField productFields[] = {
     {"Edit8", "DBEdit4", u"ME", "Menny. e.", 70},
     {"Edit12", "DBEdit5", u"AKTK", "Akt. készlet a vemsorban", 156},
 };
-
-void setTextColor(QWidget* w, const QColor& color)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::Text, color);
-    w->setPalette(p);
-}
 
 // A read-only edit with its navy caption ("<name>Label") above it; the value in blue.
 QLineEdit* addField(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry, const QColor& tint)

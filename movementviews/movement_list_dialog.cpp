@@ -27,16 +27,9 @@
 namespace vem::movementviews {
 
 using vem::forms::place;
+using vem::forms::setTextColor;
 
 namespace {
-
-void setTextColor(QWidget* w, const QColor& color)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::Text, color);
-    w->setPalette(p);
-}
 
 QLabel* caption(QWidget* parent, const QString& name, const QString& text, const QRect& geometry)
 {

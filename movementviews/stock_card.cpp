@@ -34,18 +34,11 @@
 namespace vem::movementviews {
 
 using vem::forms::place;
+using vem::forms::setTextColor;
 
 namespace {
 
 const QString notShown = QStringLiteral("Nem állíthatók be a vemsor adatai !!!");
-
-void setTextColor(QWidget* w, const QColor& color)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::Text, color);
-    w->setPalette(p);
-}
 
 void tint(QWidget* w, const QColor& color)
 {

@@ -36,13 +36,6 @@ void embolden(QWidget* edit)
     edit->setFont(f);
 }
 
-void setTextColor(QLabel* label, const QColor& color)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
-}
-
 } // namespace vem::reversal
 
 #include <QPlainTextEdit>

@@ -20,8 +20,6 @@ QLineEdit* addCaptionedEdit(QWidget* parent, const QString& name, const QString&
 void tint(QWidget* edit, const QColor& color);
 //! The edit's text in bold.
 void embolden(QWidget* edit);
-//! A label's text colour.
-void setTextColor(QLabel* label, const QColor& color);
 
 } // namespace vem::reversal
 

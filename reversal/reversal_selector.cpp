@@ -30,6 +30,7 @@
 namespace vem::reversal {
 
 using vem::forms::place;
+using vem::forms::setTextColor;
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QWidget>
 
 namespace vem::forms {
 
@@ -14,6 +15,14 @@ QColor tooltipBackground()
 QColor windowColor()
 {
     return QApplication::palette().color(QPalette::Base);
+}
+
+void setTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    widget->setPalette(p);
 }
 
 } // namespace vem::forms
