@@ -70,11 +70,12 @@ void choose(TForm36* s, const QString& name)
     s->BitBtn4->click();
 }
 
-// Makes the row of `item` current in the slot's table, as the user's click does, and double-clicks.
+// Makes the row of `item` current in the slot's table, as the user's click does, and double-clicks
+// it with the mouse.
 void doubleClick(RunningApp& running, TForm36* s, int item)
 {
     QVERIFY(running.data().movementTable(u'A')->locate(u"TTSZ", item));
-    s->DBGrid2DblClick();
+    doubleClickView(s->DBGrid2);
 }
 
 bool lockable(TestDatabase& db, const QString& name)
@@ -201,6 +202,23 @@ private Q_SLOTS:
             script.expect(errorCaption, c.message);
             doubleClick(running, s, c.item);
             VEM_VERIFY_SCRIPT(script);
+        }
+
+        // A grid that shows no row tells no kind, whatever row of the movement table is current:
+        // unbound by "Elvet" with receipt 7 current behind it, and the rows of a product that has none.
+        QVERIFY(running.data().movementTable(u'A')->locate(u"TTSZ", 7));
+        s->BitBtn3->click();
+        QVERIFY(!s->DBGrid2->dataSource());
+        for (const char* product : {"", "abd"}) {
+            if (*product)
+                choose(s, QString::fromLatin1(product));
+            QCOMPARE(s->DBGrid2->model()->rowCount(), 0);
+            MessageScript script;
+            script.expect(errorCaption, QStringLiteral("A bizonylatok alapján nem állapítható meg a mozgás típusa !!!"));
+            ModalScript none; // nothing opens
+            doubleClickView(s->DBGrid2);
+            VEM_VERIFY_SCRIPT(script);
+            VEM_VERIFY_SCRIPT(none);
         }
         s->reject();
     }
