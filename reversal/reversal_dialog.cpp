@@ -210,7 +210,8 @@ void ReversalDialog::showReversal()
     const QChar slot = module().workstation().currentSlot();
     const vem::db::Table& products = *module().tbl_T_Termek;
     const qint64 newItem = vem::data::NextItemNumber(module(), slot);
-    const double stockAfter = products.asFloat(QStringLiteral("KESZL") + slot) + m_kind.sign * m_quantity;
+    const double stockAfter =
+        vem::data::stockAfterMovement(products.asFloat(QStringLiteral("KESZL") + slot), m_kind.sign * m_quantity);
     Edit19->setText(field("Edit18")->text());
     if (QLineEdit* echo = field(m_kind.supplierEcho))
         echo->setText(field("Edit4")->text());

@@ -143,7 +143,7 @@ ReversalResult reverseSingle(TDataModule2& data, QChar slot, const QString& ware
     result.quantity = receipt ? reversed.BEVET : reversed.KIVET;
     const double change = receipt ? -result.quantity : result.quantity;
     result.stockBefore = product.asFloat(tables.stockColumn);
-    result.stockAfter = result.stockBefore + change;
+    result.stockAfter = vem::data::stockAfterMovement(result.stockBefore, change);
     if (result.stockAfter < 0)
         throw refusal(Kind::NegativeStock,
                       QStringLiteral("Sztornózás nem hajtható végre, mert a művelet utáni készlet negatív előjelű lenne !!!"));
@@ -333,8 +333,8 @@ TransferReversalResult reverseTransfer(TDataModule2& data, QChar slot, const QSt
     const auto targetTables = slotTables(r.target.slot);
     r.source.stockBefore = product.asFloat(sourceTables.stockColumn);
     r.target.stockBefore = product.asFloat(targetTables.stockColumn);
-    r.source.stockAfter = r.source.stockBefore + r.quantity;
-    r.target.stockAfter = r.target.stockBefore - r.quantity;
+    r.source.stockAfter = vem::data::stockAfterMovement(r.source.stockBefore, r.quantity);
+    r.target.stockAfter = vem::data::stockAfterMovement(r.target.stockBefore, -r.quantity);
     if (r.source.stockAfter < 0)
         throw refusal(Kind::NegativeStock,
                       QStringLiteral("Sztornózás nem hajtható végre, mert a forrás vemsorban a készlet negatív lenne !!!"));

@@ -281,6 +281,11 @@ qint64 lockDocumentCounter(PooledConnection& unit, QChar slot)
     return count;
 }
 
+double stockAfterMovement(double before, double change)
+{
+    return vem::text::floatValue(float(before + change));
+}
+
 // ---- the steps ----
 
 void FindChosenProduct(TDataModule2& data, const QString& productName)
@@ -603,7 +608,7 @@ BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& wareho
     result.itemNumber = NextItemNumber(data, slot);
     result.documentNumber = documentNumberText(warehouse.prefix(kind), lastNumber).trimmed();
     result.stockBefore = UpdateProductStock(data, slot, change, change, result.itemNumber);
-    result.stockAfter = result.stockBefore + change;
+    result.stockAfter = stockAfterMovement(result.stockBefore, change);
 
     MovementRow row;
     row.MEGN = entry.productName.trimmed();
@@ -682,8 +687,8 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
     // The stocks of the row as locked: a change another workstation made before the lock is kept.
     result.source.stockBefore = product.asFloat(source.stockColumn);
     result.target.stockBefore = product.asFloat(target.stockColumn);
-    result.source.stockAfter = result.source.stockBefore - entry.quantity;
-    result.target.stockAfter = result.target.stockBefore + entry.quantity;
+    result.source.stockAfter = stockAfterMovement(result.source.stockBefore, -entry.quantity);
+    result.target.stockAfter = stockAfterMovement(result.target.stockBefore, entry.quantity);
     product.setValue(source.itemNumberColumn, double(result.source.itemNumber));
     product.setValue(target.itemNumberColumn, double(result.target.itemNumber));
     product.setValue(source.stockColumn, result.source.stockAfter);

@@ -189,6 +189,9 @@ WarehouseRow FindTargetWarehouseRow(TDataModule2& data, const QString& targetNam
 //! Locks the slot's document counter in the unit's transaction (creating it from the movement
 //! table's row count when missing) and gives its last number.
 qint64 lockDocumentCounter(vem::db::PooledConnection& unit, QChar slot);
+//! A stock after a movement as its FLOAT column stores it: `before` + `change` in single
+//! precision, so that what a dialog, a document or a log shows is what the rows hold.
+double stockAfterMovement(double before, double change);
 //! The warehouse's prefix for `kind`, "-" and its slot's next number from its counter, locked in
 //! the unit of work in progress.
 QString NextDocumentNumber(TDataModule2& data, const WarehouseRow& warehouse, MovementKind kind);
@@ -214,8 +217,8 @@ struct BookingResult {
     qint64 itemNumber = 0;
     QString documentNumber;
     double stockBefore = 0; //!< the slot's stock as locked, before the movement
-    double stockAfter = 0;  //!< the slot's stock after it
-    double totalStock = 0;  //!< the product's AKTK after it
+    double stockAfter = 0;  //!< the slot's stock after it, as stored (stockAfterMovement)
+    double totalStock = 0;  //!< the product's AKTK after it, as stored
 };
 
 //! What the entry dialog typed; which of the amounts a movement writes depends on its kind.

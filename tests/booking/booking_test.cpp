@@ -6,6 +6,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/unit_of_work.h"
 #include "platform/text/date_text.h"
+#include "platform/text/number_text.h"
 #include "tests/booking/booking_fixture.h"
 #include "tests/support/data_fixture.h"
 #include "tests/support/dialog_script.h"
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void transfer();
     void twoWorkstationsInterleaved();
     void twoWorkstationsStaleTables();
+    void stockAfterAsStored_data();
+    void stockAfterAsStored();
 };
 
 void BookingTest::documentNumberText_data()
@@ -682,6 +685,40 @@ void BookingTest::twoWorkstationsStaleTables()
     // Each table object holds what it read plus its own rows.
     QCOMPARE(one.data->movementTable(u'G')->recordCount(), 2);
     QCOMPARE(two.data->movementTable(u'G')->recordCount(), 2);
+}
+
+void BookingTest::stockAfterAsStored_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("issue") << "issue";
+    QTest::newRow("transfer") << "transfer";
+}
+
+// 131072,02 is stored as the float 131072,015625; less 0,01 it stays that float. The stock after
+// and AKTK that a booking gives are what the columns hold, not 131072,01.
+void BookingTest::stockAfterAsStored()
+{
+    QFETCH(QString, kind);
+    SCHEMA_DATABASE(db);
+    seedWarehouse(*db, u'C', QStringLiteral("Raktár C"), QStringLiteral("BEV"));
+    seedWarehouse(*db, u'D', QStringLiteral("Raktár D"), QStringLiteral("BED"));
+    EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLC, KESZLD) VALUES ('Csavar', 131072.02, 131072.02, 0)"));
+    DataWorkstation ws(*db);
+    MovementEntry entry = receipt(QStringLiteral("Csavar"), 0.01);
+    BookingResult r;
+    if (kind == u"issue") {
+        r = BookIssue(*ws.data, u'C', QStringLiteral("Raktár C"), entry);
+    } else {
+        r = BookTransfer(*ws.data, u'C', QStringLiteral("Raktár C"), QStringLiteral("Raktár D"), entry).source;
+    }
+    const QVariantMap product = productRow(*db, QStringLiteral("Csavar"));
+    const auto stored = rows(*db, QStringLiteral("SELECT KESZL FROM VemzC_mozg"));
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(vem::text::formatNumber(r.stockAfter), QStringLiteral("131072,02"));
+    QCOMPARE(float(r.stockAfter), float(number(product.value(QStringLiteral("KESZLC")))));
+    QCOMPARE(float(r.stockAfter), float(number(stored.first().value(QStringLiteral("KESZL")))));
+    QCOMPARE(float(r.totalStock), float(number(product.value(QStringLiteral("AKTK")))));
+    QCOMPARE(vem::text::formatNumber(r.totalStock), QStringLiteral("131072,02"));
 }
 
 int main(int argc, char** argv)

@@ -322,6 +322,13 @@ private Q_SLOTS:
                                        << QStringLiteral("A bevételezendő mennyiség nem lehet nulla (vagy hibás formátumban lett "
                                                          "megadva) !!! - 123")
                                        << "";
+        // 131072,02 is stored as the float 131072,015625; 0,01 less leaves that float, and the log
+        // shows what the row holds.
+        QTest::newRow("issue from a FLOAT stock") << "Form172" << 0 << ""
+                                                  << "UPDATE Termek SET KESZLA = 131072.02 WHERE MEGN = 'Anya M5'"
+                                                  << "        0,01" << "123"
+                                                  << booked(QStringLiteral("123"), QStringLiteral("Anya M5"), 1, 131072.02)
+                                                  << "Anya M5";
     }
 
     // A code looked up in the column chosen, exactly, through the filter, as stored now.

@@ -232,18 +232,36 @@ private Q_SLOTS:
         d->reject();
     }
 
+    void documentOfferedAndFlagged_data()
+    {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QStringList>("printed");
+        QTest::newRow("Alma") << "Alma" << "        2,50"
+                              << QStringList{"KIA-0000001", "Alma", "Első", "A", "5", "2,5", "5", "2,5", "MSZ-77"};
+        // 131072,02 is stored as the float 131072,015625; 0,01 less leaves that float, and the
+        // document shows what the row holds.
+        QTest::newRow("a FLOAT stock") << "Dinnye" << "        0,01"
+                                       << QStringList{"KIA-0000001", "Dinnye", "Első", "A", "1", "0,01", "131072,02", "131072,02",
+                                                      "MSZ-77"};
+    }
+
     // "Yes" to the question: the document shows what was booked, and the row is flagged printed
     // once its preview has closed.
     void documentOfferedAndFlagged()
     {
+        QFETCH(QString, product);
+        QFETCH(QString, quantity);
+        QFETCH(QStringList, printed);
         VEM_SCHEMA_DATABASE(db);
         insertProducts(*db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, ME, AKTK, KESZLA) VALUES ('Dinnye', 'db', 131072.02, 131072.02)"));
         RunningApp running(*db);
         TForm32* d = issueDialog(running, "A", "Első");
-        choose(d, QStringLiteral("Alma"));
-        d->MaskEdit1->setText(QStringLiteral("        2,50"));
+        choose(d, product);
+        d->MaskEdit1->setText(quantity);
         d->Edit16->setText(QStringLiteral(" MSZ-77 "));
-        QStringList printed;
+        QStringList shown;
         {
             MessageScript script;
             script.expect(QStringLiteral("Figyelem:"), documentQuestion, Answer::Yes);
@@ -252,13 +270,13 @@ private Q_SLOTS:
                 const vem::report::Layout& layout = vem::ui::form<vem::movements::TQuickReport33>()->layout();
                 for (const char* name : {"QRLabel56", "QRLabel6", "QRLabel40", "QRLabel66", "QRLabel57", "QRLabel59",
                                          "QRLabel74", "QRLabel75", "QRLabel65"})
-                    printed << layout.text(QString::fromLatin1(name));
+                    shown << layout.text(QString::fromLatin1(name));
             });
             d->picker->BitBtn2->click();
             VEM_VERIFY_SCRIPT(script);
             VEM_VERIFY_SCRIPT(modal);
         }
-        QCOMPARE(printed, (QStringList{"KIA-0000001", "Alma", "Első", "A", "5", "2,5", "5", "2,5", "MSZ-77"}));
+        QCOMPARE(shown, printed);
         QCOMPARE(one(*db, QStringLiteral("SELECT BIZNYOMT FROM VemzA_mozg")), QStringLiteral("1"));
         d->reject();
     }

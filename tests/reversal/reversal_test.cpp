@@ -3,6 +3,7 @@
 // row by its document columns, and the lookups by index.
 #include "data/booking/booking.h"
 #include "data/module/data_module.h"
+#include "platform/text/number_text.h"
 #include "reversal/reversals.h"
 #include "tests/reversal/reversal_fixture.h"
 #include "tests/support/dialog_script.h"
@@ -102,6 +103,7 @@ private Q_SLOTS:
     void overLongNumbers_data();
     void overLongNumbers();
     void lookupsUseAnIndex();
+    void stockAfterAsStored();
 };
 
 void ReversalTest::movementKindOf_data()
@@ -485,6 +487,35 @@ void ReversalTest::refusals()
     // The workstation ends with the row still held: its lock goes with the data module.
     ws.data.reset();
     QVERIFY(vem::test::productFree(*db));
+}
+
+// 131072,02 is stored as the float 131072,015625, and 0,01 less leaves that float: the stock after
+// that a reversal gives is what the columns hold, not 131072,01.
+void ReversalTest::stockAfterAsStored()
+{
+    SCHEMA_DATABASE(db);
+    vem::test::seedWarehouses(*db);
+    insertProduct(*db, {{"MEGN", reversedProduct}, {"AKTK", 131072.02}, {"KESZLA", 131072.02}, {"TTSZA", 2.0}, {"KESZLB", 131072.02},
+                        {"TTSZB", 1.0}});
+    insertMovement(*db, u'A', movement(reversedProduct, 1, {{"BEVET", 0.01}, {"BEVBIZ", "BEV-0000001"}}));
+    insertMovement(*db, u'A', movement(reversedProduct, 2, {{"KIVET", 0.01}, {"RKBIZ", "RAK-0000002"}, {"CRNEV", "Raktár B"}}));
+    insertMovement(*db, u'B', movement(reversedProduct, 1, {{"BEVET", 0.01}, {"RKBIZ", "RAK-0000002"}, {"CRNEV", "Raktár A"}}));
+    vem::test::countersFromRows(*db);
+    Station ws(*db);
+    holdProduct(*ws.data);
+    const ReversalResult receipt = ReverseReceipt(*ws.data, u'A', warehouseNamed(u'A'), reversedProduct, 1, typedTexts());
+    holdProduct(*ws.data);
+    const TransferReversalResult transfer = ReverseTransfer(*ws.data, u'A', warehouseNamed(u'A'), reversedProduct, 2, typedTexts());
+    const QVariantMap product = productRow(*db, reversedProduct);
+    const auto storedAt = [&](QChar slot, qint64 item) { return float(number(rowsOf(*db, slot)[item].value("KESZL"))); };
+    QCOMPARE(vem::text::formatNumber(receipt.stockAfter), QStringLiteral("131072,02"));
+    QCOMPARE(float(receipt.stockAfter), storedAt(u'A', 3));
+    QCOMPARE(float(receipt.totalStock), float(number(product.value("AKTK"))));
+    // The transfer's target (B) gives the 0,01 back.
+    QCOMPARE(vem::text::formatNumber(transfer.target.stockAfter), QStringLiteral("131072,02"));
+    QCOMPARE(float(transfer.target.stockAfter), float(number(product.value("KESZLB"))));
+    QCOMPARE(float(transfer.target.stockAfter), storedAt(u'B', 2));
+    QCOMPARE(float(transfer.source.stockAfter), float(number(product.value("KESZLA"))));
 }
 
 void ReversalTest::overLongNumbers_data()
