@@ -37,17 +37,3 @@ void embolden(QWidget* edit)
 }
 
 } // namespace vem::reversal
-
-#include <QPlainTextEdit>
-
-namespace vem::reversal {
-
-QString noteText(const QPlainTextEdit& memo)
-{
-    const QString text = memo.toPlainText();
-    if (text.isEmpty())
-        return {};
-    return text.split(u'\n').join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-}
-
-} // namespace vem::reversal

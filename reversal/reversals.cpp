@@ -3,6 +3,7 @@
 
 #include "data/module/data_module.h"
 #include "data/schema/schema.h"
+#include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/db/unit_of_work.h"
 
@@ -21,6 +22,9 @@ using Kind = BookingError::Kind;
 namespace {
 
 const QString errorCaption = QStringLiteral("Hiba történt:");
+// What a database error of a lookup shows "Hiba történt !!!" under; the lookup then finds nothing.
+const QString warehouseLookupCaption = QStringLiteral("Vemsor adat keresés:");
+const QString movementLookupCaption = QStringLiteral("Vemsori mozgás adat keresés:");
 
 BookingError refusal(Kind kind, const QString& message)
 {
@@ -215,7 +219,9 @@ QChar otherWarehouseSlot(TDataModule2& data, const QString& name, QChar ownSlot,
     } catch (const BookingError& e) {
         if (e.kind() != Kind::TargetWarehouseNotFound && e.kind() != Kind::UnknownTargetSlot)
             throw;
-        throw BookingError(missing.kind(), missing.caption(), missing.message(), e.lookupCaption());
+        // A warehouse looked up by name, whatever the booking rules call their target.
+        throw BookingError(missing.kind(), missing.caption(), missing.message(),
+                           e.lookupCaption().isEmpty() ? QString() : warehouseLookupCaption);
     }
     if (slot == ownSlot)
         throw missing;
@@ -251,8 +257,15 @@ TransferRows transferOf(TDataModule2& data, QChar slot, const QVariantMap& colum
 // counters are locked) and the slot of the warehouse its CRNEV names.
 TransferRows readTransfer(TDataModule2& data, QChar slot, const QString& productName, qint64 itemNumber)
 {
-    const QList<QVariantMap> found =
-        data.movementTable(slot)->rowsByKey(QStringLiteral("MEGN;TTSZ"), {productName, double(itemNumber)}, 1);
+    QList<QVariantMap> found;
+    try {
+        found = data.movementTable(slot)->rowsByKey(QStringLiteral("MEGN;TTSZ"), {productName, double(itemNumber)}, 1);
+    } catch (const vem::db::DbError& e) {
+        if (e.isConnectionLost())
+            throw; // the unit's transaction is gone: no lookup that found nothing
+        const BookingError missing = rowMissing();
+        throw BookingError(missing.kind(), missing.caption(), missing.message(), movementLookupCaption);
+    }
     if (found.isEmpty())
         throw rowMissing();
     return transferOf(data, slot, found.first(), {});
@@ -306,7 +319,15 @@ TransferReversalResult reverseTransfer(TDataModule2& data, QChar slot, const QSt
     if (!sameTransfer(chosen, t.chosen))
         throw refusal(Kind::RowChanged, QStringLiteral("Az átvezetés adatai időközben megváltoztak !!!"));
     QVariantMap partnerColumns;
-    const MovementRow found = vem::data::FindTransferPartner(data, slot, chosen, partnerSlot, ownWarehouse, &partnerColumns);
+    MovementRow found;
+    try {
+        found = vem::data::FindTransferPartner(data, slot, chosen, partnerSlot, ownWarehouse, &partnerColumns);
+    } catch (const vem::db::DbError& e) {
+        if (e.isConnectionLost())
+            throw;
+        const BookingError missing = sideMissing(!chosenIsTarget);
+        throw BookingError(missing.kind(), missing.caption(), missing.message(), movementLookupCaption);
+    }
     // Locked by what it held when found; changed since, by its key and transfer number.
     if (!partnerTable.editByValues(partnerColumns)
         && !partnerTable.editByKey(QStringLiteral("MEGN;TTSZ;RKBIZ"), {found.MEGN, double(found.TTSZ), found.RKBIZ}))

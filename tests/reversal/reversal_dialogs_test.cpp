@@ -223,6 +223,47 @@ private Q_SLOTS:
         s->reject();
     }
 
+    // The product gone between the choice and the show: the receipt reversal shows its copies of
+    // the reversed row all the same, the issue reversal leaves its group empty; "Tárol" is off.
+    void productMissingAtTheShow_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("copies"); // Edit19, Edit14, Edit15 as shown
+        QTest::newRow("receipt") << "Form37" << 7 << "Nem találhatók a kiválasztott termék adatai !!!"
+                                 << QStringList{"2,5", "Szállító Kft", "7. t. sztornózása"};
+        QTest::newRow("issue") << "Form39" << 8 << "Nem találhatók a temék adatai, ezért a sztornózás nem hajtható végre !!!"
+                               << QStringList{"", "", ""};
+    }
+    void productMissingAtTheShow()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, item);
+        QFETCH(QString, message);
+        QFETCH(QStringList, copies);
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        RunningApp running(*db);
+        TForm36* s = shownSelector(running);
+        choose(s, QStringLiteral("Csavar"));
+        s->Edit6->setText(QStringLiteral("Nincs ilyen")); // the name the dialog looks the product up by
+        ModalScript modal;
+        modal.expect(form, [&](QDialog* d) {
+            QCOMPARE((QStringList{text(d, "Edit19"), text(d, "Edit14"), text(d, "Edit15")}), copies);
+            for (const char* computed : {"Edit11", "Edit16", "Edit13"})
+                QVERIFY2(text(d, computed).isEmpty(), computed);
+            QVERIFY(!d->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->isEnabled());
+            d->reject();
+        });
+        MessageScript script;
+        script.expect(errorCaption, message);
+        doubleClick(running, s, item);
+        VEM_VERIFY_SCRIPT(modal);
+        VEM_VERIFY_SCRIPT(script);
+        s->reject();
+    }
+
     // Receipt 7 of 2,5 on a stock of 10, last item 9: shown as 7,5, item 10, SB-7-10; "Elvet";
     // stored with the document, which flags only the new row printed.
     void receiptReversed()

@@ -103,6 +103,8 @@ private Q_SLOTS:
     void overLongNumbers_data();
     void overLongNumbers();
     void lookupsUseAnIndex();
+    void failingReadsCaptions_data();
+    void failingReadsCaptions();
     void stockAfterAsStored();
 };
 
@@ -487,6 +489,48 @@ void ReversalTest::refusals()
     // The workstation ends with the row still held: its lock goes with the data module.
     ws.data.reset();
     QVERIFY(vem::test::productFree(*db));
+}
+
+void ReversalTest::failingReadsCaptions_data()
+{
+    QTest::addColumn<QString>("statement"); // run once the workstation has read what it shows
+    QTest::addColumn<BookingError::Kind>("error");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("lookupCaption");
+    QTest::newRow("the partner's warehouse") << "ALTER TABLE Vemsor RENAME COLUMN RNEV TO RNEV2"
+                                             << BookingError::Kind::PartnerWarehouseNotFound
+                                             << "Nem találhatók a célvemsor adatai !!!" << "Vemsor adat keresés:";
+    QTest::newRow("the partner row") << "DROP TABLE VemzB_mozg" << BookingError::Kind::RowNotFound
+                                     << "Nem található a cél vemsor eredeti tétele !!!" << "Vemsori mozgás adat keresés:";
+}
+
+// A transfer reversal's read that fails on the server counts as not found, under the caption of
+// what it looked for.
+void ReversalTest::failingReadsCaptions()
+{
+    QFETCH(QString, statement);
+    QFETCH(BookingError::Kind, error);
+    QFETCH(QString, message);
+    QFETCH(QString, lookupCaption);
+    SCHEMA_DATABASE(db);
+    vem::test::seedWarehouses(*db);
+    insertProduct(*db, {{"MEGN", reversedProduct}, {"AKTK", 9.0}, {"KESZLA", 4.0}, {"TTSZA", 3.0}, {"KESZLB", 5.0}, {"TTSZB", 1.0}});
+    insertMovement(*db, u'A', movement(reversedProduct, 3, {{"KIVET", 5.0}, {"RKBIZ", "RAK-0000003"}, {"CRNEV", "Raktár B"}}));
+    insertMovement(*db, u'B', movement(reversedProduct, 1, {{"BEVET", 5.0}, {"RKBIZ", "RAK-0000003"}, {"CRNEV", "Raktár A"}}));
+    vem::test::countersFromRows(*db);
+    Station ws(*db);
+    holdProduct(*ws.data);
+    EXEC(db, statement);
+    try {
+        ReverseTransfer(*ws.data, u'A', warehouseNamed(u'A'), reversedProduct, 3, typedTexts());
+        QFAIL("reversed");
+    } catch (const BookingError& e) {
+        QCOMPARE(e.kind(), error);
+        QCOMPARE(e.message(), message);
+        QCOMPARE(e.lookupCaption(), lookupCaption);
+    }
+    QVERIFY(!ws.data->UniConnection1->activeUnit());
+    QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM VemzA_mozg WHERE STORNO = 1 OR STORNOT = 1")).size(), 0);
 }
 
 // 131072,02 is stored as the float 131072,015625, and 0,01 less leaves that float: the stock after
