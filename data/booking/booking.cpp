@@ -445,8 +445,12 @@ WarehouseRow FindTargetWarehouseRow(TDataModule2& data, const QString& targetNam
         warehouseRowsNamed(data, targetName, BookingError::Kind::TargetWarehouseNotFound, productLookupCaption);
     if (rows.isEmpty())
         throw BookingError(BookingError::Kind::TargetWarehouseNotFound, errorCaption, warehouseNotFoundText);
+    QStringList codes;
     for (const WarehouseRow& row : rows)
-        if (!row.slot.isNull())
+        codes << QString(row.slot);
+    const QChar slot = lowestSlotOf(codes);
+    for (const WarehouseRow& row : rows)
+        if (!slot.isNull() && row.slot == slot)
             return row;
     throw BookingError(BookingError::Kind::UnknownTargetSlot, errorCaption, warehouseNotFoundText);
 }

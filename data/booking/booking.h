@@ -182,7 +182,7 @@ struct WarehouseRow {
 //! Throws WarehouseNotFound; on a database error with the lookup caption "Vemsor adat keresés:".
 WarehouseRow FindCurrentWarehouseRow(TDataModule2& data, QChar slot, const QString& warehouseName);
 //! Reads the row of the warehouse named `targetName` as FindCurrentWarehouseRow does (of several
-//! of that name, the first whose VEMZKOD is a slot letter, in VEMZKOD order). Throws
+//! of that name, the one of the lowest slot: lowestSlotOf). Throws
 //! TargetWarehouseNotFound, on a database error with the lookup caption "Termék adat keresés:",
 //! and UnknownTargetSlot when no VEMZKOD of that name is a slot letter.
 WarehouseRow FindTargetWarehouseRow(TDataModule2& data, const QString& targetName);
