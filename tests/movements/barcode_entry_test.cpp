@@ -317,11 +317,6 @@ private Q_SLOTS:
         QTest::newRow("stock changed elsewhere") << "Form48" << 0 << "" << "UPDATE Termek SET KESZLA = 2 WHERE MEGN = 'Anya M5'"
                                                  << one << "123" << booked(QStringLiteral("123"), QStringLiteral("Anya M5"), 1, 3)
                                                  << "Anya M5";
-        // The booking refuses a quantity of 0 after the product was held; it is not held after.
-        QTest::newRow("zero quantity") << "Form48" << 0 << "" << "" << "        0,00" << "123"
-                                       << QStringLiteral("A bevételezendő mennyiség nem lehet nulla (vagy hibás formátumban lett "
-                                                         "megadva) !!! - 123")
-                                       << "";
         // 131072,02 is stored as the float 131072,015625; 0,01 less leaves that float, and the log
         // shows what the row holds.
         QTest::newRow("issue from a FLOAT stock") << "Form172" << 0 << ""
@@ -542,7 +537,9 @@ private Q_SLOTS:
         const QString receiptFormat =
             QStringLiteral("Hibás formátumú a bevételezendő mennyiség adat (helyes formátum: 999999999,99) !!!");
         QTest::newRow("receipt: defaults") << "Form48" << "Cikkszám" << "        1,00" << "" << "" << "";
-        QTest::newRow("receipt: zero") << "Form48" << "Széria szám" << "        0,00" << "" << "" << "";
+        // A quantity of 0 would lock every code's product only to refuse it: refused here, once.
+        QTest::newRow("receipt: zero") << "Form48" << "Széria szám" << "        0,00" << "" << warning
+                                       << "A bevételezendő mennyiség nem lehet nulla (vagy hibás formátumban lett megadva) !!!";
         QTest::newRow("receipt: code column") << "Form48" << "cikkszám" << "        1,00" << "" << warning
                                               << "Hibás a vonalkód típusa !";
         QTest::newRow("receipt: no quantity") << "Form48" << "Kódszám" << "" << "" << warning
@@ -553,6 +550,8 @@ private Q_SLOTS:
                                             << "A kivételezendő mennyiség megadása kötelező !!!";
         QTest::newRow("issue: no number") << "Form172" << "Cikkszám" << "mask off:1,,5" << "" << warning
                                           << "Hibás formátumú a kivételezendő mennyiség adat (helyes formátum: 999999999,99) !!!";
+        QTest::newRow("issue: zero") << "Form172" << "Cikkszám" << "        0,  " << "" << warning
+                                     << "A kivételezendő mennyiség nem lehet nulla (vagy hibás formátumban lett megadva) !!!";
         const QString error = QStringLiteral("Hiba történt:");
         const QString same = QStringLiteral("A cél vemsor nem lehet ugyanaz mint a kiválasztott (forrás) vemsor !!!");
         const QString noTarget = QStringLiteral("Cél vemsor nincs kiválasztva !");
@@ -568,6 +567,8 @@ private Q_SLOTS:
                                                << "Az átvezetendő mennyiség megadása kötelező !!!";
         QTest::newRow("transfer: no number") << "Form174" << "Cikkszám" << "      1 2,00" << "Tizedik" << warning
                                              << "Hibás formátumú az átvezetendő mennyiség adat (helyes formátum: 999999999,99) !!!";
+        QTest::newRow("transfer: zero") << "Form174" << "Cikkszám" << "        0,00" << "Tizedik" << warning
+                                        << "Az átvezetendő mennyiség nem lehet nulla !!!";
     }
 
     // "Olvasás" checks the settings in order; the first that fails is shown and the reading
