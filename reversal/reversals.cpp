@@ -138,7 +138,7 @@ ReversalResult reverseSingle(TDataModule2& data, QChar slot, const QString& ware
     findProduct(data, productName,
                 receipt ? QStringLiteral("Nem találhatók a kiválasztott termék adatai !!!")
                         : QStringLiteral("Nem találhatók a temék adatai, ezért a sztornózás nem hajtható végre !!!"));
-    const qint64 lastNumber = vem::data::lockDocumentCounter(unit.connection(), slot);
+    const qint64 lastNumber = vem::data::lockDocumentCounter(data, slot);
     vem::data::FindCurrentWarehouseRow(data, slot, warehouseName);
     const MovementRow reversed = lockRow(movements, productName, itemNumber, rowMissing());
     if (vem::data::MovementKindOf(reversed) != kind)
@@ -296,8 +296,8 @@ TransferReversalResult reverseTransfer(TDataModule2& data, QChar slot, const QSt
 
     // Both counters rise; taken in slot order, they also keep both warehouses from going away:
     // read again under them, each must still hold the slot its row was found in.
-    const qint64 firstLast = vem::data::lockDocumentCounter(unit.connection(), std::min(slot, partnerSlot));
-    const qint64 secondLast = vem::data::lockDocumentCounter(unit.connection(), std::max(slot, partnerSlot));
+    const qint64 firstLast = vem::data::lockDocumentCounter(data, std::min(slot, partnerSlot));
+    const qint64 secondLast = vem::data::lockDocumentCounter(data, std::max(slot, partnerSlot));
     const qint64 chosenLast = slot < partnerSlot ? firstLast : secondLast;
     const qint64 partnerLast = slot < partnerSlot ? secondLast : firstLast;
     const QString ownWarehouse = warehouseName.trimmed();

@@ -281,6 +281,25 @@ qint64 lockDocumentCounter(PooledConnection& unit, QChar slot)
     return count;
 }
 
+qint64 lockDocumentCounter(TDataModule2& data, QChar slot)
+{
+    PooledConnection& unit = unitConnection(data);
+    Table& counters = *data.tbl_Config;
+    for (;;) {
+        try {
+            return lockDocumentCounter(unit, slot);
+        } catch (const DbError& e) {
+            // A wait that ran out undoes only its own statement: the unit's locks are still held
+            // and the counter can be locked again in the same transaction. A deadlock or a lost
+            // connection has ended the transaction: those go on as they are.
+            if (e.number() != vem::db::errors::lockWaitTimeout || !counters.onEditError)
+                throw;
+            if (counters.onEditError(counters, e) == vem::db::ErrorAction::Abandon)
+                throw vem::db::SilentAbort();
+        }
+    }
+}
+
 double stockAfterMovement(double before, double change)
 {
     return vem::text::floatValue(float(before + change));
@@ -457,7 +476,7 @@ WarehouseRow FindTargetWarehouseRow(TDataModule2& data, const QString& targetNam
 
 QString NextDocumentNumber(TDataModule2& data, const WarehouseRow& warehouse, MovementKind kind)
 {
-    return documentNumberText(warehouse.prefix(kind), lockDocumentCounter(unitConnection(data), warehouse.slot));
+    return documentNumberText(warehouse.prefix(kind), lockDocumentCounter(data, warehouse.slot));
 }
 
 double UpdateProductStock(TDataModule2& data, QChar slot, double stockChange, double totalChange, qint64 itemNumber)
@@ -512,7 +531,7 @@ void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row, q
 
 void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row)
 {
-    InsertMovementRow(data, slot, row, lockDocumentCounter(unitConnection(data), slot));
+    InsertMovementRow(data, slot, row, lockDocumentCounter(data, slot));
 }
 
 void SetDocumentPrinted(TDataModule2& data, QChar slot, const QString& productName, qint64 itemNumber)
@@ -606,7 +625,7 @@ BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& wareho
     // The counter is locked once and raised by the insert below. Held, it keeps the warehouse
     // from being deleted: read once now, its row decides and gives the prefix (a read before
     // the lock would decide nothing that this one does not).
-    const qint64 lastNumber = lockDocumentCounter(unit.connection(), slot);
+    const qint64 lastNumber = lockDocumentCounter(data, slot);
     const WarehouseRow warehouse = FindCurrentWarehouseRow(data, slot, warehouseName);
     BookingResult result;
     result.itemNumber = NextItemNumber(data, slot);
@@ -672,9 +691,8 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
     // Both counters are raised below; they are taken in slot order. Held, they keep both
     // warehouses from being deleted: read now, the target again (read above for its slot) and
     // the source once, whose row gives the prefix; the stock is checked after them.
-    PooledConnection& connection = unit.connection();
-    const qint64 firstLast = lockDocumentCounter(connection, std::min(sourceSlot, targetSlot));
-    const qint64 secondLast = lockDocumentCounter(connection, std::max(sourceSlot, targetSlot));
+    const qint64 firstLast = lockDocumentCounter(data, std::min(sourceSlot, targetSlot));
+    const qint64 secondLast = lockDocumentCounter(data, std::max(sourceSlot, targetSlot));
     const qint64 sourceLast = sourceSlot < targetSlot ? firstLast : secondLast;
     const qint64 targetLast = sourceSlot < targetSlot ? secondLast : firstLast;
     warehouseRow(data, targetSlot, targetWarehouse, BookingError::Kind::TargetWarehouseNotFound, productLookupCaption);

@@ -187,8 +187,15 @@ WarehouseRow FindCurrentWarehouseRow(TDataModule2& data, QChar slot, const QStri
 //! and UnknownTargetSlot when no VEMZKOD of that name is a slot letter.
 WarehouseRow FindTargetWarehouseRow(TDataModule2& data, const QString& targetName);
 //! Locks the slot's document counter in the unit's transaction (creating it from the movement
-//! table's row count when missing) and gives its last number.
+//! table's row count when missing) and gives its last number. A lock wait that runs out throws
+//! DbError 1205 (the warehouse deletion asks its own question then).
 qint64 lockDocumentCounter(vem::db::PooledConnection& unit, QChar slot);
+//! The same in the unit of work in progress, for a booking or a reversal: a wait that runs out
+//! (another workstation's booking or a warehouse deletion holds the counter, or the named lock
+//! under which it is being created) asks the shared retry question of the table events (the
+//! Config table object's edit error hook). Yes locks again in the same transaction; no throws
+//! SilentAbort, and the unit rolls back.
+qint64 lockDocumentCounter(TDataModule2& data, QChar slot);
 //! A stock after a movement as its FLOAT column stores it: `before` + `change` in single
 //! precision, so that what a dialog, a document or a log shows is what the rows hold.
 double stockAfterMovement(double before, double change);

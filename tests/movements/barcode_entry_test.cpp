@@ -235,26 +235,33 @@ private Q_SLOTS:
 
     void retryQuestion_data()
     {
+        QTest::addColumn<bool>("counter"); // the warehouse's document counter held, past the lock wait
         QTest::addColumn<bool>("retry");
-        QTest::newRow("Igen clicked") << true;
-        QTest::newRow("Nem clicked") << false;
+        QTest::newRow("product held, Igen clicked") << false << true;
+        QTest::newRow("product held, Nem clicked") << false << false;
+        QTest::newRow("counter held, Igen clicked") << true << true;
+        QTest::newRow("counter held, Nem clicked") << true << false;
     }
 
-    // The product is held by another workstation: the retry question comes up, and the next code
-    // read meanwhile (whose Enter would answer the question's default "Igen") waits. The click
-    // answers it; the waiting code is booked after the first one's end.
+    // The product, or the warehouse's document counter, is held by another workstation: the retry
+    // question comes up, and the next code read meanwhile (whose Enter would answer the question's
+    // default "Igen") waits. The click answers it; the waiting code is booked after the first
+    // one's end.
     void retryQuestion()
     {
+        QFETCH(bool, counter);
         QFETCH(bool, retry);
         VEM_SCHEMA_DATABASE(db);
         seed(*db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZA', 0)"));
         RunningApp running(*db);
         BarcodeSetupDialog* setup = shownSetup(running, "Form48", "A", "Első");
         QVERIFY(setup);
         QSqlDatabase other = db->openConnection();
         QSqlQuery hold(other);
         QVERIFY(hold.exec(QStringLiteral("BEGIN")));
-        VEM_VERIFY_SQL(hold, hold.exec(QStringLiteral("SELECT MEGN FROM Termek WHERE MEGN = 'Anya M5' FOR UPDATE")));
+        VEM_VERIFY_SQL(hold, hold.exec(counter ? QStringLiteral("SELECT C FROM Config WHERE A = 'BIZSZA' FOR UPDATE")
+                                               : QStringLiteral("SELECT MEGN FROM Termek WHERE MEGN = 'Anya M5' FOR UPDATE")));
 
         readWith(setup, [&](BarcodeReadingDialog* reading) {
             bool keptWhileUp = false;
@@ -266,7 +273,8 @@ private Q_SLOTS:
                 feed.type({QStringLiteral("CS-05")}, ReaderFeed::Suffix::Enter);
                 QVERIFY(feed.waitDelivered());
                 keptWhileUp = box->isVisible() && reading->Edit1->text() == u"123";
-                if (retry)
+                // A held counter would hold up the waiting code too: it is let go either way.
+                if (retry || counter)
                     QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
                 QTest::mouseClick(button(box, retry ? QStringLiteral("Igen") : QStringLiteral("Nem")), Qt::LeftButton);
             });

@@ -1,7 +1,8 @@
 // The issue dialog inside the application on a test server: each refusal of the store in its
 // order and the state it leaves, a refusal of the booking that holds the product again with its
-// stock as stored, a store that fails and is stored again, the quantity left, the held row given
-// up on every way out, and issues booked in slots A, C, E and J checked column by column.
+// stock as stored, a counter held past the lock wait (given up, or locked again), the document
+// of a FLOAT stock, the quantity left, the held row given up on every way out, and issues booked
+// in slots A, C, E and J checked column by column.
 #include "movements/issue_document.h"
 #include "movements/issue_entry.h"
 #include "platform/db/table.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QMessageBox>
 #include <QtTest>
 
 using namespace vem::test;
@@ -25,6 +27,7 @@ namespace {
 
 const QString documentQuestion =
     QStringLiteral("Az adatok tárolása megtörtént!     Kíván kivételezési bizonylatot nyomtatni ?");
+const QString retryQuestion = QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?");
 const QString moreThanStock =
     QStringLiteral("A kivételezendő mennyiség nem lehet több, mint az aktuális készlet a vemsorban !!!");
 
@@ -337,10 +340,19 @@ private Q_SLOTS:
         d->reject();
     }
 
-    // A store that fails on the server rolls back: the input stays, nothing is held, and storing
-    // again books once.
-    void failedStoreStoredAgain()
+    void counterHeldPastTheWait_data()
     {
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("Nem, then stored again") << false;
+        QTest::newRow("Igen once it is free") << true;
+    }
+
+    // Another workstation holds the warehouse's document counter past the lock wait: the retry
+    // question. "Nem" rolls back silently: the input stays, nothing is held, and storing again
+    // books once. "Igen", the counter free by then, books at once.
+    void counterHeldPastTheWait()
+    {
+        QFETCH(bool, retry);
         VEM_SCHEMA_DATABASE(db);
         insertProducts(*db);
         VEM_EXEC(db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZC', 0)"));
@@ -349,24 +361,25 @@ private Q_SLOTS:
         choose(d, QStringLiteral("Alma"));
         d->MaskEdit1->setText(QStringLiteral("        2,00"));
         d->Edit16->setText(QStringLiteral("MSZ-1"));
-        // Another workstation holds the warehouse's document counter past the lock wait.
         VEM_EXEC(db, QStringLiteral("START TRANSACTION"));
         VEM_EXEC(db, QStringLiteral("SELECT C FROM Config WHERE A = 'BIZSZC' FOR UPDATE"));
         {
             MessageScript script;
-            script.expectPlain(QStringLiteral("Lock wait timeout exceeded; try restarting transaction"));
+            script.expect(QStringLiteral("Figyelem:"), retryQuestion, retry ? Answer::Yes : Answer::No)
+                .whileShown([&](QMessageBox*) { VEM_EXEC(db, QStringLiteral("ROLLBACK")); });
+            if (retry)
+                script.expect(QStringLiteral("Figyelem:"), documentQuestion, Answer::No);
             d->picker->BitBtn2->click();
             VEM_VERIFY_SCRIPT(script);
         }
-        VEM_EXEC(db, QStringLiteral("ROLLBACK"));
-        QVERIFY(!d->picker->holdsRow());
-        QVERIFY(lockableElsewhere(*db, QStringLiteral("Alma")));
-        QCOMPARE(d->picker->Edit6->text(), QStringLiteral("Alma"));
-        QCOMPARE(d->MaskEdit1->text(), QStringLiteral("        2,00"));
-        QCOMPARE(d->Edit16->text(), QStringLiteral("MSZ-1"));
-        QCOMPARE(one(*db, QStringLiteral("SELECT COUNT(*) FROM VemzC_mozg")), QStringLiteral("0"));
-        QCOMPARE(productColumns(*db, QStringLiteral("Alma"), u'C'), QStringLiteral("22.5|12.5|0"));
-        {
+        if (!retry) {
+            QVERIFY(!d->picker->holdsRow());
+            QVERIFY(lockableElsewhere(*db, QStringLiteral("Alma")));
+            QCOMPARE(d->picker->Edit6->text(), QStringLiteral("Alma"));
+            QCOMPARE(d->MaskEdit1->text(), QStringLiteral("        2,00"));
+            QCOMPARE(d->Edit16->text(), QStringLiteral("MSZ-1"));
+            QCOMPARE(one(*db, QStringLiteral("SELECT COUNT(*) FROM VemzC_mozg")), QStringLiteral("0"));
+            QCOMPARE(productColumns(*db, QStringLiteral("Alma"), u'C'), QStringLiteral("22.5|12.5|0"));
             MessageScript script;
             script.expect(QStringLiteral("Figyelem:"), documentQuestion, Answer::No);
             d->picker->BitBtn2->click();

@@ -1,8 +1,8 @@
 // The transfer dialog inside the application on a test server: each refusal of the store in its
 // order and the state it leaves, the target stock filled when a product is chosen and when the
 // target choice is left (the product staying held), a refusal of the booking that holds the
-// product again with its stocks as stored, a store that fails and is stored again, one target
-// name borne in two slots, the quantity left, the held row given up on every way out, and transfers
+// product again with its stocks as stored, a counter held past the lock wait, one target name
+// borne in two slots, the quantity left, the held row given up on every way out, and transfers
 // checked column by column.
 #include "movements/transfer_document.h"
 #include "movements/transfer_entry.h"
@@ -430,9 +430,10 @@ private Q_SLOTS:
         d->reject();
     }
 
-    // A store that fails on the server rolls back: the input stays, nothing is held, and storing
-    // again books the pair once.
-    void failedStoreStoredAgain()
+    // The target's counter held elsewhere past the lock wait and the retry question answered
+    // "Nem": rolled back silently, the input stays, nothing is held, and storing again books the
+    // pair once.
+    void counterHeldPastTheWait()
     {
         VEM_SCHEMA_DATABASE(db);
         insertProducts(*db);
@@ -448,7 +449,9 @@ private Q_SLOTS:
         VEM_EXEC(db, QStringLiteral("SELECT C FROM Config WHERE A = 'BIZSZE' FOR UPDATE"));
         {
             MessageScript script;
-            script.expectPlain(QStringLiteral("Lock wait timeout exceeded; try restarting transaction"));
+            script.expect(QStringLiteral("Figyelem:"),
+                          QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?"),
+                          Answer::No);
             d->picker->BitBtn2->click();
             VEM_VERIFY_SCRIPT(script);
         }

@@ -1,8 +1,10 @@
 // The reversal selector and the receipt and issue reversal dialogs inside the application on a
-// test server: the search, the product's rows by a quoted filter, the refusals of the double
-// click, the orders put back on close, the product row held from the choice to the store, and a
-// receipt and an issue reversed through their dialogs, checked on the server, their documents as
-// the dialogs fill them against golden captures; and two workstations reversing the same receipt.
+// test server: the search, the product's rows by a quoted filter, the refusals of the mouse's
+// double click (a grid that shows no row included), the orders put back on close, the product
+// row held from the choice to the store, a product missing at the show, a counter held past the
+// lock wait, and a receipt and an issue reversed through their dialogs, checked on the server,
+// their documents as the dialogs fill them against golden captures; and two workstations
+// reversing the same receipt.
 #include "data/module/movement_grid.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_grid.h"
@@ -262,6 +264,57 @@ private Q_SLOTS:
         VEM_VERIFY_SCRIPT(modal);
         VEM_VERIFY_SCRIPT(script);
         s->reject();
+    }
+
+    // Another workstation holds the warehouse's document counter past the lock wait: the retry
+    // question. "Nem" stores nothing and keeps what was typed; "Igen" once it is free stores the
+    // reversal once, the note ending in a line break stored as its one line.
+    void counterHeldPastTheWait()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZA', 8)"));
+        RunningApp running(*db);
+        TForm36* s = shownSelector(running);
+        choose(s, QStringLiteral("Csavar"));
+        const QString before = written(*db);
+        const QString retry = QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?");
+        QSqlDatabase other = db->openConnection();
+        QSqlQuery hold(other);
+        VEM_VERIFY_SQL(hold, hold.exec(QStringLiteral("BEGIN")));
+        VEM_VERIFY_SQL(hold, hold.exec(QStringLiteral("SELECT C FROM Config WHERE A = 'BIZSZA' FOR UPDATE")));
+        ModalScript modal;
+        modal.expect(QStringLiteral("Form37"), [&](QDialog* d) {
+            auto* note = d->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+            auto* store = d->findChild<QPushButton*>(QStringLiteral("BitBtn2"));
+            note->setPlainText(QStringLiteral("a\n"));
+            d->findChild<QLineEdit*>(QStringLiteral("Edit17"))->setText(QStringLiteral("bb"));
+            {
+                MessageScript script;
+                script.expect(QStringLiteral("Figyelem:"), retry, Answer::No);
+                store->click();
+                VEM_VERIFY_SCRIPT(script);
+            }
+            QVERIFY(d->isVisible() && store->isEnabled());
+            QCOMPARE(note->toPlainText(), QStringLiteral("a\n"));
+            QCOMPARE(text(d, "Edit17"), QStringLiteral("bb"));
+            QCOMPARE(written(*db), before);
+            MessageScript script;
+            script.expect(QStringLiteral("Figyelem:"), retry, Answer::Yes).whileShown([&](QMessageBox*) {
+                VEM_VERIFY_SQL(hold, hold.exec(QStringLiteral("ROLLBACK")));
+            });
+            script.expect(QStringLiteral("Figyelem:"), question, Answer::No);
+            store->click();
+            VEM_VERIFY_SCRIPT(script);
+            QVERIFY(!d->isVisible());
+        });
+        doubleClick(running, s, 7);
+        VEM_VERIFY_SCRIPT(modal);
+        QCOMPARE(written(*db), QStringLiteral("7.5/7.5/10 5:100|6:000|7:100|8:000|10:010 9"));
+        QCOMPARE(one(*db, QStringLiteral("SELECT CONCAT_WS('/', KIVBIZ, EB, HEX(MEGJ)) FROM VemzA_mozg WHERE TTSZ = 10")),
+                 QStringLiteral("SB-7-10/bb/610D0A"));
+        s->reject();
+        QVERIFY(lockable(*db, QStringLiteral("Csavar")));
     }
 
     // Receipt 7 of 2,5 on a stock of 10, last item 9: shown as 7,5, item 10, SB-7-10; "Elvet";

@@ -1,6 +1,7 @@
 // The receipt, issue and transfer reversals on a test server: every column written in slots A, E
 // and J, the refusals leaving every table as it was, over-long document numbers, the kind of a
-// row by its document columns, and the lookups by index.
+// row by its document columns, the lookups by index, the captions of a failing read, and the
+// stock after as its FLOAT column holds it.
 #include "data/booking/booking.h"
 #include "data/module/data_module.h"
 #include "platform/text/number_text.h"
