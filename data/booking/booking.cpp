@@ -563,8 +563,6 @@ BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& wareho
     PostedProduct posted;
     result.stockBefore = UpdateProductStock(data, slot, change, change, result.itemNumber, &posted);
     result.stockAfter = result.stockBefore + change;
-    result.product = posted.texts;
-    result.totalStock = posted.AKTK;
 
     MovementRow row;
     row.MEGN = entry.productName.trimmed();
@@ -588,6 +586,8 @@ BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& wareho
         row.EC = entry.jobNumber.trimmed();
     }
     InsertMovementRow(data, slot, row, lastNumber);
+    result.product = posted.texts;
+    result.totalStock = posted.AKTK;
     result.row = {slot, row.MEGN, row.TTSZ, receipt ? QStringLiteral("BEVBIZ") : QStringLiteral("KIVBIZ"), result.documentNumber};
     commitBooking(unit, data, result.row, result);
     return result;
