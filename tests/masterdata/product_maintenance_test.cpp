@@ -60,15 +60,6 @@ TForm25* modifyDialogOn(vem::test::RunningApp& running, const QString& name)
     return d;
 }
 
-// Types at the end of an edit without leaving it.
-void typeAtEnd(QWidget* window, QLineEdit* edit, const QString& keys)
-{
-    QApplication::setActiveWindow(window);
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_End);
-    QTest::keyClicks(edit, keys);
-}
-
 } // namespace
 
 class ProductMaintenanceTest : public QObject {
