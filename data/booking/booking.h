@@ -98,7 +98,7 @@ public:
         RowNotFound,             //!< the row to reverse (a transfer's source or target row: see message) is gone
         PartnerWarehouseNotFound, //!< no warehouse of a slot A to J bears the transfer row's CRNEV, or it is the row's own
         PartnerNotFound,         //!< the partner warehouse's table holds no partner of the transfer row
-        PartnerAmbiguous,        //!< several rows could be the partner
+        PartnerAmbiguous,        //!< several rows could be the partner, or the one found is another warehouse's
         NoQuantity,              //!< a transfer row with neither BEVET nor KIVET above 0
         SourceWarehouseNotFound, //!< a transfer's source warehouse is gone, renamed or holds another slot
         RowChanged,              //!< the rows read again differ from what the dialog shows
@@ -141,10 +141,12 @@ MovementRow movementRowOf(const vem::db::Table& movements);
 //! with the row's RKBIZ and MEGN, on the other side with the same quantity (the partner of a
 //! receiving row, BEVET above 0, issued its BEVET; of an issuing row, received its KIVET), never
 //! the row itself; among several, the one whose CRNEV is `warehouseName` (the row's own
-//! warehouse). Read by key as stored now, without reading the movement table; in the unit of
-//! work in progress when there is one. Throws BookingError PartnerNotFound, PartnerAmbiguous,
-//! and NoQuantity for a row with neither BEVET nor KIVET above 0. `columns`, when given, gets
-//! the partner's columns as read (to lock it by them: Table::editByValues).
+//! warehouse). A lone one whose CRNEV is not `warehouseName` but another warehouse's name now
+//! (both trimmed) is refused as ambiguous; one that names no warehouse is taken. Read by key as
+//! stored now, without reading the movement table; in the unit of work in progress when there
+//! is one. Throws BookingError PartnerNotFound, PartnerAmbiguous, and NoQuantity for a row
+//! with neither BEVET nor KIVET above 0. `columns`, when given, gets the partner's columns as
+//! read (to lock it by them: Table::editByValues).
 MovementRow FindTransferPartner(TDataModule2& data, QChar rowSlot, const MovementRow& row, QChar partnerSlot,
                                 const QString& warehouseName, QVariantMap* columns = nullptr);
 
