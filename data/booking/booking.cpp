@@ -390,20 +390,30 @@ void HoldProductByCode(TDataModule2& data, const QString& code)
     } catch (const DbError&) {
         throw notFound(QStringLiteral("Gyártó adat keresés:"));
     }
-    if (!found) {
-        // A product added or re-coded elsewhere since the rows were read.
+    bool readAgain = false;
+    const auto locateAfterReread = [&] {
+        readAgain = true;
         try {
             product.refresh();
-            found = product.locate(column, code);
+            return product.locate(column, code);
         } catch (const DbError&) {
             throw notFound(productLookupCaption);
         }
-        if (!found)
-            throw notFound();
-    }
-    // Locked by its name and the code as stored now: a product re-coded, renamed or deleted
-    // elsewhere since the rows were read is not booked under its old code.
-    if (!product.editByKey(QStringLiteral("MEGN;") + column, {product.value(u"MEGN"), code}))
+    };
+    // A product added or re-coded elsewhere since the rows were read.
+    if (!found && !locateAfterReread())
+        throw notFound();
+    // Locked by its name and the code as stored now. The rows held may be stale: a product
+    // renamed, re-coded or deleted elsewhere since is looked up once more in the rows as stored
+    // now, and the code books whichever product carries it then.
+    const QString key = QStringLiteral("MEGN;") + column;
+    if (product.editByKey(key, {product.value(u"MEGN"), code}))
+        return;
+    if (readAgain)
+        throw changed();
+    if (!locateAfterReread())
+        throw notFound();
+    if (!product.editByKey(key, {product.value(u"MEGN"), code}))
         throw changed();
 }
 
