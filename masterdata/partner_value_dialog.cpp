@@ -85,7 +85,7 @@ void PartnerValueDialog::BitBtn3Click()
     showOldValue();
 }
 
-std::optional<QString> PartnerValueDialog::acceptedValue()
+std::optional<QString> PartnerValueDialog::acceptedValue(NameStoreLock& lock)
 {
     const auto* masked = qobject_cast<vem::forms::MaskEdit*>(editor);
     const QString typed = masked ? masked->text() : editor->text();
@@ -102,13 +102,17 @@ std::optional<QString> PartnerValueDialog::acceptedValue()
     }
     // Every stored name counts, the current row's too: an unchanged name is refused.
     try {
-        if (!valueStored(table()->connection(), partnerTable().nameValue, typed, texts.changeCaption))
+        if (!lock.take(texts.changeCaption))
+            return std::nullopt;
+        if (!lock.stored(typed, texts.changeCaption))
             return typed;
     } catch (const vem::db::DbError&) {
         // Not knowing whether the name is free stops the rename.
+        lock.release();
         vem::ui::ShowDatabaseErrorBox(texts.changeCaption);
         return std::nullopt;
     }
+    lock.release();
     vem::ui::ShowErrorBox(texts.nameStoredRename);
     try {
         table()->locate(m_params.column, m_oldValue);
@@ -120,7 +124,9 @@ std::optional<QString> PartnerValueDialog::acceptedValue()
 
 void PartnerValueDialog::BitBtn2Click()
 {
-    const std::optional<QString> value = acceptedValue();
+    // A name's test and its post under one lock: no other workstation stores it in between.
+    NameStoreLock lock(table()->connection(), partnerTable().nameValue);
+    const std::optional<QString> value = acceptedValue(lock);
     if (!value)
         return;
     vem::db::Table& t = *table();

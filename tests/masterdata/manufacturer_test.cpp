@@ -1,4 +1,5 @@
-// The manufacturer dialogs inside the application: names refused when stored already (on the server, exactly), what the add
+// The manufacturer dialogs inside the application: names refused when stored already (on the
+// server, trimmed both ways), stored once when two workstations store them at once, what the add
 // dialog stores, the modify dialog leaving no edit pending when it closes, the delete dialog
 // deleting only the row shown, and the rename dialog's old name. With them, for all four
 // dialogs that change the row they show (manufacturer, supplier, warehouse, product): a typed
@@ -144,7 +145,7 @@ private Q_SLOTS:
     void namesStoredAlreadyAreRefusedOnTheServer()
     {
         VEM_SCHEMA_DATABASE(db);
-        VEM_EXEC(db, QStringLiteral("INSERT INTO Gyarto (GYART) VALUES ('ABCD'), ('Zeta')"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Gyarto (GYART) VALUES ('ABCD'), ('  Zeta')"));
         RunningApp running(*db);
         vem::db::Table& t = *running.data().tbl_T_Gyarto;
         auto* d = dialog<TForm9>(QStringLiteral("Form9"));
@@ -158,8 +159,9 @@ private Q_SLOTS:
             bool refused;
         };
         const Case cases[] = {
-            {QStringLiteral("ABCD"), true},  {QStringLiteral("ABCD "), true}, {QStringLiteral("ABC"), false},
-            {QStringLiteral("abcd"), false}, {QStringLiteral("ABCDE "), false}, {QStringLiteral("  "), true},
+            {QStringLiteral("ABCD"), true},  {QStringLiteral("ABCD "), true}, {QStringLiteral(" ABCD"), true},
+            {QStringLiteral("Zeta"), true},  {QStringLiteral("ABC"), false},  {QStringLiteral("abcd"), false},
+            {QStringLiteral("ABCDE "), false}, {QStringLiteral("  "), true},
         };
         for (const Case& c : cases) {
             MessageScript messages;
@@ -174,19 +176,19 @@ private Q_SLOTS:
             // A refused name stays for mending.
             QVERIFY2((name->text() == c.typed) == c.refused, qPrintable(c.typed));
         }
-        QCOMPARE(storedNames(*db), (QStringList{"[ABC]", "[ABCD]", "[ABCDE]", "[Zeta]", "[abcd]"}));
+        QCOMPARE(storedNames(*db), (QStringList{"[  Zeta]", "[ABC]", "[ABCD]", "[ABCDE]", "[abcd]"}));
 
-        // Refused with the stored row shown: the cursor moves to it.
+        // Refused with the stored row shown: the cursor moves to it, as stored.
         t.setFiltered(false);
-        QVERIFY(t.locate(u"GYART", QStringLiteral("Zeta")));
-        {
+        QVERIFY(t.locate(u"GYART", QStringLiteral("  Zeta")));
+        for (const auto& [typed, shown] : {std::pair{"ABC ", "ABC"}, std::pair{"Zeta", "  Zeta"}}) {
             MessageScript messages;
             messages.expect(errorCaption, nameStored);
-            name->setText(QStringLiteral("ABC "));
+            name->setText(QString::fromLatin1(typed));
             d->BitBtn2->click();
             VEM_VERIFY_SCRIPT(messages);
+            QCOMPARE(t.asString(u"GYART"), QString::fromLatin1(shown));
         }
-        QCOMPARE(t.asString(u"GYART"), QStringLiteral("ABC"));
 
         // Not knowing whether the name is free stops the store.
         VEM_EXEC(db, QStringLiteral("RENAME TABLE Gyarto TO Gyarto_el"));
@@ -201,6 +203,48 @@ private Q_SLOTS:
         QCOMPARE(name->text(), QStringLiteral("Új"));
         QCOMPARE(storedNames(*db).size(), 5);
         d->hide();
+    }
+
+    // Two workstations store one name at once, by the add dialog and by renames: one row.
+    void nameStoredOnceByTwoWorkstations()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Gyarto (GYART) VALUES ('Egy'), ('Kettő')"));
+        RunningApp first(*db);
+        RunningApp second(*db);
+        const auto add = [](RunningApp&) {
+            auto* d = dialog<TForm9>(QStringLiteral("Form9"));
+            d->show();
+            child(d, "Edit1")->setText(QStringLiteral("Alfa"));
+            d->BitBtn2->click();
+            d->hide();
+        };
+        storeWhileAnotherWaits(first, second, add);
+        QCOMPARE(storedNames(*db), (QStringList{"[Alfa]", "[Egy]", "[Kettő]"}));
+
+        // Each renames another row to "Béta".
+        QVERIFY(first.data().tbl_T_Gyarto->locate(u"GYART", QStringLiteral("Egy")));
+        QVERIFY(second.data().tbl_T_Gyarto->locate(u"GYART", QStringLiteral("Kettő")));
+        const auto rename = [](RunningApp&) {
+            auto* d = dialog<TForm12>(QStringLiteral("Form12"));
+            d->show();
+            d->editor->setText(QStringLiteral("Béta"));
+            d->BitBtn2->click();
+            d->hide();
+        };
+        storeWhileAnotherWaits(first, second, rename);
+        QCOMPARE(storedNames(*db), (QStringList{"[Alfa]", "[Béta]", "[Kettő]"}));
+        workOn(second);
+        {
+            MessageScript messages;
+            messages.expect(errorCaption, nameStored);
+            add(second);
+            messages.expect(errorCaption, QStringLiteral("Már szerepel ilyen nevű gyártó az adatállományban !!!"));
+            rename(second);
+            VEM_VERIFY_SCRIPT(messages);
+        }
+        QCOMPARE(storedNames(*db), (QStringList{"[Alfa]", "[Béta]", "[Kettő]"}));
+        workOn(first);
     }
 
     void closingTheModifyDialogLeavesNoRowLocked()
@@ -529,6 +573,8 @@ private Q_SLOTS:
         const Case cases[] = {
             {"unchanged, shown whole", [](QLineEdit*) {}, errorCaption, renameStored},
             {"another's name", [](QLineEdit* e) { e->setText(QStringLiteral("Alfa")); }, errorCaption, renameStored},
+            {"another's name, blanks before it", [](QLineEdit* e) { e->setText(QStringLiteral(" Alfa")); }, errorCaption,
+             renameStored},
             {"blanks", [](QLineEdit* e) { e->setText(QStringLiteral("   ")); }, QStringLiteral("Figyelem:"),
              QStringLiteral("Gyártó nevének megadása kötelező !!!")},
             {"typing stops at 12",

@@ -311,9 +311,6 @@ private Q_SLOTS:
         QTest::newRow("added elsewhere") << "Form48" << 0 << ""
                                          << "INSERT INTO Termek (MEGN, CIKKSZ, KESZLA) VALUES ('Szeg', '999', 2)" << one << "999"
                                          << booked(QStringLiteral("999"), QStringLiteral("Szeg"), 1, 3) << "Szeg";
-        QTest::newRow("re-coded elsewhere") << "Form48" << 0 << "" << "UPDATE Termek SET CIKKSZ = '777' WHERE MEGN = 'Anya M5'"
-                                            << one << "123" << QStringLiteral("Nem találhatók a kiválasztott termék adatai !!! - 123")
-                                            << "";
         QTest::newRow("stock changed elsewhere") << "Form48" << 0 << "" << "UPDATE Termek SET KESZLA = 2 WHERE MEGN = 'Anya M5'"
                                                  << one << "123" << booked(QStringLiteral("123"), QStringLiteral("Anya M5"), 1, 3)
                                                  << "Anya M5";
@@ -360,6 +357,45 @@ private Q_SLOTS:
         if (!bookedName.isEmpty())
             QCOMPARE(stored[0].value(QStringLiteral("MEGN")).toString(), bookedName);
         QVERIFY(productLockable(*db, QStringLiteral("Anya M5")));
+    }
+
+    // Another workstation renames the product, moves its code to another product, then deletes
+    // that one, each after the rows were read: every code books the product that carries it as
+    // stored now, or is refused when none does; the second read of each gives the same.
+    void changedElsewhereDuringARun()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        RunningApp running(*db);
+        BarcodeSetupDialog* d = shownSetup(running, "Form48", "A", "Első");
+        QVERIFY(d);
+        const QString code = QStringLiteral("123");
+        const struct {
+            const char* elsewhere;
+            QStringList lines; // the two reads'
+        } steps[] = {
+            {"UPDATE Termek SET MEGN = 'Anya M6' WHERE MEGN = 'Anya M5'",
+             {booked(code, QStringLiteral("Anya M6"), 1, 6), booked(code, QStringLiteral("Anya M6"), 2, 7)}},
+            {"UPDATE Termek SET CIKKSZ = CASE MEGN WHEN 'Anya M6' THEN '777' ELSE '123' END WHERE MEGN IN ('Anya M6', 'Alátét')",
+             {booked(code, QStringLiteral("Alátét"), 1, 1), booked(code, QStringLiteral("Alátét"), 2, 2)}},
+            {"DELETE FROM Termek WHERE MEGN = 'Alátét'", {notFound + code, notFound + code}},
+        };
+        QStringList log;
+        readWith(d, [&](BarcodeReadingDialog* reading) {
+            for (const auto& step : steps) {
+                running.data().tbl_T_Termek->readRows();
+                VEM_EXEC(db, QString::fromUtf8(step.elsewhere));
+                feedCodes({code, code});
+                log << step.lines;
+                QCOMPARE(logLines(d), log);
+            }
+            verifyReady(reading);
+        });
+        QStringList stored;
+        for (const QVariantMap& row : movementRows(*db, "VemzA_mozg"))
+            stored << row.value(QStringLiteral("MEGN")).toString() + u' ' + row.value(QStringLiteral("TTSZ")).toString();
+        QCOMPARE(stored, (QStringList{"Anya M6 1", "Anya M6 2", "Alátét 1", "Alátét 2"}));
+        QVERIFY(productLockable(*db, QStringLiteral("Anya M6")));
     }
 
     void columns_data()
