@@ -493,7 +493,7 @@ bool TForm24::inputsAccepted()
 {
     const QString name = Edit1->text().trimmed();
     if (name.isEmpty()) {
-        vem::ui::ShowWarningBox(QStringLiteral("Termék nevének megadása kötelező !!!"));
+        vem::ui::ShowWarningBox(QStringLiteral("Termék nevének megadása kötelező !!!"), Edit1);
         return false;
     }
     bool taken = false;
@@ -506,7 +506,7 @@ bool TForm24::inputsAccepted()
         return false;
     }
     if (taken) {
-        vem::ui::ShowErrorBox(QStringLiteral("Már szerepel ilyen nevű termék az adatbázisban !!!"));
+        vem::ui::ShowErrorBox(QStringLiteral("Már szerepel ilyen nevű termék az adatbázisban !!!"), Edit1);
         return false;
     }
     const struct {
@@ -521,7 +521,7 @@ bool TForm24::inputsAccepted()
     };
     for (const auto& n : numbers)
         if (!numberText(n.edit->text().trimmed(), n.comma)) {
-            vem::ui::ShowErrorBox(QString::fromUtf8(n.message));
+            vem::ui::ShowErrorBox(QString::fromUtf8(n.message), n.edit);
             return false;
         }
     return true;
