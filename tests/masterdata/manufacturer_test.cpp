@@ -125,9 +125,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(d));
         QLineEdit* name = child(d, "Edit1");
         QCOMPARE(QApplication::focusWidget(), name);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Kovacs es Tarsa Kft"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Kovacs Kft"));
         QVERIFY(d->isVisible());
-        QCOMPARE(name->text(), QStringLiteral("Kovacs es Tarsa Kft"));
+        QCOMPARE(name->text(), QStringLiteral("Kovacs Kft"));
         name->clear();
         auto* store = child<QPushButton>(d, "BitBtn2");
         store->setFocus();
