@@ -186,7 +186,7 @@ std::optional<QString> PartnerAddDialog::storedText(const PartnerField& field) c
             return typed;
         std::optional<QString> value = field.check(typed);
         if (!value)
-            vem::ui::ShowErrorBox(field.checkMessage);
+            vem::ui::ShowErrorBox(field.checkMessage, input);
         return value;
     }
     case FieldInput::Country: {
@@ -220,7 +220,7 @@ bool PartnerAddDialog::nameAccepted(NameStoreLock& lock)
     if (!stored)
         return true;
     lock.release();
-    vem::ui::ShowErrorBox(texts.nameStored);
+    vem::ui::ShowErrorBox(texts.nameStored, m_inputs.value(partnerTable().nameField().column));
     // On the stored row, when the table object shows it.
     table()->locate(partnerTable().nameField().column, *stored);
     return false;
@@ -230,7 +230,7 @@ void PartnerAddDialog::BitBtn2Click()
 {
     const PartnerTable& partner = partnerTable();
     if (static_cast<QLineEdit*>(m_inputs.value(partner.nameField().column))->text().trimmed().isEmpty()) {
-        vem::ui::ShowWarningBox(partner.texts.nameRequired);
+        vem::ui::ShowWarningBox(partner.texts.nameRequired, m_inputs.value(partner.nameField().column));
         return;
     }
     QList<std::pair<QString, QString>> values;

@@ -92,12 +92,12 @@ std::optional<QString> PartnerValueDialog::acceptedValue(NameStoreLock& lock)
     if (!isName()) {
         std::optional<QString> value = m_field.check ? m_field.check(typed) : std::optional<QString>(typed);
         if (!value)
-            vem::ui::ShowErrorBox(m_field.checkMessage);
+            vem::ui::ShowErrorBox(m_field.checkMessage, editor);
         return value;
     }
     const PartnerTexts& texts = partnerTable().texts;
     if (typed.trimmed().isEmpty()) {
-        vem::ui::ShowWarningBox(texts.nameRequired);
+        vem::ui::ShowWarningBox(texts.nameRequired, editor);
         return std::nullopt;
     }
     // Every stored name counts, the current row's too: an unchanged name is refused.
@@ -113,7 +113,7 @@ std::optional<QString> PartnerValueDialog::acceptedValue(NameStoreLock& lock)
         return std::nullopt;
     }
     lock.release();
-    vem::ui::ShowErrorBox(texts.nameStoredRename);
+    vem::ui::ShowErrorBox(texts.nameStoredRename, editor);
     try {
         table()->locate(m_params.column, m_oldValue);
     } catch (const vem::db::DbError&) {

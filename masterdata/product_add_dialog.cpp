@@ -493,7 +493,7 @@ bool TForm24::inputsAccepted(NameStoreLock& lock)
 {
     const QString name = Edit1->text().trimmed();
     if (name.isEmpty()) {
-        vem::ui::ShowWarningBox(QStringLiteral("Termék nevének megadása kötelező !!!"));
+        vem::ui::ShowWarningBox(QStringLiteral("Termék nevének megadása kötelező !!!"), Edit1);
         return false;
     }
     // Every stored name counts, trimmed as bookings store it.
@@ -511,7 +511,7 @@ bool TForm24::inputsAccepted(NameStoreLock& lock)
     }
     if (taken) {
         lock.release();
-        vem::ui::ShowErrorBox(QStringLiteral("Már szerepel ilyen nevű termék az adatbázisban !!!"));
+        vem::ui::ShowErrorBox(QStringLiteral("Már szerepel ilyen nevű termék az adatbázisban !!!"), Edit1);
         return false;
     }
     const struct {
@@ -527,7 +527,7 @@ bool TForm24::inputsAccepted(NameStoreLock& lock)
     for (const auto& n : numbers)
         if (!numberText(n.edit->text().trimmed(), n.comma)) {
             lock.release();
-            vem::ui::ShowErrorBox(QString::fromUtf8(n.message));
+            vem::ui::ShowErrorBox(QString::fromUtf8(n.message), n.edit);
             return false;
         }
     return true;

@@ -70,7 +70,7 @@ void TForm26::BitBtn3Click()
 bool TForm26::nameAccepted(const QString& name, NameStoreLock& lock)
 {
     if (name.trimmed().isEmpty()) {
-        vem::ui::ShowWarningBox(QStringLiteral("Termék nevének megadása kötelező !!!"));
+        vem::ui::ShowWarningBox(QStringLiteral("Termék nevének megadása kötelező !!!"), Edit1);
         return false;
     }
     // Every stored name counts, whatever the shared table shows, the product's own too: an
@@ -90,7 +90,7 @@ bool TForm26::nameAccepted(const QString& name, NameStoreLock& lock)
     if (!taken)
         return true;
     lock.release();
-    vem::ui::ShowErrorBox(QStringLiteral("Már szerepel ilyen nevű termék az adatállományban !!!"));
+    vem::ui::ShowErrorBox(QStringLiteral("Már szerepel ilyen nevű termék az adatállományban !!!"), Edit1);
     try {
         m_products->locate(u"MEGN", m_oldName);
     } catch (const vem::db::DbError&) {

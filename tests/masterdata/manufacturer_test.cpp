@@ -142,6 +142,45 @@ private Q_SLOTS:
         d->hide();
     }
 
+    // The three add dialogs that opened on "Befejezés": a name typed at once lands in "Név" (its
+    // blank pressed nothing), and "Tárol" clicked without a name puts the focus back into it.
+    void addDialogsOpenOnTheName_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("manufacturer") << "Form9" << "Gyártó nevének megadása kötelező !!!";
+        QTest::newRow("supplier") << "Form13" << "Szállító nevének megadása kötelező !!!";
+        QTest::newRow("warehouse") << "Form19" << "Vemsor név megadása kötelező !!!";
+    }
+    void addDialogsOpenOnTheName()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, refusal);
+        VEM_SCHEMA_DATABASE(db);
+        RunningApp running(*db);
+        auto* d = dialog<QDialog>(form);
+        QVERIFY(d);
+        d->show();
+        QApplication::setActiveWindow(d);
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QLineEdit* name = child(d, "Edit1");
+        QCOMPARE(QApplication::focusWidget(), name);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Kovacs Kft"));
+        QVERIFY(d->isVisible());
+        QCOMPARE(name->text(), QStringLiteral("Kovacs Kft"));
+        name->clear();
+        auto* store = child<QPushButton>(d, "BitBtn2");
+        store->setFocus();
+        {
+            MessageScript messages;
+            messages.expect(QStringLiteral("Figyelem:"), refusal);
+            QTest::keyClick(store, Qt::Key_Return); // Enter on the focused "Tárol" presses it
+            VEM_VERIFY_SCRIPT(messages);
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), name);
+        d->hide();
+    }
+
     void namesStoredAlreadyAreRefusedOnTheServer()
     {
         VEM_SCHEMA_DATABASE(db);
@@ -535,6 +574,7 @@ private Q_SLOTS:
             messages.expect(QStringLiteral("Törlés jóváhagyás:"), QStringLiteral("Biztosan törölhető ?"), vem::ui::Answer::Yes);
             d->DBNavigator1->trigger(Action::Delete);
             VEM_VERIFY_SCRIPT(messages);
+            QVERIFY(messages.seen().front().noByDefault); // a stray Enter deletes nothing
         }
         QCOMPARE(storedNames(*db), QStringList{"[Alfa]"});
         QCOMPARE(d->Label2->text(), QStringLiteral("1"));

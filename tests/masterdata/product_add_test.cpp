@@ -569,6 +569,7 @@ private Q_SLOTS:
         const auto [tallPath, tallBytes] = write(QStringLiteral("magas.BMP"), tall, "BMP");
         const auto [jpgPath, jpgBytes] = write(QStringLiteral("kicsi.jpg"), small, "JPG");
         const auto [pngPath, pngBytes] = write(QStringLiteral("kicsi.png"), small, "PNG");
+        const auto [jpegPath, jpegBytes] = write(QStringLiteral("kicsi.JPEG"), small, "JPG");
         QFile broken(files.filePath(QStringLiteral("rossz.bmp")));
         broken.open(QIODevice::WriteOnly);
         broken.write("BM this is no picture");
@@ -590,6 +591,7 @@ private Q_SLOTS:
             {"Kis BMP", bmpPath, bmpBytes, {40, 20}},
             {"Magas BMP", tallPath, {}, {40, 161}}, // Round(100 x 161 / 400) = 40
             {"Kis JPEG", jpgPath, jpgBytes, {40, 20}},
+            {"Kis JPEG4", jpegPath, jpegBytes, {40, 20}},
         };
         for (const Case& c : cases) {
             load(c.path);
@@ -606,10 +608,17 @@ private Q_SLOTS:
             QVERIFY(d->DBImage1->picture().isNull()); // cleared for the next product
         }
 
-        // Not a picture file by its name: nothing changes. A BMP that cannot be read: its error, the
-        // picture kept. Deleted: the product is stored without one.
+        // Not a picture file by its name (chosen through "Minden állomány (*.*)"): said so, nothing
+        // changes. A BMP that cannot be read: its error, the picture kept. Deleted: the product is
+        // stored without one.
         load(bmpPath);
-        load(pngPath);
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("Fotó"),
+                          QStringLiteral("Ez az állomány nem tölthető be: csak BMP, JPG, JPEG, TIF és TIFF fotó tölthető be !"));
+            load(pngPath);
+            VEM_VERIFY_SCRIPT(script);
+        }
         QCOMPARE(d->DBImage1->pictureBytes(), bmpBytes);
         {
             const QString readerText = vem::imaging::loadPictureFile(broken.fileName(), QSize(361, 161)).error;

@@ -108,7 +108,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("change");
-        for (const char* way : {"Befejezés", "close box", "Escape", "done"}) {
+        for (const char* way : {"Befejezés", "close box", "Escape, then the close box", "done"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, changed").arg(QString::fromUtf8(way)))) << QString::fromUtf8(way) << true;
             QTest::newRow(qPrintable(QStringLiteral("%1, unchanged").arg(QString::fromUtf8(way)))) << QString::fromUtf8(way) << false;
         }
@@ -141,10 +141,10 @@ private Q_SLOTS:
             d->BitBtn1->click();
         } else if (way == u"close box") {
             d->close();
-        } else if (way == u"Escape") {
-            if (change)
-                QTest::keyClick(colour, Qt::Key_Tab); // Escape in an edit with a typed value gives it back first
+        } else if (way.startsWith(u"Escape")) {
             QTest::keyClick(d, Qt::Key_Escape);
+            QVERIFY(d->isVisible()); // Escape closes nothing
+            d->close();
         } else {
             d->done(QDialog::Rejected);
         }

@@ -728,6 +728,29 @@ private Q_SLOTS:
         QVERIFY(productLockable(*db, QStringLiteral("Csavar M5")));
     }
 
+    // Escape with settings typed leaves each setup dialog open as it was.
+    void escapeClosesNoSetup()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        RunningApp running(*db);
+        for (const char* form : {"Form48", "Form172", "Form174"}) {
+            BarcodeSetupDialog* setup = shownSetup(running, form, "A", "Első");
+            QVERIFY2(setup, form);
+            QVERIFY(activate(setup));
+            setup->Edit1->setFocus();
+            setup->Edit1->clear();
+            QTest::keyClicks(setup->Edit1, QStringLiteral("raklap 7"));
+            QTest::keyClick(setup->Edit1, Qt::Key_Escape);
+            QTest::keyClick(setup->Memo1, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            QVERIFY2(setup->isVisible(), form);
+            QCOMPARE(setup->Edit1->text(), QStringLiteral("raklap 7"));
+            setup->BitBtn1->click();
+            QVERIFY2(!setup->isVisible(), form);
+        }
+    }
+
     void leavingBooksNothing_data()
     {
         QTest::addColumn<QString>("way");
@@ -768,6 +791,12 @@ private Q_SLOTS:
         });
         QCOMPARE(logLines(setup), QStringList{booked(QStringLiteral("123"), QStringLiteral("Anya M5"), 1, 6)});
         QCOMPARE(movementRows(*db, "VemzA_mozg").size(), 1);
+        // Nor does Escape close the setup dialog: its log and settings stay.
+        QVERIFY(activate(setup));
+        QTest::keyClick(setup->Edit1, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(setup->isVisible());
+        QCOMPARE(logLines(setup), QStringList{booked(QStringLiteral("123"), QStringLiteral("Anya M5"), 1, 6)});
         setup->BitBtn1->click();
         for (const char* name : {"Anya M5", "Csavar M5", "Alátét"})
             QVERIFY(productLockable(*db, QString::fromUtf8(name)));
