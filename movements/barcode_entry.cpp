@@ -216,14 +216,14 @@ void BarcodeSetupDialog::BitBtn2Click()
         return;
     const QString typed = MaskEdit1->text().trimmed();
     if (typed == u",") {
-        vem::ui::ShowWarningBox(QString::fromUtf8(m_kind.quantityMissing));
+        vem::ui::ShowWarningBox(QString::fromUtf8(m_kind.quantityMissing), MaskEdit1);
         return;
     }
     // Converted once, here: a text that passes the character check and still is no number
     // ("1,,5") is refused now rather than at every code.
     const std::optional<double> quantity = vem::data::convertAmount(typed);
     if (!quantity) {
-        vem::ui::ShowWarningBox(QString::fromUtf8(m_kind.quantityFormat));
+        vem::ui::ShowWarningBox(QString::fromUtf8(m_kind.quantityFormat), MaskEdit1);
         return;
     }
     m_quantity = *quantity;
@@ -289,14 +289,6 @@ void BarcodeReadingDialog::FormShow()
     Edit1->setFocus(Qt::OtherFocusReason);
 }
 
-void BarcodeReadingDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    FormDialog::keyPressEvent(event);
-}
 
 void BarcodeReadingDialog::hideEvent(QHideEvent* event)
 {

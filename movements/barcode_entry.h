@@ -149,8 +149,6 @@ public:
 
 protected:
     BarcodeReadingDialog(const BarcodeKind& kind, QWidget* parent);
-    //! Escape does not close the dialog: the close box does.
-    void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

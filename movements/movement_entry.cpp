@@ -177,7 +177,7 @@ void MovementEntryDialog::FormShow()
 
 void MovementEntryDialog::hideEvent(QHideEvent* event)
 {
-    // However the dialog goes (the close box and Escape included), no row lock outlives it.
+    // However the dialog goes (the close box included), no row lock outlives it.
     if (!event->spontaneous())
         vem::ui::runGuarded(this, [this] {
             picker->releaseHeld();
@@ -209,7 +209,7 @@ bool MovementEntryDialog::passes(std::initializer_list<Check> checks)
 {
     for (const Check& c : checks)
         if (c.fails()) {
-            vem::ui::ShowErrorBox(QString::fromUtf8(c.message));
+            vem::ui::ShowErrorBox(QString::fromUtf8(c.message), c.field);
             return false;
         }
     return true;
@@ -237,14 +237,14 @@ bool MovementEntryDialog::takenQuantityAccepted(const TakingWording& wording, do
     // locked row.
     const bool accepted = passes({
         {[&] { return name.isEmpty(); }, "Termék kiválasztása kötelező !!!"},
-        {[&] { return typed == u","; }, wording.missing},
-        {[&] { return !vem::data::CheckAmountFormat(typed); }, wording.format},
+        {[&] { return typed == u","; }, wording.missing, MaskEdit1},
+        {[&] { return !vem::data::CheckAmountFormat(typed); }, wording.format, MaskEdit1},
         {[&] {
              value = vem::data::convertAmount(typed).value_or(0);
              return value == 0;
          },
-         wording.zero},
-        {[&] { return value > shownNumber(picker->Edit12->text()); }, wording.aboveStock},
+         wording.zero, MaskEdit1},
+        {[&] { return value > shownNumber(picker->Edit12->text()); }, wording.aboveStock, MaskEdit1},
     });
     if (accepted)
         quantity = value;

@@ -86,9 +86,10 @@ protected:
     struct Check {
         std::function<bool()> fails;
         const char* message;
+        QWidget* field = nullptr; //!< the input the message names, which gets the focus back
     };
-    //! Runs the checks in order; the first that fails shows its message under "Hiba történt:".
-    //! True when every check passes.
+    //! Runs the checks in order; the first that fails shows its message under "Hiba történt:"
+    //! and puts the focus on its field. True when every check passes.
     static bool passes(std::initializer_list<Check> checks);
     //! The number of a text (sign, decimal comma and exponent allowed); the conversion error
     //! when it is none.

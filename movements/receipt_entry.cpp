@@ -104,14 +104,14 @@ bool TForm30::inputsAccepted()
     const QString price = MaskEdit3->text().trimmed();
     return passes({
         {[&] { return name.isEmpty(); }, "Termék kiválasztása kötelező !!!"},
-        {[&] { return quantity == u","; }, "A bevételezendő mennyiség megadása kötelező !!!"},
-        {[&] { return price == u","; }, "Az ár megadása kötelező !!!"},
+        {[&] { return quantity == u","; }, "A bevételezendő mennyiség megadása kötelező !!!", MaskEdit1},
+        {[&] { return price == u","; }, "Az ár megadása kötelező !!!", MaskEdit3},
         {[&] { return !vem::data::CheckAmountFormat(quantity); },
-         "Hibás formátumú a bevételezendő mennyiség adat (helyes formátum: 999999999,99) !!!"},
+         "Hibás formátumú a bevételezendő mennyiség adat (helyes formátum: 999999999,99) !!!", MaskEdit1},
         {[&] { return !vem::data::CheckAmountFormat(unitPrice); },
-         "Hibás formátumú az egység ár adat (helyes formátum: 999999999,99) !!!"},
+         "Hibás formátumú az egység ár adat (helyes formátum: 999999999,99) !!!", MaskEdit2},
         {[&] { return !vem::data::CheckAmountFormat(price); },
-         "Hibás formátumú az ár adat (helyes formátum: 999999999,99) !!!"},
+         "Hibás formátumú az ár adat (helyes formátum: 999999999,99) !!!", MaskEdit3},
     });
 }
 
@@ -125,7 +125,7 @@ void TForm30::BitBtn2Click()
     const double price = vem::data::convertAmount(MaskEdit3->text().trimmed()).value_or(0);
     if (quantity == 0) {
         vem::ui::ShowErrorBox(
-            QStringLiteral("A bevételezendő mennyiség nem lehet nulla (vagy hibás formátumban lett megadva) !!!"));
+            QStringLiteral("A bevételezendő mennyiség nem lehet nulla (vagy hibás formátumban lett megadva) !!!"), MaskEdit1);
         return;
     }
 

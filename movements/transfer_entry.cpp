@@ -131,6 +131,12 @@ bool TForm34::onShownProduct()
 
 void TForm34::DBLookupComboBox1Exit()
 {
+    // Left without a choice: nothing to look up, and a box here would swallow the click that
+    // left it ("Befejezés", "Elvet"). The store refuses a missing target.
+    if (DBLookupComboBox1->currentText().trimmed().isEmpty()) {
+        Edit16->clear();
+        return;
+    }
     const QChar slot = lookUp<QChar>([this] { return targetSlot(); });
     if (slot.isNull()) {
         vem::ui::ShowErrorBox(QStringLiteral("Nem találhatók a vemsor adatai !!!"));
@@ -173,7 +179,7 @@ void TForm34::BitBtn2Click()
                                 "Az átvezetendő mennyiség nem lehet több, mint az aktuális készlet a vemsorban !!!"},
                                quantity)
         || !passes({{[&] { return ws.currentWarehouseName().trimmed() == target; },
-                     "A cél vemsor nem lehet ugyanaz mint a kiválasztott (forrás) vemsor !!!"}}))
+                     "A cél vemsor nem lehet ugyanaz mint a kiválasztott (forrás) vemsor !!!", DBLookupComboBox1}}))
         return;
 
     const QChar slot = ws.currentSlot();

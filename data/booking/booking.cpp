@@ -7,6 +7,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/named_lock.h"
 #include "platform/db/table.h"
+#include "platform/db/trimmed_match.h"
 #include "platform/db/unit_of_work.h"
 #include "platform/text/number_text.h"
 
@@ -70,6 +71,28 @@ qint64 countMovementRows(PooledConnection& unit, QChar slot)
     QSqlQuery q = unit.exec(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(slotTables(slot).movementTable), {},
                             QStringLiteral("counter"));
     return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+// A read as committed now: in the unit of work's transaction when one runs (it must see its
+// own writes), else on the shared connection.
+QSqlQuery readNow(TDataModule2& data, const QString& sql, const QVariantList& binds, const QString& step)
+{
+    vem::db::UnitOfWork* unit = data.UniConnection1->activeUnit();
+    return unit ? unit->connection().exec(sql, binds, step) : data.UniConnection1->exec(sql, binds, step);
+}
+
+// Whether a warehouse bears `name` now, both trimmed.
+bool namesAWarehouse(TDataModule2& data, const QString& name)
+{
+    const QString wanted = name.trimmed();
+    if (wanted.isEmpty())
+        return false;
+    const QString sql = QStringLiteral("SELECT `RNEV` FROM `Vemsor` WHERE ") + vem::db::trimmedMatchCondition(QStringLiteral("RNEV"));
+    QSqlQuery q = readNow(data, sql, {wanted}, QStringLiteral("warehouse"));
+    while (q.next())
+        if (vem::db::sameTrimmed(q.value(0).toString(), wanted))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -182,12 +205,21 @@ MovementRow FindTransferPartner(TDataModule2& data, QChar rowSlot, const Movemen
         if (float(receiving ? candidate.KIVET : candidate.BEVET) == float(quantity))
             candidates.append({candidate, read});
     }
+    const QString own = warehouseName.trimmed();
+    const auto ambiguous = [] {
+        return BookingError(BookingError::Kind::PartnerAmbiguous, errorCaption,
+                            QStringLiteral("Az átvezetés párja nem azonosítható !!!"));
+    };
     if (candidates.size() > 1) {
-        const QString own = warehouseName.trimmed();
         candidates.removeIf([&](const auto& c) { return c.first.CRNEV.trimmed() != own; });
         if (candidates.size() != 1)
-            throw BookingError(BookingError::Kind::PartnerAmbiguous, errorCaption,
-                               QStringLiteral("Az átvezetés párja nem azonosítható !!!"));
+            throw ambiguous();
+    } else if (candidates.size() == 1 && candidates.first().first.CRNEV.trimmed() != own
+               && namesAWarehouse(data, candidates.first().first.CRNEV)) {
+        // A lone row that another warehouse sent or received (two sources' numbers alike, this
+        // transfer's partner gone) is not this one's partner; a name no warehouse bears now is
+        // the own warehouse's before a rename.
+        throw ambiguous();
     }
     if (candidates.isEmpty())
         throw BookingError(BookingError::Kind::PartnerNotFound, errorCaption,
@@ -359,20 +391,30 @@ void HoldProductByCode(TDataModule2& data, const QString& code)
     } catch (const DbError&) {
         throw notFound(QStringLiteral("Gyártó adat keresés:"));
     }
-    if (!found) {
-        // A product added or re-coded elsewhere since the rows were read.
+    bool readAgain = false;
+    const auto locateAfterReread = [&] {
+        readAgain = true;
         try {
             product.refresh();
-            found = product.locate(column, code);
+            return product.locate(column, code);
         } catch (const DbError&) {
             throw notFound(productLookupCaption);
         }
-        if (!found)
-            throw notFound();
-    }
-    // Locked by its name and the code as stored now: a product re-coded, renamed or deleted
-    // elsewhere since the rows were read is not booked under its old code.
-    if (!product.editByKey(QStringLiteral("MEGN;") + column, {product.value(u"MEGN"), code}))
+    };
+    // A product added or re-coded elsewhere since the rows were read.
+    if (!found && !locateAfterReread())
+        throw notFound();
+    // Locked by its name and the code as stored now. The rows held may be stale: a product
+    // renamed, re-coded or deleted elsewhere since is looked up once more in the rows as stored
+    // now, and the code books whichever product carries it then.
+    const QString key = QStringLiteral("MEGN;") + column;
+    if (product.editByKey(key, {product.value(u"MEGN"), code}))
+        return;
+    if (readAgain)
+        throw changed();
+    if (!locateAfterReread())
+        throw notFound();
+    if (!product.editByKey(key, {product.value(u"MEGN"), code}))
         throw changed();
 }
 
@@ -404,9 +446,7 @@ QList<WarehouseRow> warehouseRowsNamed(TDataModule2& data, const QString& name, 
     try {
         const QString sql = QStringLiteral("SELECT `RNEV`, `VEMZKOD`, `BBIZETAG`, `KBIZETAG`, `RKBIZETAG` FROM `Vemsor`"
                                            " WHERE `RNEV` = CONVERT(? USING latin2) COLLATE latin2_bin ORDER BY `VEMZKOD`");
-        vem::db::UnitOfWork* unit = data.UniConnection1->activeUnit();
-        QSqlQuery q = unit ? unit->connection().exec(sql, {name}, QStringLiteral("warehouse"))
-                           : data.UniConnection1->exec(sql, {name}, QStringLiteral("warehouse"));
+        QSqlQuery q = readNow(data, sql, {name}, QStringLiteral("warehouse"));
         while (q.next())
             rows.append({q.value(0).toString(), slotLetterOf(q.value(1).toString()), q.value(2).toString(),
                          q.value(3).toString(), q.value(4).toString()});

@@ -103,14 +103,14 @@ public:
         TargetWarehouseNotFound, //!< the transfer's target is gone or renamed
         UnknownTargetSlot,       //!< the transfer target's VEMZKOD is no slot A to J
         CodeNotFound,            //!< no product carries the code read (an empty code included)
-        CodeChanged,             //!< the product found by the code carries another code as stored now
+        CodeChanged,             //!< the product found by the code, in rows just read, carries another code or name as locked
         // reversals
         NegativeStock,           //!< a stock after the reversal below 0 (a transfer's source or target: see message)
         AlreadyReversed,         //!< the row is reversed or a reversal itself
         RowNotFound,             //!< the row to reverse (a transfer's source or target row: see message) is gone
         PartnerWarehouseNotFound, //!< no warehouse of a slot A to J bears the transfer row's CRNEV, or it is the row's own
         PartnerNotFound,         //!< the partner warehouse's table holds no partner of the transfer row
-        PartnerAmbiguous,        //!< several rows could be the partner
+        PartnerAmbiguous,        //!< several rows could be the partner, or the one found is another warehouse's
         NoQuantity,              //!< a transfer row with neither BEVET nor KIVET above 0
         SourceWarehouseNotFound, //!< a transfer's source warehouse is gone, renamed or holds another slot
         RowChanged,              //!< the rows read again differ from what the dialog shows
@@ -154,10 +154,12 @@ MovementRow movementRowOf(const vem::db::Table& movements);
 //! with the row's RKBIZ and MEGN, on the other side with the same quantity (the partner of a
 //! receiving row, BEVET above 0, issued its BEVET; of an issuing row, received its KIVET), never
 //! the row itself; among several, the one whose CRNEV is `warehouseName` (the row's own
-//! warehouse). Read by key as stored now, without reading the movement table; in the unit of
-//! work in progress when there is one. Throws BookingError PartnerNotFound, PartnerAmbiguous,
-//! and NoQuantity for a row with neither BEVET nor KIVET above 0. `columns`, when given, gets
-//! the partner's columns as read (to lock it by them: Table::editByValues).
+//! warehouse). A lone one whose CRNEV is not `warehouseName` but another warehouse's name now
+//! (both trimmed) is refused as ambiguous; one that names no warehouse is taken. Read by key as
+//! stored now, without reading the movement table; in the unit of work in progress when there
+//! is one. Throws BookingError PartnerNotFound, PartnerAmbiguous, and NoQuantity for a row
+//! with neither BEVET nor KIVET above 0. `columns`, when given, gets the partner's columns as
+//! read (to lock it by them: Table::editByValues).
 MovementRow FindTransferPartner(TDataModule2& data, QChar rowSlot, const MovementRow& row, QChar partnerSlot,
                                 const QString& warehouseName, QVariantMap* columns = nullptr);
 
@@ -269,15 +271,18 @@ QString productCodeColumn(TDataModule2& data);
 
 //! Holds the product whose code column (productCodeColumn) holds `code` exactly, through the
 //! product table's filter, as the entry dialogs' select button holds a chosen product: located
-//! among the rows the table holds, else the table is read again once and located again; then the
-//! row that still carries its name and the code is locked and read as stored now. A booking started right
-//! after continues that row's transaction (see MovementEntry: the held row's MEGN as the
-//! product's name), so the product table is not read again for every code.
+//! among the rows the table holds, then the row that carries its name and the code as stored
+//! now is locked and read. When the code is not among the rows held, or the row found there no
+//! longer carries that name and code (renamed, re-coded or deleted elsewhere since), the table
+//! is read again, once, and the code located and locked again there: a code moved to another
+//! product books that one. A booking started right after continues that row's transaction (see
+//! MovementEntry: the held row's MEGN as the product's name), so the product table is not read
+//! again for every code.
 //! Throws BookingError CodeNotFound (also for an empty code or no code column, without a lookup;
 //! lookupCaption "Gyártó adat keresés:" or, after the table was read again, "Termék adat
-//! keresés:" on a database error) or CodeChanged (re-coded, renamed or deleted elsewhere since
-//! the rows were read), with nothing held; a row another workstation holds gets the retry
-//! question of the edit error hook (SilentAbort when given up).
+//! keresés:" on a database error) or CodeChanged (changed again between the rows read again and
+//! the lock), with nothing held; a row another workstation holds gets the retry question of the
+//! edit error hook (SilentAbort when given up).
 void HoldProductByCode(TDataModule2& data, const QString& code);
 
 // Every booking refuses a quantity not above 0 before it touches anything, so a product row
