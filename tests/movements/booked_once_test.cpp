@@ -78,27 +78,36 @@ const Kind& kindNamed(const QString& name)
     qFatal("no kind %s", qPrintable(name));
 }
 
-// Csavar holds 10 in A (last item 3) and 5 in B (last item 1). In A: a transfer of 2 to B (1),
-// a receipt of 4 (2), an issue of 1 (3); in B the transfer's receiving row (1). Anya and Dugó
-// stand beside it.
-void seed(TestDatabase& db)
+// A movement row of Csavar with `quantity` in `column` and `number` in `documentColumn`.
+QVariantMap movementOfCsavar(double item, const char* column, double quantity, const char* documentColumn, const char* number,
+                             const QString& other = {})
+{
+    return QVariantMap{{"MEGN", product},  {"TTSZ", item},   {"DAT", "2026.12.01"}, {"KESZLE", 0.0},
+                       {"KESZL", 0.0},     {"BEVET", 0.0},   {"KIVET", 0.0},        {column, quantity},
+                       {"BEVBIZ", ""},     {"KIVBIZ", ""},   {"RKBIZ", ""},         {documentColumn, number},
+                       {"CRNEV", other},   {"STORNO", 0},    {"STORNOT", 0},        {"BIZNYOMT", 0}};
+}
+
+// Every warehouse; Csavar with `csavar` besides its name and texts, and Anya before it and Dugó
+// after it holding 1 in `neighbourStock`.
+void seedProducts(TestDatabase& db, QVariantMap csavar, const char* neighbourStock)
 {
     seedWarehouses(db);
-    insertProduct(db, {{"MEGN", "Anya"}, {"CIKKSZ", "AN-1"}, {"GYART", "Anyagyár"}, {"ME", "db"}, {"AKTK", 3.0}, {"KESZLA", 3.0}});
-    insertProduct(db, {{"MEGN", product}, {"CIKKSZ", "CS-1"}, {"GYART", "Csavargyár"}, {"ME", "db"}, {"AKTK", 15.0},
-                       {"KESZLA", 10.0}, {"TTSZA", 3.0}, {"KESZLB", 5.0}, {"TTSZB", 1.0}});
-    insertProduct(db, {{"MEGN", "Dugó"}, {"CIKKSZ", "DU-1"}, {"GYART", "Dugógyár"}, {"ME", "db"}, {"AKTK", 1.0}, {"KESZLA", 1.0}});
-    const auto row = [](double item, const char* column, double quantity, const char* documentColumn, const char* number,
-                        const QString& other) {
-        return QVariantMap{{"MEGN", product},         {"TTSZ", item},     {"DAT", "2026.12.01"}, {"KESZLE", 0.0},
-                           {"KESZL", 0.0},            {"BEVET", 0.0},     {"KIVET", 0.0},        {column, quantity},
-                           {"BEVBIZ", ""},            {"KIVBIZ", ""},     {"RKBIZ", ""},         {documentColumn, number},
-                           {"CRNEV", other},          {"STORNO", 0},      {"STORNOT", 0},        {"BIZNYOMT", 0}};
-    };
-    insertMovement(db, u'A', row(1, "KIVET", 2, "RKBIZ", "RAK-0000001", warehouseNamed(u'B')));
-    insertMovement(db, u'A', row(2, "BEVET", 4, "BEVBIZ", "BEV-0000002", {}));
-    insertMovement(db, u'A', row(3, "KIVET", 1, "KIVBIZ", "KIV-0000003", {}));
-    insertMovement(db, u'B', row(1, "BEVET", 2, "RKBIZ", "RAK-0000001", warehouseNamed(u'A')));
+    insertProduct(db, {{"MEGN", "Anya"}, {"CIKKSZ", "AN-1"}, {"GYART", "Anyagyár"}, {"ME", "db"}, {"AKTK", 1.0}, {neighbourStock, 1.0}});
+    csavar.insert({{"MEGN", product}, {"CIKKSZ", "CS-1"}, {"GYART", "Csavargyár"}, {"ME", "db"}});
+    insertProduct(db, csavar);
+    insertProduct(db, {{"MEGN", "Dugó"}, {"CIKKSZ", "DU-1"}, {"GYART", "Dugógyár"}, {"ME", "db"}, {"AKTK", 1.0}, {neighbourStock, 1.0}});
+}
+
+// Csavar holds 10 in A (last item 3) and 5 in B (last item 1). In A: a transfer of 2 to B (1),
+// a receipt of 4 (2), an issue of 1 (3); in B the transfer's receiving row (1).
+void seed(TestDatabase& db)
+{
+    seedProducts(db, {{"AKTK", 15.0}, {"KESZLA", 10.0}, {"TTSZA", 3.0}, {"KESZLB", 5.0}, {"TTSZB", 1.0}}, "KESZLA");
+    insertMovement(db, u'A', movementOfCsavar(1, "KIVET", 2, "RKBIZ", "RAK-0000001", warehouseNamed(u'B')));
+    insertMovement(db, u'A', movementOfCsavar(2, "BEVET", 4, "BEVBIZ", "BEV-0000002"));
+    insertMovement(db, u'A', movementOfCsavar(3, "KIVET", 1, "KIVBIZ", "KIV-0000003"));
+    insertMovement(db, u'B', movementOfCsavar(1, "BEVET", 2, "RKBIZ", "RAK-0000001", warehouseNamed(u'A')));
     countersFromRows(db);
 }
 
@@ -279,25 +288,15 @@ struct LostCommit {
 
 // Csavar holds 4 in A (last item 1) and 6 in C (last item 3), 10 in all. In C: a receipt of 6
 // (1), an issue of 1 (2) and the receiving row of a transfer of 6 from A (3), whose issuing row
-// is A's (1). Anya before it and Dugó after it, each in C too, so that the cursor has a
-// neighbour to go to when Csavar leaves a filtered view.
+// is A's (1). Anya and Dugó hold some in C, so that the cursor has a neighbour to go to when
+// Csavar leaves a filtered view.
 void seedForDocuments(TestDatabase& db)
 {
-    seedWarehouses(db);
-    insertProduct(db, {{"MEGN", "Anya"}, {"CIKKSZ", "AN-1"}, {"GYART", "Anyagyár"}, {"ME", "db"}, {"AKTK", 1.0}, {"KESZLC", 1.0}});
-    insertProduct(db, {{"MEGN", product}, {"CIKKSZ", "CS-1"}, {"GYART", "Csavargyár"}, {"ME", "db"}, {"AKTK", 10.0},
-                       {"KESZLA", 4.0}, {"TTSZA", 1.0}, {"KESZLC", 6.0}, {"TTSZC", 3.0}});
-    insertProduct(db, {{"MEGN", "Dugó"}, {"CIKKSZ", "DU-1"}, {"GYART", "Dugógyár"}, {"ME", "db"}, {"AKTK", 1.0}, {"KESZLC", 1.0}});
-    const auto row = [](double item, const char* column, const char* documentColumn, const char* number, const QString& other) {
-        return QVariantMap{{"MEGN", product},   {"TTSZ", item},   {"DAT", "2026.12.01"}, {"KESZLE", 0.0},
-                           {"KESZL", 0.0},      {"BEVET", 0.0},   {"KIVET", 0.0},        {column, item == 2 ? 1.0 : 6.0},
-                           {"BEVBIZ", ""},      {"KIVBIZ", ""},   {"RKBIZ", ""},         {documentColumn, number},
-                           {"CRNEV", other},    {"STORNO", 0},    {"STORNOT", 0},        {"BIZNYOMT", 0}};
-    };
-    insertMovement(db, u'C', row(1, "BEVET", "BEVBIZ", "BEV-0000001", {}));
-    insertMovement(db, u'C', row(2, "KIVET", "KIVBIZ", "KIV-0000002", {}));
-    insertMovement(db, u'C', row(3, "BEVET", "RKBIZ", "RAK-0000001", warehouseNamed(u'A')));
-    insertMovement(db, u'A', row(1, "KIVET", "RKBIZ", "RAK-0000001", warehouseNamed(u'C')));
+    seedProducts(db, {{"AKTK", 10.0}, {"KESZLA", 4.0}, {"TTSZA", 1.0}, {"KESZLC", 6.0}, {"TTSZC", 3.0}}, "KESZLC");
+    insertMovement(db, u'C', movementOfCsavar(1, "BEVET", 6, "BEVBIZ", "BEV-0000001"));
+    insertMovement(db, u'C', movementOfCsavar(2, "KIVET", 1, "KIVBIZ", "KIV-0000002"));
+    insertMovement(db, u'C', movementOfCsavar(3, "BEVET", 6, "RKBIZ", "RAK-0000001", warehouseNamed(u'A')));
+    insertMovement(db, u'A', movementOfCsavar(1, "KIVET", 6, "RKBIZ", "RAK-0000001", warehouseNamed(u'C')));
     countersFromRows(db);
 }
 
