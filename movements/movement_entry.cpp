@@ -189,6 +189,10 @@ void MovementEntryDialog::hideEvent(QHideEvent* event)
 
 void MovementEntryDialog::done(int result)
 {
+    vem::ui::runGuarded(this, [this] {
+        if (m_pending.isPending())
+            m_pending.settleOnClose(module());
+    });
     vem::ui::runGuarded(this, [this] { picker->releaseHeld(); });
     FormDialog::done(result);
 }
@@ -270,6 +274,21 @@ bool MovementEntryDialog::book(const std::function<void()>& booking)
     }
 }
 
+bool MovementEntryDialog::earlierStoreSettled()
+{
+    std::function<void()> stored;
+    try {
+        stored = m_pending.settle(module());
+    } catch (const vem::data::BookingError& e) {
+        vem::ui::ShowMessageBox(e.caption(), e.message());
+        return true;
+    }
+    if (!stored)
+        return false;
+    stored();
+    return true;
+}
+
 void MovementEntryDialog::productHeldAgain()
 {
     picker->Edit12->setText(heldStockText(currentSlot()));
@@ -280,15 +299,22 @@ QString MovementEntryDialog::heldStockText(QChar slot) const
     return vem::text::formatNumber(picker->products().asFloat(QStringLiteral("KESZL") + slot));
 }
 
-void MovementEntryDialog::afterBooking(qint64 itemNumber, const QString& documentNumber, const QString& question,
-                                       QChar slot, const std::function<void()>& offerDocument)
+void MovementEntryDialog::afterBooking(const vem::data::BookedRow& row, const QString& documentNumber,
+                                       const QString& question, const std::function<void()>& offerDocument)
 {
-    Edit10->setText(QString::number(itemNumber));
-    Edit13->setText(documentNumber);
-    picker->writeCount();
-    if (vem::ui::AskYesNoBox(question)) {
-        offerDocument();
-        vem::data::SetDocumentPrinted(module(), slot, picker->Edit6->text().trimmed(), itemNumber);
+    try {
+        Edit10->setText(QString::number(row.TTSZ));
+        Edit13->setText(documentNumber);
+        picker->writeCount();
+        if (vem::ui::AskYesNoBox(question)) {
+            offerDocument();
+            vem::data::SetDocumentPrinted(module(), row);
+        }
+    } catch (...) {
+        // Booked all the same: the dialog is reset first, so that "Tárol" cannot book the entry
+        // again, and the failure is reported after.
+        vem::ui::runGuarded(this, [this] { picker->discard(); });
+        throw;
     }
     // Ready for the next entry; the count stays as written above.
     picker->discard();

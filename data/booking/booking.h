@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QChar>
+#include <QHash>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
@@ -74,6 +75,17 @@ struct MovementRow {
 //! The three kinds of movement an entry dialog books; each has its own wording and prefix.
 enum class MovementKind { Receipt, Issue, Transfer };
 
+//! What tells a booked movement row from every other: its slot, MEGN, TTSZ and its document
+//! column (BEVBIZ, KIVBIZ or RKBIZ) holding its document number as stored. MEGN and TTSZ alone
+//! repeat when two products book under one trimmed name, or a product is entered again.
+struct BookedRow {
+    QChar slot;
+    QString MEGN;
+    qint64 TTSZ = 0;
+    QString documentColumn;
+    QString documentNumber;
+};
+
 //! A booking stopped by a rule. `caption` and `message` are what the dialog shows (ShowMessageBox);
 //! `lookupCaption` is set when a database error made a lookup fail: the dialog shows "Hiba
 //! történt !!!" under it (ShowDatabaseErrorBox) before the message itself.
@@ -102,6 +114,7 @@ public:
         NoQuantity,              //!< a transfer row with neither BEVET nor KIVET above 0
         SourceWarehouseNotFound, //!< a transfer's source warehouse is gone, renamed or holds another slot
         RowChanged,              //!< the rows read again differ from what the dialog shows
+        BookingInDoubt,          //!< an earlier booking may be stored and the server cannot be asked (see PendingBooking)
     };
     BookingError(Kind kind, QString caption, QString message, QString lookupCaption = {},
                  std::optional<double> storedStock = std::nullopt);
@@ -194,10 +207,21 @@ qint64 lockDocumentCounter(vem::db::PooledConnection& unit, QChar slot);
 //! The warehouse's prefix for `kind`, "-" and its slot's next number from its counter, locked in
 //! the unit of work in progress.
 QString NextDocumentNumber(TDataModule2& data, const WarehouseRow& warehouse, MovementKind kind);
+//! The product row's columns but the pictures, as the table object's texts give them (numbers in
+//! the general number text, flags "True"/"False", NULL empty), by column name.
+using ProductTexts = QHash<QString, QString>;
+//! The product row in edit state as its post writes it, read before the post: a post that takes
+//! the row out of a filtered view leaves the cursor on another product.
+struct PostedProduct {
+    ProductTexts texts;
+    double AKTK = 0;
+};
+PostedProduct postedProduct(const vem::db::Table& product);
 //! On the product row in edit state: AKTK += `totalChange`, the slot's item number column :=
 //! `itemNumber`, its stock column += `stockChange`; posts. Gives the stock column's value
-//! before the change.
-double UpdateProductStock(TDataModule2& data, QChar slot, double stockChange, double totalChange, qint64 itemNumber);
+//! before the change; `posted`, when given, gets the row as posted.
+double UpdateProductStock(TDataModule2& data, QChar slot, double stockChange, double totalChange, qint64 itemNumber,
+                          PostedProduct* posted = nullptr);
 //! The highest document number the counter can hold: it is kept in a FLOAT column.
 constexpr qint64 documentCounterLimit = 16777216;
 //! Raises the slot's document counter and inserts `row` with all its columns into the slot's
@@ -206,9 +230,9 @@ void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row);
 //! The same in a unit that has locked the slot's counter already (lockDocumentCounter) and read
 //! `lastNumber` from it: the counter is not locked a second time.
 void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row, qint64 lastNumber);
-//! Sets BIZNYOMT on the movement row of `productName` and `itemNumber` in its own short
-//! transaction, and makes it the current row of the slot's table object.
-void SetDocumentPrinted(TDataModule2& data, QChar slot, const QString& productName, qint64 itemNumber);
+//! Sets BIZNYOMT on the booked row `row` in its own short transaction, and makes it the current
+//! row of its slot's table object. Nothing when no row holds it.
+void SetDocumentPrinted(TDataModule2& data, const BookedRow& row);
 
 // ---- whole bookings ----
 
@@ -218,6 +242,8 @@ struct BookingResult {
     double stockBefore = 0; //!< the slot's stock as locked, before the movement
     double stockAfter = 0;  //!< the slot's stock after it
     double totalStock = 0;  //!< the product's AKTK after it
+    BookedRow row;          //!< the movement row written
+    ProductTexts product;   //!< the product row as posted, what the document prints
 };
 
 //! What the entry dialog typed; which of the amounts a movement writes depends on its kind.
@@ -273,8 +299,9 @@ void HoldProductByCode(TDataModule2& data, const QString& code);
 // longer held unless the refusal came before the unit), DbError (the same; also a connection
 // lost on the way) or SilentAbort (a retry question answered no). A connection lost during
 // the commit itself is resolved on a new connection by looking for the issuing row: found, the
-// booking returns its result as if the commit had answered; not found, the DbError is thrown.
-// Either way a second store books once.
+// booking returns its result as if the commit had answered; not found, the DbError is thrown;
+// the server out of reach, CommitInDoubt, which the dialog keeps (commit_recovery.h). Either
+// way a second store books once.
 
 //! Books a receipt into the warehouse `warehouseName` of `slot`: the stock rises by the
 //! quantity, the row carries BEVET, AR, EGYSAR and the BBIZETAG document number.
