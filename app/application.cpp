@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace vem::app {
@@ -21,6 +22,9 @@ void setUpApplication(QApplication& qapp)
 {
     qapp.setApplicationName(QStringLiteral("vemsor"));
     vem::ui::setApplicationTitle(QStringLiteral("Vemsor"));
+    // Qt's own widgets (calendars, date pickers) and the about box's grouped numbers speak
+    // Hungarian whatever the environment's locale; stored texts never go through the locale.
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     auto* qtTexts = new QTranslator(&qapp);
     if (qtTexts->load(QStringLiteral("qtbase_hu"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         qapp.installTranslator(qtTexts);

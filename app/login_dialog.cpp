@@ -168,7 +168,7 @@ void TForm125::BitBtn1Click()
     };
     for (const auto& r : required) {
         if (r.edit->text().isEmpty()) {
-            ShowWarningBox(QString::fromUtf8(r.notice));
+            ShowWarningBox(QString::fromUtf8(r.notice), r.edit);
             return;
         }
     }

@@ -36,8 +36,8 @@ public:
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
 
-    //! True once the dialog was left other than by a completed login ("Befejezés", Escape,
-    //! the window closed): the application is ending.
+    //! True once the dialog was left other than by a completed login ("Befejezés", the window
+    //! closed): the application is ending.
     bool ended() const { return m_ended; }
 
     void FormShow() override;

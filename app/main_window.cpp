@@ -190,7 +190,7 @@ void TForm1::Timer1Timer()
 bool TForm1::FormShow()
 {
     Timer1Timer();
-    // Anything but a completed login (the "Befejezés" button, Escape, a closed window) ends the
+    // Anything but a completed login (the "Befejezés" button, a closed window) ends the
     // application before a table is opened.
     if (vem::ui::showModal(m_login) != QDialog::Accepted)
         return false;

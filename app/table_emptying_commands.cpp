@@ -34,9 +34,9 @@ void deleteAllRows(vem::data::TDataModule2& data, const EmptiedTable& target)
         vem::ui::ShowWarningBox(target.refusal);
         return;
     }
-    if (!vem::ui::AskYesNoBox(target.questionHead + QString::number(count) +
-                                  QStringLiteral(" rekord van.  Biztosan törli az összes adatot ?"),
-                              target.caption))
+    if (!vem::ui::AskDeleteYesNoBox(target.questionHead + QString::number(count) +
+                                        QStringLiteral(" rekord van.  Biztosan törli az összes adatot ?"),
+                                    target.caption))
         return;
     {
         vem::ui::CursorGuard wait(vem::ui::CursorShape::SqlWait);

@@ -11,7 +11,6 @@
 #include "platform/ui/exceptions.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,16 +110,6 @@ void CodeTableDialog::bind()
         throw std::logic_error("no table object or data source for " + m_params.objectName.toStdString());
     DBNavigator1->setDataSource(source);
     DBGrid1->setDataSource(source);
-}
-
-void CodeTableDialog::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not close a code table; the close box (and "Befejezés") do.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void CodeTableDialog::writeCount()

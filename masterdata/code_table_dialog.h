@@ -75,7 +75,6 @@ public:
 
 protected:
     CodeTableDialog(const CodeTableParams& params, QWidget* parent);
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildUi();

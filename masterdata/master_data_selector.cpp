@@ -11,7 +11,6 @@
 #include "platform/ui/modal.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <stdexcept>
 
@@ -105,15 +104,6 @@ void TForm158::BitBtn2Click()
 void TForm158::BitBtn1Click()
 {
     close();
-}
-
-void TForm158::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    FormDialog::keyPressEvent(event);
 }
 
 } // namespace vem::masterdata

@@ -28,10 +28,6 @@ public:
     void BitBtn2Click();
     void BitBtn1Click();
 
-protected:
-    //! Escape does not close the selector.
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void buildUi();
 };

@@ -21,15 +21,6 @@
 
 namespace vem::masterdata {
 
-namespace {
-QString withoutTrailingBlanks(QString text)
-{
-    while (!text.isEmpty() && text.back() == u' ')
-        text.chop(1);
-    return text;
-}
-} // namespace
-
 PartnerAddDialog::PartnerAddDialog(const PartnerTable& partner, const QString& objectName, const QString& caption,
                                    QWidget* parent)
     : PartnerDialog(partner, objectName, caption, fieldsClientSize(partner), true, parent)
@@ -195,7 +186,7 @@ std::optional<QString> PartnerAddDialog::storedText(const PartnerField& field) c
             return typed;
         std::optional<QString> value = field.check(typed);
         if (!value)
-            vem::ui::ShowErrorBox(field.checkMessage);
+            vem::ui::ShowErrorBox(field.checkMessage, input);
         return value;
     }
     case FieldInput::Country: {
@@ -210,24 +201,28 @@ std::optional<QString> PartnerAddDialog::storedText(const PartnerField& field) c
     return QString();
 }
 
-bool PartnerAddDialog::nameAccepted()
+bool PartnerAddDialog::nameAccepted(NameStoreLock& lock)
 {
     const PartnerTexts& texts = partnerTable().texts;
     const QString name = static_cast<QLineEdit*>(m_inputs.value(partnerTable().nameField().column))->text();
-    bool taken = false;
+    std::optional<QString> stored;
     try {
+        if (!lock.take(texts.lookupCaption))
+            return false;
         vem::ui::CursorGuard wait(vem::ui::CursorShape::SqlWait);
-        taken = valueStored(table()->connection(), partnerTable().nameValue, name, texts.lookupCaption);
+        stored = lock.stored(name, texts.lookupCaption);
     } catch (const vem::db::DbError&) {
         // Not knowing whether the name is free stops the store.
+        lock.release();
         vem::ui::ShowDatabaseErrorBox(texts.lookupCaption);
         return false;
     }
-    if (!taken)
+    if (!stored)
         return true;
-    vem::ui::ShowErrorBox(texts.nameStored);
+    lock.release();
+    vem::ui::ShowErrorBox(texts.nameStored, m_inputs.value(partnerTable().nameField().column));
     // On the stored row, when the table object shows it.
-    table()->locate(partnerTable().nameField().column, withoutTrailingBlanks(name));
+    table()->locate(partnerTable().nameField().column, *stored);
     return false;
 }
 
@@ -235,7 +230,7 @@ void PartnerAddDialog::BitBtn2Click()
 {
     const PartnerTable& partner = partnerTable();
     if (static_cast<QLineEdit*>(m_inputs.value(partner.nameField().column))->text().trimmed().isEmpty()) {
-        vem::ui::ShowWarningBox(partner.texts.nameRequired);
+        vem::ui::ShowWarningBox(partner.texts.nameRequired, m_inputs.value(partner.nameField().column));
         return;
     }
     QList<std::pair<QString, QString>> values;
@@ -245,7 +240,9 @@ void PartnerAddDialog::BitBtn2Click()
             return;
         values.append({f.column, *value});
     }
-    if (!nameAccepted())
+    // The test and the post under one lock: no other workstation stores the name in between.
+    NameStoreLock lock(table()->connection(), partner.nameValue);
+    if (!nameAccepted(lock))
         return;
 
     vem::db::Table& t = *table();
@@ -261,6 +258,7 @@ void PartnerAddDialog::BitBtn2Click()
             t.cancel();
         throw;
     }
+    lock.release();
     t.refresh();
     writeCount();
     clearInputs();

@@ -39,8 +39,9 @@ private:
     void clearInputs();
     //! The text of a column's input as it is stored; nothing when its check refuses it (told).
     std::optional<QString> storedText(const PartnerField& field) const;
-    //! The name is given and no row holds it; otherwise told.
-    bool nameAccepted();
+    //! No row holds the name, tested under `lock`, which stays held when it is free; otherwise
+    //! told with the lock given up.
+    bool nameAccepted(NameStoreLock& lock);
     void setText(const QString& column, const QString& text);
 
     QHash<QString, QWidget*> m_inputs;

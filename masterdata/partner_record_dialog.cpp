@@ -2,6 +2,7 @@
 #include "masterdata/partner_record_dialog.h"
 
 #include "data/module/data_module.h"
+#include "masterdata/modify_navigation.h"
 #include "masterdata/navigator_hints.h"
 #include "masterdata/record_store.h"
 #include "platform/db/table.h"
@@ -145,18 +146,10 @@ bool PartnerRecordDialog::DBNavigator1BeforeAction(DbNavigator::Action action)
 
 bool PartnerRecordDialog::modifyBeforeAction(DbNavigator::Action action)
 {
-    vem::db::Table& t = *table();
-    if (action == DbNavigator::Action::Refresh) {
-        t.refresh();
-        writeCount();
-    }
-    if (!t.isEmpty())
-        return true;
-    Label2->setText(QStringLiteral("0"));
-    vem::ui::ShowWarningBox(partnerTable().texts.emptyTable);
-    if (editing(t))
-        t.cancel();
-    return false;
+    return modifyDialogBeforeAction(*table(), action, [this] { writeCount(); }, [this] {
+        Label2->setText(QStringLiteral("0"));
+        vem::ui::ShowWarningBox(partnerTable().texts.emptyTable);
+    });
 }
 
 bool PartnerRecordDialog::deleteBeforeAction(DbNavigator::Action action)
@@ -184,6 +177,10 @@ void PartnerRecordDialog::speedButtonClick(const PartnerSpeedButton& button)
         refuseEmptyTable();
         return;
     }
+    // What was typed goes into the row first: the dialog's post, or its locate back after a
+    // refusal, ends the edit and would show the stored value again.
+    if (!forms::FieldLink::updateRecord(m_source))
+        return;
     openForm(button.form);
 }
 

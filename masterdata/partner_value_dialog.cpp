@@ -85,31 +85,35 @@ void PartnerValueDialog::BitBtn3Click()
     showOldValue();
 }
 
-std::optional<QString> PartnerValueDialog::acceptedValue()
+std::optional<QString> PartnerValueDialog::acceptedValue(NameStoreLock& lock)
 {
     const auto* masked = qobject_cast<vem::forms::MaskEdit*>(editor);
     const QString typed = masked ? masked->text() : editor->text();
     if (!isName()) {
         std::optional<QString> value = m_field.check ? m_field.check(typed) : std::optional<QString>(typed);
         if (!value)
-            vem::ui::ShowErrorBox(m_field.checkMessage);
+            vem::ui::ShowErrorBox(m_field.checkMessage, editor);
         return value;
     }
     const PartnerTexts& texts = partnerTable().texts;
     if (typed.trimmed().isEmpty()) {
-        vem::ui::ShowWarningBox(texts.nameRequired);
+        vem::ui::ShowWarningBox(texts.nameRequired, editor);
         return std::nullopt;
     }
     // Every stored name counts, the current row's too: an unchanged name is refused.
     try {
-        if (!valueStored(table()->connection(), partnerTable().nameValue, typed, texts.changeCaption))
+        if (!lock.take(texts.changeCaption))
+            return std::nullopt;
+        if (!lock.stored(typed, texts.changeCaption))
             return typed;
     } catch (const vem::db::DbError&) {
         // Not knowing whether the name is free stops the rename.
+        lock.release();
         vem::ui::ShowDatabaseErrorBox(texts.changeCaption);
         return std::nullopt;
     }
-    vem::ui::ShowErrorBox(texts.nameStoredRename);
+    lock.release();
+    vem::ui::ShowErrorBox(texts.nameStoredRename, editor);
     try {
         table()->locate(m_params.column, m_oldValue);
     } catch (const vem::db::DbError&) {
@@ -120,7 +124,9 @@ std::optional<QString> PartnerValueDialog::acceptedValue()
 
 void PartnerValueDialog::BitBtn2Click()
 {
-    const std::optional<QString> value = acceptedValue();
+    // A name's test and its post under one lock: no other workstation stores it in between.
+    NameStoreLock lock(table()->connection(), partnerTable().nameValue);
+    const std::optional<QString> value = acceptedValue(lock);
     if (!value)
         return;
     vem::db::Table& t = *table();

@@ -489,24 +489,29 @@ void TForm24::rls1Click()
     DBImage1->clearPicture();
 }
 
-bool TForm24::inputsAccepted()
+bool TForm24::inputsAccepted(NameStoreLock& lock)
 {
     const QString name = Edit1->text().trimmed();
     if (name.isEmpty()) {
-        vem::ui::ShowWarningBox(QStringLiteral("Termék nevének megadása kötelező !!!"));
+        vem::ui::ShowWarningBox(QStringLiteral("Termék nevének megadása kötelező !!!"), Edit1);
         return false;
     }
+    // Every stored name counts, trimmed as bookings store it.
     bool taken = false;
     try {
+        if (!lock.take(lookupCaption))
+            return false;
         vem::ui::CursorGuard wait(vem::ui::CursorShape::SqlWait);
-        taken = productNameTaken(products().connection(), name, lookupCaption);
+        taken = lock.stored(name, lookupCaption).has_value();
     } catch (const vem::db::DbError&) {
         // Not knowing whether the name is free stops the store.
+        lock.release();
         vem::ui::ShowDatabaseErrorBox(lookupCaption);
         return false;
     }
     if (taken) {
-        vem::ui::ShowErrorBox(QStringLiteral("Már szerepel ilyen nevű termék az adatbázisban !!!"));
+        lock.release();
+        vem::ui::ShowErrorBox(QStringLiteral("Már szerepel ilyen nevű termék az adatbázisban !!!"), Edit1);
         return false;
     }
     const struct {
@@ -521,7 +526,8 @@ bool TForm24::inputsAccepted()
     };
     for (const auto& n : numbers)
         if (!numberText(n.edit->text().trimmed(), n.comma)) {
-            vem::ui::ShowErrorBox(QString::fromUtf8(n.message));
+            lock.release();
+            vem::ui::ShowErrorBox(QString::fromUtf8(n.message), n.edit);
             return false;
         }
     return true;
@@ -586,10 +592,13 @@ void TForm24::storeProduct()
 
 void TForm24::BitBtn2Click()
 {
-    if (!inputsAccepted())
+    // The name's test and the post under one lock: no other workstation stores it in between.
+    NameStoreLock lock(products().connection(), StoredValue::ProductName);
+    if (!inputsAccepted(lock))
         return;
     const QString stored = Edit1->text().trimmed();
     storeProduct();
+    lock.release();
     // Cleared for the next product; the group lists and the picture's modes stay.
     clearInputs();
     Edit1->setFocus();

@@ -39,6 +39,8 @@ class MaskEdit;
 
 namespace vem::masterdata {
 
+class NameStoreLock;
+
 //! Readies the receipt dialog `receipt` for the product row current in `products`: its picker
 //! reset and then disabled, its product fields filled, the stock shown for warehouse slot `slot`.
 //! Controls are reached by name; one the dialog does not have is passed over.
@@ -129,8 +131,9 @@ private:
     //! Every input emptied as at show; the group lists and the picture's modes stay.
     void clearInputs();
     void fillGroupLists();
-    //! The store's checks; false when one refused (its message shown).
-    bool inputsAccepted();
+    //! The store's checks, the name's under `lock`, which stays held when they pass; false when
+    //! one refused (its message shown, the lock given up).
+    bool inputsAccepted(NameStoreLock& lock);
     void storeProduct();
     void immediateReceipt(const QString& storedName);
     void setPictureModes(bool centered, bool stretched);

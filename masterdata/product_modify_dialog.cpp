@@ -1,6 +1,7 @@
 // TForm25: changing the stored products' data.
 #include "masterdata/product_modify_dialog.h"
 
+#include "masterdata/modify_navigation.h"
 #include "masterdata/product_layout.h"
 #include "masterdata/product_store.h"
 #include "masterdata/scanner_dialog.h"
@@ -75,17 +76,7 @@ TForm25::TForm25(QWidget* parent) : ProductRecordDialog(modifyParams, parent)
 
 bool TForm25::DBNavigator1BeforeAction(DbNavigator::Action action)
 {
-    vem::db::Table& t = *products();
-    if (action == DbNavigator::Action::Refresh) {
-        t.refresh();
-        writeCount();
-    }
-    if (!t.isEmpty())
-        return true;
-    refuseEmptyTable();
-    if (editing(t))
-        t.cancel();
-    return false;
+    return modifyDialogBeforeAction(*products(), action, [this] { writeCount(); }, [this] { refuseEmptyTable(); });
 }
 
 void TForm25::FormShow()
@@ -129,6 +120,10 @@ void TForm25::SpeedButton2Click()
         Label2->setText(QStringLiteral("0"));
         return;
     }
+    // What was typed goes into the row first: the rename's post, or its locate back after a
+    // refusal, ends the edit and would show the stored value again.
+    if (!forms::FieldLink::updateRecord(source()))
+        return;
     openModal(QStringLiteral("Form26"));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/forms/db_image.h"
 #include "platform/forms/picture_file_dialog.h"
 #include "platform/imaging/picture.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/modal.h"
 
 #include <QAction>
@@ -71,8 +72,13 @@ void loadPictureFromFile(QWidget* parent, vem::forms::DbImage& image, const Pict
     if (path.isEmpty())
         return;
     const vem::imaging::LoadedPicture loaded = vem::imaging::loadPictureFile(path, image.size());
-    if (loaded.ignored)
+    if (loaded.ignored) {
+        // Chosen through "Minden állomány (*.*)": a word rather than a silent nothing.
+        vem::ui::ShowMessageBox(QStringLiteral("Fotó"),
+                                QStringLiteral("Ez az állomány nem tölthető be: csak BMP, JPG, JPEG, TIF és TIFF fotó "
+                                               "tölthető be !"));
         return;
+    }
     if (!loaded.error.isEmpty())
         throw std::runtime_error(loaded.error.toStdString()); // shown with its own text; the picture stays
     // A TIFF file that could not be read leaves the area empty.

@@ -39,7 +39,8 @@ QString choosePictureFile(QWidget* parent);
 
 //! "Betöltés fájlból": the file `chooser` gives (empty chooser: the open dialog) read into
 //! `image`, scaled down when it does not fit. A bound image puts its row into edit state first.
-//! No file or another extension changes nothing; a TIFF that cannot be read empties the
+//! No file changes nothing; a file of another extension changes nothing and says so under
+//! "Fotó"; a TIFF that cannot be read empties the
 //! picture; a BMP or JPEG that cannot be read throws its error text and keeps the picture.
 void loadPictureFromFile(QWidget* parent, vem::forms::DbImage& image, const PictureFileChooser& chooser);
 

@@ -3,6 +3,7 @@
 
 #include "data/module/data_module.h"
 #include "masterdata/product_store.h"
+#include "masterdata/record_store.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
@@ -66,26 +67,30 @@ void TForm26::BitBtn3Click()
     Edit1->setText(m_oldName);
 }
 
-bool TForm26::nameAccepted(const QString& name)
+bool TForm26::nameAccepted(const QString& name, NameStoreLock& lock)
 {
     if (name.trimmed().isEmpty()) {
-        vem::ui::ShowWarningBox(QStringLiteral("Termék nevének megadása kötelező !!!"));
+        vem::ui::ShowWarningBox(QStringLiteral("Termék nevének megadása kötelező !!!"), Edit1);
         return false;
     }
     // Every stored name counts, whatever the shared table shows, the product's own too: an
-    // unchanged name is refused like another's.
+    // unchanged name is refused like another's. Names compare trimmed, as bookings store them.
     bool taken = false;
     try {
+        if (!lock.take(changeCaption))
+            return false;
         vem::ui::CursorGuard wait(vem::ui::CursorShape::SqlWait);
-        taken = productNameTaken(m_products->connection(), name, changeCaption);
+        taken = lock.stored(name, changeCaption).has_value();
     } catch (const vem::db::DbError&) {
         // Not knowing whether the name is free stops the rename.
+        lock.release();
         vem::ui::ShowDatabaseErrorBox(changeCaption);
         return false;
     }
     if (!taken)
         return true;
-    vem::ui::ShowErrorBox(QStringLiteral("Már szerepel ilyen nevű termék az adatállományban !!!"));
+    lock.release();
+    vem::ui::ShowErrorBox(QStringLiteral("Már szerepel ilyen nevű termék az adatállományban !!!"), Edit1);
     try {
         m_products->locate(u"MEGN", m_oldName);
     } catch (const vem::db::DbError&) {
@@ -98,7 +103,9 @@ void TForm26::BitBtn2Click()
 {
     // Stored as typed: leading blanks stay (the column keeps no trailing ones).
     const QString name = Edit1->text();
-    if (!nameAccepted(name))
+    // The test and the post under one lock: no other workstation stores the name in between.
+    NameStoreLock lock(m_products->connection(), StoredValue::ProductName);
+    if (!nameAccepted(name, lock))
         return;
     vem::db::Table& t = *m_products;
     // A change pending in the modify dialog goes with the new name.

@@ -15,6 +15,8 @@ class Table;
 
 namespace vem::masterdata {
 
+class NameStoreLock;
+
 class TForm26 : public vem::ui::FormDialog, public vem::ui::Bindable {
     Q_OBJECT
 public:
@@ -34,8 +36,9 @@ public:
     void BitBtn3Click();
 
 private:
-    //! The name typed when it may be stored; otherwise its refusal told and nothing.
-    bool nameAccepted(const QString& name);
+    //! The name typed may be stored: tested under `lock`, which stays held then; otherwise its
+    //! refusal told with the lock given up.
+    bool nameAccepted(const QString& name, NameStoreLock& lock);
 
     vem::db::Table* m_products = nullptr;
     QString m_oldName;

@@ -32,11 +32,6 @@ QString productCodeText(qint64 n)
     return QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0'));
 }
 
-bool productNameTaken(vem::db::Connection& connection, const QString& name, const QString& step)
-{
-    return valueStored(connection, StoredValue::ProductName, name, step);
-}
-
 bool productCodeTaken(vem::db::Connection& connection, const QString& code, const QString& step)
 {
     return valueStored(connection, StoredValue::ProductCode, code, step);

@@ -1,4 +1,4 @@
-// What the product dialogs share when they store a product: the server's tests of a name or a
+// What the product dialogs share when they store a product: the server's test of a
 // code, the code generator, and the item numbers a product's name continues.
 #pragma once
 
@@ -18,11 +18,9 @@ constexpr qint64 productCodeBound = 1410065407;
 //! `n` as a product code: ten decimal digits, zeros on the left ("0000000042").
 QString productCodeText(qint64 n);
 
-//! True when a product on the server carries `name` in MEGN: the whole table, whatever the shared
-//! table object shows; letter case and accents count, trailing blanks do not. Throws DbError
-//! with `step` as its step.
-bool productNameTaken(vem::db::Connection& connection, const QString& name, const QString& step = {});
-//! The same for a code in KODSZ.
+//! True when a product on the server carries `code` in KODSZ: the whole table, whatever the
+//! shared table object shows; letter case counts, blanks around it do not (valueStored). Throws
+//! DbError with `step` as its step.
 bool productCodeTaken(vem::db::Connection& connection, const QString& code, const QString& step = {});
 
 //! A new product code: ten digits that no product carries in KODSZ on the server, drawn by

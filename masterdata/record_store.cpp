@@ -2,7 +2,11 @@
 #include "masterdata/record_store.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/db/table.h"
+#include "platform/db/trimmed_match.h"
+#include "platform/ui/cursor_guard.h"
+#include "platform/ui/messages.h"
 
 #include <QPlainTextEdit>
 #include <QSqlQuery>
@@ -29,15 +33,66 @@ TableColumn tableColumn(StoredValue column)
 }
 } // namespace
 
-bool valueStored(vem::db::Connection& connection, StoredValue column, const QString& value, const QString& step)
+std::optional<QString> storedValue(vem::db::Connection& connection, StoredValue column, const QString& value,
+                                   const QString& step)
 {
     const TableColumn tc = tableColumn(column);
-    // A binary latin2 comparison: exact, and the PAD SPACE collation leaves trailing blanks out.
-    QSqlQuery q = connection.exec(QStringLiteral("SELECT 1 FROM `%1` WHERE `%2` = CONVERT(? USING latin2) "
-                                                 "COLLATE latin2_bin LIMIT 1")
-                                      .arg(QString::fromLatin1(tc.table), QString::fromLatin1(tc.column)),
-                                  {value}, step);
-    return q.next();
+    const QString name = QString::fromLatin1(tc.column);
+    // Bookings store names trimmed: "  Csavar" and "Csavar" would book under one name.
+    const QString wanted = value.trimmed();
+    QSqlQuery q = connection.exec(QStringLiteral("SELECT `%1` FROM `%2` WHERE ").arg(name, QString::fromLatin1(tc.table))
+                                      + vem::db::trimmedMatchCondition(name),
+                                  {wanted}, step);
+    while (q.next())
+        if (vem::db::sameTrimmed(q.value(0).toString(), wanted))
+            return q.value(0).toString();
+    return std::nullopt;
+}
+
+bool valueStored(vem::db::Connection& connection, StoredValue column, const QString& value, const QString& step)
+{
+    return storedValue(connection, column, value, step).has_value();
+}
+
+NameStoreLock::NameStoreLock(vem::db::Connection& connection, StoredValue column)
+    : m_connection(connection), m_column(column)
+{
+}
+
+QString NameStoreLock::lockName(StoredValue column)
+{
+    return QStringLiteral("names.") + QString::fromLatin1(tableColumn(column).table);
+}
+
+bool NameStoreLock::take(const QString& step)
+{
+    try {
+        vem::ui::CursorGuard wait(vem::ui::CursorShape::SqlWait);
+        if (!m_lockConnection.isValid())
+            m_lockConnection = m_connection.acquire();
+        m_lock.emplace(m_lockConnection, lockName(m_column), step, nameStoreBusyText);
+    } catch (const vem::db::DbError& e) {
+        if (e.number() != vem::db::errors::lockWaitTimeout)
+            throw;
+        vem::ui::ShowWarningBox(nameStoreBusyText);
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> NameStoreLock::stored(const QString& value, const QString& step)
+{
+    std::optional<QString> found = storedValue(m_connection, m_column, value, step);
+    // A copy: the hook may replace itself.
+    if (const std::function<void()> hook = betweenTestAndPost; !found && m_lock && hook)
+        hook();
+    return found;
+}
+
+void NameStoreLock::release()
+{
+    m_lock.reset();
+    m_lockConnection = {};
 }
 
 ShownRow::ShownRow(const vem::db::Table& table) : m_hadRow(!table.isEmpty())

@@ -1,15 +1,18 @@
 // What the master-data dialogs share when they store or delete a record: the server's test
-// whether a name or code is stored already, the row a delete dialog shows, and a memo's text as
-// it goes into its column.
+// whether a name or code is stored already and the lock it is stored under, the row a delete
+// dialog shows, and a memo's text as it goes into its column.
 #pragma once
+
+#include "platform/db/named_lock.h"
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
+#include <optional>
 
 class QPlainTextEdit;
 
 namespace vem::db {
-class Connection;
 class Table;
 } // namespace vem::db
 
@@ -18,11 +21,48 @@ namespace vem::masterdata {
 //! The columns whose values are tested for being stored already; each names its table.
 enum class StoredValue { ProductName, ProductCode, ManufacturerName, SupplierName };
 
-//! Whether a row of the column's table holds `value`, asked of the server over the whole table
-//! (no filter or stale rows of a table object hide one): exact, letter case and accents
-//! counting, trailing blanks not (CHAR columns keep none). A database error throws DbError with
-//! `step` as its step.
+//! The value of a row of the column's table that is `value` once both are trimmed (as stored,
+//! blanks included), asked of the server over the whole table (no filter or stale rows of a
+//! table object hide one); letter case and accents count. Nullopt when no row holds it. A
+//! database error throws DbError with `step` as its step.
+std::optional<QString> storedValue(vem::db::Connection& connection, StoredValue column, const QString& value,
+                                   const QString& step);
+//! Whether storedValue finds one.
 bool valueStored(vem::db::Connection& connection, StoredValue column, const QString& value, const QString& step);
+
+//! What a workstation is told when another one stores into the same table for longer than the
+//! lock wait (caption "Figyelem:").
+inline const QString nameStoreBusyText =
+    QStringLiteral("Az adatok most nem tárolhatók (másik felhasználó éppen tárol ebbe az adattáblába) ! Kérem, próbálja újra !");
+
+//! The named server lock under which a dialog tests whether a name is stored already and stores
+//! it, one per table: two workstations storing one name at once go one after the other, so the
+//! second one's test finds the first one's row. Held on a pool connection of its own from take()
+//! until release() or the end of the guard; the post commits inside, so the row is seen as
+//! soon as the lock is free. Given up before every message, so no workstation waits on a box.
+class NameStoreLock {
+public:
+    NameStoreLock(vem::db::Connection& connection, StoredValue column);
+    //! Takes the lock, waiting Connection::lockWaitSeconds for a workstation that holds it; a
+    //! wait that runs out shows nameStoreBusyText (caption "Figyelem:") and gives false. Another
+    //! database error throws DbError with `step` as its step.
+    bool take(const QString& step);
+    //! storedValue under the lock. A value found free stays free until the lock is given up:
+    //! betweenTestAndPost runs then.
+    std::optional<QString> stored(const QString& value, const QString& step);
+    void release();
+
+    //! The lock's name (NamedLock scopes it to the database).
+    static QString lockName(StoredValue column);
+    //! Tests only: runs after a test that found the value free, with the lock held.
+    static inline std::function<void()> betweenTestAndPost;
+
+private:
+    vem::db::Connection& m_connection;
+    StoredValue m_column;
+    vem::db::PooledConnection m_lockConnection;
+    std::optional<vem::db::NamedLock> m_lock;
+};
 
 //! The row a delete dialog shows, by its key values, kept before the refresh that comes before
 //! a delete: the row current after it is deleted only when it is the one the user saw.

@@ -149,7 +149,7 @@ void TForm19::Edit1Exit()
 void TForm19::BitBtn2Click()
 {
     if (Edit1->text().trimmed().isEmpty()) {
-        vem::ui::ShowWarningBox(QStringLiteral("Vemsor név megadása kötelező !!!"));
+        vem::ui::ShowWarningBox(QStringLiteral("Vemsor név megadása kötelező !!!"), Edit1);
         return;
     }
     vem::db::Table& t = *table();

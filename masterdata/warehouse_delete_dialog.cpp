@@ -98,7 +98,7 @@ void TForm23::BitBtn2Click()
                                                 QStringLiteral("warehouse delete"));
         rows = q.next() ? q.value(0).toLongLong() : 0;
     }
-    if (vem::ui::AskYesNoBox(question(rows), QStringLiteral("Vemsor adatok törlése:")))
+    if (vem::ui::AskDeleteYesNoBox(question(rows), QStringLiteral("Vemsor adatok törlése:")))
         runDeletion(code, name);
     refreshAfterDeletion(slot);
 }

@@ -1,7 +1,9 @@
 // TForm20: changing a warehouse's data.
 #include "masterdata/warehouse_modify_dialog.h"
 
+#include "masterdata/modify_navigation.h"
 #include "platform/db/table.h"
+#include "platform/forms/field_link.h"
 #include "platform/forms/hints.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
@@ -43,18 +45,7 @@ void TForm20::refuseEmptyTable()
 
 bool TForm20::DBNavigator1BeforeAction(DbNavigator::Action action)
 {
-    vem::db::Table& t = *table();
-    if (action == DbNavigator::Action::Refresh) {
-        t.refresh();
-        writeCount();
-    }
-    if (t.isEmpty()) {
-        refuseEmptyTable();
-        if (t.state() == vem::db::TableState::Edit || t.state() == vem::db::TableState::Insert)
-            t.cancel();
-        return false;
-    }
-    return true;
+    return modifyDialogBeforeAction(*table(), action, [this] { writeCount(); }, [this] { refuseEmptyTable(); });
 }
 
 void TForm20::SpeedButton1Click()
@@ -65,6 +56,10 @@ void TForm20::SpeedButton1Click()
         Label2->setText(QStringLiteral("0"));
         return;
     }
+    // What was typed goes into the row first: the rename's post, or its locate back after a
+    // refusal, ends the edit and would show the stored value again.
+    if (!forms::FieldLink::updateRecord(DBNavigator1->dataSource()))
+        return;
     openForm(QStringLiteral("Form21"));
 }
 

@@ -75,12 +75,12 @@ void TForm21::BitBtn2Click()
 {
     const QString name = Edit1->text();
     if (name.trimmed().isEmpty()) {
-        vem::ui::ShowWarningBox(QStringLiteral("Vemsor nevének megadása kötelező !!!"));
+        vem::ui::ShowWarningBox(QStringLiteral("Vemsor nevének megadása kötelező !!!"), Edit1);
         return;
     }
     // The row's own name is found too: an unchanged name is refused like another's.
     if (locateName(name)) {
-        vem::ui::ShowErrorBox(QStringLiteral("Már szerepel ilyen nevű vemsor az adatállományban !!!"));
+        vem::ui::ShowErrorBox(QStringLiteral("Már szerepel ilyen nevű vemsor az adatállományban !!!"), Edit1);
         locateName(m_oldName);
         return;
     }

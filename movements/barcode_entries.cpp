@@ -103,11 +103,11 @@ bool TForm174::settingsAccepted()
 {
     const QString targetName = ComboBox2->currentText().trimmed();
     if (targetName.isEmpty()) {
-        vem::ui::ShowWarningBox(QStringLiteral("Cél vemsor nincs kiválasztva !"));
+        vem::ui::ShowWarningBox(QStringLiteral("Cél vemsor nincs kiválasztva !"), ComboBox2);
         return false;
     }
     if (module().workstation().currentWarehouseName().trimmed() == targetName) {
-        vem::ui::ShowErrorBox(QStringLiteral("A cél vemsor nem lehet ugyanaz mint a kiválasztott (forrás) vemsor !!!"));
+        vem::ui::ShowErrorBox(QStringLiteral("A cél vemsor nem lehet ugyanaz mint a kiválasztott (forrás) vemsor !!!"), ComboBox2);
         return false;
     }
     return true;

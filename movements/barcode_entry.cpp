@@ -216,14 +216,14 @@ void BarcodeSetupDialog::BitBtn2Click()
         return;
     const QString typed = MaskEdit1->text().trimmed();
     if (typed == u",") {
-        vem::ui::ShowWarningBox(QString::fromUtf8(m_kind.quantityMissing));
+        vem::ui::ShowWarningBox(QString::fromUtf8(m_kind.quantityMissing), MaskEdit1);
         return;
     }
     // Converted once, here: a text that passes the character check and still is no number
     // ("1,,5") is refused now rather than at every code.
     const std::optional<double> quantity = vem::data::convertAmount(typed);
     if (!quantity) {
-        vem::ui::ShowWarningBox(QString::fromUtf8(m_kind.quantityFormat));
+        vem::ui::ShowWarningBox(QString::fromUtf8(m_kind.quantityFormat), MaskEdit1);
         return;
     }
     // Refused once here rather than at every code, each of which would lock its product first.
@@ -296,14 +296,6 @@ void BarcodeReadingDialog::FormShow()
     Edit1->setFocus(Qt::OtherFocusReason);
 }
 
-void BarcodeReadingDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    FormDialog::keyPressEvent(event);
-}
 
 void BarcodeReadingDialog::hideEvent(QHideEvent* event)
 {
@@ -321,25 +313,52 @@ void BarcodeReadingDialog::releaseHeldProduct()
         products.cancel();
 }
 
-QString BarcodeReadingDialog::book(const vem::data::MovementEntry& entry, const QString& prefix)
+void BarcodeReadingDialog::book(const vem::data::MovementEntry& entry, const QString& prefix)
 {
     vem::data::TDataModule2& dataModule = m_setup->module();
     const vem::data::Workstation& ws = dataModule.workstation();
     const QChar slot = ws.currentSlot();
     const QString warehouse = ws.currentWarehouseName();
     using vem::text::formatNumber;
+    // The line is logged by the booking's own steps after it, kept with a booking in doubt.
     if (m_kind.movement == MovementKind::Transfer) {
-        const vem::data::TransferResult r = vem::data::BookTransfer(dataModule, slot, warehouse, m_setup->target(), entry);
-        return prefix + QStringLiteral(" - Tétel szám forrás vemsor: ") + QString::number(r.source.itemNumber)
-               + QStringLiteral(" - Tétel szám cél vemsorban: ") + QString::number(r.target.itemNumber)
-               + QStringLiteral(" - Új készlet forrás vemsorban: ") + formatNumber(r.source.stockAfter)
-               + QStringLiteral(" - Új készlet cél vemsorban: ") + formatNumber(r.target.stockAfter);
+        const auto logged = [this, prefix](const vem::data::TransferResult& r) {
+            logBooked(prefix + QStringLiteral(" - Tétel szám forrás vemsor: ") + QString::number(r.source.itemNumber)
+                      + QStringLiteral(" - Tétel szám cél vemsorban: ") + QString::number(r.target.itemNumber)
+                      + QStringLiteral(" - Új készlet forrás vemsorban: ") + formatNumber(r.source.stockAfter)
+                      + QStringLiteral(" - Új készlet cél vemsorban: ") + formatNumber(r.target.stockAfter));
+        };
+        logged(m_pending.run([&] { return vem::data::BookTransfer(dataModule, slot, warehouse, m_setup->target(), entry); },
+                             logged));
+        return;
     }
-    const vem::data::BookingResult r = m_kind.movement == MovementKind::Receipt
-                                           ? vem::data::BookReceipt(dataModule, slot, warehouse, entry)
-                                           : vem::data::BookIssue(dataModule, slot, warehouse, entry);
-    return prefix + QStringLiteral(" - Tétel szám: ") + QString::number(r.itemNumber)
-           + QStringLiteral(" - Új készlet a vemsorban: ") + formatNumber(r.stockAfter);
+    const auto logged = [this, prefix](const vem::data::BookingResult& r) {
+        logBooked(prefix + QStringLiteral(" - Tétel szám: ") + QString::number(r.itemNumber)
+                  + QStringLiteral(" - Új készlet a vemsorban: ") + formatNumber(r.stockAfter));
+    };
+    logged(m_pending.run(
+        [&] {
+            return m_kind.movement == MovementKind::Receipt ? vem::data::BookReceipt(dataModule, slot, warehouse, entry)
+                                                             : vem::data::BookIssue(dataModule, slot, warehouse, entry);
+        },
+        logged));
+}
+
+void BarcodeReadingDialog::logBooked(const QString& line)
+{
+    vem::data::TDataModule2& dataModule = m_setup->module();
+    if (vem::db::Table* movements = dataModule.movementTable(dataModule.workstation().currentSlot()))
+        m_setup->showMovementCount(movements->recordCount());
+    m_setup->log(line);
+    Label2->setText(QString::number(++m_bookings));
+    vem::forms::paintNow(Label2);
+}
+
+void BarcodeReadingDialog::done(int result)
+{
+    if (m_setup)
+        vem::ui::runGuarded(this, [this] { m_pending.settleOnClose(m_setup->module()); });
+    FormDialog::done(result);
 }
 
 void BarcodeReadingDialog::Edit1Exit()
@@ -351,6 +370,15 @@ void BarcodeReadingDialog::Edit1Exit()
     vem::db::Table& products = *dataModule.tbl_T_Termek;
     QString prefix;
     try {
+        // The earlier code stored after all: its line, and this code left for the user to read
+        // again when it is another piece.
+        if (const std::function<void()> stored = m_pending.settle(dataModule)) {
+            stored();
+            m_setup->log(QStringLiteral("Kihagyva: az előző kód tárolása megtörtént; ha ez egy másik darab, olvassa be"
+                                        " újra ! - ")
+                         + code);
+            return;
+        }
         vem::data::HoldProductByCode(dataModule, code);
         // The name, the prefix and every stock come from the locked row.
         vem::data::MovementEntry entry;
@@ -360,12 +388,7 @@ void BarcodeReadingDialog::Edit1Exit()
         entry.date = vem::text::todayText();
         entry.otherA = m_setup->note();
         entry.otherAAsTyped = true;
-        const QString line = book(entry, prefix);
-        if (vem::db::Table* movements = dataModule.movementTable(dataModule.workstation().currentSlot()))
-            m_setup->showMovementCount(movements->recordCount());
-        m_setup->log(line);
-        Label2->setText(QString::number(++m_bookings));
-        vem::forms::paintNow(Label2);
+        book(entry, prefix);
     } catch (const BookingError& e) {
         // A refusal before the booking's unit of work leaves the row held.
         releaseHeldProduct();

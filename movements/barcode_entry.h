@@ -5,6 +5,7 @@
 #pragma once
 
 #include "data/booking/booking.h"
+#include "data/booking/commit_recovery.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/form_registry.h"
 
@@ -139,25 +140,30 @@ public:
     //! Books or refuses the code in Edit1, as typed: the product held by its code, the movement
     //! booked on its locked row, the log line and both counts painted; a refusal is a log line.
     //! The edit empties and takes the focus again after it, whatever happened (see ReaderEdit).
+    //! A booking of an earlier code whose commit is in doubt is settled first: stored, its line
+    //! is logged and this code skipped with a line saying so; not to be asked, refused.
     void Edit1Exit();
+    //! A booking in doubt is settled first (see PendingBooking::settleOnClose).
+    void done(int result) override;
     //! The codes booked since the dialog was shown.
     int bookings() const { return m_bookings; }
 
 protected:
     BarcodeReadingDialog(const BarcodeKind& kind, QWidget* parent);
-    //! Escape does not close the dialog: the close box does.
-    void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    //! Books the held product; the log line of the booking.
-    QString book(const vem::data::MovementEntry& entry, const QString& prefix);
+    //! Books the held product and logs its line (`prefix` and the numbers booked).
+    void book(const vem::data::MovementEntry& entry, const QString& prefix);
+    //! A booking's log line written, both counts painted.
+    void logBooked(const QString& line);
     //! No product row stays held past a refusal or the dialog.
     void releaseHeldProduct();
 
     const BarcodeKind& m_kind;
     BarcodeSetupDialog* m_setup = nullptr;
     int m_bookings = 0;
+    vem::data::PendingBooking m_pending;
 };
 
 } // namespace vem::movements

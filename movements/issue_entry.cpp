@@ -52,6 +52,8 @@ void TForm32::MaskEdit1Exit()
 void TForm32::BitBtn2Click()
 {
     double quantity = 0;
+    if (earlierStoreSettled())
+        return;
     if (!takenQuantityAccepted({"A kivételezendő mennyiség megadása kötelező !!!",
                                 "Hibás formátumú a kivételezendő mennyiség adat (helyes formátum: 999999999,99) !!!",
                                 "A kivételezendő mennyiség nem lehet nulla (vagy hibás formátumban lett megadva) !!!",
@@ -72,23 +74,18 @@ void TForm32::BitBtn2Click()
     entry.otherB = Edit15->text().trimmed();
     entry.jobNumber = Edit16->text().trimmed();
 
-    vem::data::BookingResult booked;
-    if (!book([&] { booked = vem::data::BookIssue(module(), slot, ws.currentWarehouseName(), entry); }))
-        return;
-    afterBooking(booked.itemNumber, booked.documentNumber,
-                 QStringLiteral("Az adatok tárolása megtörtént!     Kíván kivételezési bizonylatot nyomtatni ?"), slot,
-                 [&] { offerDocument(slot, booked, quantity); });
+    store([&] { return vem::data::BookIssue(module(), slot, ws.currentWarehouseName(), entry); },
+          [this, shown = documentData(slot, quantity)](const vem::data::BookingResult& booked) {
+              afterBooking(booked.row, booked.documentNumber,
+                           QStringLiteral("Az adatok tárolása megtörtént!     Kíván kivételezési bizonylatot nyomtatni ?"),
+                           [&] { offerDocument(shown, booked); });
+          });
 }
 
-void TForm32::offerDocument(QChar slot, const vem::data::BookingResult& booked, double quantity)
+IssueDocumentData TForm32::documentData(QChar slot, double quantity) const
 {
-    auto* report = vem::ui::form<TQuickReport33>();
-    if (!report)
-        return;
     IssueDocumentData d;
-    d.product = vem::data::readProductPart(picker->products(), picker->Edit6->text());
-    d.documentNumber = booked.documentNumber;
-    d.itemNumber = booked.itemNumber;
+    d.product.name = picker->Edit6->text();
     d.ownDocumentNumber = Edit11->text();
     d.freeTextA = Edit14->text();
     d.freeTextB = Edit15->text();
@@ -97,6 +94,17 @@ void TForm32::offerDocument(QChar slot, const vem::data::BookingResult& booked, 
     d.warehouseName = module().workstation().currentWarehouseName();
     d.warehouseSlot = QString(slot);
     d.quantity = quantity;
+    return d;
+}
+
+void TForm32::offerDocument(IssueDocumentData d, const vem::data::BookingResult& booked)
+{
+    auto* report = vem::ui::form<TQuickReport33>();
+    if (!report)
+        return;
+    d.product = vem::data::readProductPart(booked.product, d.product.name);
+    d.documentNumber = booked.documentNumber;
+    d.itemNumber = booked.itemNumber;
     d.stockBefore = booked.stockBefore;
     d.stockAfter = booked.stockAfter;
     previewIssueDocument(*report, d, this);

@@ -3,11 +3,8 @@
 // current warehouse, offers its document and clears the dialog for the next one.
 #pragma once
 
+#include "movements/issue_document.h"
 #include "movements/movement_entry.h"
-
-namespace vem::data {
-struct BookingResult;
-}
 
 namespace vem::movements {
 
@@ -29,7 +26,10 @@ protected:
     void clearEntry() override;
 
 private:
-    void offerDocument(QChar slot, const vem::data::BookingResult& booked, double quantity);
+    //! What the document prints of the dialog and the quantity, as they are booked now.
+    IssueDocumentData documentData(QChar slot, double quantity) const;
+    //! The document of `shown` and the booking's numbers and product row.
+    void offerDocument(IssueDocumentData shown, const vem::data::BookingResult& booked);
 };
 
 } // namespace vem::movements

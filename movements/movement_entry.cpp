@@ -177,7 +177,7 @@ void MovementEntryDialog::FormShow()
 
 void MovementEntryDialog::hideEvent(QHideEvent* event)
 {
-    // However the dialog goes (the close box and Escape included), no row lock outlives it.
+    // However the dialog goes (the close box included), no row lock outlives it.
     if (!event->spontaneous())
         vem::ui::runGuarded(this, [this] {
             picker->releaseHeld();
@@ -189,6 +189,10 @@ void MovementEntryDialog::hideEvent(QHideEvent* event)
 
 void MovementEntryDialog::done(int result)
 {
+    vem::ui::runGuarded(this, [this] {
+        if (m_pending.isPending())
+            m_pending.settleOnClose(module());
+    });
     vem::ui::runGuarded(this, [this] { picker->releaseHeld(); });
     FormDialog::done(result);
 }
@@ -205,7 +209,7 @@ bool MovementEntryDialog::passes(std::initializer_list<Check> checks)
 {
     for (const Check& c : checks)
         if (c.fails()) {
-            vem::ui::ShowErrorBox(QString::fromUtf8(c.message));
+            vem::ui::ShowErrorBox(QString::fromUtf8(c.message), c.field);
             return false;
         }
     return true;
@@ -233,14 +237,14 @@ bool MovementEntryDialog::takenQuantityAccepted(const TakingWording& wording, do
     // locked row.
     const bool accepted = passes({
         {[&] { return name.isEmpty(); }, "Termék kiválasztása kötelező !!!"},
-        {[&] { return typed == u","; }, wording.missing},
-        {[&] { return !vem::data::CheckAmountFormat(typed); }, wording.format},
+        {[&] { return typed == u","; }, wording.missing, MaskEdit1},
+        {[&] { return !vem::data::CheckAmountFormat(typed); }, wording.format, MaskEdit1},
         {[&] {
              value = vem::data::convertAmount(typed).value_or(0);
              return value == 0;
          },
-         wording.zero},
-        {[&] { return value > shownNumber(picker->Edit12->text()); }, wording.aboveStock},
+         wording.zero, MaskEdit1},
+        {[&] { return value > shownNumber(picker->Edit12->text()); }, wording.aboveStock, MaskEdit1},
     });
     if (accepted)
         quantity = value;
@@ -270,6 +274,21 @@ bool MovementEntryDialog::book(const std::function<void()>& booking)
     }
 }
 
+bool MovementEntryDialog::earlierStoreSettled()
+{
+    std::function<void()> stored;
+    try {
+        stored = m_pending.settle(module());
+    } catch (const vem::data::BookingError& e) {
+        vem::ui::ShowMessageBox(e.caption(), e.message());
+        return true;
+    }
+    if (!stored)
+        return false;
+    stored();
+    return true;
+}
+
 void MovementEntryDialog::productHeldAgain()
 {
     picker->Edit12->setText(heldStockText(currentSlot()));
@@ -280,15 +299,22 @@ QString MovementEntryDialog::heldStockText(QChar slot) const
     return vem::text::formatNumber(picker->products().asFloat(QStringLiteral("KESZL") + slot));
 }
 
-void MovementEntryDialog::afterBooking(qint64 itemNumber, const QString& documentNumber, const QString& question,
-                                       QChar slot, const std::function<void()>& offerDocument)
+void MovementEntryDialog::afterBooking(const vem::data::BookedRow& row, const QString& documentNumber,
+                                       const QString& question, const std::function<void()>& offerDocument)
 {
-    Edit10->setText(QString::number(itemNumber));
-    Edit13->setText(documentNumber);
-    picker->writeCount();
-    if (vem::ui::AskYesNoBox(question)) {
-        offerDocument();
-        vem::data::SetDocumentPrinted(module(), slot, picker->Edit6->text().trimmed(), itemNumber);
+    try {
+        Edit10->setText(QString::number(row.TTSZ));
+        Edit13->setText(documentNumber);
+        picker->writeCount();
+        if (vem::ui::AskYesNoBox(question)) {
+            offerDocument();
+            vem::data::SetDocumentPrinted(module(), row);
+        }
+    } catch (...) {
+        // Booked all the same: the dialog is reset first, so that "Tárol" cannot book the entry
+        // again, and the failure is reported after.
+        vem::ui::runGuarded(this, [this] { picker->discard(); });
+        throw;
     }
     // Ready for the next entry; the count stays as written above.
     picker->discard();

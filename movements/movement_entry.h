@@ -1,10 +1,12 @@
 // The shell of the entry dialogs (receipt, issue, transfer): the product picker above, the
 // fields every entry has (item number, own document number, quantity, document number, note)
 // placed by the dialog below it, the ordered checks of the store, the booking's refusals, the
-// steps after a booking (count, document question, printed flag, reset), and no held product
-// row past the dialog however it goes.
+// steps after a booking (count, document question, printed flag, reset), a booking whose
+// commit is in doubt settled before the next store, and no held product row past the dialog
+// however it goes.
 #pragma once
 
+#include "data/booking/commit_recovery.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/form_registry.h"
 
@@ -18,10 +20,6 @@
 class QLineEdit;
 class QPlainTextEdit;
 
-namespace vem::data {
-class BookingError;
-class TDataModule2;
-} // namespace vem::data
 
 namespace vem::forms {
 class MaskEdit;
@@ -88,9 +86,10 @@ protected:
     struct Check {
         std::function<bool()> fails;
         const char* message;
+        QWidget* field = nullptr; //!< the input the message names, which gets the focus back
     };
-    //! Runs the checks in order; the first that fails shows its message under "Hiba történt:".
-    //! True when every check passes.
+    //! Runs the checks in order; the first that fails shows its message under "Hiba történt:"
+    //! and puts the focus on its field. True when every check passes.
     static bool passes(std::initializer_list<Check> checks);
     //! The number of a text (sign, decimal comma and exponent allowed); the conversion error
     //! when it is none.
@@ -113,9 +112,23 @@ protected:
     //! Runs `booking`; a refusal is shown and the product held again unless it was not found.
     //! True when it booked.
     bool book(const std::function<void()>& booking);
-    //! After a booking: its numbers shown, the count, the document question and, on yes, the
-    //! document and the booked row's printed flag; then the dialog is ready for the next entry.
-    void afterBooking(qint64 itemNumber, const QString& documentNumber, const QString& question, QChar slot,
+    //! First of every store: a booking of an earlier press whose commit is in doubt is settled.
+    //! True when this press is done with: the booking was stored and the dialog went on as after
+    //! it (`afterBooking`), or the server still cannot be asked (refused). False: book.
+    bool earlierStoreSettled();
+    //! Books through `booking` (see book()) and runs `goOn` with its result, the steps after the
+    //! store; a booking whose commit is in doubt keeps `goOn` for the next press.
+    template <class Booking, class GoOn>
+    void store(Booking&& booking, GoOn goOn)
+    {
+        decltype(booking()) booked;
+        if (book([&] { booked = m_pending.run(booking, goOn); }))
+            goOn(booked);
+    }
+    //! After a booking of `row`: its numbers shown, the count, the document question and, on yes,
+    //! the document and the row's printed flag; then the dialog is ready for the next entry,
+    //! whatever of this failed: the entry cannot be booked again.
+    void afterBooking(const vem::data::BookedRow& row, const QString& documentNumber, const QString& question,
                       const std::function<void()>& offerDocument);
 
     // ---- the dialog's own part ----
@@ -131,6 +144,7 @@ protected:
 
 private:
     QHash<QObject*, std::function<void()>> m_exits;
+    vem::data::PendingBooking m_pending;
 };
 
 } // namespace vem::movements

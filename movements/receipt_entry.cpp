@@ -104,20 +104,20 @@ bool TForm30::inputsAccepted()
     const QString price = MaskEdit3->text().trimmed();
     return passes({
         {[&] { return name.isEmpty(); }, "Termék kiválasztása kötelező !!!"},
-        {[&] { return quantity == u","; }, "A bevételezendő mennyiség megadása kötelező !!!"},
-        {[&] { return price == u","; }, "Az ár megadása kötelező !!!"},
+        {[&] { return quantity == u","; }, "A bevételezendő mennyiség megadása kötelező !!!", MaskEdit1},
+        {[&] { return price == u","; }, "Az ár megadása kötelező !!!", MaskEdit3},
         {[&] { return !vem::data::CheckAmountFormat(quantity); },
-         "Hibás formátumú a bevételezendő mennyiség adat (helyes formátum: 999999999,99) !!!"},
+         "Hibás formátumú a bevételezendő mennyiség adat (helyes formátum: 999999999,99) !!!", MaskEdit1},
         {[&] { return !vem::data::CheckAmountFormat(unitPrice); },
-         "Hibás formátumú az egység ár adat (helyes formátum: 999999999,99) !!!"},
+         "Hibás formátumú az egység ár adat (helyes formátum: 999999999,99) !!!", MaskEdit2},
         {[&] { return !vem::data::CheckAmountFormat(price); },
-         "Hibás formátumú az ár adat (helyes formátum: 999999999,99) !!!"},
+         "Hibás formátumú az ár adat (helyes formátum: 999999999,99) !!!", MaskEdit3},
     });
 }
 
 void TForm30::BitBtn2Click()
 {
-    if (!inputsAccepted())
+    if (earlierStoreSettled() || !inputsAccepted())
         return;
     // The format checks passed, so the conversions do; an empty unit price or price is 0.
     const double quantity = vem::data::convertAmount(MaskEdit1->text().trimmed()).value_or(0);
@@ -125,7 +125,7 @@ void TForm30::BitBtn2Click()
     const double price = vem::data::convertAmount(MaskEdit3->text().trimmed()).value_or(0);
     if (quantity == 0) {
         vem::ui::ShowErrorBox(
-            QStringLiteral("A bevételezendő mennyiség nem lehet nulla (vagy hibás formátumban lett megadva) !!!"));
+            QStringLiteral("A bevételezendő mennyiség nem lehet nulla (vagy hibás formátumban lett megadva) !!!"), MaskEdit1);
         return;
     }
 
@@ -143,27 +143,18 @@ void TForm30::BitBtn2Click()
     entry.otherA = Edit15->text().trimmed();
     entry.otherB = Edit16->text().trimmed();
 
-    vem::data::BookingResult booked;
-    if (!book([&] { booked = vem::data::BookReceipt(module(), slot, ws.currentWarehouseName(), entry); }))
-        return;
-    afterBooking(booked.itemNumber, booked.documentNumber,
-                 QStringLiteral("Az adatok tárolása megtörtént!     Kíván bevételezési bizonylatot nyomtatni ?"), slot,
-                 [&] { offerDocument(slot, booked, quantity, unitPrice, price); });
+    store([&] { return vem::data::BookReceipt(module(), slot, ws.currentWarehouseName(), entry); },
+          [this, shown = documentData(slot, quantity, unitPrice, price)](const vem::data::BookingResult& booked) {
+              afterBooking(booked.row, booked.documentNumber,
+                           QStringLiteral("Az adatok tárolása megtörtént!     Kíván bevételezési bizonylatot nyomtatni ?"),
+                           [&] { offerDocument(shown, booked); });
+          });
 }
 
-void TForm30::offerDocument(QChar slot, const vem::data::BookingResult& booked, double quantity, double unitPrice,
-                            double price)
+ReceiptDocumentData TForm30::documentData(QChar slot, double quantity, double unitPrice, double price) const
 {
-    auto* report = vem::ui::form<TQuickReport31>();
-    if (!report) {
-        if (auto* preview = qobject_cast<QDialog*>(vem::ui::formByName(QStringLiteral("QuickReport31"))))
-            vem::ui::showModal(preview);
-        return;
-    }
     ReceiptDocumentData d;
-    d.product = vem::data::readProductPart(picker->products(), picker->Edit6->text());
-    d.documentNumber = booked.documentNumber;
-    d.itemNumber = QString::number(booked.itemNumber);
+    d.product.name = picker->Edit6->text();
     d.ownDocumentNumber = Edit11->text();
     d.supplier = Edit14->text();
     d.freeTextA = Edit15->text();
@@ -174,6 +165,20 @@ void TForm30::offerDocument(QChar slot, const vem::data::BookingResult& booked, 
     d.quantity = quantity;
     d.unitPrice = unitPrice;
     d.price = price;
+    return d;
+}
+
+void TForm30::offerDocument(ReceiptDocumentData d, const vem::data::BookingResult& booked)
+{
+    auto* report = vem::ui::form<TQuickReport31>();
+    if (!report) {
+        if (auto* preview = qobject_cast<QDialog*>(vem::ui::formByName(QStringLiteral("QuickReport31"))))
+            vem::ui::showModal(preview);
+        return;
+    }
+    d.product = vem::data::readProductPart(booked.product, d.product.name);
+    d.documentNumber = booked.documentNumber;
+    d.itemNumber = QString::number(booked.itemNumber);
     d.stockBefore = booked.stockBefore;
     d.stockAfter = booked.stockAfter;
     previewReceiptDocument(*report, d, this);

@@ -4,12 +4,9 @@
 #pragma once
 
 #include "movements/movement_entry.h"
+#include "movements/receipt_document.h"
 
 #include <QString>
-
-namespace vem::data {
-struct BookingResult;
-}
 
 namespace vem::movements {
 
@@ -41,8 +38,10 @@ protected:
 
 private:
     bool inputsAccepted();
-    void offerDocument(QChar slot, const vem::data::BookingResult& booked, double quantity, double unitPrice,
-                       double price);
+    //! What the document prints of the dialog and the amounts, as they are booked now.
+    ReceiptDocumentData documentData(QChar slot, double quantity, double unitPrice, double price) const;
+    //! The document of `shown` and the booking's numbers and product row.
+    void offerDocument(ReceiptDocumentData shown, const vem::data::BookingResult& booked);
 };
 
 } // namespace vem::movements

@@ -12,6 +12,9 @@ namespace {
 
 constexpr double kLine = 4.5;
 constexpr double kValueLeft = 52.9;
+// The stocks stand further right: the longest of their captions, "Készl. a műv. ut /forrás
+// vemz./:" in bold, would run into a value at kValueLeft.
+constexpr double kStockValueLeft = 54.6;
 constexpr double kNameWidth = 112.4;
 constexpr double kValueWidth = 131.5;
 
@@ -28,10 +31,16 @@ void buildMovement(Band& detail)
                          {u"QRLabel60", u"Tétel szám /cél vemsor/:", u"QRLabel61", 93.1, kValueWidth},
                          {u"QRLabel47", u"Bizonylat szám:", u"QRLabel58", 101.6, kValueWidth},
                          {u"QRLabel48", u"Átvezetendő menny.:", u"QRLabel59", 108.0, kValueWidth, true},
+                     });
+    vem::data::addMovementLines(detail, 2.1, kStockValueLeft, kLine,
+                     {
                          {u"QRLabel72", u"Készl. a műv. el. /forr. vemz./:", u"QRLabel74", 116.4, 0},
                          {u"QRLabel65", u"Készl. a műv. el. /cél. vemz./:", u"QRLabel76", 122.8, 0},
                          {u"QRLabel73", u"Készl. a műv. ut /forrás vemz./:", u"QRLabel75", 131.2, 0, true},
                          {u"QRLabel77", u"Készl. a műv. ut /cél vemz./:", u"QRLabel78", 137.6, 0, true},
+                     });
+    vem::data::addMovementLines(detail, 2.1, kValueLeft, kLine,
+                     {
                          {u"QRLabel51", u"Átvezetési bizonylat:", u"QRLabel62", 146.1, kValueWidth},
                          {u"QRLabel53", u"Egyéb - A:", u"QRLabel63", 154.5, kValueWidth},
                          {u"QRLabel54", u"Egyéb - B:", u"QRLabel64", 160.9, kValueWidth},

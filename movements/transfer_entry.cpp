@@ -126,6 +126,12 @@ bool TForm34::onShownProduct()
 
 void TForm34::DBLookupComboBox1Exit()
 {
+    // Left without a choice: nothing to look up, and a box here would swallow the click that
+    // left it ("Befejezés", "Elvet"). The store refuses a missing target.
+    if (DBLookupComboBox1->currentText().trimmed().isEmpty()) {
+        Edit16->clear();
+        return;
+    }
     const QChar slot = lookUp<QChar>([this] { return targetSlot(); });
     if (slot.isNull()) {
         vem::ui::ShowErrorBox(QStringLiteral("Nem találhatók a vemsor adatai !!!"));
@@ -158,6 +164,8 @@ void TForm34::MaskEdit1Exit()
 void TForm34::BitBtn2Click()
 {
     double quantity = 0;
+    if (earlierStoreSettled())
+        return;
     const vem::data::Workstation& ws = module().workstation();
     const QString target = DBLookupComboBox1->currentText().trimmed();
     if (!takenQuantityAccepted({"Az átvezetendő mennyiség megadása kötelező !!!",
@@ -166,7 +174,7 @@ void TForm34::BitBtn2Click()
                                 "Az átvezetendő mennyiség nem lehet több, mint az aktuális készlet a vemsorban !!!"},
                                quantity)
         || !passes({{[&] { return ws.currentWarehouseName().trimmed() == target; },
-                     "A cél vemsor nem lehet ugyanaz mint a kiválasztott (forrás) vemsor !!!"}}))
+                     "A cél vemsor nem lehet ugyanaz mint a kiválasztott (forrás) vemsor !!!", DBLookupComboBox1}}))
         return;
 
     const QChar slot = ws.currentSlot();
@@ -180,24 +188,20 @@ void TForm34::BitBtn2Click()
     entry.otherA = Edit14->text().trimmed();
     entry.otherB = Edit15->text().trimmed();
 
-    vem::data::TransferResult booked;
-    if (!book([&] { booked = vem::data::BookTransfer(module(), slot, ws.currentWarehouseName(), target, entry); }))
-        return;
     // The document and its printed flag belong to the issuing row.
-    afterBooking(booked.source.itemNumber, booked.documentNumber,
-                 QStringLiteral("Az adatok tárolása megtörtént!     Kíván átvezetési bizonylatot nyomtatni ?"), slot,
-                 [&] { offerDocument(booked, quantity); });
+    store([&] { return vem::data::BookTransfer(module(), slot, ws.currentWarehouseName(), target, entry); },
+          [this, shown = documentData(quantity)](const vem::data::TransferResult& booked) {
+              afterBooking(booked.source.row, booked.documentNumber,
+                           QStringLiteral("Az adatok tárolása megtörtént!     Kíván átvezetési bizonylatot nyomtatni ?"),
+                           [&] { offerDocument(shown, booked); });
+          });
 }
 
-void TForm34::offerDocument(const vem::data::TransferResult& booked, double quantity)
+TransferDocumentData TForm34::documentData(double quantity) const
 {
-    auto* report = vem::ui::form<TQuickReport35>();
-    if (!report)
-        return;
     const vem::data::Workstation& ws = module().workstation();
     TransferDocumentData d;
-    d.product = vem::data::readProductPart(picker->products(), picker->Edit6->text());
-    d.documentNumber = booked.documentNumber;
+    d.product.name = picker->Edit6->text();
     d.ownDocumentNumber = Edit11->text();
     d.freeTextA = Edit14->text();
     d.freeTextB = Edit15->text();
@@ -205,10 +209,20 @@ void TForm34::offerDocument(const vem::data::TransferResult& booked, double quan
     d.sourceWarehouseName = ws.currentWarehouseName();
     d.sourceSlot = QString(ws.currentSlot());
     d.targetWarehouseName = DBLookupComboBox1->currentText();
+    d.quantity = quantity;
+    return d;
+}
+
+void TForm34::offerDocument(TransferDocumentData d, const vem::data::TransferResult& booked)
+{
+    auto* report = vem::ui::form<TQuickReport35>();
+    if (!report)
+        return;
+    d.product = vem::data::readProductPart(booked.source.product, d.product.name);
+    d.documentNumber = booked.documentNumber;
     d.targetSlot = QString(booked.targetSlot);
     d.sourceItemNumber = booked.source.itemNumber;
     d.targetItemNumber = booked.target.itemNumber;
-    d.quantity = quantity;
     d.sourceStockBefore = booked.source.stockBefore;
     d.sourceStockAfter = booked.source.stockAfter;
     d.targetStockBefore = booked.target.stockBefore;

@@ -5,10 +5,7 @@
 #pragma once
 
 #include "movements/movement_entry.h"
-
-namespace vem::data {
-struct TransferResult;
-}
+#include "movements/transfer_document.h"
 
 namespace vem::forms {
 class DbLookupComboBox;
@@ -49,7 +46,10 @@ private:
     bool onShownProduct();
     //! The held product's stock in the target chosen, or nothing without a target.
     void refillTargetStock();
-    void offerDocument(const vem::data::TransferResult& booked, double quantity);
+    //! What the document prints of the dialog and the quantity, as they are booked now.
+    TransferDocumentData documentData(double quantity) const;
+    //! The document of `shown` and the booking's numbers and product row.
+    void offerDocument(TransferDocumentData shown, const vem::data::TransferResult& booked);
 };
 
 } // namespace vem::movements

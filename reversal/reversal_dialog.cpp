@@ -241,6 +241,17 @@ void ReversalDialog::BitBtn3Click()
 
 void ReversalDialog::BitBtn2Click()
 {
+    std::function<void()> stored;
+    try {
+        stored = m_pending.settle(module());
+    } catch (const BookingError& e) {
+        vem::ui::ShowMessageBox(e.caption(), e.message()); // "Tárol" stays: the server may come back
+        return;
+    }
+    if (stored) {
+        acceptAfter(this, stored);
+        return;
+    }
     const QChar slot = module().workstation().currentSlot();
     ReversalTexts texts;
     texts.date = vem::text::todayText();
@@ -250,19 +261,38 @@ void ReversalDialog::BitBtn2Click()
         texts.otherC = job->text().trimmed();
     texts.note = vem::forms::memoLinesText(*Memo1);
 
-    ReversalResult done;
+    const auto goOn = [this, slot, typed = TypedTexts({field(m_kind.otherA), field(m_kind.otherB), field(m_kind.otherC)}, Memo1)](
+                          const ReversalResult& r) { showStored(slot, typed, r); };
+    ReversalResult reversed;
     try {
         const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
-        done = m_kind.reverse(module(), slot, module().workstation().currentWarehouseName(), m_productName, m_itemNumber,
-                              texts);
+        reversed = m_pending.run(
+            [&] {
+                return m_kind.reverse(module(), slot, module().workstation().currentWarehouseName(), m_productName,
+                                      m_itemNumber, texts);
+            },
+            goOn);
     } catch (const BookingError& e) {
         refused(e);
         return;
     }
-    Edit11->setText(QString::number(done.itemNumber));
-    Edit19->setText(vem::text::formatNumber(done.quantity));
-    Edit16->setText(vem::text::formatNumber(done.stockAfter));
-    Edit13->setText(done.documentNumber);
+    acceptAfter(this, [&] { goOn(reversed); });
+}
+
+void ReversalDialog::done(int result)
+{
+    if (m_pending.isPending())
+        vem::ui::runGuarded(this, [this] { m_pending.settleOnClose(module()); });
+    FormDialog::done(result);
+}
+
+void ReversalDialog::showStored(QChar slot, const TypedTexts& typed, const ReversalResult& stored)
+{
+    typed.showAgain(); // changed, perhaps, while the reversal was in doubt
+    Edit11->setText(QString::number(stored.itemNumber));
+    Edit19->setText(vem::text::formatNumber(stored.quantity));
+    Edit16->setText(vem::text::formatNumber(stored.stockAfter));
+    Edit13->setText(stored.documentNumber);
     Label2->setText(QString::number(movements().recordCount()));
     if (TForm36* s = selector()) {
         s->Edit12->setText(Edit16->text());
@@ -270,10 +300,9 @@ void ReversalDialog::BitBtn2Click()
     }
     if (vem::ui::AskYesNoBox(
             QStringLiteral("Az adatok tárolása megtörtént!     Kíván sztornózási bizonylatot nyomtatni ?"))) {
-        offerDocument(slot);
-        vem::data::SetDocumentPrinted(module(), slot, m_productName.trimmed(), done.itemNumber);
+        offerDocument(slot, stored);
+        vem::data::SetDocumentPrinted(module(), stored.row);
     }
-    accept();
 }
 
 void ReversalDialog::refused(const BookingError& e)
@@ -301,13 +330,13 @@ void ReversalDialog::refused(const BookingError& e)
     }
 }
 
-void ReversalDialog::offerDocument(QChar slot)
+void ReversalDialog::offerDocument(QChar slot, const ReversalResult& stored)
 {
     auto* report = qobject_cast<ReversalDocument*>(vem::ui::formByName(QString::fromLatin1(m_kind.reportName)));
     if (!report)
         return;
     ReversalDocumentData d;
-    d.product = vem::data::readProductPart(*module().tbl_T_Termek, Edit6->text());
+    d.product = vem::data::readProductPart(stored.product, Edit6->text());
     d.warehouseName = module().workstation().currentWarehouseName();
     d.warehouseSlot = QString(slot);
     for (QLineEdit* e : findChildren<QLineEdit*>())

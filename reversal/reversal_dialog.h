@@ -4,8 +4,10 @@
 // document and closes. The two differ only by a table (ReversalDialogKind).
 #pragma once
 
+#include "data/booking/commit_recovery.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/form_registry.h"
+#include "reversal/reversal_fields.h"
 #include "reversal/reversals.h"
 
 #include <QList>
@@ -17,11 +19,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-
-namespace vem::data {
-class BookingError;
-class TDataModule2;
-} // namespace vem::data
 
 namespace vem::db {
 class Table;
@@ -74,8 +71,11 @@ public:
 
     //! Takes the product and the row over from the selector and works out the reversal.
     void FormShow() override;
-    //! "Tárol".
+    //! "Tárol". A reversal of an earlier press whose commit is in doubt is settled first: stored,
+    //! the dialog goes on as after it; not to be asked, refused.
     void BitBtn2Click();
+    //! A reversal in doubt is settled first (see PendingBooking::settleOnClose).
+    void done(int result) override;
     //! "Elvet": the default note back, the other typed texts emptied.
     void BitBtn3Click();
 
@@ -116,7 +116,10 @@ private:
     //! What the held product row gives: the new item number, the stock after, the document number.
     void showReversal();
     void refused(const vem::data::BookingError& e);
-    void offerDocument(QChar slot);
+    //! The steps after a stored reversal, the texts it stored shown again: its numbers, the
+    //! counts, the print question, the document and the printed flag.
+    void showStored(QChar slot, const TypedTexts& typed, const ReversalResult& stored);
+    void offerDocument(QChar slot, const ReversalResult& stored);
     void buildGroup(QGroupBox* group, const QList<ReversalField>& fields, const QString& memoName,
                     const QString& memoCaption, int memoTop, int memoHeight);
 
@@ -125,6 +128,7 @@ private:
     QString m_productName; //!< as shown, the name the product is found by
     qint64 m_itemNumber = 0; //!< the reversed row's
     double m_quantity = 0;
+    vem::data::PendingBooking m_pending;
 };
 
 } // namespace vem::reversal

@@ -3,8 +3,10 @@
 
 #include "platform/forms/widget_builders.h"
 
+#include <QDialog>
 #include <QFont>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 
 namespace vem::reversal {
@@ -34,6 +36,33 @@ void embolden(QWidget* edit)
     QFont f = edit->font();
     f.setBold(true);
     edit->setFont(f);
+}
+
+TypedTexts::TypedTexts(std::initializer_list<QLineEdit*> edits, QPlainTextEdit* memo)
+    : m_memo(memo), m_memoText(memo->toPlainText())
+{
+    for (QLineEdit* e : edits)
+        if (e)
+            m_edits.append({e, e->text()});
+}
+
+void TypedTexts::showAgain() const
+{
+    for (const auto& [edit, text] : m_edits)
+        edit->setText(text);
+    if (m_memo->toPlainText() != m_memoText)
+        m_memo->setPlainText(m_memoText);
+}
+
+void acceptAfter(QDialog* dialog, const std::function<void()>& steps)
+{
+    try {
+        steps();
+    } catch (...) {
+        dialog->accept();
+        throw;
+    }
+    dialog->accept();
 }
 
 } // namespace vem::reversal

@@ -6,6 +6,7 @@
 #include "data/module/movement_grid.h"
 #include "data/module/product_grid.h"
 #include "data/schema/schema.h"
+#include "platform/db/connection.h"
 #include "platform/db/controls_disabled.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
@@ -25,6 +26,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QStyle>
 
 namespace vem::reversal {
@@ -178,6 +180,20 @@ void TForm36::showSlotCount()
     Label2->setText(QString::number(rows ? rows->recordCount() : 0));
 }
 
+void TForm36::showCountsAfterReversal()
+{
+    vem::db::Table* rows = movements();
+    if (!rows)
+        return;
+    // The table stands filtered to the chosen product: the warehouse's rows are counted on the
+    // server, one statement like the count at the show.
+    QSqlQuery q = rows->connection().exec(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(rows->tableName()), {},
+                                          QStringLiteral("reversal counts"));
+    Label2->setText(QString::number(q.next() ? q.value(0).toLongLong() : 0));
+    if (DBGrid2->dataSource())
+        Label3->setText(QString::number(rows->recordCount()));
+}
+
 void TForm36::FormShow()
 {
     products().refresh();
@@ -301,7 +317,7 @@ void TForm36::DBGrid2DblClick()
         const vem::db::ControlsDisabled quietProducts(&products());
         vem::ui::showModal(dialog);
     }
-    showSlotCount();
+    showCountsAfterReversal();
 }
 
 void TForm36::FormClose()

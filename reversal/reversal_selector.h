@@ -92,6 +92,8 @@ private:
     void openSearch();
     bool warehouseFound();
     void showSlotCount();
+    //! Both counts as the rows now are: the warehouse's in Label2, the chosen product's in Label3.
+    void showCountsAfterReversal();
 
     vem::forms::ColumnSearch* m_search;
     vem::data::TDataModule2* m_data = nullptr;

@@ -1,6 +1,7 @@
 // The receipt, issue and transfer reversals.
 #include "reversal/reversals.h"
 
+#include "data/booking/commit_recovery.h"
 #include "data/module/data_module.h"
 #include "data/schema/schema.h"
 #include "platform/db/db_error.h"
@@ -119,12 +120,6 @@ BookingError rowMissing()
     return refusal(Kind::RowNotFound, QStringLiteral("Nem található a sztornózandó tétel !!!"));
 }
 
-double productTotal(TDataModule2& data, const QString& productName)
-{
-    Table& product = *data.tbl_T_Termek;
-    return product.locate(u"MEGN", productName) ? product.asFloat(u"AKTK") : 0;
-}
-
 // A receipt's or an issue's reversal: the opposite movement of the whole quantity in its slot.
 ReversalResult reverseSingle(TDataModule2& data, QChar slot, const QString& warehouseName, const QString& productName,
                              qint64 itemNumber, const ReversalTexts& texts, MovementKind kind)
@@ -154,7 +149,10 @@ ReversalResult reverseSingle(TDataModule2& data, QChar slot, const QString& ware
     result.itemNumber = vem::data::NextItemNumber(data, slot);
     result.documentNumber = ReversalDocumentNumber(itemNumber, result.itemNumber);
 
-    vem::data::UpdateProductStock(data, slot, change, change, result.itemNumber);
+    vem::data::PostedProduct posted;
+    vem::data::UpdateProductStock(data, slot, change, change, result.itemNumber, &posted);
+    result.product = posted.texts;
+    result.totalStock = posted.AKTK;
     movements.setValue(u"STORNO", true);
     movements.post();
     MovementRow row;
@@ -177,8 +175,9 @@ ReversalResult reverseSingle(TDataModule2& data, QChar slot, const QString& ware
         row.EC = texts.otherC.trimmed();
     }
     vem::data::InsertMovementRow(data, slot, row, lastNumber);
-    unit.commit();
-    result.totalStock = productTotal(data, productName);
+    result.row = receipt ? vem::data::BookedRow{slot, row.MEGN, row.TTSZ, QStringLiteral("KIVBIZ"), row.KIVBIZ}
+                         : vem::data::BookedRow{slot, row.MEGN, row.TTSZ, QStringLiteral("BEVBIZ"), row.BEVBIZ};
+    vem::data::commitBooking(unit, data, result.row, result);
     return result;
 }
 
@@ -370,6 +369,7 @@ TransferReversalResult reverseTransfer(TDataModule2& data, QChar slot, const QSt
     product.setValue(targetTables.itemNumberColumn, double(r.target.newItem));
     product.setValue(sourceTables.stockColumn, r.source.stockAfter);
     product.setValue(targetTables.stockColumn, r.target.stockAfter);
+    r.product = vem::data::postedProduct(product).texts;
     product.post();
     for (Table* reversed : {&chosenTable, &partnerTable}) {
         reversed->setValue(u"STORNO", true);
@@ -398,7 +398,9 @@ TransferReversalResult reverseTransfer(TDataModule2& data, QChar slot, const QSt
     issuing.KESZL = r.target.stockAfter;
     vem::data::InsertMovementRow(data, r.source.slot, row, chosenIsTarget ? partnerLast : chosenLast);
     vem::data::InsertMovementRow(data, r.target.slot, issuing, chosenIsTarget ? chosenLast : partnerLast);
-    unit.commit();
+    r.source.row = {r.source.slot, row.MEGN, row.TTSZ, QStringLiteral("RKBIZ"), row.RKBIZ};
+    r.target.row = {r.target.slot, issuing.MEGN, issuing.TTSZ, QStringLiteral("RKBIZ"), issuing.RKBIZ};
+    vem::data::commitBooking(unit, data, r.source.row, r);
     return r;
 }
 

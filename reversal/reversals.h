@@ -40,6 +40,8 @@ struct ReversalResult {
     double stockBefore = 0; //!< the slot's stock as locked
     double stockAfter = 0;
     double totalStock = 0;  //!< the product's AKTK after it
+    vem::data::BookedRow row;          //!< the reversal row, its document number as its column holds it
+    vem::data::ProductTexts product;   //!< the product row as posted
 };
 
 // Each reversal is one unit of work that continues the transaction of the product row the
@@ -49,7 +51,9 @@ struct ReversalResult {
 // STORNOT) through InsertMovementRow, and the commit. A refusal (BookingError), a retry question
 // answered no (SilentAbort) or a lost connection (DbError) rolls everything back; a refusal for a
 // negative stock or a warehouse not found holds the product row again, as the dialog keeps it.
-// A row already reversed, or a reversal itself, is refused, so storing again reverses once.
+// A row already reversed, or a reversal itself, is refused, so storing again reverses once. A
+// commit whose answer was lost is resolved as a booking's (commitBooking): found, the reversal
+// gives its result; the server out of reach, CommitInDoubt.
 
 //! Reverses the receipt of `productName` with item number `itemNumber` in the warehouse
 //! `warehouseName` of `slot`: the stock and AKTK fall by its BEVET; the new row is an issue
@@ -69,6 +73,7 @@ struct TransferReversalSide {
     qint64 newItem = 0;      //!< the reversal row's
     double stockBefore = 0;  //!< the product's stock there, as locked
     double stockAfter = 0;
+    vem::data::BookedRow row; //!< the reversal row there
 };
 
 struct TransferReversalResult {
@@ -77,6 +82,7 @@ struct TransferReversalResult {
     double quantity = 0;
     TransferReversalSide source; //!< gets the quantity back
     TransferReversalSide target; //!< gives it back
+    vem::data::ProductTexts product; //!< the product row as posted
 };
 
 //! What the transfer reversal dialog shows of the transfer; the store refuses (RowChanged) when

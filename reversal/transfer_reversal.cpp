@@ -393,6 +393,17 @@ void TForm41::showReversal()
 
 void TForm41::BitBtn2Click()
 {
+    std::function<void()> settled;
+    try {
+        settled = m_pending.settle(module());
+    } catch (const BookingError& e) {
+        showRefusal(e); // "Tárol" stays: the server may come back
+        return;
+    }
+    if (settled) {
+        acceptAfter(this, settled);
+        return;
+    }
     if (!m_shown.bothSides)
         return;
     vem::data::TDataModule2& dm = module();
@@ -402,11 +413,18 @@ void TForm41::BitBtn2Click()
     texts.otherB = Edit29->text();
     texts.otherC = Edit30->text();
     texts.note = vem::forms::memoLinesText(*Memo2);
+    const auto goOn = [this, typed = TypedTexts({Edit28, Edit29, Edit30}, Memo2)](const TransferReversalResult& r) {
+        showStored(typed, r);
+    };
     TransferReversalResult stored;
     try {
         vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
-        stored = ReverseTransfer(dm, m_shown.slot, m_shown.warehouse, m_shown.productName, m_shown.chosenItem, texts,
-                                 m_shown.transfer);
+        stored = m_pending.run(
+            [&] {
+                return ReverseTransfer(dm, m_shown.slot, m_shown.warehouse, m_shown.productName, m_shown.chosenItem, texts,
+                                       m_shown.transfer);
+            },
+            goOn);
     } catch (const BookingError& e) {
         // Nothing was written; what refused it stays so until the dialog is opened again. A
         // product held again shows the reversal as its stored values give it now.
@@ -417,8 +435,22 @@ void TForm41::BitBtn2Click()
         showRefusal(e);
         return;
     }
+    acceptAfter(this, [&] { goOn(stored); });
+}
+
+void TForm41::done(int result)
+{
+    if (m_pending.isPending())
+        vem::ui::runGuarded(this, [this] { m_pending.settleOnClose(module()); });
+    FormDialog::done(result);
+}
+
+void TForm41::showStored(const TypedTexts& typed, const TransferReversalResult& stored)
+{
+    vem::data::TDataModule2& dm = module();
     m_shown.bothSides = false;
     BitBtn2->setEnabled(false);
+    typed.showAgain(); // changed, perhaps, while the reversal was in doubt
     Edit19->setText(QString::number(stored.source.newItem));
     Edit21->setText(QString::number(stored.target.newItem));
     Edit27->setText(formatNumber(stored.source.stockBefore));
@@ -439,10 +471,9 @@ void TForm41::BitBtn2Click()
     }
     if (vem::ui::AskYesNoBox(QStringLiteral("Az adatok tárolása megtörtént!     Kíván sztornózási bizonylatot nyomtatni ?"))) {
         offerDocument(stored);
-        vem::data::SetDocumentPrinted(dm, stored.source.slot, m_shown.productName, stored.source.newItem);
-        vem::data::SetDocumentPrinted(dm, stored.target.slot, m_shown.productName, stored.target.newItem);
+        vem::data::SetDocumentPrinted(dm, stored.source.row);
+        vem::data::SetDocumentPrinted(dm, stored.target.row);
     }
-    accept();
 }
 
 void TForm41::offerDocument(const TransferReversalResult& stored)
@@ -451,7 +482,7 @@ void TForm41::offerDocument(const TransferReversalResult& stored)
     if (!report)
         return;
     TransferReversalDocumentData d;
-    d.product = vem::data::readProductPart(*module().tbl_T_Termek, m_shown.productName);
+    d.product = vem::data::readProductPart(stored.product, m_shown.productName);
     d.documentNumber = stored.documentNumber;
     d.transferNumber = stored.transferNumber;
     d.freeTextA = Edit28->text();

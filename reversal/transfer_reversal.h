@@ -4,8 +4,10 @@
 // transfer rows flagged reversed; then the document is offered.
 #pragma once
 
+#include "data/booking/commit_recovery.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/form_registry.h"
+#include "reversal/reversal_fields.h"
 #include "reversal/reversals.h"
 
 #include <QChar>
@@ -19,10 +21,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
-
-namespace vem::data {
-class TDataModule2;
-}
 
 namespace vem::reversal {
 
@@ -78,8 +76,12 @@ public:
     //! holds the product and proposes the reversal. "Tárol" stays enabled only when both sides
     //! were found; every field this opening did not fill shows "N.A".
     void FormShow() override;
-    //! "Tárol": the reversal of the transfer shown, refused when the rows changed meanwhile.
+    //! "Tárol": the reversal of the transfer shown, refused when the rows changed meanwhile. A
+    //! reversal of an earlier press whose commit is in doubt is settled first: stored, the dialog
+    //! goes on as after it; not to be asked, refused.
     void BitBtn2Click();
+    //! A reversal in doubt is settled first (see PendingBooking::settleOnClose).
+    void done(int result) override;
     //! "Elvet": the typed texts emptied.
     void BitBtn3Click();
     //! "Befejezés": closes; the product stays held for the selector.
@@ -93,6 +95,9 @@ private:
     void showTransfer();
     //! The lower group from the held product row: new item numbers, stocks, document number.
     void showReversal();
+    //! The steps after a stored reversal, the texts it stored shown again: its numbers, the
+    //! selector's stock and grid, the print question, the document and the printed flags.
+    void showStored(const TypedTexts& typed, const TransferReversalResult& stored);
     void offerDocument(const TransferReversalResult& stored);
 
     // What this opening found; the store reverses exactly this.
@@ -110,6 +115,7 @@ private:
     Shown m_shown;
     QList<QLineEdit*> m_shownFields; // every field a show fills
     vem::data::TDataModule2* m_data = nullptr;
+    vem::data::PendingBooking m_pending;
 };
 
 } // namespace vem::reversal

@@ -1,11 +1,13 @@
 // The booking rules of every stock movement.
 #include "data/booking/booking.h"
 
+#include "data/booking/commit_recovery.h"
 #include "data/module/data_module.h"
 #include "data/schema/schema.h"
 #include "platform/db/db_error.h"
 #include "platform/db/named_lock.h"
 #include "platform/db/table.h"
+#include "platform/db/trimmed_match.h"
 #include "platform/db/unit_of_work.h"
 #include "platform/text/number_text.h"
 
@@ -69,6 +71,28 @@ qint64 countMovementRows(PooledConnection& unit, QChar slot)
     QSqlQuery q = unit.exec(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(slotTables(slot).movementTable), {},
                             QStringLiteral("counter"));
     return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+// A read as committed now: in the unit of work's transaction when one runs (it must see its
+// own writes), else on the shared connection.
+QSqlQuery readNow(TDataModule2& data, const QString& sql, const QVariantList& binds, const QString& step)
+{
+    vem::db::UnitOfWork* unit = data.UniConnection1->activeUnit();
+    return unit ? unit->connection().exec(sql, binds, step) : data.UniConnection1->exec(sql, binds, step);
+}
+
+// Whether a warehouse bears `name` now, both trimmed.
+bool namesAWarehouse(TDataModule2& data, const QString& name)
+{
+    const QString wanted = name.trimmed();
+    if (wanted.isEmpty())
+        return false;
+    const QString sql = QStringLiteral("SELECT `RNEV` FROM `Vemsor` WHERE ") + vem::db::trimmedMatchCondition(QStringLiteral("RNEV"));
+    QSqlQuery q = readNow(data, sql, {wanted}, QStringLiteral("warehouse"));
+    while (q.next())
+        if (vem::db::sameTrimmed(q.value(0).toString(), wanted))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -181,12 +205,21 @@ MovementRow FindTransferPartner(TDataModule2& data, QChar rowSlot, const Movemen
         if (float(receiving ? candidate.KIVET : candidate.BEVET) == float(quantity))
             candidates.append({candidate, read});
     }
+    const QString own = warehouseName.trimmed();
+    const auto ambiguous = [] {
+        return BookingError(BookingError::Kind::PartnerAmbiguous, errorCaption,
+                            QStringLiteral("Az átvezetés párja nem azonosítható !!!"));
+    };
     if (candidates.size() > 1) {
-        const QString own = warehouseName.trimmed();
         candidates.removeIf([&](const auto& c) { return c.first.CRNEV.trimmed() != own; });
         if (candidates.size() != 1)
-            throw BookingError(BookingError::Kind::PartnerAmbiguous, errorCaption,
-                               QStringLiteral("Az átvezetés párja nem azonosítható !!!"));
+            throw ambiguous();
+    } else if (candidates.size() == 1 && candidates.first().first.CRNEV.trimmed() != own
+               && namesAWarehouse(data, candidates.first().first.CRNEV)) {
+        // A lone row that another warehouse sent or received (two sources' numbers alike, this
+        // transfer's partner gone) is not this one's partner; a name no warehouse bears now is
+        // the own warehouse's before a rename.
+        throw ambiguous();
     }
     if (candidates.isEmpty())
         throw BookingError(BookingError::Kind::PartnerNotFound, errorCaption,
@@ -382,20 +415,30 @@ void HoldProductByCode(TDataModule2& data, const QString& code)
     } catch (const DbError&) {
         throw notFound(QStringLiteral("Gyártó adat keresés:"));
     }
-    if (!found) {
-        // A product added or re-coded elsewhere since the rows were read.
+    bool readAgain = false;
+    const auto locateAfterReread = [&] {
+        readAgain = true;
         try {
             product.refresh();
-            found = product.locate(column, code);
+            return product.locate(column, code);
         } catch (const DbError&) {
             throw notFound(productLookupCaption);
         }
-        if (!found)
-            throw notFound();
-    }
-    // Locked by its name and the code as stored now: a product re-coded, renamed or deleted
-    // elsewhere since the rows were read is not booked under its old code.
-    if (!product.editByKey(QStringLiteral("MEGN;") + column, {product.value(u"MEGN"), code}))
+    };
+    // A product added or re-coded elsewhere since the rows were read.
+    if (!found && !locateAfterReread())
+        throw notFound();
+    // Locked by its name and the code as stored now. The rows held may be stale: a product
+    // renamed, re-coded or deleted elsewhere since is looked up once more in the rows as stored
+    // now, and the code books whichever product carries it then.
+    const QString key = QStringLiteral("MEGN;") + column;
+    if (product.editByKey(key, {product.value(u"MEGN"), code}))
+        return;
+    if (readAgain)
+        throw changed();
+    if (!locateAfterReread())
+        throw notFound();
+    if (!product.editByKey(key, {product.value(u"MEGN"), code}))
         throw changed();
 }
 
@@ -427,9 +470,7 @@ QList<WarehouseRow> warehouseRowsNamed(TDataModule2& data, const QString& name, 
     try {
         const QString sql = QStringLiteral("SELECT `RNEV`, `VEMZKOD`, `BBIZETAG`, `KBIZETAG`, `RKBIZETAG` FROM `Vemsor`"
                                            " WHERE `RNEV` = CONVERT(? USING latin2) COLLATE latin2_bin ORDER BY `VEMZKOD`");
-        vem::db::UnitOfWork* unit = data.UniConnection1->activeUnit();
-        QSqlQuery q = unit ? unit->connection().exec(sql, {name}, QStringLiteral("warehouse"))
-                           : data.UniConnection1->exec(sql, {name}, QStringLiteral("warehouse"));
+        QSqlQuery q = readNow(data, sql, {name}, QStringLiteral("warehouse"));
         while (q.next())
             rows.append({q.value(0).toString(), slotLetterOf(q.value(1).toString()), q.value(2).toString(),
                          q.value(3).toString(), q.value(4).toString()});
@@ -479,7 +520,18 @@ QString NextDocumentNumber(TDataModule2& data, const WarehouseRow& warehouse, Mo
     return documentNumberText(warehouse.prefix(kind), lockDocumentCounter(data, warehouse.slot));
 }
 
-double UpdateProductStock(TDataModule2& data, QChar slot, double stockChange, double totalChange, qint64 itemNumber)
+PostedProduct postedProduct(const Table& product)
+{
+    PostedProduct p;
+    for (const vem::db::Column& c : product.columns())
+        if (c.type != vem::db::ColumnType::Blob)
+            p.texts.insert(c.name, product.asString(c.name));
+    p.AKTK = product.asFloat(u"AKTK");
+    return p;
+}
+
+double UpdateProductStock(TDataModule2& data, QChar slot, double stockChange, double totalChange, qint64 itemNumber,
+                          PostedProduct* posted)
 {
     const WarehouseSlotTables tables = slotTables(slot);
     Table& product = *data.tbl_T_Termek;
@@ -487,6 +539,8 @@ double UpdateProductStock(TDataModule2& data, QChar slot, double stockChange, do
     product.setValue(u"AKTK", product.asFloat(u"AKTK") + totalChange);
     product.setValue(tables.itemNumberColumn, double(itemNumber));
     product.setValue(tables.stockColumn, before + stockChange);
+    if (posted)
+        *posted = postedProduct(product);
     product.post();
     return before;
 }
@@ -534,11 +588,13 @@ void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row)
     InsertMovementRow(data, slot, row, lockDocumentCounter(data, slot));
 }
 
-void SetDocumentPrinted(TDataModule2& data, QChar slot, const QString& productName, qint64 itemNumber)
+void SetDocumentPrinted(TDataModule2& data, const BookedRow& row)
 {
-    // Found by its key on the server: the movement table's rows are not read for one flag.
-    Table& movements = movementTableOf(data, slot);
-    if (!movements.editByKey(QStringLiteral("MEGN;TTSZ"), {productName, double(itemNumber)}))
+    // Found by its key on the server: the movement table's rows are not read for one flag. The
+    // document number tells it from another product's row of the same trimmed name and item.
+    Table& movements = movementTableOf(data, row.slot);
+    if (!movements.editByKey(QStringLiteral("MEGN;TTSZ;") + row.documentColumn,
+                             {row.MEGN, double(row.TTSZ), row.documentNumber}))
         return;
     movements.setValue(u"BIZNYOMT", true);
     movements.post();
@@ -548,68 +604,10 @@ void SetDocumentPrinted(TDataModule2& data, QChar slot, const QString& productNa
 
 namespace {
 
-// What tells the issuing row of a booking (a receipt's or an issue's only row) from any other.
-struct IssuingRow {
-    QChar slot;
-    QString MEGN;
-    qint64 TTSZ = 0;
-    QString documentColumn; // BEVBIZ, KIVBIZ or RKBIZ
-    QString documentNumber;
-};
-
-// Whether the issuing row is stored, asked on a connection of its own. A locking read: while
-// the server is still finishing the lost transaction, it waits for its end rather than reading
-// the row as not there yet. The document number tells the row from one of a product of the
-// same name that was deleted and entered again (its item numbers started again).
-bool issuingRowStored(TDataModule2& data, const IssuingRow& row)
-{
-    PooledConnection check = data.UniConnection1->acquire();
-    check.begin(QStringLiteral("recover"));
-    QSqlQuery q = check.exec(QStringLiteral("SELECT 1 FROM `%1` WHERE `MEGN` = CONVERT(? USING latin2) COLLATE latin2_bin"
-                                            " AND `TTSZ` = ? AND `%2` = CONVERT(? USING latin2) COLLATE latin2_bin"
-                                            " LIMIT 1 FOR UPDATE")
-                                 .arg(slotTables(row.slot).movementTable, row.documentColumn),
-                             {row.MEGN, double(row.TTSZ), row.documentNumber}, QStringLiteral("recover"));
-    const bool stored = q.next();
-    check.rollback();
-    return stored;
-}
-
-// Commits the booking. A connection lost during the commit leaves unknown whether the server
-// committed: the issuing row answers, so that storing again never books twice.
-void commitBooking(vem::db::UnitOfWork& unit, TDataModule2& data, const IssuingRow& issuing)
-{
-    try {
-        unit.commit();
-    } catch (const DbError& e) {
-        if (!e.isConnectionLost())
-            throw;
-        // Whichever way it went, the table objects read the server's rows again.
-        unit.rollback();
-        bool stored = false;
-        try {
-            stored = issuingRowStored(data, issuing);
-        } catch (const DbError&) {
-            // The server is still out of reach: reported as the lost connection it is.
-        }
-        if (!stored)
-            throw;
-    }
-}
-
 BookingError sameWarehouse()
 {
     return BookingError(BookingError::Kind::SameWarehouse, errorCaption,
                         QStringLiteral("A cél vemsor nem lehet ugyanaz mint a kiválasztott (forrás) vemsor !!!"));
-}
-
-// The product's AKTK after its booking. The cursor stays on the row posted: the rows are
-// searched only when it stands elsewhere.
-double totalStockAfter(Table& product, const QString& productName)
-{
-    if (!product.isEmpty() && product.asString(u"MEGN") == productName)
-        return product.asFloat(u"AKTK");
-    return product.locate(u"MEGN", productName) ? product.asFloat(u"AKTK") : 0;
 }
 
 BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& warehouseName, MovementKind kind,
@@ -630,7 +628,8 @@ BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& wareho
     BookingResult result;
     result.itemNumber = NextItemNumber(data, slot);
     result.documentNumber = documentNumberText(warehouse.prefix(kind), lastNumber).trimmed();
-    result.stockBefore = UpdateProductStock(data, slot, change, change, result.itemNumber);
+    PostedProduct posted;
+    result.stockBefore = UpdateProductStock(data, slot, change, change, result.itemNumber, &posted);
     result.stockAfter = stockAfterMovement(result.stockBefore, change);
 
     MovementRow row;
@@ -655,9 +654,10 @@ BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& wareho
         row.EC = entry.jobNumber.trimmed();
     }
     InsertMovementRow(data, slot, row, lastNumber);
-    commitBooking(unit, data,
-                  {slot, row.MEGN, row.TTSZ, receipt ? QStringLiteral("BEVBIZ") : QStringLiteral("KIVBIZ"), result.documentNumber});
-    result.totalStock = totalStockAfter(*data.tbl_T_Termek, entry.productName);
+    result.product = posted.texts;
+    result.totalStock = posted.AKTK;
+    result.row = {slot, row.MEGN, row.TTSZ, receipt ? QStringLiteral("BEVBIZ") : QStringLiteral("KIVBIZ"), result.documentNumber};
+    commitBooking(unit, data, result.row, result);
     return result;
 }
 
@@ -715,7 +715,10 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
     product.setValue(target.itemNumberColumn, double(result.target.itemNumber));
     product.setValue(source.stockColumn, result.source.stockAfter);
     product.setValue(target.stockColumn, result.target.stockAfter);
+    const PostedProduct posted = postedProduct(product);
     product.post();
+    result.source.product = result.target.product = posted.texts;
+    result.source.totalStock = result.target.totalStock = posted.AKTK;
 
     MovementRow row;
     row.MEGN = entry.productName.trimmed();
@@ -740,8 +743,9 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
     receiving.KESZL = result.target.stockAfter;
     InsertMovementRow(data, sourceSlot, row, sourceLast);
     InsertMovementRow(data, targetSlot, receiving, targetLast);
-    commitBooking(unit, data, {sourceSlot, row.MEGN, row.TTSZ, QStringLiteral("RKBIZ"), result.documentNumber});
-    result.source.totalStock = result.target.totalStock = totalStockAfter(product, entry.productName);
+    result.source.row = {sourceSlot, row.MEGN, row.TTSZ, QStringLiteral("RKBIZ"), result.documentNumber};
+    result.target.row = {targetSlot, receiving.MEGN, receiving.TTSZ, QStringLiteral("RKBIZ"), result.documentNumber};
+    commitBooking(unit, data, result.source.row, result);
     return result;
 }
 

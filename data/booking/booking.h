@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QChar>
+#include <QHash>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
@@ -74,6 +75,17 @@ struct MovementRow {
 //! The three kinds of movement an entry dialog books; each has its own wording and prefix.
 enum class MovementKind { Receipt, Issue, Transfer };
 
+//! What tells a booked movement row from every other: its slot, MEGN, TTSZ and its document
+//! column (BEVBIZ, KIVBIZ or RKBIZ) holding its document number as stored. MEGN and TTSZ alone
+//! repeat when two products book under one trimmed name, or a product is entered again.
+struct BookedRow {
+    QChar slot;
+    QString MEGN;
+    qint64 TTSZ = 0;
+    QString documentColumn;
+    QString documentNumber;
+};
+
 //! A booking stopped by a rule. `caption` and `message` are what the dialog shows (ShowMessageBox);
 //! `lookupCaption` is set when a database error made a lookup fail: the dialog shows "Hiba
 //! történt !!!" under it (ShowDatabaseErrorBox) before the message itself.
@@ -91,17 +103,18 @@ public:
         TargetWarehouseNotFound, //!< the transfer's target is gone or renamed
         UnknownTargetSlot,       //!< the transfer target's VEMZKOD is no slot A to J
         CodeNotFound,            //!< no product carries the code read (an empty code included)
-        CodeChanged,             //!< the product found by the code carries another code as stored now
+        CodeChanged,             //!< the product found by the code, in rows just read, carries another code or name as locked
         // reversals
         NegativeStock,           //!< a stock after the reversal below 0 (a transfer's source or target: see message)
         AlreadyReversed,         //!< the row is reversed or a reversal itself
         RowNotFound,             //!< the row to reverse (a transfer's source or target row: see message) is gone
         PartnerWarehouseNotFound, //!< no warehouse of a slot A to J bears the transfer row's CRNEV, or it is the row's own
         PartnerNotFound,         //!< the partner warehouse's table holds no partner of the transfer row
-        PartnerAmbiguous,        //!< several rows could be the partner
+        PartnerAmbiguous,        //!< several rows could be the partner, or the one found is another warehouse's
         NoQuantity,              //!< a transfer row with neither BEVET nor KIVET above 0
         SourceWarehouseNotFound, //!< a transfer's source warehouse is gone, renamed or holds another slot
         RowChanged,              //!< the rows read again differ from what the dialog shows
+        BookingInDoubt,          //!< an earlier booking may be stored and the server cannot be asked (see PendingBooking)
     };
     BookingError(Kind kind, QString caption, QString message, QString lookupCaption = {},
                  std::optional<double> storedStock = std::nullopt);
@@ -141,10 +154,12 @@ MovementRow movementRowOf(const vem::db::Table& movements);
 //! with the row's RKBIZ and MEGN, on the other side with the same quantity (the partner of a
 //! receiving row, BEVET above 0, issued its BEVET; of an issuing row, received its KIVET), never
 //! the row itself; among several, the one whose CRNEV is `warehouseName` (the row's own
-//! warehouse). Read by key as stored now, without reading the movement table; in the unit of
-//! work in progress when there is one. Throws BookingError PartnerNotFound, PartnerAmbiguous,
-//! and NoQuantity for a row with neither BEVET nor KIVET above 0. `columns`, when given, gets
-//! the partner's columns as read (to lock it by them: Table::editByValues).
+//! warehouse). A lone one whose CRNEV is not `warehouseName` but another warehouse's name now
+//! (both trimmed) is refused as ambiguous; one that names no warehouse is taken. Read by key as
+//! stored now, without reading the movement table; in the unit of work in progress when there
+//! is one. Throws BookingError PartnerNotFound, PartnerAmbiguous, and NoQuantity for a row
+//! with neither BEVET nor KIVET above 0. `columns`, when given, gets the partner's columns as
+//! read (to lock it by them: Table::editByValues).
 MovementRow FindTransferPartner(TDataModule2& data, QChar rowSlot, const MovementRow& row, QChar partnerSlot,
                                 const QString& warehouseName, QVariantMap* columns = nullptr);
 
@@ -202,10 +217,21 @@ double stockAfterMovement(double before, double change);
 //! The warehouse's prefix for `kind`, "-" and its slot's next number from its counter, locked in
 //! the unit of work in progress.
 QString NextDocumentNumber(TDataModule2& data, const WarehouseRow& warehouse, MovementKind kind);
+//! The product row's columns but the pictures, as the table object's texts give them (numbers in
+//! the general number text, flags "True"/"False", NULL empty), by column name.
+using ProductTexts = QHash<QString, QString>;
+//! The product row in edit state as its post writes it, read before the post: a post that takes
+//! the row out of a filtered view leaves the cursor on another product.
+struct PostedProduct {
+    ProductTexts texts;
+    double AKTK = 0;
+};
+PostedProduct postedProduct(const vem::db::Table& product);
 //! On the product row in edit state: AKTK += `totalChange`, the slot's item number column :=
 //! `itemNumber`, its stock column += `stockChange`; posts. Gives the stock column's value
-//! before the change.
-double UpdateProductStock(TDataModule2& data, QChar slot, double stockChange, double totalChange, qint64 itemNumber);
+//! before the change; `posted`, when given, gets the row as posted.
+double UpdateProductStock(TDataModule2& data, QChar slot, double stockChange, double totalChange, qint64 itemNumber,
+                          PostedProduct* posted = nullptr);
 //! The highest document number the counter can hold: it is kept in a FLOAT column.
 constexpr qint64 documentCounterLimit = 16777216;
 //! Raises the slot's document counter and inserts `row` with all its columns into the slot's
@@ -214,9 +240,9 @@ void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row);
 //! The same in a unit that has locked the slot's counter already (lockDocumentCounter) and read
 //! `lastNumber` from it: the counter is not locked a second time.
 void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row, qint64 lastNumber);
-//! Sets BIZNYOMT on the movement row of `productName` and `itemNumber` in its own short
-//! transaction, and makes it the current row of the slot's table object.
-void SetDocumentPrinted(TDataModule2& data, QChar slot, const QString& productName, qint64 itemNumber);
+//! Sets BIZNYOMT on the booked row `row` in its own short transaction, and makes it the current
+//! row of its slot's table object. Nothing when no row holds it.
+void SetDocumentPrinted(TDataModule2& data, const BookedRow& row);
 
 // ---- whole bookings ----
 
@@ -226,6 +252,8 @@ struct BookingResult {
     double stockBefore = 0; //!< the slot's stock as locked, before the movement
     double stockAfter = 0;  //!< the slot's stock after it, as stored (stockAfterMovement)
     double totalStock = 0;  //!< the product's AKTK after it, as stored
+    BookedRow row;          //!< the movement row written
+    ProductTexts product;   //!< the product row as posted, what the document prints
 };
 
 //! What the entry dialog typed; which of the amounts a movement writes depends on its kind.
@@ -253,15 +281,18 @@ QString productCodeColumn(TDataModule2& data);
 
 //! Holds the product whose code column (productCodeColumn) holds `code` exactly, through the
 //! product table's filter, as the entry dialogs' select button holds a chosen product: located
-//! among the rows the table holds, else the table is read again once and located again; then the
-//! row that still carries its name and the code is locked and read as stored now. A booking started right
-//! after continues that row's transaction (see MovementEntry: the held row's MEGN as the
-//! product's name), so the product table is not read again for every code.
+//! among the rows the table holds, then the row that carries its name and the code as stored
+//! now is locked and read. When the code is not among the rows held, or the row found there no
+//! longer carries that name and code (renamed, re-coded or deleted elsewhere since), the table
+//! is read again, once, and the code located and locked again there: a code moved to another
+//! product books that one. A booking started right after continues that row's transaction (see
+//! MovementEntry: the held row's MEGN as the product's name), so the product table is not read
+//! again for every code.
 //! Throws BookingError CodeNotFound (also for an empty code or no code column, without a lookup;
 //! lookupCaption "Gyártó adat keresés:" or, after the table was read again, "Termék adat
-//! keresés:" on a database error) or CodeChanged (re-coded, renamed or deleted elsewhere since
-//! the rows were read), with nothing held; a row another workstation holds gets the retry
-//! question of the edit error hook (SilentAbort when given up).
+//! keresés:" on a database error) or CodeChanged (changed again between the rows read again and
+//! the lock), with nothing held; a row another workstation holds gets the retry question of the
+//! edit error hook (SilentAbort when given up).
 void HoldProductByCode(TDataModule2& data, const QString& code);
 
 // Every booking refuses a quantity not above 0 before it touches anything, so a product row
@@ -278,8 +309,9 @@ void HoldProductByCode(TDataModule2& data, const QString& code);
 // longer held unless the refusal came before the unit), DbError (the same; also a connection
 // lost on the way) or SilentAbort (a retry question answered no). A connection lost during
 // the commit itself is resolved on a new connection by looking for the issuing row: found, the
-// booking returns its result as if the commit had answered; not found, the DbError is thrown.
-// Either way a second store books once.
+// booking returns its result as if the commit had answered; not found, the DbError is thrown;
+// the server out of reach, CommitInDoubt, which the dialog keeps (commit_recovery.h). Either
+// way a second store books once.
 
 //! Books a receipt into the warehouse `warehouseName` of `slot`: the stock rises by the
 //! quantity, the row carries BEVET, AR, EGYSAR and the BBIZETAG document number.

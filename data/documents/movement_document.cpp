@@ -130,7 +130,11 @@ void buildMovementDocumentFooter(Layout& layout)
     footer.addLabel(QStringLiteral("QRLabel3"), inUnit(footer, 179.9, 1.3, 9.0, kLine), QStringLiteral(". oldal"), style);
 }
 
-ProductPart readProductPart(const vem::db::Table& products, const QString& shownName)
+namespace {
+
+// The product part from the texts `text` gives by column name.
+template <class Text>
+ProductPart productPartOf(const Text& text, const QString& shownName)
 {
     ProductPart p;
     p.name = shownName;
@@ -146,10 +150,22 @@ ProductPart readProductPart(const vem::db::Table& products, const QString& shown
                    {&ProductPart::depth, u"MELYSEG"}, {&ProductPart::grossWeight, u"SULYB"},
                    {&ProductPart::netWeight, u"SULYN"}, {&ProductPart::minimumStock, u"MINKESZL"}};
     for (const auto& c : columns)
-        p.*c.member = products.asString(QStringView(c.field));
-    p.active = products.asBoolean(u"AKTIV");
-    p.isNew = products.asBoolean(u"UJ");
+        p.*c.member = text(QStringView(c.field));
+    p.active = text(u"AKTIV") == flagText(true);
+    p.isNew = text(u"UJ") == flagText(true);
     return p;
+}
+
+} // namespace
+
+ProductPart readProductPart(const vem::db::Table& products, const QString& shownName)
+{
+    return productPartOf([&](QStringView field) { return products.asString(field); }, shownName);
+}
+
+ProductPart readProductPart(const QHash<QString, QString>& texts, const QString& shownName)
+{
+    return productPartOf([&](QStringView field) { return texts.value(field.toString()); }, shownName);
 }
 
 void buildMovementDocument(Layout& layout, const MovementDocumentTexts& texts,

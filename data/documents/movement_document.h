@@ -7,6 +7,7 @@
 #include "platform/report/document.h"
 #include "platform/report/layout.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -43,10 +44,12 @@ struct ProductPart {
     bool isNew = false;    //!< UJ, printed True or False
 };
 
-//! The product part from the current row of `products` (after a booking, the product just
-//! posted): numbers as the table's general number text, NULL as "". `shownName` is the name the
-//! dialog shows.
+//! The product part from the current row of `products`: numbers as the table's general number
+//! text, NULL as "". `shownName` is the name the dialog shows.
 ProductPart readProductPart(const vem::db::Table& products, const QString& shownName);
+//! The same from a product row's texts by column name, as a booking gives the row it posted
+//! (the product table's cursor may stand on another product by then, under a filter).
+ProductPart readProductPart(const QHash<QString, QString>& texts, const QString& shownName);
 
 //! The texts by which one movement document differs in its shared parts.
 struct MovementDocumentTexts {

@@ -217,7 +217,7 @@ void TDataModule2::closeTables()
 
 bool TDataModule2::ConfirmDelete(Table&)
 {
-    return vem::ui::AskYesNoBox(QStringLiteral("Biztosan törölhető ?"), QStringLiteral("Törlés jóváhagyás:"));
+    return vem::ui::AskDeleteYesNoBox(QStringLiteral("Biztosan törölhető ?"), QStringLiteral("Törlés jóváhagyás:"));
 }
 
 ErrorAction TDataModule2::tbl_T_TermtipEditError(Table& table, const vem::db::DbError&)

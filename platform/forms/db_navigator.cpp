@@ -86,13 +86,16 @@ void DbNavigator::trigger(Action action)
 
 void DbNavigator::act(Action action)
 {
+    // The typed values go into the row before BeforeAction: a handler that refreshes or moves
+    // there would otherwise end the edit without them and the control would show the old value.
+    if (m_link.isActive() && action != Action::Delete && action != Action::Cancel
+        && !FieldLink::updateRecord(m_link.dataSource()))
+        throw vem::db::SilentAbort();
     if (beforeAction && !beforeAction(action))
         throw vem::db::SilentAbort();
     vem::db::Table* table = m_link.table();
     if (!m_link.isActive())
         return;
-    if (action != Action::Delete && action != Action::Cancel && !FieldLink::updateRecord(m_link.dataSource()))
-        throw vem::db::SilentAbort();
     switch (action) {
     case Action::First: table->first(); break;
     case Action::Prior: table->prior(); break;

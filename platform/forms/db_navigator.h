@@ -16,7 +16,8 @@ namespace vem::forms {
 //! first, prior, next, last (moves), insert, delete (Table::deleteRow, whose BeforeDelete
 //! asks; the navigator asks nothing itself), edit, post, cancel, refresh. Before any button but
 //! delete and cancel, the values typed into controls bound to the table are written
-//! (FieldLink::updateRecord); one that the field refuses stops the button. Everything a button
+//! (FieldLink::updateRecord), before beforeAction is asked; one that the field refuses stops the
+//! button without asking it. Everything a button
 //! raises is routed through vem::ui with the navigator as sender.
 //!
 //! Enabled: first and prior when the cursor is past the first row, next and last when it is

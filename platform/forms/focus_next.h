@@ -1,5 +1,5 @@
-// Enter as the key that moves on to the next input control, and dialogs whose buttons Enter
-// never presses.
+// Enter as the key that moves on to the next input control, and dialogs whose buttons an Enter
+// passed on never presses.
 #pragma once
 
 #include <QWidget>
@@ -30,8 +30,9 @@ bool leavesForAnotherControl(const QEvent& event);
 //! null when there is none besides `from`.
 QWidget* nextTabStop(QWidget* from);
 
-//! Makes every push button of `dialog` neither default nor auto-default, so that Enter presses
-//! no button, not even the focused one (Space still does). Call it when the buttons exist.
+//! Makes every push button of `dialog` neither default nor auto-default, so that an Enter passed
+//! on by an input presses no button. (The application's dialogs, FormDialog, press the focused
+//! button on Enter, as Space does.) Call it when the buttons exist.
 void noAutoDefaultButtons(QDialog* dialog);
 
 } // namespace vem::forms

@@ -13,11 +13,9 @@ void finishPendingEdit(vem::db::DataSource& source)
     if (!t)
         return;
     FieldLink::updateRecord(&source);
-    if (t->state() != vem::db::TableState::Edit && t->state() != vem::db::TableState::Insert)
+    if (giveUpNewRow(*t) || t->state() != vem::db::TableState::Edit)
         return;
-    // A new row is one that typing started on an empty table: a dialog that edits the rows it
-    // shows never adds one, so it is given up rather than stored half empty.
-    if (t->state() == vem::db::TableState::Insert || !t->isModified()) {
+    if (!t->isModified()) {
         t->cancel();
         return;
     }
@@ -28,6 +26,14 @@ void finishPendingEdit(vem::db::DataSource& source)
             t->cancel();
         throw;
     }
+}
+
+bool giveUpNewRow(vem::db::Table& table)
+{
+    if (table.state() != vem::db::TableState::Insert)
+        return false;
+    table.cancel();
+    return true;
 }
 
 } // namespace vem::forms

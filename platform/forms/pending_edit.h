@@ -3,7 +3,8 @@
 
 namespace vem::db {
 class DataSource;
-}
+class Table;
+} // namespace vem::db
 
 namespace vem::forms {
 
@@ -14,5 +15,9 @@ namespace vem::forms {
 //! cancelled before its error is thrown, so no row lock outlives the call. Nothing happens while
 //! the table is not editing.
 void finishPendingEdit(vem::db::DataSource& source);
+
+//! Gives up a new row of `table`, which typing on an empty table starts: a dialog that edits the
+//! rows it shows never adds one, and a refresh would post it half empty. True when there was one.
+bool giveUpNewRow(vem::db::Table& table);
 
 } // namespace vem::forms

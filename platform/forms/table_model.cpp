@@ -139,7 +139,9 @@ void TableModel::rememberCursorRow()
 {
     // While a row is inserted, the table gives the new row's values for the current position;
     // the stored row shown under it is taken from here, as it was when the table last browsed.
-    if (!isActive() || table()->state() != TableState::Browse)
+    // Only from rows read: after a failed read (reported already) the table is not read again
+    // here, where a failure would leave the signal of the table that called.
+    if (!m_active || !isActive() || table()->state() != TableState::Browse)
         return;
     const int recNo = table()->recNo();
     m_cursorTexts.clear();

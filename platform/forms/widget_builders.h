@@ -20,7 +20,7 @@ T* place(QWidget* parent, const QString& objectName, const QRect& geometry)
 
 QLabel* addLabel(QWidget* parent, const QString& objectName, const QString& text, const QRect& geometry);
 
-//! A push button that Enter never presses by itself, with its "short|long" hint when given.
+//! A push button that no Enter passed on by an input presses, with its "short|long" hint when given.
 QPushButton* addButton(QWidget* parent, const QString& objectName, const QString& caption, const QRect& geometry,
                        const QString& hint = {});
 

@@ -66,10 +66,10 @@ LoadedPicture loadPictureFile(const QString& path, const QSize& area)
     const QString extension = QFileInfo(path).suffix().toUpper();
     if (extension == QLatin1String("BMP"))
         return loadWithQt(path, "bmp", area);
-    if (extension == QLatin1String("JPG"))
+    if (extension == QLatin1String("JPG") || extension == QLatin1String("JPEG"))
         return loadWithQt(path, "jpeg", area);
     LoadedPicture loaded;
-    if (extension != QLatin1String("TIF")) {
+    if (extension != QLatin1String("TIF") && extension != QLatin1String("TIFF")) {
         loaded.ignored = true;
         return loaded;
     }

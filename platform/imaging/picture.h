@@ -20,8 +20,8 @@ constexpr qint64 MaxPictureFileBytes = qint64(512) * 1024 * 1024;
 inline constexpr char TiffBufferError[] = "Unable to create TBitmap buffer";
 
 //! What "load picture from file" gives the product dialogs. Three outcomes:
-//! - `ignored`: the file's extension is none of .BMP, .JPG, .TIF (case-insensitive; .jpeg and
-//!   .tiff included): nothing changes.
+//! - `ignored`: the file's extension is none of .BMP, .JPG, .JPEG, .TIF, .TIFF (in any letter
+//!   case): the dialog says so and nothing changes.
 //! - `error` not empty (a BMP or JPEG file that cannot be read): the dialog shows the text and
 //!   the picture area keeps its picture.
 //! - otherwise ok(): the picture area takes `image` and `FOTO` takes `fotoBytes`. Both are empty
@@ -48,10 +48,10 @@ QSize ScalePictureToFit(const QSize& picture, const QSize& area);
 QImage scalePicture(const QImage& image, const QSize& size);
 
 //! Reads the file at `path` for a picture area of `area` pixels, going by the extension:
-//! - .BMP / .JPG: decoded strictly as BMP / JPEG (a file over MaxPictureFileBytes is an error
+//! - .BMP / .JPG or .JPEG: decoded strictly as BMP / JPEG (a file over MaxPictureFileBytes is an error
 //!   without being read). A fitting picture keeps the file's own bytes in `fotoBytes`; a
 //!   larger one is scaled by ScalePictureToFit and scalePicture and stored by writeBmp.
-//! - .TIF: readTiff; its picture, scaled when it does not fit, is always stored by writeBmp.
+//! - .TIF or .TIFF: readTiff; its picture, scaled when it does not fit, is always stored by writeBmp.
 //!   A failed load gives an empty picture (see LoadedPicture).
 LoadedPicture loadPictureFile(const QString& path, const QSize& area);
 

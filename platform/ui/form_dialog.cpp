@@ -1,10 +1,12 @@
 // The base of the application's dialogs.
 #include "platform/ui/form_dialog.h"
 
+#include "platform/ui/dialog_keys.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/placement.h"
 
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QShowEvent>
 
 namespace vem::ui {
@@ -31,7 +33,14 @@ void FormDialog::showEvent(QShowEvent* event)
     if (m_open)
         return;
     m_open = true;
+    enterPressesFocusedButtons(this);
+    // Where the user left the focus last time (often "Befejezés") is forgotten: the show handler
+    // may choose an input, else the first one takes it.
+    if (QWidget* last = focusWidget())
+        last->clearFocus();
     runGuarded(this, [this] { FormShow(); });
+    if (!focusWidget() || !isInput(focusWidget()))
+        focusFirstInput(this);
     Q_EMIT opened();
 }
 
@@ -41,6 +50,16 @@ void FormDialog::hideEvent(QHideEvent* event)
     if (!event->spontaneous())
         m_open = false;
     QDialog::hideEvent(event);
+}
+
+void FormDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Only Escape that no control took comes here (an edit giving back its value takes it).
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace vem::ui

@@ -9,6 +9,10 @@ namespace vem::ui {
 //! A dialog whose show handler FormShow() runs when the dialog is opened: on its first show after
 //! it was created or hidden by the program (closed, done(), hide()). Restoring a minimised dialog
 //! shows it again without opening it, so what the user typed meanwhile stays.
+//! It opens with the focus on the first input of its tab order, unless the show handler put it
+//! on another input. Escape does nothing (a stray key must not lose an entry: "Befejezés" and
+//! the close box close the dialog); Enter on a focused button presses it, and no other Enter
+//! does.
 class FormDialog : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +35,7 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool m_open = false;

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <algorithm>
 
 namespace vem::ui {
@@ -89,6 +90,17 @@ QStringList wrapLines(const QString& text, const QFontMetrics& metrics, int widt
     return lines;
 }
 
+// The width the window's frame needs to show `title` whole: the title in bold, as title bars
+// draw it, beside the frame's icon and its buttons. Qt allows only 50 pixels for those, and a
+// short message's box showed "Fig… m:".
+int titleBarWidth(const QWidget& box, const QString& title)
+{
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    return QFontMetrics(bold).horizontalAdvance(title) + 5 * std::max(bar, QFontMetrics(bold).height());
+}
+
 // The plain window stands in the middle of the screen, not over the window that was active.
 class MessageBox : public QMessageBox {
 public:
@@ -127,7 +139,7 @@ Answer showRealBox(const Message& m)
         for (const QString& line : lines)
             widest = std::max(widest, metrics.horizontalAdvance(line));
         box.setText(lines.join(u'\n'));
-        label->setMinimumWidth(widest + 4);
+        label->setMinimumWidth(std::max(widest + 4, titleBarWidth(box, box.windowTitle())));
     } else {
         box.setText(m.text);
     }
@@ -136,7 +148,7 @@ Answer showRealBox(const Message& m)
     if (m.buttons == Buttons::YesNo) {
         yes = box.addButton(QStringLiteral("Igen"), QMessageBox::YesRole);
         no = box.addButton(QStringLiteral("Nem"), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
+        box.setDefaultButton(m.noByDefault ? no : yes);
         box.setEscapeButton(no);
     } else {
         QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
@@ -147,6 +159,13 @@ Answer showRealBox(const Message& m)
     if (m.buttons == Buttons::Ok)
         return Answer::Ok;
     return box.clickedButton() == yes ? Answer::Yes : Answer::No;
+}
+
+// The box gave the focus back to what had it (the button pressed); the field named goes on.
+void focusAfterRefusal(QWidget* field)
+{
+    if (field && field->isEnabled() && field->isVisible())
+        field->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace
@@ -193,9 +212,26 @@ void ShowWarningBox(const QString& text)
     Messages::show({QStringLiteral("Figyelem:"), text, Buttons::Ok, false});
 }
 
+void ShowErrorBox(const QString& text, QWidget* field)
+{
+    ShowErrorBox(text);
+    focusAfterRefusal(field);
+}
+
+void ShowWarningBox(const QString& text, QWidget* field)
+{
+    ShowWarningBox(text);
+    focusAfterRefusal(field);
+}
+
 bool AskYesNoBox(const QString& text, const QString& caption)
 {
     return Messages::show({caption, text, Buttons::YesNo, false}) == Answer::Yes;
+}
+
+bool AskDeleteYesNoBox(const QString& text, const QString& caption)
+{
+    return Messages::show({caption, text, Buttons::YesNo, false, true}) == Answer::Yes;
 }
 
 void ShowDatabaseErrorBox(const QString& stepCaption)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace vem::ui {
 
 enum class Buttons { Ok, YesNo };
@@ -15,6 +17,7 @@ struct Message {
     QString text;
     Buttons buttons = Buttons::Ok;
     bool plain = false; //!< the plain message window (centred, the application's title)
+    bool noByDefault = false; //!< Enter answers "Nem": the question would delete data
 };
 
 //! The title of the plain message window, the program's name; the application's name until set.
@@ -37,8 +40,13 @@ public:
 void ShowErrorBox(const QString& text);
 //! Caption "Figyelem:", OK.
 void ShowWarningBox(const QString& text);
-//! Yes and no buttons; true on yes.
+//! A refusal that names an input: the box, then the focus back on `field` for the correction.
+void ShowErrorBox(const QString& text, QWidget* field);
+void ShowWarningBox(const QString& text, QWidget* field);
+//! Yes and no buttons; true on yes. Enter answers "Igen".
 bool AskYesNoBox(const QString& text, const QString& caption = QStringLiteral("Figyelem:"));
+//! A question whose "Igen" deletes data: Enter answers "Nem", so one stray key deletes nothing.
+bool AskDeleteYesNoBox(const QString& text, const QString& caption);
 //! "Hiba történt !!!" under the caption of the step that failed ("Termék keresés:").
 void ShowDatabaseErrorBox(const QString& stepCaption);
 //! The plain message window with an OK button.

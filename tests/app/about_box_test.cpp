@@ -1,9 +1,11 @@
 // The about box: its measurements formatted as a Hungarian workstation shows them, and a showing.
 #include "app/about_box.h"
+#include "app/application.h"
 
 #include "platform/ui/exceptions.h"
 #include "tests/support/dialog_script.h"
 
+#include <QCalendarWidget>
 #include <QtTest>
 
 using vem::app::TForm157;
@@ -16,14 +18,26 @@ Q_DECLARE_METATYPE(ClockSample)
 class AboutBoxTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary)); }
+    // The application makes Hungarian the default whatever the environment says (main starts
+    // this test under the C locale): numbers grouped with the Hungarian (no-break) space, Qt's
+    // own calendar in Hungarian.
+    void hungarianWhateverTheEnvironment()
+    {
+        QCOMPARE(QLocale::system().language(), QLocale::C);
+        QCOMPARE(QLocale().language(), QLocale::Hungarian);
+        QCOMPARE(QLocale().groupSeparator(), QStringLiteral("\u00a0"));
+        QCalendarWidget calendar;
+        QCOMPARE(calendar.locale().language(), QLocale::Hungarian);
+        QCOMPARE(calendar.locale().standaloneMonthName(12), QStringLiteral("december"));
+        QCOMPARE(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("H"));
+    }
 
     void formatting_data()
     {
         QTest::addColumn<SystemInfo>("info");
         QTest::addColumn<ClockSample>("clock");
         QTest::addColumn<QStringList>("expected"); // system, processor, clock, memory, load
-        const QString group = QLocale().groupSeparator();
+        const QString group = QStringLiteral("\u00a0");
         const quint64 gib = quint64(1) << 30;
         QTest::newRow("2.4 GHz, 16 GiB")
             << SystemInfo{QStringLiteral("Debian GNU/Linux 12 (bookworm)"), 6, 1, 0, 16 * gib, 4 * gib, 6, 158, 10}
@@ -74,7 +88,9 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
+    qputenv("LC_ALL", "C.UTF-8");
     vem::ui::GuardedApplication app(argc, argv);
+    vem::app::setUpApplication(app);
     vem::test::failOnUnscriptedDialogs();
     AboutBoxTest test;
     return QTest::qExec(&test, argc, argv);

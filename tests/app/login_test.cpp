@@ -58,7 +58,10 @@ private Q_SLOTS:
         }
     }
 
-    void enterMovesThroughTheFieldsAndPressesNoButton()
+    // Enter moves from field to field and presses no button on the way, not even "Belépés" that
+    // the check box's Enter moves onto; Enter on the focused "Belépés" then presses it, as Space
+    // does, and a refusal puts the focus into the field it names.
+    void enterMovesThroughTheFieldsAndPressesOnlyTheFocusedButton()
     {
         ProgramDirectory dir;
         vem::app::VemsorApplication app;
@@ -71,8 +74,17 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget(), next);
         }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), login->BitBtn1);
         QVERIFY(login->isVisible()); // Enter never pressed "Belépés" or "Befejezés"
         QVERIFY(!login->ended());
+        {
+            MessageScript script;
+            script.expect(caption, QStringLiteral("Szerver azonosító nincs megadva !"));
+            QTest::keyClick(login->BitBtn1, Qt::Key_Return);
+            VEM_VERIFY_SCRIPT(script);
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), login->Edit1);
         login->hide();
     }
 

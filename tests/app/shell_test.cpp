@@ -141,13 +141,13 @@ private Q_SLOTS:
             QVERIFY(!placeholders.contains(built));
     }
 
-    // "Befejezés", Escape and the window's closing all end the application: no connection is
-    // made and no table opened, whatever was typed.
+    // "Befejezés" and the window's closing end the application: no connection is made and no
+    // table opened, whatever was typed. Escape does nothing: the login stays, as typed.
     void leavingTheLoginEndsBeforeAnythingOpens_data()
     {
         QTest::addColumn<int>("way");
         QTest::newRow("Befejezés") << 0;
-        QTest::newRow("Escape") << 1;
+        QTest::newRow("Escape, then Befejezés") << 1;
         QTest::newRow("closed") << 2;
     }
     void leavingTheLoginEndsBeforeAnythingOpens()
@@ -168,6 +168,9 @@ private Q_SLOTS:
                 QApplication::setActiveWindow(login);
                 login->Edit1->setFocus();
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                QVERIFY(login->isVisible());
+                QCOMPARE(login->Edit3->text(), db->name());
+                login->BitBtn2->click();
             } else {
                 login->close();
             }

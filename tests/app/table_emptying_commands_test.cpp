@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QtTest>
 
 using namespace vem::test;
@@ -83,7 +84,12 @@ private Q_SLOTS:
             QCOMPARE(object->recordCount(), 1);
             {
                 MessageScript messages;
-                messages.expect(caption, question(c, 3), Answer::No);
+                // The real box: Enter answers "Nem".
+                messages.expect(caption, question(c, 3), Answer::No).whileShown([](QMessageBox* box) {
+                    QTest::keyClick(box, Qt::Key_Return);
+                    QVERIFY(box->clickedButton());
+                    QCOMPARE(box->clickedButton()->text(), QStringLiteral("Nem"));
+                });
                 item->trigger();
                 VEM_VERIFY_SCRIPT(messages);
                 QCOMPARE(serverCount(*db, c.table), 3);

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void receiptsAndIssuesShareTheCount();
     void receiptEveryColumn_data();
     void receiptEveryColumn();
+    void postedProductUnderAFilter();
+    void printedFlagOnTheBookedRowOnly();
     void unknownProductAndWarehouse();
     void productChangedElsewhere();
     void heldProductRow();
@@ -327,13 +329,62 @@ void BookingTest::receiptEveryColumn()
     QCOMPARE(ws.data->tbl_T_Termek->state(), vem::db::TableState::Browse);
 
     // Printed: only this row.
-    SetDocumentPrinted(*ws.data, slot, QStringLiteral("Csavar"), r.itemNumber);
+    QCOMPARE(r.row.slot, slot);
+    QCOMPARE(r.row.MEGN, QStringLiteral("Csavar"));
+    QCOMPARE(r.row.TTSZ, r.itemNumber);
+    QCOMPARE(r.row.documentColumn, QStringLiteral("BEVBIZ"));
+    QCOMPARE(r.row.documentNumber, QStringLiteral("BEV-0000002"));
+    SetDocumentPrinted(*ws.data, r.row);
     const auto printed = rows(*db, QStringLiteral("SELECT MEGN, BIZNYOMT FROM %1 ORDER BY MEGN").arg(tables.movementTable));
     QCOMPARE(printed.size(), 2);
     QCOMPARE(printed[0].value(QStringLiteral("MEGN")).toString(), QStringLiteral("Csavar"));
     QCOMPARE(number(printed[0].value(QStringLiteral("BIZNYOMT"))), 1.0);
     QVERIFY(printed[1].value(QStringLiteral("BIZNYOMT")).isNull());
     QVERIFY(movements.asBoolean(u"BIZNYOMT"));
+}
+
+// The product row as posted comes with the result, though a filter the post leaves takes the
+// row out of the view and the cursor to the next product.
+void BookingTest::postedProductUnderAFilter()
+{
+    SCHEMA_DATABASE(db);
+    seedWarehouse(*db, u'A', QStringLiteral("Raktár"), QStringLiteral("BEV"));
+    EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, CIKKSZ, AKTK, KESZLA, AKTIV) VALUES ('Anya', 'A-1', 4, 4, 1), "
+                            "('Csavar', 'C-1', 5, 3, 0), ('Dugó', 'D-1', 9, 9, 1)"));
+    DataWorkstation ws(*db);
+    Table& products = *ws.data->tbl_T_Termek;
+    products.setFilter(QStringLiteral("KESZLA > 0"));
+    products.setFiltered(true);
+    ReceiptEntry e = receipt(QStringLiteral("Csavar"), 3);
+    const BookingResult r = BookIssue(*ws.data, u'A', QStringLiteral("Raktár"), e);
+    QVERIFY(products.isEmpty() || products.asString(u"MEGN") != QStringLiteral("Csavar"));
+    QCOMPARE(r.totalStock, 2.0);
+    QCOMPARE(r.product.value(QStringLiteral("MEGN")), QStringLiteral("Csavar"));
+    QCOMPARE(r.product.value(QStringLiteral("CIKKSZ")), QStringLiteral("C-1"));
+    QCOMPARE(r.product.value(QStringLiteral("AKTK")), QStringLiteral("2"));
+    QCOMPARE(r.product.value(QStringLiteral("KESZLA")), QStringLiteral("0"));
+    QCOMPARE(r.product.value(QStringLiteral("AKTIV")), QStringLiteral("False"));
+    QVERIFY(!r.product.contains(QStringLiteral("FOTO")));
+}
+
+// Two products stored under one trimmed name share MEGN and item numbers; the printed flag goes
+// to the row booked, found by its document number too.
+void BookingTest::printedFlagOnTheBookedRowOnly()
+{
+    SCHEMA_DATABASE(db);
+    seedWarehouse(*db, u'A', QStringLiteral("Raktár"), QStringLiteral("BEV"));
+    EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLA, TTSZA) VALUES ('Csavar', 0, 0, 4)"));
+    EXEC(db, QStringLiteral("INSERT INTO VemzA_mozg (MEGN, TTSZ, BEVBIZ, BIZNYOMT) VALUES ('Csavar', 5, 'BEV-0000001', 0)"));
+    DataWorkstation ws(*db);
+    const BookingResult r = BookReceipt(*ws.data, u'A', QStringLiteral("Raktár"), receipt(QStringLiteral("Csavar"), 2));
+    QCOMPARE(r.itemNumber, qint64(5));
+    SetDocumentPrinted(*ws.data, r.row);
+    const auto printed = rows(*db, QStringLiteral("SELECT BEVBIZ, BIZNYOMT FROM VemzA_mozg ORDER BY BEVBIZ"));
+    QCOMPARE(printed.size(), 2);
+    QCOMPARE(printed[0].value(QStringLiteral("BEVBIZ")).toString(), QStringLiteral("BEV-0000001"));
+    QCOMPARE(number(printed[0].value(QStringLiteral("BIZNYOMT"))), 0.0);
+    QCOMPARE(printed[1].value(QStringLiteral("BEVBIZ")).toString(), QStringLiteral("BEV-0000002"));
+    QCOMPARE(number(printed[1].value(QStringLiteral("BIZNYOMT"))), 1.0);
 }
 
 void BookingTest::unknownProductAndWarehouse()

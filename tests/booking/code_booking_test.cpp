@@ -1,6 +1,7 @@
 // A product held by a code read, as stored now, and the booking that continues its lock: the
 // code column taken from the product table's order, exact matches through the filter, the table
-// read again once for a product added or re-coded elsewhere, and nothing held after a refusal.
+// read again once for a product added, renamed, re-coded or deleted elsewhere, and nothing held
+// after a refusal.
 #include "data/module/data_module.h"
 #include "platform/db/table.h"
 #include "tests/booking/booking_fixture.h"
@@ -71,10 +72,16 @@ private Q_SLOTS:
         QTest::newRow("hidden by the filter") << "CIKKSZ" << "AKTK > 0" << "" << "1234" << "CodeNotFound";
         QTest::newRow("added elsewhere") << "CIKKSZ" << ""
                                          << "INSERT INTO Termek (MEGN, CIKKSZ) VALUES ('Szeg', '999')" << "999" << "Szeg";
+        // The rows held are stale: the code is looked up again in the rows as stored now.
+        QTest::newRow("renamed elsewhere") << "CIKKSZ" << "" << "UPDATE Termek SET MEGN = 'Csavar M6' WHERE MEGN = 'Csavar'"
+                                           << "123" << "Csavar M6";
+        QTest::newRow("code moved to another product")
+            << "CIKKSZ" << "" << "UPDATE Termek SET CIKKSZ = IF(MEGN = 'Csavar', '777', '123') WHERE MEGN IN ('Csavar', 'Anya')"
+            << "123" << "Anya";
         QTest::newRow("re-coded elsewhere") << "CIKKSZ" << "" << "UPDATE Termek SET CIKKSZ = '777' WHERE MEGN = 'Csavar'"
-                                            << "123" << "CodeChanged";
+                                            << "123" << "CodeNotFound";
         QTest::newRow("gone elsewhere") << "CIKKSZ" << "" << "DELETE FROM Termek WHERE MEGN = 'Csavar'" << "123"
-                                        << "CodeChanged";
+                                        << "CodeNotFound";
     }
     void lookups()
     {

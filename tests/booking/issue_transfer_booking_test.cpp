@@ -2,6 +2,7 @@
 // refusals in their order, stocks and warehouses changed by another workstation meanwhile, a
 // connection lost at every step of a transfer, and a commit whose answer was lost.
 #include "data/booking/booking.h"
+#include "data/booking/commit_recovery.h"
 #include "data/module/data_module.h"
 #include "platform/db/db_error.h"
 #include "platform/db/unit_of_work.h"
@@ -13,9 +14,11 @@
 #include <QSqlDatabase>
 #include <QTest>
 #include <QUuid>
+#include <any>
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <optional>
 #include <thread>
 
 using namespace vem::data;
@@ -722,19 +725,26 @@ void IssueTransferBookingTest::commitAnswerLost_data()
 {
     QTest::addColumn<MovementKind>("kind");
     QTest::addColumn<bool>("committed"); // the server committed and only its answer was lost
+    QTest::addColumn<bool>("reachable"); // the server answers the check that follows
     for (const auto& [name, kind] : {std::pair{"receipt", MovementKind::Receipt}, std::pair{"issue", MovementKind::Issue},
                                      std::pair{"transfer", MovementKind::Transfer}}) {
-        QTest::addRow("%s, committed", name) << kind << true;
-        QTest::addRow("%s, not committed", name) << kind << false;
+        for (bool reachable : {true, false}) {
+            const char* check = reachable ? "checked" : "out of reach";
+            QTest::addRow("%s, committed, %s", name, check) << kind << true << reachable;
+            QTest::addRow("%s, not committed, %s", name, check) << kind << false << reachable;
+        }
     }
 }
 
 // The commit's answer does not come: the booking finds out on a new connection whether its
-// rows are stored and goes on accordingly, never booking twice.
+// rows are stored and goes on accordingly, never booking twice. When the server cannot be asked,
+// the booking is in doubt: its issuing row and result come with the error, and the row tells
+// the truth once the server is back.
 void IssueTransferBookingTest::commitAnswerLost()
 {
     QFETCH(MovementKind, kind);
     QFETCH(bool, committed);
+    QFETCH(bool, reachable);
     SCHEMA_DATABASE(db);
     seedWorld(*db);
     DataWorkstation ws(*db);
@@ -744,11 +754,14 @@ void IssueTransferBookingTest::commitAnswerLost()
     const double change = kind == MovementKind::Receipt ? 2 : -2;
 
     bool lost = false;
+    std::optional<vem::test::ServerOutOfReach> out;
     QMetaObject::Connection c;
     if (committed) {
         c = QObject::connect(ws.data->UniConnection1, &vem::db::Connection::unitCommitted, [&] {
             if (std::exchange(lost, true))
                 return;
+            if (!reachable)
+                out.emplace(*db, *ws.data);
             throw DbError(vem::db::errors::serverLost, QStringLiteral("Lost connection to server during query"),
                           QStringLiteral("COMMIT"), QStringLiteral("commit"));
         });
@@ -757,15 +770,35 @@ void IssueTransferBookingTest::commitAnswerLost()
         c = QObject::connect(ws.data->movementTable(transfer ? u'B' : u'A'), &Table::afterPost, [&] {
             if (std::exchange(lost, true))
                 return;
-            killAndWait(*db, unitConnectionId(*ws.data));
+            if (!reachable)
+                out.emplace(*db, *ws.data);
+            else
+                killAndWait(*db, unitConnectionId(*ws.data));
         });
     }
     qint64 item = 0;
     try {
         item = book(ws, kind, 2);
-        QVERIFY(committed);
+        QVERIFY(committed && reachable);
+    } catch (const CommitInDoubt& e) {
+        QVERIFY(!reachable);
+        QVERIFY(e.isConnectionLost());
+        const BookedRow& row = e.issuingRow();
+        QCOMPARE(row.slot, QChar(u'A'));
+        QCOMPARE(row.MEGN, product);
+        QCOMPARE(row.TTSZ, qint64(itemOf(u'A')) + 1);
+        const QString prefix = kind == MovementKind::Receipt ? QStringLiteral("BEVA") : kind == MovementKind::Issue ? QStringLiteral("KIVA") : QStringLiteral("RAKA");
+        QCOMPARE(row.documentNumber, documentNumberText(prefix, qint64(counterOf(u'A'))));
+        QCOMPARE(row.documentColumn, QString::fromLatin1(kind == MovementKind::Receipt ? "BEVBIZ" : kind == MovementKind::Issue ? "KIVBIZ" : "RKBIZ"));
+        const qint64 resultItem = transfer ? std::any_cast<TransferResult>(e.result()).source.itemNumber
+                                           : std::any_cast<BookingResult>(e.result()).itemNumber;
+        QCOMPARE(resultItem, row.TTSZ);
+        QVERIFY_THROWS_EXCEPTION(DbError, bookedRowStored(*ws.data, row));
+        out->back();
+        QCOMPARE(bookedRowStored(*ws.data, row), committed);
+        item = committed ? row.TTSZ : 0;
     } catch (const DbError& e) {
-        QVERIFY(!committed);
+        QVERIFY(!committed && reachable);
         QVERIFY(e.isConnectionLost());
     }
     QObject::disconnect(c);

@@ -1,6 +1,8 @@
 // Table objects that read only what is needed: a refresh read at next use, a detail that reads
-// its master's rows as the master moves, and a detail read that fails on a lost connection.
+// its master's rows as the master moves, and a detail read that fails on a lost connection; and
+// names that are one once trimmed, found on their index.
 #include "platform/db/data_source.h"
+#include "platform/db/trimmed_match.h"
 #include "tests/db/db_fixture.h"
 
 #include <QSignalSpy>
@@ -399,6 +401,35 @@ private Q_SLOTS:
         const QStringList shown = column(*moves, u"MEGN");
         QVERIFY2(!shown.contains(QStringLiteral("anya")), qPrintable(shown.join(u',')));
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT BEVET FROM Mozg WHERE MEGN = 'anya'")), QStringList{QStringLiteral("1")});
+    }
+
+    // The names that are one name once trimmed, blanks or control characters before them, found
+    // on the name's index: letter case counts, a longer name is another.
+    void trimmedMatchOnTheIndex()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("CREATE TABLE Termek (MEGN CHAR(30) NULL, INDEX MEGN (MEGN)) ENGINE = InnoDB"),
+                 QStringLiteral("INSERT INTO Termek SELECT CONCAT('Termék ', seq) FROM seq_1_to_2000"),
+                 QStringLiteral("INSERT INTO Termek VALUES ('Csavar'), ('  Csavar'), (CONCAT(CHAR(9), 'Csavar ')), "
+                                "(CONCAT(CHAR(133), 'Csavar')), ('csavar'), ('Csavar M6'), ('!Csavar'), (' '), (NULL)"),
+                 QStringLiteral("ANALYZE TABLE Termek"));
+        Workstation ws(*db);
+        const QString sql = QStringLiteral("SELECT MEGN FROM Termek WHERE ") + trimmedMatchCondition(QStringLiteral("MEGN"));
+        const QStringList expected{QStringLiteral("\tCsavar"), QStringLiteral("  Csavar"), QStringLiteral("Csavar"),
+                                   QStringLiteral("\u0085Csavar")};
+        for (const QString& typed : {QStringLiteral("Csavar"), QStringLiteral(" Csavar  ")}) {
+            QStringList found;
+            QSqlQuery q = ws.connection.exec(sql, {typed.trimmed()});
+            while (q.next())
+                if (sameTrimmed(q.value(0).toString(), typed))
+                    found << q.value(0).toString();
+            found.sort();
+            QCOMPARE(found, expected);
+        }
+        QSqlQuery plan = ws.connection.exec(QStringLiteral("EXPLAIN ") + sql, {QStringLiteral("Csavar")});
+        QVERIFY(plan.next());
+        QCOMPARE(plan.value(QStringLiteral("key")).toString(), QStringLiteral("MEGN"));
+        QCOMPARE(plan.value(QStringLiteral("type")).toString(), QStringLiteral("range"));
     }
 };
 

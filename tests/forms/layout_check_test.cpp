@@ -12,6 +12,7 @@
 #include "platform/db/table.h"
 #include "platform/forms/db_grid.h"
 #include "platform/ui/dialog_font.h"
+#include "platform/ui/dialog_keys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -266,6 +267,7 @@ private Q_SLOTS:
 
         QStringList checked;
         QList<LayoutFinding> findings;
+        QStringList focusFindings;
         for (QObject* o : running.app.registry().objects()) {
             auto* window = qobject_cast<QWidget*>(o);
             if (!window || !window->isWindow() || qobject_cast<vem::ui::PlaceholderDialog*>(window))
@@ -277,6 +279,14 @@ private Q_SLOTS:
             window->show();
             QVERIFY(QTest::qWaitForWindowExposed(window));
             findings += checkLayout(window);
+            // A dialog with an input or a grid opens with the focus on one of them: typing at
+            // once never lands on a button ("Befejezés" pressed by the first blank).
+            if (qobject_cast<QDialog*>(window) && vem::ui::firstInput(window)) {
+                const QWidget* focus = window->focusWidget();
+                if (!focus || !vem::ui::isInput(focus))
+                    focusFindings << QStringLiteral("%1 opens with the focus on %2")
+                                         .arg(window->objectName(), focus ? focus->objectName() : QStringLiteral("nothing"));
+            }
             shoot(window, QString());
             for (const Typing& t : typings) {
                 if (window->objectName() != QString::fromLatin1(t.window))
@@ -294,6 +304,7 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         }
         qInfo("checked: %s", qPrintable(checked.join(u' ')));
+        QVERIFY2(focusFindings.isEmpty(), qPrintable(focusFindings.join(u'\n')));
         QStringList unexpected = unexpectedFindings(findings, allowed);
         unexpected.removeDuplicates();
         for (const QString& line : unexpected)

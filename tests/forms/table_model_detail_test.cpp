@@ -1,5 +1,5 @@
-// A grid model over a detail table object whose immediate read fails: the model never keeps
-// rows the table no longer holds.
+// A grid model over a table object whose read fails: over a detail, the model never keeps rows
+// the table no longer holds; with the server out of reach, the failure stays inside the model.
 #include "platform/db/data_source.h"
 #include "platform/forms/table_model.h"
 #include "platform/ui/exceptions.h"
@@ -85,6 +85,41 @@ private Q_SLOTS:
         }
         // What the grid shows is what the table holds.
         QCOMPARE(shown(model), held(*moves));
+        vem::ui::setExceptionHandler({});
+    }
+
+    // The rows read again while the server is out of reach (as a unit of work's rollback reads
+    // them after a lost commit): the grid's failed read is reported once and nothing escapes the
+    // table's signal; back, the grid shows the rows again.
+    void readFailingOutOfReach()
+    {
+        VEM_TEST_DATABASE(db);
+        for (const QString& sql : productsAndMoves)
+            VEM_EXEC(db, sql);
+        Workstation ws(*db);
+        auto products = ws.table(QStringLiteral("Termek"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        DataSource source(products.get());
+        QList<QString> routed;
+        vem::ui::setExceptionHandler([&](QObject*, std::exception_ptr e) { routed << vem::ui::errorText(e); });
+        vem::forms::TableModel model;
+        model.setColumns({vem::forms::GridColumn{QStringLiteral("MEGN"), QStringLiteral("Név"), 40}});
+        model.setDataSource(&source);
+        QCOMPARE(shown(model), (QStringList{QStringLiteral("anya"), QStringLiteral("csavar")}));
+
+        const ConnectionSettings reachable = ws.connection.settings();
+        ConnectionSettings nowhere = reachable;
+        nowhere.port = 1;
+        ws.connection.setSettings(nowhere);
+        QSqlQuery id = ws.connection.exec(QStringLiteral("SELECT CONNECTION_ID()"));
+        QVERIFY(id.next());
+        VEM_EXEC(db, QStringLiteral("KILL CONNECTION %1").arg(id.value(0).toLongLong()));
+        products->refresh();
+        QCOMPARE(routed.size(), 1);
+        QCOMPARE(model.rowCount(), 0);
+
+        ws.connection.setSettings(reachable);
+        products->refresh();
+        QCOMPARE(shown(model), (QStringList{QStringLiteral("anya"), QStringLiteral("csavar")}));
         vem::ui::setExceptionHandler({});
     }
 };

@@ -225,6 +225,8 @@ private slots:
         QTest::newRow("jpeg") << QStringLiteral("small.jpg") << QByteArray("JPEG") << QSize(200, 100);
         QTest::newRow("jpeg, upper-case extension")
             << QStringLiteral("small2.JpG") << QByteArray("JPEG") << QSize(361, 161);
+        QTest::newRow("jpeg, four letters") << QStringLiteral("small3.jpeg") << QByteArray("JPEG") << QSize(60, 40);
+        QTest::newRow("jpeg, four capitals") << QStringLiteral("small4.JPEG") << QByteArray("JPEG") << QSize(60, 40);
     }
 
     void fittingFileKeepsItsBytes()
@@ -287,15 +289,22 @@ private slots:
         }
     }
 
+    void tiffRgb_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("tif") << QStringLiteral("rgb.tif");
+        QTest::newRow("tiff, four letters in mixed case") << QStringLiteral("rgb.TiFf");
+    }
     void tiffRgb()
     {
+        QFETCH(QString, name);
         const QImage source = patternImage(37, 23);
-        QVERIFY(writeTiff(path(QStringLiteral("rgb.tif")), source, false, 4));
-        const QImage image = readTiff(path(QStringLiteral("rgb.tif")));
+        QVERIFY(writeTiff(path(name), source, false, 4));
+        const QImage image = readTiff(path(name));
         QCOMPARE(image.format(), QImage::Format_RGB32);
         QCOMPARE(image, source);
 
-        const LoadedPicture loaded = loadPictureFile(path(QStringLiteral("rgb.tif")), Area);
+        const LoadedPicture loaded = loadPictureFile(path(name), Area);
         QVERIFY(loaded.ok());
         QVERIFY(loaded.loaderError.isEmpty());
         QCOMPARE(loaded.image, source);
@@ -469,9 +478,8 @@ private slots:
     void otherExtensionsAreIgnored_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("jpeg") << QStringLiteral("photo.jpeg");
-        QTest::newRow("tiff") << QStringLiteral("photo.tiff");
         QTest::newRow("png") << QStringLiteral("photo.png");
+        QTest::newRow("jfif") << QStringLiteral("photo.jfif");
         QTest::newRow("no extension") << QStringLiteral("photo");
     }
 

@@ -1,6 +1,10 @@
-// The manufacturer dialogs inside the application: names refused when stored already (on the server, exactly), what the add
+// The manufacturer dialogs inside the application: names refused when stored already (on the
+// server, trimmed both ways), stored once when two workstations store them at once, what the add
 // dialog stores, the modify dialog leaving no edit pending when it closes, the delete dialog
-// deleting only the row shown, and the rename dialog's old name.
+// deleting only the row shown, and the rename dialog's old name. With them, for all four
+// dialogs that change the row they show (manufacturer, supplier, warehouse, product): a typed
+// value that survives "Frissítés" and the one-value buttons, and no row that typing on an empty
+// table started is stored by "Frissítés".
 #include "masterdata/partner_tables.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_edit.h"
@@ -44,6 +48,42 @@ QStringList storedNames(TestDatabase& db)
 {
     return serverColumn(db, QStringLiteral("SELECT CONCAT('[', GYART, ']') FROM Gyarto ORDER BY GYART COLLATE latin2_bin"));
 }
+
+// The four dialogs that change the row they show, and a value typed at the end of one of their
+// edits on the first of two rows.
+struct TypedInto {
+    const char* form;
+    const char* table;  // the table object, its row located by `key`
+    const char* serverTable;
+    const char* key;
+    QString row;
+    const char* edit;
+    QString keys;
+    QString shown;      // the edit's text once typed
+    QString rows;       // a statement giving every row as "name/value", in name order
+    QString emptyTable; // the notice on an empty table
+};
+
+const TypedInto typedInto[] = {
+    {"Form11", "tbl_T_Gyarto", "Gyarto", "GYART", QStringLiteral("Alfa"), "DBEdit5", QStringLiteral(" 2"), QStringLiteral("Fő utca 2"),
+     QStringLiteral("SELECT CONCAT(GYART, '/', UTCA) FROM Gyarto ORDER BY GYART"), QStringLiteral("Üres a gyártó adattábla !")},
+    {"Form15", "tbl_T_Szall", "Szall", "SZALL", QStringLiteral("Alfa"), "DBEdit3", QStringLiteral("HU12345678"), QStringLiteral("HU12345678"),
+     QStringLiteral("SELECT CONCAT(SZALL, '/', EUADOSZ, '/', ADOSZ) FROM Szall ORDER BY SZALL"),
+     QStringLiteral("Üres a szállító adattábla !")},
+    {"Form20", "tbl_Vemsor", "Vemsor", "RNEV", QStringLiteral("Kapu"), "DBEdit3", QStringLiteral("EV"), QStringLiteral("BEV"),
+     QStringLiteral("SELECT CONCAT(RNEV, '/', BBIZETAG) FROM Vemsor ORDER BY RNEV"), QStringLiteral("Üres a vemsor adattábla !")},
+    {"Form25", "tbl_T_Termek", "Termek", "MEGN", QStringLiteral("Anya"), "DBEdit4", QStringLiteral("-1"), QStringLiteral("CS-1"),
+     QStringLiteral("SELECT CONCAT(MEGN, '/', CIKKSZ) FROM Termek ORDER BY MEGN"), QStringLiteral("Üres a termék adattábla !")},
+};
+
+// Two rows in each of their tables.
+const char* const typedIntoRows[] = {
+    "INSERT INTO Gyarto (GYART, UTCA) VALUES ('Alfa', 'Fő utca'), ('Beta', '')",
+    "INSERT INTO Szall (SZALL, ADOSZ, EUADOSZ, BSZLA) VALUES ('Alfa', '', '', ''), ('Beta', '', '', '')",
+    "INSERT INTO Vemsor (RNEV, RTIP, LRDAT, VEMZKOD, KERT, KERTDAT, BBIZETAG) "
+    "VALUES ('Kapu', 'Bolt', '2026.01.02', 'A', 0, '', 'B'), ('Udvar', 'Bolt', '2026.01.02', 'B', 0, '', '')",
+    "INSERT INTO Termek (MEGN, CIKKSZ) VALUES ('Anya', 'CS'), ('Csavar', '')",
+};
 
 } // namespace
 
@@ -102,10 +142,49 @@ private Q_SLOTS:
         d->hide();
     }
 
+    // The three add dialogs that opened on "Befejezés": a name typed at once lands in "Név" (its
+    // blank pressed nothing), and "Tárol" clicked without a name puts the focus back into it.
+    void addDialogsOpenOnTheName_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("manufacturer") << "Form9" << "Gyártó nevének megadása kötelező !!!";
+        QTest::newRow("supplier") << "Form13" << "Szállító nevének megadása kötelező !!!";
+        QTest::newRow("warehouse") << "Form19" << "Vemsor név megadása kötelező !!!";
+    }
+    void addDialogsOpenOnTheName()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, refusal);
+        VEM_SCHEMA_DATABASE(db);
+        RunningApp running(*db);
+        auto* d = dialog<QDialog>(form);
+        QVERIFY(d);
+        d->show();
+        QApplication::setActiveWindow(d);
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QLineEdit* name = child(d, "Edit1");
+        QCOMPARE(QApplication::focusWidget(), name);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Kovacs Kft"));
+        QVERIFY(d->isVisible());
+        QCOMPARE(name->text(), QStringLiteral("Kovacs Kft"));
+        name->clear();
+        auto* store = child<QPushButton>(d, "BitBtn2");
+        store->setFocus();
+        {
+            MessageScript messages;
+            messages.expect(QStringLiteral("Figyelem:"), refusal);
+            QTest::keyClick(store, Qt::Key_Return); // Enter on the focused "Tárol" presses it
+            VEM_VERIFY_SCRIPT(messages);
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), name);
+        d->hide();
+    }
+
     void namesStoredAlreadyAreRefusedOnTheServer()
     {
         VEM_SCHEMA_DATABASE(db);
-        VEM_EXEC(db, QStringLiteral("INSERT INTO Gyarto (GYART) VALUES ('ABCD'), ('Zeta')"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Gyarto (GYART) VALUES ('ABCD'), ('  Zeta')"));
         RunningApp running(*db);
         vem::db::Table& t = *running.data().tbl_T_Gyarto;
         auto* d = dialog<TForm9>(QStringLiteral("Form9"));
@@ -119,8 +198,9 @@ private Q_SLOTS:
             bool refused;
         };
         const Case cases[] = {
-            {QStringLiteral("ABCD"), true},  {QStringLiteral("ABCD "), true}, {QStringLiteral("ABC"), false},
-            {QStringLiteral("abcd"), false}, {QStringLiteral("ABCDE "), false}, {QStringLiteral("  "), true},
+            {QStringLiteral("ABCD"), true},  {QStringLiteral("ABCD "), true}, {QStringLiteral(" ABCD"), true},
+            {QStringLiteral("Zeta"), true},  {QStringLiteral("ABC"), false},  {QStringLiteral("abcd"), false},
+            {QStringLiteral("ABCDE "), false}, {QStringLiteral("  "), true},
         };
         for (const Case& c : cases) {
             MessageScript messages;
@@ -135,19 +215,19 @@ private Q_SLOTS:
             // A refused name stays for mending.
             QVERIFY2((name->text() == c.typed) == c.refused, qPrintable(c.typed));
         }
-        QCOMPARE(storedNames(*db), (QStringList{"[ABC]", "[ABCD]", "[ABCDE]", "[Zeta]", "[abcd]"}));
+        QCOMPARE(storedNames(*db), (QStringList{"[  Zeta]", "[ABC]", "[ABCD]", "[ABCDE]", "[abcd]"}));
 
-        // Refused with the stored row shown: the cursor moves to it.
+        // Refused with the stored row shown: the cursor moves to it, as stored.
         t.setFiltered(false);
-        QVERIFY(t.locate(u"GYART", QStringLiteral("Zeta")));
-        {
+        QVERIFY(t.locate(u"GYART", QStringLiteral("  Zeta")));
+        for (const auto& [typed, shown] : {std::pair{"ABC ", "ABC"}, std::pair{"Zeta", "  Zeta"}}) {
             MessageScript messages;
             messages.expect(errorCaption, nameStored);
-            name->setText(QStringLiteral("ABC "));
+            name->setText(QString::fromLatin1(typed));
             d->BitBtn2->click();
             VEM_VERIFY_SCRIPT(messages);
+            QCOMPARE(t.asString(u"GYART"), QString::fromLatin1(shown));
         }
-        QCOMPARE(t.asString(u"GYART"), QStringLiteral("ABC"));
 
         // Not knowing whether the name is free stops the store.
         VEM_EXEC(db, QStringLiteral("RENAME TABLE Gyarto TO Gyarto_el"));
@@ -162,6 +242,48 @@ private Q_SLOTS:
         QCOMPARE(name->text(), QStringLiteral("Új"));
         QCOMPARE(storedNames(*db).size(), 5);
         d->hide();
+    }
+
+    // Two workstations store one name at once, by the add dialog and by renames: one row.
+    void nameStoredOnceByTwoWorkstations()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Gyarto (GYART) VALUES ('Egy'), ('Kettő')"));
+        RunningApp first(*db);
+        RunningApp second(*db);
+        const auto add = [](RunningApp&) {
+            auto* d = dialog<TForm9>(QStringLiteral("Form9"));
+            d->show();
+            child(d, "Edit1")->setText(QStringLiteral("Alfa"));
+            d->BitBtn2->click();
+            d->hide();
+        };
+        storeWhileAnotherWaits(first, second, add);
+        QCOMPARE(storedNames(*db), (QStringList{"[Alfa]", "[Egy]", "[Kettő]"}));
+
+        // Each renames another row to "Béta".
+        QVERIFY(first.data().tbl_T_Gyarto->locate(u"GYART", QStringLiteral("Egy")));
+        QVERIFY(second.data().tbl_T_Gyarto->locate(u"GYART", QStringLiteral("Kettő")));
+        const auto rename = [](RunningApp&) {
+            auto* d = dialog<TForm12>(QStringLiteral("Form12"));
+            d->show();
+            d->editor->setText(QStringLiteral("Béta"));
+            d->BitBtn2->click();
+            d->hide();
+        };
+        storeWhileAnotherWaits(first, second, rename);
+        QCOMPARE(storedNames(*db), (QStringList{"[Alfa]", "[Béta]", "[Kettő]"}));
+        workOn(second);
+        {
+            MessageScript messages;
+            messages.expect(errorCaption, nameStored);
+            add(second);
+            messages.expect(errorCaption, QStringLiteral("Már szerepel ilyen nevű gyártó az adatállományban !!!"));
+            rename(second);
+            VEM_VERIFY_SCRIPT(messages);
+        }
+        QCOMPARE(storedNames(*db), (QStringList{"[Alfa]", "[Béta]", "[Kettő]"}));
+        workOn(first);
     }
 
     void closingTheModifyDialogLeavesNoRowLocked()
@@ -283,6 +405,148 @@ private Q_SLOTS:
         }
     }
 
+    // A value typed and not left is never lost to a button that acts on the row: "Frissítés"
+    // stores it, as does a one-value dialog's store or its locate back after a refused name; a
+    // value the one-value dialog refuses leaves it shown, the edit going on.
+    void typedValueSurvivesTheButtons_data()
+    {
+        QTest::addColumn<int>("dialog"); // in typedInto
+        QTest::addColumn<QString>("button"); // empty: the navigator's "Frissítés"
+        QTest::addColumn<QString>("valueForm");
+        QTest::addColumn<QString>("valueEditor");
+        QTest::addColumn<QString>("value"); // typed there over the shown value
+        QTest::addColumn<QString>("refusal"); // under "Hiba történt:"; empty: accepted
+        QTest::addColumn<bool>("pending"); // stored only as the modify dialog closes
+        QTest::addColumn<QString>("stored"); // every row of the table, "|" between them
+        const QString noDialog;
+        const QString manufacturerTaken = QStringLiteral("Már szerepel ilyen nevű gyártó az adatállományban !!!");
+        const QString supplierTaken = QStringLiteral("Már szerepel ilyen nevű szállító az adatállományban !!!");
+        QTest::newRow("manufacturer, Frissítés") << 0 << QString() << noDialog << QString() << QString() << QString() << false
+                                                 << QStringLiteral("Alfa/Fő utca 2|Beta/");
+        QTest::newRow("manufacturer, N") << 0 << QStringLiteral("SpeedButton1") << QStringLiteral("Form12") << QStringLiteral("Edit1")
+                                         << QStringLiteral("Gamma") << QString() << false << QStringLiteral("Beta/|Gamma/Fő utca 2");
+        QTest::newRow("manufacturer, N refused") << 0 << QStringLiteral("SpeedButton1") << QStringLiteral("Form12")
+                                                 << QStringLiteral("Edit1") << QStringLiteral("Beta") << manufacturerTaken << false
+                                                 << QStringLiteral("Alfa/Fő utca 2|Beta/");
+        QTest::newRow("supplier, Frissítés") << 1 << QString() << noDialog << QString() << QString() << QString() << false
+                                             << QStringLiteral("Alfa/HU12345678/|Beta//");
+        QTest::newRow("supplier, A") << 1 << QStringLiteral("SpeedButton2") << QStringLiteral("Form17") << QStringLiteral("MaskEdit1")
+                                     << QStringLiteral("12345676142") << QString() << false
+                                     << QStringLiteral("Alfa/HU12345678/12345676-1-42|Beta//");
+        QTest::newRow("supplier, N refused") << 1 << QStringLiteral("SpeedButton1") << QStringLiteral("Form16")
+                                             << QStringLiteral("Edit1") << QStringLiteral("Beta") << supplierTaken << false
+                                             << QStringLiteral("Alfa/HU12345678/|Beta//");
+        QTest::newRow("supplier, B refused") << 1 << QStringLiteral("SpeedButton3") << QStringLiteral("Form18")
+                                             << QStringLiteral("MaskEdit2") << QStringLiteral("1234567612345676123")
+                                             << QStringLiteral("Hibás a bankszámla szám !!!") << true
+                                             << QStringLiteral("Alfa/HU12345678/|Beta//");
+        QTest::newRow("warehouse, Frissítés") << 2 << QString() << noDialog << QString() << QString() << QString() << false
+                                              << QStringLiteral("Kapu/BEV|Udvar/");
+        QTest::newRow("warehouse, N") << 2 << QStringLiteral("SpeedButton1") << QStringLiteral("Form21") << QStringLiteral("Edit1")
+                                      << QStringLiteral("Emelet") << QString() << false << QStringLiteral("Emelet/BEV|Udvar/");
+        QTest::newRow("warehouse, N refused") << 2 << QStringLiteral("SpeedButton1") << QStringLiteral("Form21")
+                                              << QStringLiteral("Edit1") << QStringLiteral("Udvar")
+                                              << QStringLiteral("Már szerepel ilyen nevű vemsor az adatállományban !!!") << false
+                                              << QStringLiteral("Kapu/BEV|Udvar/");
+        QTest::newRow("product, Frissítés") << 3 << QString() << noDialog << QString() << QString() << QString() << false
+                                            << QStringLiteral("Anya/CS-1|Csavar/");
+        QTest::newRow("product, M") << 3 << QStringLiteral("SpeedButton2") << QStringLiteral("Form26") << QStringLiteral("Edit1")
+                                    << QStringLiteral("Anya M6") << QString() << false << QStringLiteral("Anya M6/CS-1|Csavar/");
+        QTest::newRow("product, M refused") << 3 << QStringLiteral("SpeedButton2") << QStringLiteral("Form26")
+                                            << QStringLiteral("Edit1") << QStringLiteral("Csavar")
+                                            << QStringLiteral("Már szerepel ilyen nevű termék az adatállományban !!!") << false
+                                            << QStringLiteral("Anya/CS-1|Csavar/");
+    }
+
+    void typedValueSurvivesTheButtons()
+    {
+        QFETCH(int, dialog);
+        QFETCH(QString, button);
+        QFETCH(QString, valueForm);
+        QFETCH(QString, valueEditor);
+        QFETCH(QString, value);
+        QFETCH(QString, refusal);
+        QFETCH(bool, pending);
+        QFETCH(QString, stored);
+        const TypedInto& into = typedInto[dialog];
+        VEM_SCHEMA_DATABASE(db);
+        for (const char* rows : typedIntoRows)
+            VEM_EXEC(db, QString::fromUtf8(rows));
+        RunningApp running(*db);
+        vem::db::Table& t = *running.data().table(QString::fromLatin1(into.table));
+        QVERIFY(t.locate(QString::fromLatin1(into.key), into.row));
+        auto* d = vem::test::dialog<QDialog>(QString::fromLatin1(into.form));
+        QVERIFY(d);
+        d->show();
+        auto* edit = child(d, into.edit);
+        typeAtEnd(d, edit, into.keys);
+        QCOMPARE(edit->text(), into.shown);
+        QCOMPARE(t.state(), vem::db::TableState::Edit);
+
+        MessageScript messages;
+        if (!refusal.isEmpty())
+            messages.expect(errorCaption, refusal);
+        ModalScript modal;
+        if (button.isEmpty()) {
+            child<vem::forms::DbNavigator>(d, "DBNavigator1")->button(Action::Refresh)->click();
+        } else {
+            modal.expect(valueForm, [&](QDialog* shown) {
+                typeMasked(shown, child(shown, qPrintable(valueEditor)), value);
+                child<QPushButton>(shown, "BitBtn2")->click();
+            });
+            child<QPushButton>(d, qPrintable(button))->click();
+        }
+        VEM_VERIFY_SCRIPT(messages);
+        VEM_VERIFY_SCRIPT(modal);
+        QCOMPARE(edit->text(), into.shown);
+        // Stored by the button, not by the closing that follows.
+        if (pending)
+            QCOMPARE(t.state(), vem::db::TableState::Edit);
+        else
+            QCOMPARE(serverColumn(*db, into.rows).join(u'|'), stored);
+        d->hide();
+        QCOMPARE(t.state(), vem::db::TableState::Browse);
+        QCOMPARE(serverColumn(*db, into.rows).join(u'|'), stored);
+    }
+
+    // Typing on an empty table starts a new row; "Frissítés" gives it up rather than posting it
+    // nameless, and tells that the table is empty.
+    void refreshGivesUpTheRowTypingStarted_data()
+    {
+        QTest::addColumn<int>("dialog");
+        for (int i = 0; i < int(std::size(typedInto)); ++i)
+            QTest::newRow(typedInto[i].form) << i;
+    }
+
+    void refreshGivesUpTheRowTypingStarted()
+    {
+        QFETCH(int, dialog);
+        const TypedInto& into = typedInto[dialog];
+        VEM_SCHEMA_DATABASE(db);
+        RunningApp running(*db);
+        vem::db::Table& t = *running.data().table(QString::fromLatin1(into.table));
+        auto* d = vem::test::dialog<QDialog>(QString::fromLatin1(into.form));
+        QVERIFY(d);
+        d->show();
+        auto* edit = child(d, into.edit);
+        typeAndLeave(d, edit, into.keys);
+        QCOMPARE(t.state(), vem::db::TableState::Insert);
+        auto* count = child<QLabel>(d, "Label2");
+        count->setText(QStringLiteral("?"));
+        {
+            MessageScript messages;
+            messages.expect(QStringLiteral("Figyelem:"), into.emptyTable);
+            child<vem::forms::DbNavigator>(d, "DBNavigator1")->button(Action::Refresh)->click();
+            VEM_VERIFY_SCRIPT(messages);
+        }
+        QCOMPARE(t.state(), vem::db::TableState::Browse);
+        QCOMPARE(count->text(), QStringLiteral("0"));
+        QCOMPARE(edit->text(), QString());
+        d->hide();
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(into.serverTable)),
+                 QStringList{QStringLiteral("0")});
+    }
+
     void deletingOnlyTheRowShown()
     {
         VEM_SCHEMA_DATABASE(db);
@@ -310,6 +574,7 @@ private Q_SLOTS:
             messages.expect(QStringLiteral("Törlés jóváhagyás:"), QStringLiteral("Biztosan törölhető ?"), vem::ui::Answer::Yes);
             d->DBNavigator1->trigger(Action::Delete);
             VEM_VERIFY_SCRIPT(messages);
+            QVERIFY(messages.seen().front().noByDefault); // a stray Enter deletes nothing
         }
         QCOMPARE(storedNames(*db), QStringList{"[Alfa]"});
         QCOMPARE(d->Label2->text(), QStringLiteral("1"));
@@ -348,6 +613,8 @@ private Q_SLOTS:
         const Case cases[] = {
             {"unchanged, shown whole", [](QLineEdit*) {}, errorCaption, renameStored},
             {"another's name", [](QLineEdit* e) { e->setText(QStringLiteral("Alfa")); }, errorCaption, renameStored},
+            {"another's name, blanks before it", [](QLineEdit* e) { e->setText(QStringLiteral(" Alfa")); }, errorCaption,
+             renameStored},
             {"blanks", [](QLineEdit* e) { e->setText(QStringLiteral("   ")); }, QStringLiteral("Figyelem:"),
              QStringLiteral("Gyártó nevének megadása kötelező !!!")},
             {"typing stops at 12",

@@ -3,10 +3,14 @@
 #pragma once
 
 #include "data/schema/schema.h"
+#include "masterdata/record_store.h"
+#include "platform/ui/form_registry.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/dialog_script.h"
 
 #include <QSqlQuery>
 #include <QStringList>
+#include <functional>
 
 namespace vem::test {
 
@@ -41,6 +45,37 @@ public:
     ProgramDirectory dir; // before the application: the data module's local store lives there
     vem::app::VemsorApplication app;
 };
+
+//! Makes `station`'s dialogs the ones reached by name.
+inline void workOn(RunningApp& station)
+{
+    vem::ui::FormRegistry::setCurrent(&station.app.registry());
+}
+
+//! Two workstations store one name at once: `press(station)` types it into a dialog of the
+//! current workstation and presses its store button. The first is stopped between its name test
+//! and its post while the second presses: the second waits for the table's name lock longer
+//! than the lock wait, is told so and stores nothing; then the first stores. The first's own
+//! messages are the caller's to script.
+inline void storeWhileAnotherWaits(RunningApp& first, RunningApp& second, const std::function<void(RunningApp&)>& press)
+{
+    using vem::masterdata::NameStoreLock;
+    QString why = QStringLiteral("the first workstation never reached its post");
+    NameStoreLock::betweenTestAndPost = [&] {
+        NameStoreLock::betweenTestAndPost = nullptr;
+        MessageScript busy;
+        busy.expect(QStringLiteral("Figyelem:"), vem::masterdata::nameStoreBusyText);
+        workOn(second);
+        press(second);
+        workOn(first);
+        if (busy.verify(&why))
+            why.clear();
+    };
+    workOn(first);
+    press(first);
+    NameStoreLock::betweenTestAndPost = nullptr;
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+}
 
 } // namespace vem::test
 

@@ -45,6 +45,27 @@ inline void typeAndLeave(QWidget* window, QLineEdit* edit, const QString& text)
     QCoreApplication::processEvents();
 }
 
+//! Types at the end of an edit by key events, leaving the focus in it.
+inline void typeAtEnd(QWidget* window, QLineEdit* edit, const QString& keys)
+{
+    QApplication::setActiveWindow(window);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, keys);
+}
+
+//! Types into an edit (a masked one too) from its first place over what it held, as the user
+//! does, leaving the focus in it.
+inline void typeMasked(QWidget* window, QLineEdit* edit, const QString& keys)
+{
+    QApplication::setActiveWindow(window);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClicks(edit, keys);
+}
+
 //! Puts the focus into `edit` and leaves it by Tab without typing.
 inline void leaveUntyped(QWidget* window, QLineEdit* edit)
 {

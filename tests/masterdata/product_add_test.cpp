@@ -1,7 +1,8 @@
 // The product add dialog inside the application: a product typed in and stored column by column,
 // each refusal with its message and nothing stored, the masked number fields from typed keys to
-// stored numbers, the duplicate name found on the server whatever the shared table shows, the
-// code generator, the group lists, the picture stored byte for byte, and the immediate receipt.
+// stored numbers, the duplicate name found on the server whatever the shared table shows and
+// whatever blanks surround it, stored once when two workstations store it at once, the code
+// generator, the group lists, the picture stored byte for byte, and the immediate receipt.
 #include "masterdata/product_add_dialog.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_image.h"
@@ -258,6 +259,8 @@ private Q_SLOTS:
         const QString present = QStringLiteral("Már szerepel ilyen nevű termék az adatbázisban !!!");
         QTest::newRow("stored name") << QStringLiteral("Csavar M6") << QString() << QString() << errorCaption << present;
         QTest::newRow("stored name with blanks") << QStringLiteral("  Csavar M6 ") << QString() << QString() << errorCaption << present;
+        // Renamed with blanks before it: bookings would put both under "Fúró".
+        QTest::newRow("stored with blanks before it") << QStringLiteral("Fúró") << QString() << QString() << errorCaption << present;
         const struct {
             const char* tag;
             const char* field;
@@ -289,7 +292,7 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         QFETCH(QString, message);
         VEM_SCHEMA_DATABASE(db);
-        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN) VALUES ('Csavar M6')"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN) VALUES ('Csavar M6'), ('  Fúró')"));
         RunningApp running(*db);
         TForm24* d = productDialog(running);
         type(d->Edit1, name);
@@ -306,7 +309,7 @@ private Q_SLOTS:
             d->BitBtn2->click();
             VEM_VERIFY_SCRIPT(script);
         }
-        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT MEGN FROM Termek")), QStringList{"Csavar M6"});
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT MEGN FROM Termek ORDER BY MEGN")), (QStringList{"  Fúró", "Csavar M6"}));
         QCOMPARE(d->Edit1->text(), typedName); // left as it was
         if (!field.contains(QStringLiteral("MaskEdit2")))
             QCOMPARE(d->MaskEdit2->text(), QStringLiteral("       3,5 "));
@@ -379,6 +382,34 @@ private Q_SLOTS:
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT MEGN FROM Termek ORDER BY MEGN COLLATE latin2_bin")),
                  (QStringList{"Anyag", "Csavar", "Csavar M6", "Furo", "Fúró", "csavar m6"}));
         QVERIFY(products->filtered());
+    }
+
+    // Two workstations store one name at once: one row.
+    void nameStoredOnceByTwoWorkstations()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        RunningApp first(*db);
+        RunningApp second(*db);
+        const auto press = [](RunningApp& station) {
+            TForm24* d = productDialog(station);
+            d->Edit1->setText(QStringLiteral("Alfa"));
+            d->BitBtn2->click();
+        };
+        {
+            MessageScript script;
+            script.expect(attention, receiptQuestion, Answer::No);
+            storeWhileAnotherWaits(first, second, press);
+            VEM_VERIFY_SCRIPT(script);
+        }
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT MEGN FROM Termek")), QStringList{"Alfa"});
+        // Told again, the second workstation finds the first one's row.
+        workOn(second);
+        MessageScript script;
+        script.expect(errorCaption, QStringLiteral("Már szerepel ilyen nevű termék az adatbázisban !!!"));
+        press(second);
+        VEM_VERIFY_SCRIPT(script);
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT MEGN FROM Termek")), QStringList{"Alfa"});
+        workOn(first);
     }
 
     // A name that movement rows still hold (its product deleted) goes on with their numbers in
@@ -538,6 +569,7 @@ private Q_SLOTS:
         const auto [tallPath, tallBytes] = write(QStringLiteral("magas.BMP"), tall, "BMP");
         const auto [jpgPath, jpgBytes] = write(QStringLiteral("kicsi.jpg"), small, "JPG");
         const auto [pngPath, pngBytes] = write(QStringLiteral("kicsi.png"), small, "PNG");
+        const auto [jpegPath, jpegBytes] = write(QStringLiteral("kicsi.JPEG"), small, "JPG");
         QFile broken(files.filePath(QStringLiteral("rossz.bmp")));
         broken.open(QIODevice::WriteOnly);
         broken.write("BM this is no picture");
@@ -559,6 +591,7 @@ private Q_SLOTS:
             {"Kis BMP", bmpPath, bmpBytes, {40, 20}},
             {"Magas BMP", tallPath, {}, {40, 161}}, // Round(100 x 161 / 400) = 40
             {"Kis JPEG", jpgPath, jpgBytes, {40, 20}},
+            {"Kis JPEG4", jpegPath, jpegBytes, {40, 20}},
         };
         for (const Case& c : cases) {
             load(c.path);
@@ -575,10 +608,17 @@ private Q_SLOTS:
             QVERIFY(d->DBImage1->picture().isNull()); // cleared for the next product
         }
 
-        // Not a picture file by its name: nothing changes. A BMP that cannot be read: its error, the
-        // picture kept. Deleted: the product is stored without one.
+        // Not a picture file by its name (chosen through "Minden állomány (*.*)"): said so, nothing
+        // changes. A BMP that cannot be read: its error, the picture kept. Deleted: the product is
+        // stored without one.
         load(bmpPath);
-        load(pngPath);
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("Fotó"),
+                          QStringLiteral("Ez az állomány nem tölthető be: csak BMP, JPG, JPEG, TIF és TIFF fotó tölthető be !"));
+            load(pngPath);
+            VEM_VERIFY_SCRIPT(script);
+        }
         QCOMPARE(d->DBImage1->pictureBytes(), bmpBytes);
         {
             const QString readerText = vem::imaging::loadPictureFile(broken.fileName(), QSize(361, 161)).error;

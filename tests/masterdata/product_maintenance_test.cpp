@@ -1,8 +1,9 @@
 // The product modify, rename and delete dialogs inside the application: the modify dialog leaves
 // no product locked however it closes, its "G" changes the product shown, its numeric fields
 // refuse what is no number with their own messages, and its picture is stored with the row. The
-// rename tests a name over every product on the server, keeps leading blanks, and continues the
-// item numbers of a name that movement rows hold. The delete dialog deletes only the product
+// rename tests a name over every product on the server, trimmed, keeps leading blanks, gives a
+// name to one product when two workstations rename at once, and continues the item numbers of a
+// name that movement rows hold. The delete dialog deletes only the product
 // shown, and its movement rows stay.
 #include "masterdata/product_delete_dialog.h"
 #include "masterdata/product_modify_dialog.h"
@@ -60,15 +61,6 @@ TForm25* modifyDialogOn(vem::test::RunningApp& running, const QString& name)
     return d;
 }
 
-// Types at the end of an edit without leaving it.
-void typeAtEnd(QWidget* window, QLineEdit* edit, const QString& keys)
-{
-    QApplication::setActiveWindow(window);
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_End);
-    QTest::keyClicks(edit, keys);
-}
-
 } // namespace
 
 class ProductMaintenanceTest : public QObject {
@@ -116,7 +108,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("change");
-        for (const char* way : {"Befejezés", "close box", "Escape", "done"}) {
+        for (const char* way : {"Befejezés", "close box", "Escape, then the close box", "done"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, changed").arg(QString::fromUtf8(way)))) << QString::fromUtf8(way) << true;
             QTest::newRow(qPrintable(QStringLiteral("%1, unchanged").arg(QString::fromUtf8(way)))) << QString::fromUtf8(way) << false;
         }
@@ -149,10 +141,10 @@ private Q_SLOTS:
             d->BitBtn1->click();
         } else if (way == u"close box") {
             d->close();
-        } else if (way == u"Escape") {
-            if (change)
-                QTest::keyClick(colour, Qt::Key_Tab); // Escape in an edit with a typed value gives it back first
+        } else if (way.startsWith(u"Escape")) {
             QTest::keyClick(d, Qt::Key_Escape);
+            QVERIFY(d->isVisible()); // Escape closes nothing
+            d->close();
         } else {
             d->done(QDialog::Rejected);
         }
@@ -320,6 +312,10 @@ private Q_SLOTS:
         const QString required = QStringLiteral("Termék nevének megadása kötelező !!!");
         QTest::newRow("unchanged") << QStringLiteral("Csavar") << errorCaption << renameStored;
         QTest::newRow("unchanged, trailing blanks") << QStringLiteral("Csavar  ") << errorCaption << renameStored;
+        // Names compare trimmed both ways, as bookings store them.
+        QTest::newRow("unchanged, blanks before it") << QStringLiteral("  Csavar") << errorCaption << renameStored;
+        QTest::newRow("another's, blanks before it") << QStringLiteral("  Anya") << errorCaption << renameStored;
+        QTest::newRow("stored with blanks before it") << QStringLiteral("Szeg") << errorCaption << renameStored;
         QTest::newRow("hidden by the filter") << QStringLiteral("Rejtett") << errorCaption << renameStored;
         QTest::newRow("stored since elsewhere") << QStringLiteral("Máshol") << errorCaption << renameStored;
         QTest::newRow("empty") << QString() << attention << required;
@@ -332,7 +328,7 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         QFETCH(QString, message);
         VEM_SCHEMA_DATABASE(db);
-        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN) VALUES ('Anya'), ('Csavar'), ('Rejtett')"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN) VALUES ('Anya'), ('Csavar'), ('Rejtett'), ('  Szeg')"));
         RunningApp running(*db);
         vem::db::Table& t = *running.data().tbl_T_Termek;
         t.setFilter(QStringLiteral("MEGN <> 'Rejtett'"));
@@ -353,7 +349,7 @@ private Q_SLOTS:
         QCOMPARE(t.asString(u"MEGN"), QStringLiteral("Csavar"));
         QCOMPARE(t.state(), vem::db::TableState::Browse);
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT MEGN FROM Termek ORDER BY MEGN")),
-                 (QStringList{"Anya", "Csavar", "Máshol", "Rejtett"}));
+                 (QStringList{"  Szeg", "Anya", "Csavar", "Máshol", "Rejtett"}));
         d->BitBtn3->click();
         QCOMPARE(d->Edit1->text(), QStringLiteral("Csavar"));
         d->hide();
@@ -391,6 +387,33 @@ private Q_SLOTS:
         QCOMPARE(serverColumn(*db, items), (QStringList{"[  Csavar]|5|0|0|0|3", "[Anya]|2|2|0"}));
         QCOMPARE(t.asString(u"MEGN"), QStringLiteral("  Csavar"));
         d->hide();
+    }
+
+    // Two workstations rename two products to one name at once: one of them carries it.
+    void renameToOneNameByTwoWorkstations()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN) VALUES ('Anya'), ('Szeg')"));
+        RunningApp first(*db);
+        RunningApp second(*db);
+        QVERIFY(first.data().tbl_T_Termek->locate(u"MEGN", QStringLiteral("Anya")));
+        QVERIFY(second.data().tbl_T_Termek->locate(u"MEGN", QStringLiteral("Szeg")));
+        const auto press = [](RunningApp&) {
+            auto* d = dialog<TForm26>(QStringLiteral("Form26"));
+            d->show();
+            d->Edit1->setText(QStringLiteral("Csavar"));
+            d->BitBtn2->click();
+            d->hide();
+        };
+        storeWhileAnotherWaits(first, second, press);
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT MEGN FROM Termek ORDER BY MEGN")), (QStringList{"Csavar", "Szeg"}));
+        workOn(second);
+        MessageScript script;
+        script.expect(errorCaption, renameStored);
+        press(second);
+        VEM_VERIFY_SCRIPT(script);
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT MEGN FROM Termek ORDER BY MEGN")), (QStringList{"Csavar", "Szeg"}));
+        workOn(first);
     }
 
     void renameStoppedByADatabaseError()

@@ -34,17 +34,6 @@ const QString emptyTable = QStringLiteral("Üres a szállító adattábla !");
 const QString emptyTaxNumber = QStringLiteral("        - -  ");
 const QString emptyAccount = QStringLiteral("        -        -        ");
 
-// Types into a masked edit from its first place over what it held, as the user does.
-void typeMasked(QWidget* window, QLineEdit* edit, const QString& keys)
-{
-    QApplication::setActiveWindow(window);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClick(edit, Qt::Key_Home);
-    QTest::keyClicks(edit, keys);
-}
-
 // Name, tax number and bank account of every supplier in binary name order; NULL as "-".
 // The server hands CHAR values back without trailing blanks.
 QStringList storedSuppliers(TestDatabase& db)

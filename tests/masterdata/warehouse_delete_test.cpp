@@ -105,6 +105,7 @@ void pressDelete(TForm23* d, const QString& name, qint64 rows, vem::ui::Answer a
         more(messages);
     d->BitBtn2->click();
     VEM_VERIFY_SCRIPT(messages);
+    QVERIFY(messages.seen().front().noByDefault); // a stray Enter deletes nothing
 }
 
 // The row-by-row rule for the product columns after `slot` was deleted, from the values before
@@ -480,7 +481,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("typed");
-        for (const char* way : {"Befejezés", "close box", "Escape", "reject"}) {
+        for (const char* way : {"Befejezés", "close box", "Escape, then the close box", "reject"}) {
             QTest::addRow("%s, typed", way) << QString::fromLatin1(way) << true;
             QTest::addRow("%s, unchanged", way) << QString::fromLatin1(way) << false;
         }
@@ -510,9 +511,11 @@ private Q_SLOTS:
             d->BitBtn1->click();
         else if (way == u"close box")
             d->close();
-        else if (way == u"Escape")
+        else if (way.startsWith(u"Escape")) {
             QTest::keyClick(d, Qt::Key_Escape);
-        else
+            QVERIFY(d->isVisible()); // Escape closes nothing
+            d->close();
+        } else
             d->reject();
         QVERIFY(d->isHidden());
         QCOMPARE(t.state(), vem::db::TableState::Browse);

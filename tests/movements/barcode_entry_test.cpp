@@ -319,9 +319,6 @@ private Q_SLOTS:
         QTest::newRow("added elsewhere") << "Form48" << 0 << ""
                                          << "INSERT INTO Termek (MEGN, CIKKSZ, KESZLA) VALUES ('Szeg', '999', 2)" << one << "999"
                                          << booked(QStringLiteral("999"), QStringLiteral("Szeg"), 1, 3) << "Szeg";
-        QTest::newRow("re-coded elsewhere") << "Form48" << 0 << "" << "UPDATE Termek SET CIKKSZ = '777' WHERE MEGN = 'Anya M5'"
-                                            << one << "123" << QStringLiteral("Nem találhatók a kiválasztott termék adatai !!! - 123")
-                                            << "";
         QTest::newRow("stock changed elsewhere") << "Form48" << 0 << "" << "UPDATE Termek SET KESZLA = 2 WHERE MEGN = 'Anya M5'"
                                                  << one << "123" << booked(QStringLiteral("123"), QStringLiteral("Anya M5"), 1, 3)
                                                  << "Anya M5";
@@ -370,6 +367,45 @@ private Q_SLOTS:
         if (!bookedName.isEmpty())
             QCOMPARE(stored[0].value(QStringLiteral("MEGN")).toString(), bookedName);
         QVERIFY(productLockable(*db, QStringLiteral("Anya M5")));
+    }
+
+    // Another workstation renames the product, moves its code to another product, then deletes
+    // that one, each after the rows were read: every code books the product that carries it as
+    // stored now, or is refused when none does; the second read of each gives the same.
+    void changedElsewhereDuringARun()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        RunningApp running(*db);
+        BarcodeSetupDialog* d = shownSetup(running, "Form48", "A", "Első");
+        QVERIFY(d);
+        const QString code = QStringLiteral("123");
+        const struct {
+            const char* elsewhere;
+            QStringList lines; // the two reads'
+        } steps[] = {
+            {"UPDATE Termek SET MEGN = 'Anya M6' WHERE MEGN = 'Anya M5'",
+             {booked(code, QStringLiteral("Anya M6"), 1, 6), booked(code, QStringLiteral("Anya M6"), 2, 7)}},
+            {"UPDATE Termek SET CIKKSZ = CASE MEGN WHEN 'Anya M6' THEN '777' ELSE '123' END WHERE MEGN IN ('Anya M6', 'Alátét')",
+             {booked(code, QStringLiteral("Alátét"), 1, 1), booked(code, QStringLiteral("Alátét"), 2, 2)}},
+            {"DELETE FROM Termek WHERE MEGN = 'Alátét'", {notFound + code, notFound + code}},
+        };
+        QStringList log;
+        readWith(d, [&](BarcodeReadingDialog* reading) {
+            for (const auto& step : steps) {
+                running.data().tbl_T_Termek->readRows();
+                VEM_EXEC(db, QString::fromUtf8(step.elsewhere));
+                feedCodes({code, code});
+                log << step.lines;
+                QCOMPARE(logLines(d), log);
+            }
+            verifyReady(reading);
+        });
+        QStringList stored;
+        for (const QVariantMap& row : movementRows(*db, "VemzA_mozg"))
+            stored << row.value(QStringLiteral("MEGN")).toString() + u' ' + row.value(QStringLiteral("TTSZ")).toString();
+        QCOMPARE(stored, (QStringList{"Anya M6 1", "Anya M6 2", "Alátét 1", "Alátét 2"}));
+        QVERIFY(productLockable(*db, QStringLiteral("Anya M6")));
     }
 
     void columns_data()
@@ -708,6 +744,29 @@ private Q_SLOTS:
         QVERIFY(productLockable(*db, QStringLiteral("Csavar M5")));
     }
 
+    // Escape with settings typed leaves each setup dialog open as it was.
+    void escapeClosesNoSetup()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        RunningApp running(*db);
+        for (const char* form : {"Form48", "Form172", "Form174"}) {
+            BarcodeSetupDialog* setup = shownSetup(running, form, "A", "Első");
+            QVERIFY2(setup, form);
+            QVERIFY(activate(setup));
+            setup->Edit1->setFocus();
+            setup->Edit1->clear();
+            QTest::keyClicks(setup->Edit1, QStringLiteral("raklap 7"));
+            QTest::keyClick(setup->Edit1, Qt::Key_Escape);
+            QTest::keyClick(setup->Memo1, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            QVERIFY2(setup->isVisible(), form);
+            QCOMPARE(setup->Edit1->text(), QStringLiteral("raklap 7"));
+            setup->BitBtn1->click();
+            QVERIFY2(!setup->isVisible(), form);
+        }
+    }
+
     void leavingBooksNothing_data()
     {
         QTest::addColumn<QString>("way");
@@ -748,6 +807,12 @@ private Q_SLOTS:
         });
         QCOMPARE(logLines(setup), QStringList{booked(QStringLiteral("123"), QStringLiteral("Anya M5"), 1, 6)});
         QCOMPARE(movementRows(*db, "VemzA_mozg").size(), 1);
+        // Nor does Escape close the setup dialog: its log and settings stay.
+        QVERIFY(activate(setup));
+        QTest::keyClick(setup->Edit1, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(setup->isVisible());
+        QCOMPARE(logLines(setup), QStringList{booked(QStringLiteral("123"), QStringLiteral("Anya M5"), 1, 6)});
         setup->BitBtn1->click();
         for (const char* name : {"Anya M5", "Csavar M5", "Alátét"})
             QVERIFY(productLockable(*db, QString::fromUtf8(name)));

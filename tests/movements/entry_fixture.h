@@ -64,7 +64,7 @@ inline QString one(TestDatabase& db, const QString& sql)
 inline void addWaysOut()
 {
     QTest::addColumn<QString>("way");
-    for (const char* way : {"Elvet", "Befejezés", "close box", "Escape"})
+    for (const char* way : {"Elvet", "Befejezés", "close box", "Escape, then the close box"})
         QTest::newRow(way) << QString::fromUtf8(way);
 }
 
@@ -81,8 +81,16 @@ inline void leaveBy(vem::movements::MovementEntryDialog* d, const QString& way, 
         d->picker->BitBtn1->click();
     else if (way == u"close box")
         d->close();
-    else
+    else {
+        // A stray Escape loses nothing: the entry, its typed values and the held row stay.
+        const QString quantity = d->MaskEdit1->text();
         QTest::keyClick(d, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(d->isVisible());
+        QCOMPARE(products.state(), vem::db::TableState::Edit);
+        QCOMPARE(d->MaskEdit1->text(), quantity);
+        d->close();
+    }
     QCoreApplication::processEvents();
     QCOMPARE(products.state(), vem::db::TableState::Browse);
     QVERIFY(lockableElsewhere(db, name));

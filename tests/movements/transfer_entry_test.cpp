@@ -30,7 +30,6 @@ namespace {
 
 const QString documentQuestion =
     QStringLiteral("Az adatok tárolása megtörtént!     Kíván átvezetési bizonylatot nyomtatni ?");
-const QString noWarehouse = QStringLiteral("Nem találhatók a vemsor adatai !!!");
 const QString noProduct = QStringLiteral("Nem találhatók a kiválasztott termék adatai !!!");
 
 // 'Alma' in four slots, 'Citrom' with 0,7 in a FLOAT column.
@@ -222,19 +221,27 @@ private Q_SLOTS:
         QCOMPARE(products->state(), vem::db::TableState::Edit);
         QCOMPARE(products->asString(u"MEGN"), QStringLiteral("Alma"));
         QVERIFY(!lockableElsewhere(*db, QStringLiteral("Alma")));
-        // The choice left empty: no warehouse, the product still held.
+        // The choice left empty looks nothing up and says nothing (the store refuses the missing
+        // target): no target stock, the product still held.
         {
             MessageScript script;
-            script.expect(errorCaption, noWarehouse);
             chooseTarget(d, QString());
             VEM_VERIFY_SCRIPT(script);
         }
+        QVERIFY(d->Edit16->text().isEmpty());
         QVERIFY(d->picker->holdsRow());
         QVERIFY(!lockableElsewhere(*db, QStringLiteral("Alma")));
-        // "Elvet" empties the target and its stock with the product.
-        d->DBLookupComboBox1->setCurrentIndex(d->DBLookupComboBox1->findText(QStringLiteral("Első")));
-        d->picker->BitBtn3->click();
+        // Left by a click on "Elvet", the empty choice lets the click through: "Elvet" empties
+        // the product and its stocks.
+        {
+            MessageScript script;
+            QApplication::setActiveWindow(d);
+            d->DBLookupComboBox1->setFocus();
+            QTest::mouseClick(d->picker->BitBtn3, Qt::LeftButton);
+            VEM_VERIFY_SCRIPT(script);
+        }
         QVERIFY(d->Edit16->text().isEmpty() && d->DBLookupComboBox1->currentIndex() == -1);
+        QVERIFY(d->picker->Edit6->text().isEmpty());
         QVERIFY(lockableElsewhere(*db, QStringLiteral("Alma")));
         d->reject();
     }

@@ -1,6 +1,6 @@
 // The transfer item views on a test server, opened from their lists: both rows of a transfer and
 // of a reversal pair fill the same boxes; a missing partner, a warehouse name no slot bears, rows
-// of another product or source with the same document number, a half unit, negative stocks, a
+// of another product or source with the same document number (also when it is the only one), a half unit, negative stocks, a
 // row of neither side and a free field that begins with "Edit"; the list's order and row and
 // the warehouse table's row left as they were; printing from the view, twice.
 #include "app/main_window.h"
@@ -213,6 +213,42 @@ private Q_SLOTS:
             QCOMPARE(sidesOf(v), QStringLiteral("Bal raktár|1|10|8|Egyes raktár|N.A|N.A|N.A|2|RAK-0000001"));
             QVERIFY(!v->BitBtn2->isEnabled());
         }, {{QStringLiteral("Vemsori tétel keresés:"), QStringLiteral("Hiba történt !!!")}, {errorCaption, noPartner}});
+    }
+
+    // B1's partner is the one candidate left in E: shown when its CRNEV names B or no warehouse
+    // (B's name before a rename), refused when it names another warehouse (C's transfer of the
+    // same number).
+    void lonePartner_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("sides");
+        QTest::newRow("the own name") << "DELETE FROM VemzE_mozg WHERE TTSZ = 2" << ""
+                                      << "Bal raktár|1|10|8|Egyes raktár|3|1|3|2|RAK-0000001";
+        QTest::newRow("another warehouse's name") << "DELETE FROM VemzE_mozg WHERE TTSZ = 3"
+                                                  << "Az átvezetés párja nem azonosítható !!!"
+                                                  << "Bal raktár|1|10|8|Egyes raktár|N.A|N.A|N.A|2|RAK-0000001";
+        QTest::newRow("no warehouse's name")
+            << "DELETE FROM VemzE_mozg WHERE TTSZ = 3; UPDATE VemzE_mozg SET CRNEV = 'Régi raktár' WHERE TTSZ = 2" << ""
+            << "Bal raktár|1|10|8|Egyes raktár|2|0|2|2|RAK-0000001";
+    }
+    void lonePartner()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        QFETCH(QString, sides);
+        VEM_SCHEMA_DATABASE(db);
+        seedTransfers(*db);
+        for (const QString& statement : change.split(QStringLiteral("; ")))
+            VEM_EXEC(db, statement);
+        RunningApp running(*db);
+        QList<std::pair<QString, QString>> messages;
+        if (!message.isEmpty())
+            messages << std::pair{errorCaption, message};
+        openRow(running.data(), form85, bal, 1, [&](TransferItemView* v) {
+            QCOMPARE(sidesOf(v), sides);
+            QCOMPARE(v->BitBtn2->isEnabled(), message.isEmpty());
+        }, messages);
     }
 
     // The partner is read as stored now: a row another workstation stored after the list read

@@ -368,6 +368,33 @@ private Q_SLOTS:
         VEM_COMPARE_GOLDEN(vem::test::goldenCapture(layout), QStringLiteral("report/golden/receipt_like.txt"));
     }
 
+    // The text-fit check behind every golden capture: a caption as wide as its text running
+    // into the value beside it, a fixed box narrower than its text; a rule of dashes cut at its
+    // box's edge, a value in a box wider than itself and a caption ending before its value
+    // pass.
+    void textFitCheckFindsEachFault()
+    {
+        Layout layout(QStringLiteral("Fit"));
+        Band& band = layout.addBand(BandKind::Title, QStringLiteral("QRBand1"), 40.0);
+        const TextStyle caption = TextStyle::of(10, FontFlag::Bold | FontFlag::Underline);
+        const TextStyle value = TextStyle::of(10, FontFlag::Bold | FontFlag::Italic);
+        const QString text = QStringLiteral("Készl. a műv. ut /forrás vemz./:");
+        const double width = TextMetrics::of(caption).width(text);
+        band.addLabel(QStringLiteral("Caption"), {2.1, 2.0, 0, 4.5}, text, caption);
+        band.addLabel(QStringLiteral("Into"), {2.1 + width - 1.0, 2.0, 0, 4.5}, QStringLiteral("4,5"), value);
+        band.addLabel(QStringLiteral("Caption2"), {2.1, 8.0, 0, 4.5}, text, caption);
+        band.addLabel(QStringLiteral("Clear"), {2.1 + width + 1.0, 8.0, 0, 4.5}, QStringLiteral("4,5"), value);
+        band.addLabel(QStringLiteral("Narrow"), {2.1, 14.0, 10.0, 4.5}, QStringLiteral("ABCDEFGHIJKLMN"), value);
+        band.addLabel(QStringLiteral("Wide"), {2.1, 20.0, 100.0, 4.5}, QStringLiteral("ABCDEFGHIJKLMN"), value);
+        band.addLabel(QStringLiteral("Rule"), {2.1, 26.0, 20.0, 4.5}, QString(40, u'-'), caption);
+        Document document(layout, DocumentOptions{});
+        const QStringList findings = vem::test::textFitFindings(document);
+        QCOMPARE(findings.size(), 2);
+        // The page holds what shows: the letters up to the one the box cuts.
+        QVERIFY2(findings[0].startsWith(QStringLiteral("page 1: Narrow \"ABCD\" is cut by its box")), qPrintable(findings[0]));
+        QVERIFY2(findings[1].startsWith(QStringLiteral("page 1: Caption runs into Into by ")), qPrintable(findings[1]));
+    }
+
     void goldenFilesFailWhenMissingOrDifferent()
     {
         if (qEnvironmentVariableIntValue("VEMSOR_UPDATE_GOLDEN") == 1)

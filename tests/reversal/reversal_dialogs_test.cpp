@@ -327,6 +327,7 @@ private Q_SLOTS:
         TForm36* s = shownSelector(running);
         choose(s, QStringLiteral("Csavar"));
         QCOMPARE(s->Label2->text(), QStringLiteral("6"));
+        QCOMPARE(s->Label3->text(), QStringLiteral("4"));
         bool shown = false, previewed = false;
         ModalScript modal;
         modal.expect(QStringLiteral("Form37"), [&](QDialog* d) {
@@ -388,7 +389,9 @@ private Q_SLOTS:
                                          "WHERE MEGN = 'Csavar' ORDER BY TTSZ")),
                  QStringLiteral("5:100|6:000|7:100|8:000|10:011"));
         QCOMPARE(s->Edit12->text(), QStringLiteral("7,5"));
-        QCOMPARE(s->Label2->text(), QStringLiteral("5")); // the product's rows, the new one included
+        // Both counts as the rows now are, the new one included: the warehouse's, the product's.
+        QCOMPARE(s->Label2->text(), QStringLiteral("7"));
+        QCOMPARE(s->Label3->text(), QStringLiteral("5"));
         // The grids, quiet while the dialog was open, show the outcome once it has closed.
         QVERIFY(!running.data().movementTable(u'A')->controlsDisabled());
         QVERIFY(!running.data().tbl_T_Termek->controlsDisabled());

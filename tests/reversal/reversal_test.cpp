@@ -410,6 +410,15 @@ void ReversalTest::refusals_data()
         << T << QChar(u'A') << qint64(3)
         << "INSERT INTO VemzB_mozg SELECT * FROM VemzB_mozg; UPDATE VemzB_mozg SET TTSZ = 2, CRNEV = 'Raktár C' LIMIT 1" << 0.0 << stored
         << none << false << "SELECT * FROM VemzB_mozg WHERE CRNEV = 'Raktár C' AND STORNO = 0";
+    // A lone partner candidate by the name in its CRNEV: the own warehouse's (the world as seeded,
+    // "transfer, target to 0"), another warehouse's (another source's transfer of the same
+    // number), or no warehouse's (the own one's before a rename).
+    QTest::newRow("transfer, lone partner naming another warehouse")
+        << T << QChar(u'A') << qint64(3) << "UPDATE VemzB_mozg SET CRNEV = ' Raktár C'" << 0.0 << K::PartnerAmbiguous
+        << "Az átvezetés párja nem azonosítható !!!" << false << none;
+    QTest::newRow("transfer, lone partner naming no warehouse")
+        << T << QChar(u'A') << qint64(3) << "UPDATE VemzB_mozg SET CRNEV = 'Régi név'" << 0.0 << stored << none << false
+        << "SELECT * FROM VemzB_mozg WHERE CRNEV = 'Régi név' AND STORNO = 1";
     QTest::newRow("receipt already reversed") << R << QChar(u'A') << qint64(1) << "UPDATE VemzA_mozg SET STORNO = 1 WHERE TTSZ = 1" << 0.0
                                               << K::AlreadyReversed << reversed << false << none;
     QTest::newRow("issue that is a reversal") << I << QChar(u'A') << qint64(2) << "UPDATE VemzA_mozg SET STORNOT = 1 WHERE TTSZ = 2" << 0.0

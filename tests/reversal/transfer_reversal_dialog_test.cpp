@@ -1,7 +1,8 @@
 // The transfer reversal dialog inside the application on a test server: opened for either row
 // of a transfer as the selector leaves it, the fields it fills (and "N.A" in those a failed
-// opening did not reach, whatever an earlier opening showed), "Elvet", the store with its
-// document and printed flags, and the refusals at the show and at the store.
+// opening did not reach, whatever an earlier opening showed), a lone partner by the warehouse it
+// names, "Elvet", the store with its document and printed flags, and the refusals at the show
+// and at the store.
 #include "data/module/data_module.h"
 #include "platform/db/table.h"
 #include "platform/ui/form_registry.h"
@@ -273,6 +274,42 @@ private Q_SLOTS:
         d->BitBtn1->click();
         running.data().tbl_T_Termek->cancel();
         QCOMPARE(everything(*db), before);
+    }
+
+    // The source row's partner is the one candidate left in the target's table: taken when its
+    // CRNEV names the source or no warehouse (the source's name before a rename), refused when
+    // it names another warehouse (that one's transfer of the same number).
+    void lonePartner_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("partner"); // Edit4|Edit16|Edit17
+        QTest::newRow("the source's name") << "DELETE FROM VemzE_mozg WHERE TTSZ = 5" << "" << "7|3|8";
+        QTest::newRow("another warehouse's name") << "DELETE FROM VemzE_mozg WHERE TTSZ = 7"
+                                                  << "Az átvezetés párja nem azonosítható !!!" << "N.A|N.A|N.A";
+        QTest::newRow("no warehouse's name") << "DELETE FROM VemzE_mozg WHERE TTSZ = 7; UPDATE VemzE_mozg SET CRNEV = 'Régi név'"
+                                             << "" << "5|0|3";
+    }
+    void lonePartner()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        QFETCH(QString, partner);
+        VEM_SCHEMA_DATABASE(db);
+        seedTransfer(*db);
+        for (const QString& statement : change.split(QStringLiteral("; ")))
+            VEM_EXEC(db, statement);
+        RunningApp running(*db);
+        MessageScript script;
+        if (!message.isEmpty())
+            script.expect(QStringLiteral("Hiba történt:"), message);
+        TForm41* d = opened(running, u'A', 12);
+        VEM_VERIFY_SCRIPT(script);
+        QCOMPARE(QStringList({edit(d, "Edit4")->text(), edit(d, "Edit16")->text(), edit(d, "Edit17")->text()}).join(u'|'),
+                 partner);
+        QCOMPARE(d->BitBtn2->isEnabled(), message.isEmpty());
+        d->BitBtn1->click();
+        running.data().tbl_T_Termek->cancel();
     }
 
     // Two workstations have read the transfer's rows unflagged. The first reverses it from its

@@ -85,4 +85,22 @@ qlonglong unitConnectionId(vem::data::TDataModule2& data)
     return q.value(0).toLongLong();
 }
 
+ServerOutOfReach::ServerOutOfReach(TestDatabase& db, vem::data::TDataModule2& data)
+    : m_data(data), m_settings(data.UniConnection1->settings())
+{
+    vem::db::ConnectionSettings nowhere = m_settings;
+    nowhere.host = QStringLiteral("127.0.0.1");
+    nowhere.port = 1;
+    data.UniConnection1->setSettings(nowhere);
+    for (const QVariantMap& id : rows(db, QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' "
+                                                         "AND ID <> CONNECTION_ID()").arg(db.name())))
+        killAndWait(db, id.value(QStringLiteral("ID")).toLongLong());
+}
+
+void ServerOutOfReach::back()
+{
+    if (std::exchange(m_out, false))
+        m_data.UniConnection1->setSettings(m_settings);
+}
+
 } // namespace vem::test

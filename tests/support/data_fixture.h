@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/module/data_module.h"
+#include "platform/db/connection.h"
 #include "tests/support/test_database.h"
 
 #include <QChar>
@@ -42,5 +43,22 @@ double counterValue(TestDatabase& db, QChar slot);
 void killAndWait(TestDatabase& db, qlonglong connectionId);
 //! The server's id of the connection that the unit of work in progress on `data` runs on.
 qlonglong unitConnectionId(vem::data::TDataModule2& data);
+
+//! While it lasts, the server is out of reach for the workstation `data`: every connection to
+//! the test database but the fixture's own is killed, and new ones go to a port where nothing
+//! listens. back() (or the end) lets the workstation reach it again at its next statement.
+class ServerOutOfReach {
+public:
+    ServerOutOfReach(TestDatabase& db, vem::data::TDataModule2& data);
+    ~ServerOutOfReach() { back(); }
+    ServerOutOfReach(const ServerOutOfReach&) = delete;
+    ServerOutOfReach& operator=(const ServerOutOfReach&) = delete;
+    void back();
+
+private:
+    vem::data::TDataModule2& m_data;
+    vem::db::ConnectionSettings m_settings;
+    bool m_out = true;
+};
 
 } // namespace vem::test

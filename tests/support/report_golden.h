@@ -2,10 +2,12 @@
 // beside its test. VEMSOR_UPDATE_GOLDEN=1 writes the files anew instead of comparing.
 #pragma once
 
+#include "platform/report/document.h"
 #include "platform/report/layout.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 namespace vem::test {
@@ -17,7 +19,15 @@ QDateTime goldenPrintTime();
 QString testSourcePath(const QString& relative);
 
 //! The capture of every page of `layout` (data and texts as they are now) at goldenPrintTime().
+//! Fails the running test when a text does not fit (textFitFindings), so every layout that has a
+//! golden capture is checked with the sample values its test prints.
 QString goldenCapture(const vem::report::Layout& layout);
+
+//! The texts of the produced pages that do not fit, one line each: a line whose last glyph its
+//! box cuts (a page holds the characters that show, so the cut one is the last), or a line whose
+//! ink runs into another element's text on the same page. Each line is measured at its
+//! element's font as the pages print it.
+QStringList textFitFindings(vem::report::Document& document);
 
 //! True when `actual` equals the file `path` (a path below tests/, or absolute). A missing file
 //! is a failure, never a pass. With VEMSOR_UPDATE_GOLDEN=1 the file is written from `actual`

@@ -1,18 +1,23 @@
 // Messages, exception routing, modal showing, cursors and the form registry.
 #include "platform/ui/cursor_guard.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/form_dialog.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/placement.h"
 #include "tests/support/dialog_script.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace vem::ui;
@@ -54,6 +59,57 @@ struct Recorded {
     QString text;
     int calls = 0;
 };
+
+// A dialog built as the application's are: "Befejezés" made first (so first in the focus chain),
+// the inputs after it, a store button that Enter from the last input moves onto.
+class KeysDialog : public FormDialog {
+public:
+    KeysDialog()
+    {
+        auto* layout = new QVBoxLayout(this);
+        for (QWidget* w : std::initializer_list<QWidget*>{close, disabledEdit, name, amount, store})
+            layout->addWidget(w);
+        close->setAutoDefault(false);
+        store->setAutoDefault(false);
+        disabledEdit->setEnabled(false);
+        setTabOrder(disabledEdit, name);
+        setTabOrder(name, amount);
+        setTabOrder(amount, store);
+        setTabOrder(store, close);
+        // Enter in the amount moves on to "Tárol", as the entry dialogs' inputs do.
+        amount->installEventFilter(this);
+        connect(close, &QPushButton::clicked, this, &QDialog::reject);
+        connect(store, &QPushButton::clicked, this, [this] { ++stored; });
+    }
+    void FormShow() override
+    {
+        if (showFocus)
+            showFocus->setFocus();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == amount && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                store->setFocus(); // the key is not taken: the edit and the dialog still see it
+        }
+        return FormDialog::eventFilter(watched, event);
+    }
+    QPushButton* close = new QPushButton(QStringLiteral("Befejezés"), this);
+    QLineEdit* disabledEdit = new QLineEdit(this);
+    QLineEdit* name = new QLineEdit(this);
+    QLineEdit* amount = new QLineEdit(this);
+    QPushButton* store = new QPushButton(QStringLiteral("Tárol"), this);
+    QWidget* showFocus = nullptr;
+    int stored = 0;
+};
+
+bool showActive(QDialog& d)
+{
+    d.show();
+    QApplication::setActiveWindow(&d);
+    return QTest::qWaitForWindowActive(&d);
+}
 
 class BoundForm : public QDialog, public Bindable {
 public:
@@ -105,6 +161,130 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("Figyelem:"));
         QCOMPARE(icon, int(QMessageBox::NoIcon));
         QCOMPARE(buttons, QStringLiteral("Igen|Nem|"));
+    }
+
+    // A question that deletes data answers "Nem" to Enter; any other "Igen". Escape is "Nem".
+    void enterAnswersTheDefaultButton_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("question, Enter") << false << int(Qt::Key_Return) << true;
+        QTest::newRow("deleting question, Enter") << true << int(Qt::Key_Return) << false;
+        QTest::newRow("deleting question, keypad Enter") << true << int(Qt::Key_Enter) << false;
+        QTest::newRow("question, Escape") << false << int(Qt::Key_Escape) << false;
+    }
+    void enterAnswersTheDefaultButton()
+    {
+        QFETCH(bool, deleting);
+        QFETCH(int, key);
+        QString defaultButton;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            defaultButton = box->defaultButton()->text();
+            QTest::keyClick(box, Qt::Key(key));
+            if (box->isVisible()) {
+                QTest::qFail("the key closed no box", __FILE__, __LINE__);
+                box->reject();
+            }
+        });
+        const QString text = QStringLiteral("Biztosan törölhető ?");
+        const QString caption = QStringLiteral("Törlés jóváhagyás:");
+        const bool answer = deleting ? AskDeleteYesNoBox(text, caption) : AskYesNoBox(text, caption);
+        QCOMPARE(defaultButton, deleting ? QStringLiteral("Nem") : QStringLiteral("Igen"));
+        QTEST(answer, "yes");
+    }
+
+    // However short the text, the box is wide enough for its title and the frame's buttons
+    // beside it: "Figyelem:" never shows as "Fig… m:".
+    void boxesAreAsWideAsTheirTitle()
+    {
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QFontMetrics titleMetrics(bold);
+        for (const auto& [caption, text] : {std::pair{QStringLiteral("Figyelem:"), QStringLiteral("!")},
+                                            std::pair{QStringLiteral("Hiba történt:"), QStringLiteral("0")},
+                                            std::pair{QStringLiteral("Törlés jóváhagyás:"), QStringLiteral("?")},
+                                            std::pair{QStringLiteral("Gyártó adattábla adatainak törlése:"), QStringLiteral("Ok")}}) {
+            int width = 0;
+            vem::test::MessageScript script;
+            script.expect(caption, text).whileShown([&](QMessageBox* box) { width = box->width(); });
+            ShowMessageBox(caption, text);
+            VEM_VERIFY_SCRIPT(script);
+            const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+            // The title, an icon at its left and three buttons at its right.
+            QVERIFY2(width >= titleMetrics.horizontalAdvance(caption) + 4 * bar,
+                     qPrintable(QStringLiteral("%1: %2 wide").arg(caption).arg(width)));
+        }
+    }
+
+    // A refusal that names a field leaves the focus on it, not on the button pressed.
+    void refusalPutsTheFocusOnItsField()
+    {
+        KeysDialog d;
+        QVERIFY(showActive(d));
+        d.store->setFocus();
+        vem::test::MessageScript script;
+        script.expect(QStringLiteral("Figyelem:"), QStringLiteral("Termék nevének megadása kötelező !!!"))
+            .expect(QStringLiteral("Hiba történt:"), QStringLiteral("Hibás a mennyiség !!!"))
+            .whileShown([](QMessageBox*) {});
+        ShowWarningBox(QStringLiteral("Termék nevének megadása kötelező !!!"), d.name);
+        QTRY_COMPARE(QApplication::focusWidget(), d.name);
+        d.store->setFocus();
+        ShowErrorBox(QStringLiteral("Hibás a mennyiség !!!"), d.amount); // the real box
+        QCOMPARE(d.focusWidget(), d.amount); // where the focus is when the dialog is active again
+        VEM_VERIFY_SCRIPT(script);
+    }
+
+    // A dialog opens with the focus on its first input, not on "Befejezés" that comes first in
+    // the chain, nor where the user left it last time; an input its show handler chose keeps it.
+    void dialogsOpenOnTheirFirstInput()
+    {
+        KeysDialog d;
+        QVERIFY(showActive(d));
+        QCOMPARE(QApplication::focusWidget(), d.name);
+        d.close->setFocus();
+        d.hide();
+        QVERIFY(showActive(d));
+        QCOMPARE(QApplication::focusWidget(), d.name);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Csavar"));
+        QCOMPARE(d.name->text(), QStringLiteral("Csavar"));
+        QVERIFY(d.isVisible());
+        d.hide();
+        d.showFocus = d.amount;
+        QVERIFY(showActive(d));
+        QCOMPARE(QApplication::focusWidget(), d.amount);
+        d.hide();
+        d.showFocus = d.store; // a button is no place to start typing
+        QVERIFY(showActive(d));
+        QCOMPARE(QApplication::focusWidget(), d.name);
+    }
+
+    // Enter presses the button that has the focus, as Space does; an Enter that moved the focus
+    // onto a button from an input presses nothing. Escape closes nothing.
+    void enterPressesOnlyTheFocusedButtonAndEscapeNothing()
+    {
+        KeysDialog d;
+        QVERIFY(showActive(d));
+        d.amount->setFocus();
+        QTest::keyClick(d.amount, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d.store);
+        QCOMPARE(d.stored, 0);
+        QTest::keyClick(d.store, Qt::Key_Return);
+        QCOMPARE(d.stored, 1);
+        QTest::keyClick(d.store, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(d.stored, 2);
+        QTest::keyClick(d.store, Qt::Key_Space);
+        QCOMPARE(d.stored, 3);
+        QTest::keyClick(d.store, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(d.stored, 3);
+        QTest::keyClick(d.name, Qt::Key_Escape);
+        QTest::keyClick(d.store, Qt::Key_Escape);
+        QVERIFY(d.isVisible());
+        d.close->setFocus();
+        QTest::keyClick(d.close, Qt::Key_Return);
+        QVERIFY(!d.isVisible());
     }
 
     void longMessagesBreakPastHalfTheScreenWithTheirPunctuation()
