@@ -79,6 +79,14 @@ bool TForm25::DBNavigator1BeforeAction(DbNavigator::Action action)
     return modifyDialogBeforeAction(*products(), action, [this] { writeCount(); }, [this] { refuseEmptyTable(); });
 }
 
+void TForm25::FormShow()
+{
+    ProductRecordDialog::FormShow();
+    // Opened from the master-data selector, "T" would open that selector again over itself.
+    const auto* selector = qobject_cast<vem::ui::FormDialog*>(vem::ui::formByName(QStringLiteral("Form158")));
+    SpeedButton3->setEnabled(!selector || !selector->isOpen());
+}
+
 void TForm25::SpeedButton1Click()
 {
     vem::db::Table& t = *products();

@@ -19,6 +19,8 @@ public:
     QPushButton* SpeedButton2; //!< "M": the rename dialog
     QPushButton* SpeedButton3; //!< the master-data selector
 
+    //! "T" is usable unless the master-data selector, which opens this dialog, is showing.
+    void FormShow() override;
     //! Refresh reads the rows again; on an empty table no button acts.
     bool DBNavigator1BeforeAction(forms::DbNavigator::Action action);
     void SpeedButton1Click();

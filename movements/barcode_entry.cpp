@@ -226,6 +226,13 @@ void BarcodeSetupDialog::BitBtn2Click()
         vem::ui::ShowWarningBox(QString::fromUtf8(m_kind.quantityFormat), MaskEdit1);
         return;
     }
+    // Refused once here rather than at every code, each of which would lock its product first.
+    try {
+        vem::data::CheckQuantity(m_kind.movement, *quantity);
+    } catch (const BookingError& e) {
+        vem::ui::ShowWarningBox(e.message());
+        return;
+    }
     m_quantity = *quantity;
     if (!m_reading)
         throw vem::db::UsageError(QStringLiteral("%1: no reading dialog").arg(objectName()));

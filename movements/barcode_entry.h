@@ -77,7 +77,8 @@ public:
     void ComboBox1Exit();
     //! Enter in a setting moves on to the next control (FocusNextOnEnter).
     void ComboBox1KeyPress(QWidget* control, const QKeyEvent& key);
-    //! "Olvasás": the checks in order, then the reading dialog, its Edit1 emptied.
+    //! "Olvasás": the checks in order (a quantity of 0 among them, with the booking's own
+    //! message), then the reading dialog, its Edit1 emptied.
     void BitBtn2Click();
     //! "Befejezés".
     void BitBtn1Click();

@@ -26,13 +26,6 @@ namespace vem::movements {
 
 namespace {
 
-// A slot code as the workstation reads its own: trimmed, upper case, A to J; else null.
-QChar slotLetter(const QString& code)
-{
-    const QString s = code.trimmed().toUpper();
-    return s.size() == 1 && s.front() >= u'A' && s.front() <= u'J' ? s.front() : QChar();
-}
-
 // A lookup for the target stock under the hourglass; a database error is shown and finds nothing.
 template <typename T, typename F>
 T lookUp(F find)
@@ -112,12 +105,14 @@ QChar TForm34::targetSlot() const
     const auto code = warehouses.columnIndex(u"VEMZKOD");
     if (!rnev || !code)
         return {};
-    // Read by position: the warehouse table's cursor stays where other dialogs left it.
+    // Read by position: the warehouse table's cursor stays where other dialogs left it. Of
+    // several warehouses of the name, the one the booking takes, whatever the table's order.
+    QStringList codes;
     const int rows = warehouses.recordCount();
     for (int recNo = 1; recNo <= rows; ++recNo)
         if (warehouses.stringAt(recNo, *rnev) == name)
-            return slotLetter(warehouses.stringAt(recNo, *code));
-    return {};
+            codes << warehouses.stringAt(recNo, *code);
+    return vem::data::lowestSlotOf(codes);
 }
 
 bool TForm34::onShownProduct()

@@ -38,7 +38,8 @@ protected:
 
 private:
     //! The slot of the warehouse named in the target choice, among the warehouse rows the table
-    //! object holds; null when there is none or its slot is no letter from A to J.
+    //! object holds (of several, the lowest: vem::data::lowestSlotOf, as the booking takes it);
+    //! null when there is none or no slot is a letter from A to J.
     QChar targetSlot() const;
     //! Whether the product table stands on the product named in Edit6: the held row as it is,
     //! otherwise that product looked up by name.

@@ -51,7 +51,7 @@ MovementListDialog::MovementListDialog(const QString& objectName, const QString&
     setFixedSize(785, 544);
     buildUi(refreshButton);
     connect(BitBtn4, &QPushButton::clicked, this, vem::ui::guard(this, [this] { BitBtn4Click(); }));
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, vem::ui::guard(this, [this] { DBGrid1DblClick(); }));
+    connect(DBGrid1, &vem::forms::DbGrid::viewportDoubleClicked, this, vem::ui::guard(this, [this] { DBGrid1DblClick(); }));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     // The navigator's refresh brings in other users' rows: the count follows.
     connect(DBNavigator1, &vem::forms::DbNavigator::clicked, this, [this](vem::forms::DbNavigator::Action action) {

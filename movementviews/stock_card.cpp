@@ -119,7 +119,7 @@ TForm86::TForm86(QWidget* parent) : FormDialog(parent)
 
     connect(SpeedButton3, &QPushButton::clicked, this, vem::ui::guard(this, [this] { SpeedButton3Click(); }));
     connect(BitBtn4, &QPushButton::clicked, this, vem::ui::guard(this, [this] { BitBtn4Click(); }));
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, vem::ui::guard(this, [this] { DBGrid1DblClick(); }));
+    connect(DBGrid1, &vem::forms::DbGrid::viewportDoubleClicked, this, vem::ui::guard(this, [this] { DBGrid1DblClick(); }));
     connect(BitBtn2, &QPushButton::clicked, this, vem::ui::guard(this, [this] { BitBtn2Click(); }));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }

@@ -42,6 +42,7 @@ const ReversalDialogKind& issueReversal()
         "Edit17",
         nullptr,
         "Nem találhatók a temék adatai, ezért a sztornózás nem hajtható végre !!!",
+        false, // the copies shown before the lookup
         false,
         true,
         &ReverseIssue,

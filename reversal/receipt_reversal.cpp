@@ -44,6 +44,7 @@ const ReversalDialogKind& receiptReversal()
         nullptr,
         "Edit14",
         "Nem találhatók a kiválasztott termék adatai !!!",
+        true, // the copies shown before the lookup
         true,
         false,
         &ReverseReceipt,

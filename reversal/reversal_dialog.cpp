@@ -7,6 +7,7 @@
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/db_grid.h"
+#include "platform/forms/db_memo.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/text/date_text.h"
@@ -174,10 +175,14 @@ void ReversalDialog::FormShow()
     m_quantity = m_kind.kind == vem::data::MovementKind::Receipt ? row.BEVET : row.KIVET;
 
     const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
+    if (m_kind.copiesBeforeLookup)
+        showCopies();
     if (!holdProduct()) {
         BitBtn2->setEnabled(false);
         return;
     }
+    if (!m_kind.copiesBeforeLookup)
+        showCopies();
     showReversal();
 }
 
@@ -205,16 +210,21 @@ bool ReversalDialog::holdProduct()
     return products.state() == vem::db::TableState::Edit;
 }
 
+void ReversalDialog::showCopies()
+{
+    Edit19->setText(field("Edit18")->text());
+    if (QLineEdit* echo = field(m_kind.supplierEcho))
+        echo->setText(field("Edit4")->text());
+    field(m_kind.otherA)->setText(defaultReversalNote(m_itemNumber)); // cut by the edit's length
+}
+
 void ReversalDialog::showReversal()
 {
     const QChar slot = module().workstation().currentSlot();
     const vem::db::Table& products = *module().tbl_T_Termek;
     const qint64 newItem = vem::data::NextItemNumber(module(), slot);
-    const double stockAfter = products.asFloat(QStringLiteral("KESZL") + slot) + m_kind.sign * m_quantity;
-    Edit19->setText(field("Edit18")->text());
-    if (QLineEdit* echo = field(m_kind.supplierEcho))
-        echo->setText(field("Edit4")->text());
-    field(m_kind.otherA)->setText(defaultReversalNote(m_itemNumber)); // cut by the edit's length
+    const double stockAfter =
+        vem::data::stockAfterMovement(products.asFloat(QStringLiteral("KESZL") + slot), m_kind.sign * m_quantity);
     Edit11->setText(QString::number(newItem));
     Edit16->setText(vem::text::formatNumber(stockAfter));
     Edit13->setText(ReversalDocumentNumber(m_itemNumber, newItem));
@@ -249,7 +259,7 @@ void ReversalDialog::BitBtn2Click()
     texts.otherB = field(m_kind.otherB)->text().trimmed();
     if (QLineEdit* job = field(m_kind.otherC))
         texts.otherC = job->text().trimmed();
-    texts.note = noteText(*Memo1);
+    texts.note = vem::forms::memoLinesText(*Memo1);
 
     const auto goOn = [this, slot, typed = TypedTexts({field(m_kind.otherA), field(m_kind.otherB), field(m_kind.otherC)}, Memo1)](
                           const ReversalResult& r) { showStored(slot, typed, r); };

@@ -53,6 +53,9 @@ struct ReversalDialogKind {
     const char* otherC;         //!< EC, the job number; null: none
     const char* supplierEcho;   //!< the reversal's SZALL edit, showing the reversed row's; null: none
     const char* notFound;       //!< the refusal of a product not found
+    //! The reversal group's copies of the reversed row are shown before the product is looked
+    //! up, so a product not found leaves them shown (receipts); otherwise only once it is found.
+    bool copiesBeforeLookup;
     //! The refusals after which "Tárol" stays enabled; every other refusal disables it.
     bool storeAfterNotFound;
     bool storeAfterNegativeStock;
@@ -108,6 +111,9 @@ private:
     //! The held product row of the name shown, taken over from the selector or held anew;
     //! false (the refusal shown) when there is no such product.
     bool holdProduct();
+    //! The reversal group's copies of the reversed row: the quantity, the supplier, the default note.
+    void showCopies();
+    //! What the held product row gives: the new item number, the stock after, the document number.
     void showReversal();
     void refused(const vem::data::BookingError& e);
     //! The steps after a stored reversal, the texts it stored shown again: its numbers, the

@@ -66,17 +66,3 @@ void acceptAfter(QDialog* dialog, const std::function<void()>& steps)
 }
 
 } // namespace vem::reversal
-
-#include <QPlainTextEdit>
-
-namespace vem::reversal {
-
-QString noteText(const QPlainTextEdit& memo)
-{
-    const QString text = memo.toPlainText();
-    if (text.isEmpty())
-        return {};
-    return text.split(u'\n').join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-}
-
-} // namespace vem::reversal

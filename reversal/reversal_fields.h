@@ -45,13 +45,3 @@ private:
 };
 
 } // namespace vem::reversal
-
-class QPlainTextEdit;
-
-namespace vem::reversal {
-
-//! The memo's text as a reversal row stores it: each line followed by CR LF, the last one
-//! included; empty for an empty memo.
-QString noteText(const QPlainTextEdit& memo);
-
-} // namespace vem::reversal

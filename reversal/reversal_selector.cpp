@@ -145,7 +145,7 @@ TForm36::TForm36(QWidget* parent) : FormDialog(parent)
     connect(BitBtn3, &QPushButton::clicked, this, vem::ui::guard(this, [this] { BitBtn3Click(); }));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { reject(); });
     connect(SpeedButton1, &QPushButton::clicked, this, vem::ui::guard(this, [this] { SpeedButton1Click(); }));
-    connect(DBGrid2, &QAbstractItemView::doubleClicked, this, vem::ui::guard(this, [this] { DBGrid2DblClick(); }));
+    connect(DBGrid2, &vem::forms::DbGrid::viewportDoubleClicked, this, vem::ui::guard(this, [this] { DBGrid2DblClick(); }));
 }
 
 void TForm36::bind()
@@ -290,8 +290,12 @@ void TForm36::SpeedButton1Click()
 void TForm36::DBGrid2DblClick()
 {
     vem::db::Table* rows = movements();
-    if (!rows)
+    // A grid that shows no row (none chosen, none of the product, or unbound by "Elvet") tells
+    // no kind: the movement table's current row is not the user's choice then.
+    if (!rows || !DBGrid2->showsRows()) {
+        vem::ui::ShowErrorBox(vem::data::movementKindUnknownText());
         return;
+    }
     const vem::data::MovementRow row = vem::data::movementRowOf(*rows);
     if (row.STORNO || row.STORNOT) {
         vem::ui::ShowErrorBox(QStringLiteral("Sztornózott vagy sztornó tétel nem sztornózható !!!"));

@@ -47,8 +47,9 @@ public:
     void BitBtn3Click();
     //! The product filter builder.
     void SpeedButton1Click();
-    //! The double-clicked movement row: refused when reversed or a reversal, else the reversal
-    //! dialog of its kind, modally.
+    //! A double click anywhere in DBGrid2: the current movement row refused when reversed or a
+    //! reversal, else the reversal dialog of its kind, modally; a grid that shows no row gives
+    //! the kind message.
     void DBGrid2DblClick();
     //! The way out, however the dialog closes: the held product given up, the movement tables'
     //! filters off and their orders as the choice found them.

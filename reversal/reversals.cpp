@@ -4,6 +4,7 @@
 #include "data/booking/commit_recovery.h"
 #include "data/module/data_module.h"
 #include "data/schema/schema.h"
+#include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/db/unit_of_work.h"
 
@@ -22,6 +23,9 @@ using Kind = BookingError::Kind;
 namespace {
 
 const QString errorCaption = QStringLiteral("Hiba történt:");
+// What a database error of a lookup shows "Hiba történt !!!" under; the lookup then finds nothing.
+const QString warehouseLookupCaption = QStringLiteral("Vemsor adat keresés:");
+const QString movementLookupCaption = QStringLiteral("Vemsori mozgás adat keresés:");
 
 BookingError refusal(Kind kind, const QString& message)
 {
@@ -129,7 +133,7 @@ ReversalResult reverseSingle(TDataModule2& data, QChar slot, const QString& ware
     findProduct(data, productName,
                 receipt ? QStringLiteral("Nem találhatók a kiválasztott termék adatai !!!")
                         : QStringLiteral("Nem találhatók a temék adatai, ezért a sztornózás nem hajtható végre !!!"));
-    const qint64 lastNumber = vem::data::lockDocumentCounter(unit.connection(), slot);
+    const qint64 lastNumber = vem::data::lockDocumentCounter(data, slot);
     vem::data::FindCurrentWarehouseRow(data, slot, warehouseName);
     const MovementRow reversed = lockRow(movements, productName, itemNumber, rowMissing());
     if (vem::data::MovementKindOf(reversed) != kind)
@@ -138,7 +142,7 @@ ReversalResult reverseSingle(TDataModule2& data, QChar slot, const QString& ware
     result.quantity = receipt ? reversed.BEVET : reversed.KIVET;
     const double change = receipt ? -result.quantity : result.quantity;
     result.stockBefore = product.asFloat(tables.stockColumn);
-    result.stockAfter = result.stockBefore + change;
+    result.stockAfter = vem::data::stockAfterMovement(result.stockBefore, change);
     if (result.stockAfter < 0)
         throw refusal(Kind::NegativeStock,
                       QStringLiteral("Sztornózás nem hajtható végre, mert a művelet utáni készlet negatív előjelű lenne !!!"));
@@ -214,7 +218,9 @@ QChar otherWarehouseSlot(TDataModule2& data, const QString& name, QChar ownSlot,
     } catch (const BookingError& e) {
         if (e.kind() != Kind::TargetWarehouseNotFound && e.kind() != Kind::UnknownTargetSlot)
             throw;
-        throw BookingError(missing.kind(), missing.caption(), missing.message(), e.lookupCaption());
+        // A warehouse looked up by name, whatever the booking rules call their target.
+        throw BookingError(missing.kind(), missing.caption(), missing.message(),
+                           e.lookupCaption().isEmpty() ? QString() : warehouseLookupCaption);
     }
     if (slot == ownSlot)
         throw missing;
@@ -250,8 +256,15 @@ TransferRows transferOf(TDataModule2& data, QChar slot, const QVariantMap& colum
 // counters are locked) and the slot of the warehouse its CRNEV names.
 TransferRows readTransfer(TDataModule2& data, QChar slot, const QString& productName, qint64 itemNumber)
 {
-    const QList<QVariantMap> found =
-        data.movementTable(slot)->rowsByKey(QStringLiteral("MEGN;TTSZ"), {productName, double(itemNumber)}, 1);
+    QList<QVariantMap> found;
+    try {
+        found = data.movementTable(slot)->rowsByKey(QStringLiteral("MEGN;TTSZ"), {productName, double(itemNumber)}, 1);
+    } catch (const vem::db::DbError& e) {
+        if (e.isConnectionLost())
+            throw; // the unit's transaction is gone: no lookup that found nothing
+        const BookingError missing = rowMissing();
+        throw BookingError(missing.kind(), missing.caption(), missing.message(), movementLookupCaption);
+    }
     if (found.isEmpty())
         throw rowMissing();
     return transferOf(data, slot, found.first(), {});
@@ -282,8 +295,8 @@ TransferReversalResult reverseTransfer(TDataModule2& data, QChar slot, const QSt
 
     // Both counters rise; taken in slot order, they also keep both warehouses from going away:
     // read again under them, each must still hold the slot its row was found in.
-    const qint64 firstLast = vem::data::lockDocumentCounter(unit.connection(), std::min(slot, partnerSlot));
-    const qint64 secondLast = vem::data::lockDocumentCounter(unit.connection(), std::max(slot, partnerSlot));
+    const qint64 firstLast = vem::data::lockDocumentCounter(data, std::min(slot, partnerSlot));
+    const qint64 secondLast = vem::data::lockDocumentCounter(data, std::max(slot, partnerSlot));
     const qint64 chosenLast = slot < partnerSlot ? firstLast : secondLast;
     const qint64 partnerLast = slot < partnerSlot ? secondLast : firstLast;
     const QString ownWarehouse = warehouseName.trimmed();
@@ -305,7 +318,15 @@ TransferReversalResult reverseTransfer(TDataModule2& data, QChar slot, const QSt
     if (!sameTransfer(chosen, t.chosen))
         throw refusal(Kind::RowChanged, QStringLiteral("Az átvezetés adatai időközben megváltoztak !!!"));
     QVariantMap partnerColumns;
-    const MovementRow found = vem::data::FindTransferPartner(data, slot, chosen, partnerSlot, ownWarehouse, &partnerColumns);
+    MovementRow found;
+    try {
+        found = vem::data::FindTransferPartner(data, slot, chosen, partnerSlot, ownWarehouse, &partnerColumns);
+    } catch (const vem::db::DbError& e) {
+        if (e.isConnectionLost())
+            throw;
+        const BookingError missing = sideMissing(!chosenIsTarget);
+        throw BookingError(missing.kind(), missing.caption(), missing.message(), movementLookupCaption);
+    }
     // Locked by what it held when found; changed since, by its key and transfer number.
     if (!partnerTable.editByValues(partnerColumns)
         && !partnerTable.editByKey(QStringLiteral("MEGN;TTSZ;RKBIZ"), {found.MEGN, double(found.TTSZ), found.RKBIZ}))
@@ -332,8 +353,8 @@ TransferReversalResult reverseTransfer(TDataModule2& data, QChar slot, const QSt
     const auto targetTables = slotTables(r.target.slot);
     r.source.stockBefore = product.asFloat(sourceTables.stockColumn);
     r.target.stockBefore = product.asFloat(targetTables.stockColumn);
-    r.source.stockAfter = r.source.stockBefore + r.quantity;
-    r.target.stockAfter = r.target.stockBefore - r.quantity;
+    r.source.stockAfter = vem::data::stockAfterMovement(r.source.stockBefore, r.quantity);
+    r.target.stockAfter = vem::data::stockAfterMovement(r.target.stockBefore, -r.quantity);
     if (r.source.stockAfter < 0)
         throw refusal(Kind::NegativeStock,
                       QStringLiteral("Sztornózás nem hajtható végre, mert a forrás vemsorban a készlet negatív lenne !!!"));

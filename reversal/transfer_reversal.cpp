@@ -384,8 +384,8 @@ void TForm41::showReversal()
     put(Edit27, formatNumber(sourceBefore));
     put(Edit21, QString::number(newTarget));
     put(Edit25, formatNumber(targetBefore));
-    put(Edit26, formatNumber(sourceBefore + quantity));
-    put(Edit24, formatNumber(targetBefore - quantity));
+    put(Edit26, formatNumber(vem::data::stockAfterMovement(sourceBefore, quantity)));
+    put(Edit24, formatNumber(vem::data::stockAfterMovement(targetBefore, -quantity)));
     put(Edit23, ReversalDocumentNumber(m_shown.transfer.sourceItem, m_shown.transfer.targetItem, newSource, newTarget));
 }
 

@@ -314,6 +314,30 @@ qint64 lockDocumentCounter(PooledConnection& unit, QChar slot)
     return count;
 }
 
+qint64 lockDocumentCounter(TDataModule2& data, QChar slot)
+{
+    PooledConnection& unit = unitConnection(data);
+    Table& counters = *data.tbl_Config;
+    for (;;) {
+        try {
+            return lockDocumentCounter(unit, slot);
+        } catch (const DbError& e) {
+            // A wait that ran out undoes only its own statement: the unit's locks are still held
+            // and the counter can be locked again in the same transaction. A deadlock or a lost
+            // connection has ended the transaction: those go on as they are.
+            if (e.number() != vem::db::errors::lockWaitTimeout || !counters.onEditError)
+                throw;
+            if (counters.onEditError(counters, e) == vem::db::ErrorAction::Abandon)
+                throw vem::db::SilentAbort();
+        }
+    }
+}
+
+double stockAfterMovement(double before, double change)
+{
+    return vem::text::floatValue(float(before + change));
+}
+
 // ---- the steps ----
 
 void FindChosenProduct(TDataModule2& data, const QString& productName)
@@ -481,15 +505,19 @@ WarehouseRow FindTargetWarehouseRow(TDataModule2& data, const QString& targetNam
         warehouseRowsNamed(data, targetName, BookingError::Kind::TargetWarehouseNotFound, productLookupCaption);
     if (rows.isEmpty())
         throw BookingError(BookingError::Kind::TargetWarehouseNotFound, errorCaption, warehouseNotFoundText);
+    QStringList codes;
     for (const WarehouseRow& row : rows)
-        if (!row.slot.isNull())
+        codes << QString(row.slot);
+    const QChar slot = lowestSlotOf(codes);
+    for (const WarehouseRow& row : rows)
+        if (!slot.isNull() && row.slot == slot)
             return row;
     throw BookingError(BookingError::Kind::UnknownTargetSlot, errorCaption, warehouseNotFoundText);
 }
 
 QString NextDocumentNumber(TDataModule2& data, const WarehouseRow& warehouse, MovementKind kind)
 {
-    return documentNumberText(warehouse.prefix(kind), lockDocumentCounter(unitConnection(data), warehouse.slot));
+    return documentNumberText(warehouse.prefix(kind), lockDocumentCounter(data, warehouse.slot));
 }
 
 PostedProduct postedProduct(const Table& product)
@@ -557,7 +585,7 @@ void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row, q
 
 void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row)
 {
-    InsertMovementRow(data, slot, row, lockDocumentCounter(unitConnection(data), slot));
+    InsertMovementRow(data, slot, row, lockDocumentCounter(data, slot));
 }
 
 void SetDocumentPrinted(TDataModule2& data, const BookedRow& row)
@@ -595,14 +623,14 @@ BookingResult bookMovement(TDataModule2& data, QChar slot, const QString& wareho
     // The counter is locked once and raised by the insert below. Held, it keeps the warehouse
     // from being deleted: read once now, its row decides and gives the prefix (a read before
     // the lock would decide nothing that this one does not).
-    const qint64 lastNumber = lockDocumentCounter(unit.connection(), slot);
+    const qint64 lastNumber = lockDocumentCounter(data, slot);
     const WarehouseRow warehouse = FindCurrentWarehouseRow(data, slot, warehouseName);
     BookingResult result;
     result.itemNumber = NextItemNumber(data, slot);
     result.documentNumber = documentNumberText(warehouse.prefix(kind), lastNumber).trimmed();
     PostedProduct posted;
     result.stockBefore = UpdateProductStock(data, slot, change, change, result.itemNumber, &posted);
-    result.stockAfter = result.stockBefore + change;
+    result.stockAfter = stockAfterMovement(result.stockBefore, change);
 
     MovementRow row;
     row.MEGN = entry.productName.trimmed();
@@ -663,9 +691,8 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
     // Both counters are raised below; they are taken in slot order. Held, they keep both
     // warehouses from being deleted: read now, the target again (read above for its slot) and
     // the source once, whose row gives the prefix; the stock is checked after them.
-    PooledConnection& connection = unit.connection();
-    const qint64 firstLast = lockDocumentCounter(connection, std::min(sourceSlot, targetSlot));
-    const qint64 secondLast = lockDocumentCounter(connection, std::max(sourceSlot, targetSlot));
+    const qint64 firstLast = lockDocumentCounter(data, std::min(sourceSlot, targetSlot));
+    const qint64 secondLast = lockDocumentCounter(data, std::max(sourceSlot, targetSlot));
     const qint64 sourceLast = sourceSlot < targetSlot ? firstLast : secondLast;
     const qint64 targetLast = sourceSlot < targetSlot ? secondLast : firstLast;
     warehouseRow(data, targetSlot, targetWarehouse, BookingError::Kind::TargetWarehouseNotFound, productLookupCaption);
@@ -682,8 +709,8 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
     // The stocks of the row as locked: a change another workstation made before the lock is kept.
     result.source.stockBefore = product.asFloat(source.stockColumn);
     result.target.stockBefore = product.asFloat(target.stockColumn);
-    result.source.stockAfter = result.source.stockBefore - entry.quantity;
-    result.target.stockAfter = result.target.stockBefore + entry.quantity;
+    result.source.stockAfter = stockAfterMovement(result.source.stockBefore, -entry.quantity);
+    result.target.stockAfter = stockAfterMovement(result.target.stockBefore, entry.quantity);
     product.setValue(source.itemNumberColumn, double(result.source.itemNumber));
     product.setValue(target.itemNumberColumn, double(result.target.itemNumber));
     product.setValue(source.stockColumn, result.source.stockAfter);

@@ -197,13 +197,23 @@ struct WarehouseRow {
 //! Throws WarehouseNotFound; on a database error with the lookup caption "Vemsor adat keresés:".
 WarehouseRow FindCurrentWarehouseRow(TDataModule2& data, QChar slot, const QString& warehouseName);
 //! Reads the row of the warehouse named `targetName` as FindCurrentWarehouseRow does (of several
-//! of that name, the first whose VEMZKOD is a slot letter, in VEMZKOD order). Throws
+//! of that name, the one of the lowest slot: lowestSlotOf). Throws
 //! TargetWarehouseNotFound, on a database error with the lookup caption "Termék adat keresés:",
 //! and UnknownTargetSlot when no VEMZKOD of that name is a slot letter.
 WarehouseRow FindTargetWarehouseRow(TDataModule2& data, const QString& targetName);
 //! Locks the slot's document counter in the unit's transaction (creating it from the movement
-//! table's row count when missing) and gives its last number.
+//! table's row count when missing) and gives its last number. A lock wait that runs out throws
+//! DbError 1205 (the warehouse deletion asks its own question then).
 qint64 lockDocumentCounter(vem::db::PooledConnection& unit, QChar slot);
+//! The same in the unit of work in progress, for a booking or a reversal: a wait that runs out
+//! (another workstation's booking or a warehouse deletion holds the counter, or the named lock
+//! under which it is being created) asks the shared retry question of the table events (the
+//! Config table object's edit error hook). Yes locks again in the same transaction; no throws
+//! SilentAbort, and the unit rolls back.
+qint64 lockDocumentCounter(TDataModule2& data, QChar slot);
+//! A stock after a movement as its FLOAT column stores it: `before` + `change` in single
+//! precision, so that what a dialog, a document or a log shows is what the rows hold.
+double stockAfterMovement(double before, double change);
 //! The warehouse's prefix for `kind`, "-" and its slot's next number from its counter, locked in
 //! the unit of work in progress.
 QString NextDocumentNumber(TDataModule2& data, const WarehouseRow& warehouse, MovementKind kind);
@@ -240,8 +250,8 @@ struct BookingResult {
     qint64 itemNumber = 0;
     QString documentNumber;
     double stockBefore = 0; //!< the slot's stock as locked, before the movement
-    double stockAfter = 0;  //!< the slot's stock after it
-    double totalStock = 0;  //!< the product's AKTK after it
+    double stockAfter = 0;  //!< the slot's stock after it, as stored (stockAfterMovement)
+    double totalStock = 0;  //!< the product's AKTK after it, as stored
     BookedRow row;          //!< the movement row written
     ProductTexts product;   //!< the product row as posted, what the document prints
 };

@@ -33,6 +33,15 @@ QChar slotLetterOf(const QString& code)
     return s.size() == 1 && s.front() >= u'A' && s.front() <= u'J' ? s.front() : QChar();
 }
 
+QChar lowestSlotOf(const QStringList& codes)
+{
+    QChar lowest;
+    for (const QString& code : codes)
+        if (const QChar slot = slotLetterOf(code); !slot.isNull() && (lowest.isNull() || slot < lowest))
+            lowest = slot;
+    return lowest;
+}
+
 QChar Workstation::currentSlot() const
 {
     return slotLetterOf(m_rkod);

@@ -6,12 +6,18 @@
 #include <QChar>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace vem::data {
 
 //! The slot letter of a stored slot code (VEMZKOD, v_rkod): trimmed and in upper case, 'A' to
 //! 'J'; a null QChar for anything else.
 QChar slotLetterOf(const QString& code);
+//! The slot a warehouse name stands for when several warehouses bear it: the lowest slot letter
+//! among the stored slot codes of those warehouses (`codes`, VEMZKOD), whatever order they were
+//! read in; a null QChar when none of them reads as a slot. Every dialog that turns a typed or
+//! chosen warehouse name into a slot asks this, so what it shows is where the booking goes.
+QChar lowestSlotOf(const QStringList& codes);
 
 class Workstation : public QObject {
     Q_OBJECT

@@ -214,6 +214,11 @@ int DbGrid::currentRow() const
     return currentIndex().isValid() ? currentIndex().row() : -1;
 }
 
+bool DbGrid::showsRows() const
+{
+    return gridModel()->rowCount() > 0;
+}
+
 void DbGrid::showCursor()
 {
     if (m_queryModel)
@@ -344,6 +349,19 @@ void DbGrid::mousePressEvent(QMouseEvent* event)
     const QPointF at(event->position().x(), visualRect(reached).center().y());
     QMouseEvent press(event->type(), at, event->globalPosition(), event->button(), event->buttons(), event->modifiers());
     QTableView::mousePressEvent(&press);
+}
+
+void DbGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // As for a press: a control that could not write its value keeps the focus, and the click
+    // does nothing.
+    if (FieldLink::focusHeldByPendingEdit()) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT viewportDoubleClicked();
 }
 
 void DbGrid::showEvent(QShowEvent* event)

@@ -29,7 +29,8 @@ class TableModel;
 //! first one after the rows were read).
 //!
 //! Columns: field, title, width in pixels, alignment of cells and title, tint; titles bold
-//! navy. The inherited doubleClicked() signal comes after the row it names became current.
+//! navy. The inherited doubleClicked() signal comes after the row it names became current; it
+//! needs a row under the mouse, viewportDoubleClicked() does not.
 class DbGrid : public QTableView {
     Q_OBJECT
 public:
@@ -59,10 +60,19 @@ public:
 
     //! The row shown as current; -1 when there is none.
     int currentRow() const;
+    //! Whether the grid shows any row: a bound table or a query with rows.
+    bool showsRows() const;
     FieldLink& link() { return m_link; }
+
+Q_SIGNALS:
+    //! Every double click of the left button in the viewport: on a row (after doubleClicked()),
+    //! below the last row, or in a grid that shows no row. A handler that acts on the current
+    //! row asks showsRows() first.
+    void viewportDoubleClicked();
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -1,17 +1,22 @@
 // The booking rules on a test server: amounts, document numbers and their counter, receipts in
-// three slots column by column, a connection lost in the middle of a booking, two workstations.
+// three slots column by column, a connection lost in the middle of a booking, two workstations,
+// a counter held past the lock wait, and the stock after as its FLOAT column holds it.
 #include "data/booking/booking.h"
 #include "data/module/data_module.h"
 #include "data/schema/schema.h"
 #include "platform/db/db_error.h"
+#include "platform/db/named_lock.h"
 #include "platform/db/unit_of_work.h"
 #include "platform/text/date_text.h"
+#include "platform/text/number_text.h"
 #include "tests/booking/booking_fixture.h"
 #include "tests/support/data_fixture.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QSqlQuery>
 #include <QTest>
 #include <cmath>
 #include <functional>
@@ -54,6 +59,10 @@ private Q_SLOTS:
     void transfer();
     void twoWorkstationsInterleaved();
     void twoWorkstationsStaleTables();
+    void counterHeldPastTheWait_data();
+    void counterHeldPastTheWait();
+    void stockAfterAsStored_data();
+    void stockAfterAsStored();
 };
 
 void BookingTest::documentNumberText_data()
@@ -465,6 +474,8 @@ void BookingTest::productChangedElsewhere()
     EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLB) VALUES ('Bilincs', 5, 5)"));
     ws.data->tbl_T_Termek->refresh();
     EXEC(db, QStringLiteral("UPDATE Termek SET MEGN = 'Bilincs 2' WHERE MEGN = 'Bilincs'"));
+    // The test program's own presenter (unscripted messages fail) comes back afterwards.
+    const vem::ui::Messages::Presenter previous = vem::ui::Messages::presenter();
     vem::ui::Messages::setPresenter([](const vem::ui::Message&) { return vem::ui::Answer::Yes; });
     try {
         BookReceipt(*ws.data, u'B', QStringLiteral("Raktár"), receipt(QStringLiteral("Bilincs"), 2));
@@ -472,7 +483,7 @@ void BookingTest::productChangedElsewhere()
     } catch (const BookingError& e) {
         QCOMPARE(e.kind(), BookingError::Kind::ProductNotFound);
     }
-    vem::ui::Messages::setPresenter({});
+    vem::ui::Messages::setPresenter(previous);
     QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM VemzB_mozg")).size(), 2);
     for (const char* name : {"Alátét", "Csavar", "Bilincs 2"})
         QCOMPARE(number(productRow(*db, QString::fromUtf8(name)).value(QStringLiteral("KESZLB"))),
@@ -669,13 +680,17 @@ void BookingTest::twoWorkstationsInterleaved()
         const WarehouseRow warehouse = FindCurrentWarehouseRow(*one.data, u'D', QStringLiteral("Raktár"));
         firstNumber = NextDocumentNumber(*one.data, warehouse, MovementKind::Receipt);
 
-        // Workstation two books another product in the same warehouse: it waits for the counter
-        // and gives up, writing nothing.
-        try {
-            BookReceipt(*two.data, u'D', QStringLiteral("Raktár"), receipt(QStringLiteral("Anya"), 2));
-            QFAIL("booked while the counter was held");
-        } catch (const DbError& e) {
-            QVERIFY2(e.isLockConflict(), qPrintable(e.serverText()));
+        // Workstation two books another product in the same warehouse: it waits for the counter,
+        // the user gives up at the retry question, and nothing is written.
+        {
+            vem::test::MessageScript script;
+            script.expect(QStringLiteral("Figyelem:"),
+                          QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?"),
+                          vem::ui::Answer::No);
+            QVERIFY_THROWS_EXCEPTION(vem::db::SilentAbort,
+                                     BookReceipt(*two.data, u'D', QStringLiteral("Raktár"), receipt(QStringLiteral("Anya"), 2)));
+            QString why;
+            QVERIFY2(script.verify(&why), qPrintable(why));
         }
         QCOMPARE(number(productRow(*db, QStringLiteral("Anya")).value(QStringLiteral("KESZLD"))), 0.0);
 
@@ -733,6 +748,109 @@ void BookingTest::twoWorkstationsStaleTables()
     // Each table object holds what it read plus its own rows.
     QCOMPARE(one.data->movementTable(u'G')->recordCount(), 2);
     QCOMPARE(two.data->movementTable(u'G')->recordCount(), 2);
+}
+
+void BookingTest::counterHeldPastTheWait_data()
+{
+    QTest::addColumn<bool>("creating"); // the counter is missing, another session creates it
+    QTest::addColumn<bool>("retry");
+    QTest::newRow("counter row held, Nem") << false << false;
+    QTest::newRow("counter row held, Igen once it is free") << false << true;
+    QTest::newRow("counter being created, Igen once it is free") << true << true;
+}
+
+// Another workstation holds the counter past the lock wait: the shared retry question. "Nem" ends
+// the booking silently with nothing written and the product given up; "Igen" locks again in the
+// same transaction and books once.
+void BookingTest::counterHeldPastTheWait()
+{
+    QFETCH(bool, creating);
+    QFETCH(bool, retry);
+    SCHEMA_DATABASE(db);
+    seedWarehouse(*db, u'C', QStringLiteral("Raktár"), QStringLiteral("BEV"));
+    EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLC) VALUES ('Csavar', 2, 2)"));
+    EXEC(db, QStringLiteral("INSERT INTO VemzC_mozg (MEGN, TTSZ, KIVBIZ) VALUES ('Más', 1, 'KIV-x')"));
+    if (!creating)
+        EXEC(db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZC', 4)"));
+    QSqlDatabase other = db->openConnection();
+    QSqlQuery hold(other);
+    if (creating) {
+        hold.prepare(QStringLiteral("SELECT GET_LOCK(?, 0)"));
+        hold.addBindValue(vem::db::NamedLock::scopedName(db->name(), documentCounterName(u'C')));
+        VEM_VERIFY_SQL(hold, hold.exec() && hold.next() && hold.value(0).toInt() == 1);
+    } else {
+        VEM_VERIFY_SQL(hold, hold.exec(QStringLiteral("BEGIN")));
+        VEM_VERIFY_SQL(hold, hold.exec(QStringLiteral("SELECT C FROM Config WHERE A = 'BIZSZC' FOR UPDATE")));
+    }
+    const auto release = [&] {
+        QSqlQuery q(other);
+        if (creating) {
+            q.prepare(QStringLiteral("DO RELEASE_LOCK(?)"));
+            q.addBindValue(vem::db::NamedLock::scopedName(db->name(), documentCounterName(u'C')));
+        }
+        VEM_VERIFY_SQL(q, creating ? q.exec() : q.exec(QStringLiteral("ROLLBACK")));
+    };
+    DataWorkstation ws(*db);
+    const QVariantMap before = productRow(*db, QStringLiteral("Csavar"));
+    vem::test::MessageScript script;
+    script.expect(QStringLiteral("Figyelem:"),
+                  QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?"),
+                  retry ? vem::ui::Answer::Yes : vem::ui::Answer::No)
+        .whileShown([&](QMessageBox*) {
+            if (retry)
+                release();
+        });
+    const auto book = [&] { return BookReceipt(*ws.data, u'C', QStringLiteral("Raktár"), receipt(QStringLiteral("Csavar"), 1)); };
+    if (retry) {
+        QCOMPARE(book().documentNumber, creating ? QStringLiteral("BEV-0000002") : QStringLiteral("BEV-0000005"));
+        QCOMPARE(counterValue(*db, u'C'), creating ? 2.0 : 5.0);
+        QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM VemzC_mozg WHERE MEGN = 'Csavar'")).size(), 1);
+        QCOMPARE(number(productRow(*db, QStringLiteral("Csavar")).value(QStringLiteral("KESZLC"))), 3.0);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(vem::db::SilentAbort, book());
+        release();
+        QCOMPARE(counterValue(*db, u'C'), 4.0);
+        QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM VemzC_mozg WHERE MEGN = 'Csavar'")).size(), 0);
+        QCOMPARE(productRow(*db, QStringLiteral("Csavar")), before);
+    }
+    QString why;
+    QVERIFY2(script.verify(&why), qPrintable(why));
+    QCOMPARE(ws.data->tbl_T_Termek->state(), vem::db::TableState::Browse);
+    QVERIFY(!ws.data->UniConnection1->activeUnit());
+}
+
+void BookingTest::stockAfterAsStored_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("issue") << "issue";
+    QTest::newRow("transfer") << "transfer";
+}
+
+// 131072,02 is stored as the float 131072,015625; less 0,01 it stays that float. The stock after
+// and AKTK that a booking gives are what the columns hold, not 131072,01.
+void BookingTest::stockAfterAsStored()
+{
+    QFETCH(QString, kind);
+    SCHEMA_DATABASE(db);
+    seedWarehouse(*db, u'C', QStringLiteral("Raktár C"), QStringLiteral("BEV"));
+    seedWarehouse(*db, u'D', QStringLiteral("Raktár D"), QStringLiteral("BED"));
+    EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLC, KESZLD) VALUES ('Csavar', 131072.02, 131072.02, 0)"));
+    DataWorkstation ws(*db);
+    MovementEntry entry = receipt(QStringLiteral("Csavar"), 0.01);
+    BookingResult r;
+    if (kind == u"issue") {
+        r = BookIssue(*ws.data, u'C', QStringLiteral("Raktár C"), entry);
+    } else {
+        r = BookTransfer(*ws.data, u'C', QStringLiteral("Raktár C"), QStringLiteral("Raktár D"), entry).source;
+    }
+    const QVariantMap product = productRow(*db, QStringLiteral("Csavar"));
+    const auto stored = rows(*db, QStringLiteral("SELECT KESZL FROM VemzC_mozg"));
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(vem::text::formatNumber(r.stockAfter), QStringLiteral("131072,02"));
+    QCOMPARE(float(r.stockAfter), float(number(product.value(QStringLiteral("KESZLC")))));
+    QCOMPARE(float(r.stockAfter), float(number(stored.first().value(QStringLiteral("KESZL")))));
+    QCOMPARE(float(r.totalStock), float(number(product.value(QStringLiteral("AKTK")))));
+    QCOMPARE(vem::text::formatNumber(r.totalStock), QStringLiteral("131072,02"));
 }
 
 int main(int argc, char** argv)

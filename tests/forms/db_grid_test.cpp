@@ -322,12 +322,31 @@ private Q_SLOTS:
         QCOMPARE(columnTexts(&flags, 1), (QStringList{QStringLiteral("1"), QStringLiteral("4")}));
         d.DBGrid2->setQueryModel(&flags);
         QSignalSpy doubleClicks(d.DBGrid2, &QAbstractItemView::doubleClicked);
+        QSignalSpy anywhere(d.DBGrid2, &DbGrid::viewportDoubleClicked);
+        QWidget* viewport = d.DBGrid2->viewport();
         const QRect second = d.DBGrid2->visualRect(flags.index(1, 0));
-        QTest::mouseClick(d.DBGrid2->viewport(), Qt::LeftButton, {}, second.center());
-        QTest::mouseDClick(d.DBGrid2->viewport(), Qt::LeftButton, {}, second.center());
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, second.center());
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, second.center());
         QCOMPARE(doubleClicks.count(), 1);
+        QCOMPARE(anywhere.count(), 1);
         QCOMPARE(d.DBGrid2->currentRow(), 1);
         QCOMPARE(flags.text(d.DBGrid2->currentRow(), u"AKTIV"), QStringLiteral("True"));
+        QVERIFY(d.DBGrid2->showsRows());
+
+        // Below the last row, and in a grid that shows no row, only the viewport's signal comes;
+        // the right button gives neither.
+        const QPoint below(second.center().x(), second.bottom() + second.height());
+        QVERIFY(viewport->rect().contains(below));
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, below);
+        QCOMPARE(doubleClicks.count(), 1);
+        QCOMPARE(anywhere.count(), 2);
+        QTest::mouseDClick(viewport, Qt::RightButton, {}, below);
+        QCOMPARE(anywhere.count(), 2);
+        flags.setFilter(QStringLiteral("CAKTIV > 100"));
+        QVERIFY(!d.DBGrid2->showsRows());
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, second.center());
+        QCOMPARE(doubleClicks.count(), 1);
+        QCOMPARE(anywhere.count(), 3);
         d.DBGrid2->setQueryModel(nullptr);
     }
 };

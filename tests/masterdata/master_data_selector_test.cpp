@@ -1,8 +1,10 @@
 // The master-data selector: each procedure opens its dialog by object name, only the exact name
 // opens anything, a name longer than may be typed opens when chosen from the list, the choice
-// stays between openings, and a dialog already showing is not shown again.
+// stays between openings, a dialog already showing is not shown again, and the product modify
+// dialog opened from it does not offer it again.
 #include "masterdata/master_data_selector.h"
 #include "masterdata/product_add_dialog.h"
+#include "masterdata/product_modify_dialog.h"
 #include "tests/masterdata/masterdata_fixture.h"
 #include "tests/support/dialog_script.h"
 
@@ -209,6 +211,32 @@ private Q_SLOTS:
         vem::ui::showModal(product);
         VEM_VERIFY_SCRIPT(modal);
         VEM_VERIFY_SCRIPT(messages);
+    }
+
+    // The product modify dialog opened from the selector cannot open the selector again: its
+    // "T" is off then, and on when the dialog is opened otherwise.
+    void productModifyOpenedFromTheSelector()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN) VALUES ('Csavar')"));
+        RunningApp running(*db);
+        auto* modify = vem::ui::form<vem::masterdata::TForm25>();
+        auto* selector = vem::ui::form<TForm158>();
+        QVERIFY(modify && selector);
+        ModalScript modal;
+        modal.expect(QStringLiteral("Form158"), [&](QDialog*) {
+            chooseFromList(selector->ComboBox1, QStringLiteral("Termék - módosítás"));
+            selector->BitBtn2->click();
+        });
+        modal.expect(QStringLiteral("Form25"), [&](QDialog*) { QVERIFY(!modify->SpeedButton3->isEnabled()); });
+        modal.expect(QStringLiteral("Form25"), [&](QDialog*) {
+            QVERIFY(modify->SpeedButton3->isEnabled());
+            modify->SpeedButton3->click();
+        });
+        modal.expect(QStringLiteral("Form158"), [](QDialog*) {});
+        vem::ui::showModal(selector);
+        vem::ui::showModal(modify);
+        VEM_VERIFY_SCRIPT(modal);
     }
 };
 

@@ -235,26 +235,33 @@ private Q_SLOTS:
 
     void retryQuestion_data()
     {
+        QTest::addColumn<bool>("counter"); // the warehouse's document counter held, past the lock wait
         QTest::addColumn<bool>("retry");
-        QTest::newRow("Igen clicked") << true;
-        QTest::newRow("Nem clicked") << false;
+        QTest::newRow("product held, Igen clicked") << false << true;
+        QTest::newRow("product held, Nem clicked") << false << false;
+        QTest::newRow("counter held, Igen clicked") << true << true;
+        QTest::newRow("counter held, Nem clicked") << true << false;
     }
 
-    // The product is held by another workstation: the retry question comes up, and the next code
-    // read meanwhile (whose Enter would answer the question's default "Igen") waits. The click
-    // answers it; the waiting code is booked after the first one's end.
+    // The product, or the warehouse's document counter, is held by another workstation: the retry
+    // question comes up, and the next code read meanwhile (whose Enter would answer the question's
+    // default "Igen") waits. The click answers it; the waiting code is booked after the first
+    // one's end.
     void retryQuestion()
     {
+        QFETCH(bool, counter);
         QFETCH(bool, retry);
         VEM_SCHEMA_DATABASE(db);
         seed(*db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZA', 0)"));
         RunningApp running(*db);
         BarcodeSetupDialog* setup = shownSetup(running, "Form48", "A", "Első");
         QVERIFY(setup);
         QSqlDatabase other = db->openConnection();
         QSqlQuery hold(other);
         QVERIFY(hold.exec(QStringLiteral("BEGIN")));
-        VEM_VERIFY_SQL(hold, hold.exec(QStringLiteral("SELECT MEGN FROM Termek WHERE MEGN = 'Anya M5' FOR UPDATE")));
+        VEM_VERIFY_SQL(hold, hold.exec(counter ? QStringLiteral("SELECT C FROM Config WHERE A = 'BIZSZA' FOR UPDATE")
+                                               : QStringLiteral("SELECT MEGN FROM Termek WHERE MEGN = 'Anya M5' FOR UPDATE")));
 
         readWith(setup, [&](BarcodeReadingDialog* reading) {
             bool keptWhileUp = false;
@@ -266,7 +273,8 @@ private Q_SLOTS:
                 feed.type({QStringLiteral("CS-05")}, ReaderFeed::Suffix::Enter);
                 QVERIFY(feed.waitDelivered());
                 keptWhileUp = box->isVisible() && reading->Edit1->text() == u"123";
-                if (retry)
+                // A held counter would hold up the waiting code too: it is let go either way.
+                if (retry || counter)
                     QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
                 QTest::mouseClick(button(box, retry ? QStringLiteral("Igen") : QStringLiteral("Nem")), Qt::LeftButton);
             });
@@ -314,11 +322,13 @@ private Q_SLOTS:
         QTest::newRow("stock changed elsewhere") << "Form48" << 0 << "" << "UPDATE Termek SET KESZLA = 2 WHERE MEGN = 'Anya M5'"
                                                  << one << "123" << booked(QStringLiteral("123"), QStringLiteral("Anya M5"), 1, 3)
                                                  << "Anya M5";
-        // The booking refuses a quantity of 0 after the product was held; it is not held after.
-        QTest::newRow("zero quantity") << "Form48" << 0 << "" << "" << "        0,00" << "123"
-                                       << QStringLiteral("A bevételezendő mennyiség nem lehet nulla (vagy hibás formátumban lett "
-                                                         "megadva) !!! - 123")
-                                       << "";
+        // 131072,02 is stored as the float 131072,015625; 0,01 less leaves that float, and the log
+        // shows what the row holds.
+        QTest::newRow("issue from a FLOAT stock") << "Form172" << 0 << ""
+                                                  << "UPDATE Termek SET KESZLA = 131072.02 WHERE MEGN = 'Anya M5'"
+                                                  << "        0,01" << "123"
+                                                  << booked(QStringLiteral("123"), QStringLiteral("Anya M5"), 1, 131072.02)
+                                                  << "Anya M5";
     }
 
     // A code looked up in the column chosen, exactly, through the filter, as stored now.
@@ -571,7 +581,9 @@ private Q_SLOTS:
         const QString receiptFormat =
             QStringLiteral("Hibás formátumú a bevételezendő mennyiség adat (helyes formátum: 999999999,99) !!!");
         QTest::newRow("receipt: defaults") << "Form48" << "Cikkszám" << "        1,00" << "" << "" << "";
-        QTest::newRow("receipt: zero") << "Form48" << "Széria szám" << "        0,00" << "" << "" << "";
+        // A quantity of 0 would lock every code's product only to refuse it: refused here, once.
+        QTest::newRow("receipt: zero") << "Form48" << "Széria szám" << "        0,00" << "" << warning
+                                       << "A bevételezendő mennyiség nem lehet nulla (vagy hibás formátumban lett megadva) !!!";
         QTest::newRow("receipt: code column") << "Form48" << "cikkszám" << "        1,00" << "" << warning
                                               << "Hibás a vonalkód típusa !";
         QTest::newRow("receipt: no quantity") << "Form48" << "Kódszám" << "" << "" << warning
@@ -582,6 +594,8 @@ private Q_SLOTS:
                                             << "A kivételezendő mennyiség megadása kötelező !!!";
         QTest::newRow("issue: no number") << "Form172" << "Cikkszám" << "mask off:1,,5" << "" << warning
                                           << "Hibás formátumú a kivételezendő mennyiség adat (helyes formátum: 999999999,99) !!!";
+        QTest::newRow("issue: zero") << "Form172" << "Cikkszám" << "        0,  " << "" << warning
+                                     << "A kivételezendő mennyiség nem lehet nulla (vagy hibás formátumban lett megadva) !!!";
         const QString error = QStringLiteral("Hiba történt:");
         const QString same = QStringLiteral("A cél vemsor nem lehet ugyanaz mint a kiválasztott (forrás) vemsor !!!");
         const QString noTarget = QStringLiteral("Cél vemsor nincs kiválasztva !");
@@ -597,6 +611,8 @@ private Q_SLOTS:
                                                << "Az átvezetendő mennyiség megadása kötelező !!!";
         QTest::newRow("transfer: no number") << "Form174" << "Cikkszám" << "      1 2,00" << "Tizedik" << warning
                                              << "Hibás formátumú az átvezetendő mennyiség adat (helyes formátum: 999999999,99) !!!";
+        QTest::newRow("transfer: zero") << "Form174" << "Cikkszám" << "        0,00" << "Tizedik" << warning
+                                        << "Az átvezetendő mennyiség nem lehet nulla !!!";
     }
 
     // "Olvasás" checks the settings in order; the first that fails is shown and the reading

@@ -1,7 +1,8 @@
 // The issue dialog inside the application on a test server: each refusal of the store in its
 // order and the state it leaves, a refusal of the booking that holds the product again with its
-// stock as stored, a store that fails and is stored again, the quantity left, the held row given
-// up on every way out, and issues booked in slots A, C, E and J checked column by column.
+// stock as stored, a counter held past the lock wait (given up, or locked again), the document
+// of a FLOAT stock, the quantity left, the held row given up on every way out, and issues booked
+// in slots A, C, E and J checked column by column.
 #include "movements/issue_document.h"
 #include "movements/issue_entry.h"
 #include "platform/db/table.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QMessageBox>
 #include <QtTest>
 
 using namespace vem::test;
@@ -25,6 +27,7 @@ namespace {
 
 const QString documentQuestion =
     QStringLiteral("Az adatok tárolása megtörtént!     Kíván kivételezési bizonylatot nyomtatni ?");
+const QString retryQuestion = QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?");
 const QString moreThanStock =
     QStringLiteral("A kivételezendő mennyiség nem lehet több, mint az aktuális készlet a vemsorban !!!");
 
@@ -232,18 +235,36 @@ private Q_SLOTS:
         d->reject();
     }
 
+    void documentOfferedAndFlagged_data()
+    {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QStringList>("printed");
+        QTest::newRow("Alma") << "Alma" << "        2,50"
+                              << QStringList{"KIA-0000001", "Alma", "Első", "A", "5", "2,5", "5", "2,5", "MSZ-77"};
+        // 131072,02 is stored as the float 131072,015625; 0,01 less leaves that float, and the
+        // document shows what the row holds.
+        QTest::newRow("a FLOAT stock") << "Dinnye" << "        0,01"
+                                       << QStringList{"KIA-0000001", "Dinnye", "Első", "A", "1", "0,01", "131072,02", "131072,02",
+                                                      "MSZ-77"};
+    }
+
     // "Yes" to the question: the document shows what was booked, and the row is flagged printed
     // once its preview has closed.
     void documentOfferedAndFlagged()
     {
+        QFETCH(QString, product);
+        QFETCH(QString, quantity);
+        QFETCH(QStringList, printed);
         VEM_SCHEMA_DATABASE(db);
         insertProducts(*db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, ME, AKTK, KESZLA) VALUES ('Dinnye', 'db', 131072.02, 131072.02)"));
         RunningApp running(*db);
         TForm32* d = issueDialog(running, "A", "Első");
-        choose(d, QStringLiteral("Alma"));
-        d->MaskEdit1->setText(QStringLiteral("        2,50"));
+        choose(d, product);
+        d->MaskEdit1->setText(quantity);
         d->Edit16->setText(QStringLiteral(" MSZ-77 "));
-        QStringList printed;
+        QStringList shown;
         {
             MessageScript script;
             script.expect(QStringLiteral("Figyelem:"), documentQuestion, Answer::Yes);
@@ -252,13 +273,13 @@ private Q_SLOTS:
                 const vem::report::Layout& layout = vem::ui::form<vem::movements::TQuickReport33>()->layout();
                 for (const char* name : {"QRLabel56", "QRLabel6", "QRLabel40", "QRLabel66", "QRLabel57", "QRLabel59",
                                          "QRLabel74", "QRLabel75", "QRLabel65"})
-                    printed << layout.text(QString::fromLatin1(name));
+                    shown << layout.text(QString::fromLatin1(name));
             });
             d->picker->BitBtn2->click();
             VEM_VERIFY_SCRIPT(script);
             VEM_VERIFY_SCRIPT(modal);
         }
-        QCOMPARE(printed, (QStringList{"KIA-0000001", "Alma", "Első", "A", "5", "2,5", "5", "2,5", "MSZ-77"}));
+        QCOMPARE(shown, printed);
         QCOMPARE(one(*db, QStringLiteral("SELECT BIZNYOMT FROM VemzA_mozg")), QStringLiteral("1"));
         d->reject();
     }
@@ -319,10 +340,19 @@ private Q_SLOTS:
         d->reject();
     }
 
-    // A store that fails on the server rolls back: the input stays, nothing is held, and storing
-    // again books once.
-    void failedStoreStoredAgain()
+    void counterHeldPastTheWait_data()
     {
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("Nem, then stored again") << false;
+        QTest::newRow("Igen once it is free") << true;
+    }
+
+    // Another workstation holds the warehouse's document counter past the lock wait: the retry
+    // question. "Nem" rolls back silently: the input stays, nothing is held, and storing again
+    // books once. "Igen", the counter free by then, books at once.
+    void counterHeldPastTheWait()
+    {
+        QFETCH(bool, retry);
         VEM_SCHEMA_DATABASE(db);
         insertProducts(*db);
         VEM_EXEC(db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZC', 0)"));
@@ -331,24 +361,25 @@ private Q_SLOTS:
         choose(d, QStringLiteral("Alma"));
         d->MaskEdit1->setText(QStringLiteral("        2,00"));
         d->Edit16->setText(QStringLiteral("MSZ-1"));
-        // Another workstation holds the warehouse's document counter past the lock wait.
         VEM_EXEC(db, QStringLiteral("START TRANSACTION"));
         VEM_EXEC(db, QStringLiteral("SELECT C FROM Config WHERE A = 'BIZSZC' FOR UPDATE"));
         {
             MessageScript script;
-            script.expectPlain(QStringLiteral("Lock wait timeout exceeded; try restarting transaction"));
+            script.expect(QStringLiteral("Figyelem:"), retryQuestion, retry ? Answer::Yes : Answer::No)
+                .whileShown([&](QMessageBox*) { VEM_EXEC(db, QStringLiteral("ROLLBACK")); });
+            if (retry)
+                script.expect(QStringLiteral("Figyelem:"), documentQuestion, Answer::No);
             d->picker->BitBtn2->click();
             VEM_VERIFY_SCRIPT(script);
         }
-        VEM_EXEC(db, QStringLiteral("ROLLBACK"));
-        QVERIFY(!d->picker->holdsRow());
-        QVERIFY(lockableElsewhere(*db, QStringLiteral("Alma")));
-        QCOMPARE(d->picker->Edit6->text(), QStringLiteral("Alma"));
-        QCOMPARE(d->MaskEdit1->text(), QStringLiteral("        2,00"));
-        QCOMPARE(d->Edit16->text(), QStringLiteral("MSZ-1"));
-        QCOMPARE(one(*db, QStringLiteral("SELECT COUNT(*) FROM VemzC_mozg")), QStringLiteral("0"));
-        QCOMPARE(productColumns(*db, QStringLiteral("Alma"), u'C'), QStringLiteral("22.5|12.5|0"));
-        {
+        if (!retry) {
+            QVERIFY(!d->picker->holdsRow());
+            QVERIFY(lockableElsewhere(*db, QStringLiteral("Alma")));
+            QCOMPARE(d->picker->Edit6->text(), QStringLiteral("Alma"));
+            QCOMPARE(d->MaskEdit1->text(), QStringLiteral("        2,00"));
+            QCOMPARE(d->Edit16->text(), QStringLiteral("MSZ-1"));
+            QCOMPARE(one(*db, QStringLiteral("SELECT COUNT(*) FROM VemzC_mozg")), QStringLiteral("0"));
+            QCOMPARE(productColumns(*db, QStringLiteral("Alma"), u'C'), QStringLiteral("22.5|12.5|0"));
             MessageScript script;
             script.expect(QStringLiteral("Figyelem:"), documentQuestion, Answer::No);
             d->picker->BitBtn2->click();

@@ -1,8 +1,9 @@
 // The transfer dialog inside the application on a test server: each refusal of the store in its
 // order and the state it leaves, the target stock filled when a product is chosen and when the
 // target choice is left (the product staying held), a refusal of the booking that holds the
-// product again with its stocks as stored, a store that fails and is stored again, the quantity
-// left, the held row given up on every way out, and transfers checked column by column.
+// product again with its stocks as stored, a counter held past the lock wait, one target name
+// borne in two slots, the quantity left, the held row given up on every way out, and transfers
+// checked column by column.
 #include "movements/transfer_document.h"
 #include "movements/transfer_entry.h"
 #include "platform/db/table.h"
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QtTest>
+#include <initializer_list>
 
 using namespace vem::test;
 using vem::movements::TForm34;
@@ -60,6 +62,26 @@ QString productColumns(TestDatabase& db, const QString& name)
     return one(db, QStringLiteral("SELECT CONCAT_WS('|', AKTK, KESZLA, KESZLC, KESZLE, KESZLJ, TTSZA, TTSZC, TTSZE, TTSZJ) "
                                   "FROM Termek WHERE MEGN = '%1'")
                        .arg(name));
+}
+
+// "Tárol" with "Igen" to the document question: the texts of the document's labels `names` as
+// its preview shows them.
+QStringList storedAndPrinted(TForm34* d, std::initializer_list<const char*> names)
+{
+    QStringList printed;
+    MessageScript script;
+    script.expect(QStringLiteral("Figyelem:"), documentQuestion, Answer::Yes);
+    ModalScript modal;
+    modal.expect(QStringLiteral("QuickReport35"), [&](QDialog*) {
+        const vem::report::Layout& layout = vem::ui::form<vem::movements::TQuickReport35>()->layout();
+        for (const char* name : names)
+            printed << layout.text(QString::fromLatin1(name));
+    });
+    d->picker->BitBtn2->click();
+    QString why;
+    if (!script.verify(&why) || !modal.verify(&why))
+        printed << why;
+    return printed;
 }
 
 } // namespace
@@ -320,25 +342,39 @@ private Q_SLOTS:
         choose(d, QStringLiteral("Alma"));
         d->MaskEdit1->setText(QStringLiteral("        2,50"));
         chooseTarget(d, QStringLiteral("Ötödik"));
-        QStringList printed;
-        {
-            MessageScript script;
-            script.expect(QStringLiteral("Figyelem:"), documentQuestion, Answer::Yes);
-            ModalScript modal;
-            modal.expect(QStringLiteral("QuickReport35"), [&](QDialog*) {
-                const vem::report::Layout& layout = vem::ui::form<vem::movements::TQuickReport35>()->layout();
-                for (const char* name : {"QRLabel56", "QRLabel6", "QRLabel66", "QRLabel52", "QRLabel74", "QRLabel76",
-                                         "QRLabel75", "QRLabel78"})
-                    printed << layout.text(QString::fromLatin1(name));
-            });
-            d->picker->BitBtn2->click();
-            VEM_VERIFY_SCRIPT(script);
-            VEM_VERIFY_SCRIPT(modal);
-        }
         // Number, product, the two slots, and both stocks before and after as booked.
-        QCOMPARE(printed, (QStringList{"RKC-0000001", "Alma", "C", "E", "12,5", "2", "10", "4,5"}));
+        QCOMPARE(storedAndPrinted(d, {"QRLabel56", "QRLabel6", "QRLabel66", "QRLabel52", "QRLabel74", "QRLabel76", "QRLabel75",
+                                      "QRLabel78"}),
+                 (QStringList{"RKC-0000001", "Alma", "C", "E", "12,5", "2", "10", "4,5"}));
         QCOMPARE(one(*db, QStringLiteral("SELECT BIZNYOMT FROM VemzC_mozg")), QStringLiteral("1"));
         QCOMPARE(one(*db, QStringLiteral("SELECT BIZNYOMT FROM VemzE_mozg")), QStringLiteral("0"));
+        d->reject();
+    }
+
+    // Two warehouses bear the target's name, in C and in B, and the warehouse table object lists C
+    // first: the target stock shown, the booking and the document all take B, the lowest slot.
+    void oneNameInTwoSlots()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        insertProducts(*db);
+        VEM_EXEC(db, QStringLiteral("UPDATE Vemsor SET RNEV = 'Közös', RTIP = '1' WHERE VEMZKOD = 'C'"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Vemsor (RNEV, RTIP, BBIZETAG, KBIZETAG, RKBIZETAG, VEMZKOD) "
+                                    "VALUES ('Közös', '2', 'BEB', 'KIB', 'RKB', 'B')"));
+        VEM_EXEC(db, QStringLiteral("UPDATE Termek SET KESZLB = 1 WHERE MEGN = 'Alma'"));
+        RunningApp running(*db);
+        vem::db::Table& warehouses = *running.data().tbl_Vemsor;
+        warehouses.setIndexFieldNames(QStringLiteral("RTIP"));
+        QVERIFY(warehouses.locate(u"RNEV", QStringLiteral("Közös")));
+        QCOMPARE(warehouses.asString(u"VEMZKOD"), QStringLiteral("C"));
+        TForm34* d = transferDialog(running, "A", "Első");
+        choose(d, QStringLiteral("Alma"));
+        d->MaskEdit1->setText(QStringLiteral("        2,00"));
+        chooseTarget(d, QStringLiteral("Közös"));
+        QCOMPARE(d->Edit16->text(), QStringLiteral("1"));
+        QCOMPARE(storedAndPrinted(d, {"QRLabel66", "QRLabel52", "QRLabel76", "QRLabel78"}), (QStringList{"A", "B", "1", "3"}));
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT_WS('|', CRNEV, RKBIZ, KESZLE, BEVET, KESZL) FROM VemzB_mozg")),
+                 QStringList{QStringLiteral("Első|RKA-0000001|1|2|3")});
+        QCOMPARE(one(*db, QStringLiteral("SELECT COUNT(*) FROM VemzC_mozg")), QStringLiteral("0"));
         d->reject();
     }
 
@@ -401,9 +437,10 @@ private Q_SLOTS:
         d->reject();
     }
 
-    // A store that fails on the server rolls back: the input stays, nothing is held, and storing
-    // again books the pair once.
-    void failedStoreStoredAgain()
+    // The target's counter held elsewhere past the lock wait and the retry question answered
+    // "Nem": rolled back silently, the input stays, nothing is held, and storing again books the
+    // pair once.
+    void counterHeldPastTheWait()
     {
         VEM_SCHEMA_DATABASE(db);
         insertProducts(*db);
@@ -419,7 +456,9 @@ private Q_SLOTS:
         VEM_EXEC(db, QStringLiteral("SELECT C FROM Config WHERE A = 'BIZSZE' FOR UPDATE"));
         {
             MessageScript script;
-            script.expectPlain(QStringLiteral("Lock wait timeout exceeded; try restarting transaction"));
+            script.expect(QStringLiteral("Figyelem:"),
+                          QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?"),
+                          Answer::No);
             d->picker->BitBtn2->click();
             VEM_VERIFY_SCRIPT(script);
         }

@@ -6,6 +6,7 @@
 #include "data/schema/schema.h"
 #include "movementviews/movement_list_dialog.h"
 #include "platform/db/table.h"
+#include "platform/forms/db_grid.h"
 #include "platform/report/capture.h"
 #include "platform/report/preview_window.h"
 #include "tests/movementviews/movement_views_fixture.h"
@@ -99,7 +100,7 @@ inline void checkOpening(vem::movementviews::MovementListDialog* f, vem::db::Tab
         if (c.item % 2)
             f->BitBtn4->click();
         else
-            f->DBGrid1DblClick();
+            doubleClickView(f->DBGrid1);
         VEM_VERIFY_SCRIPT(modal);
         VEM_VERIFY_SCRIPT(messages);
         QCOMPARE(rows.recNo(), at);

@@ -276,10 +276,15 @@ private Q_SLOTS:
         vem::db::Table& rows = *running.data().movementTable(u'E');
         auto* f = vem::ui::form<TForm86>();
         f->show();
-        {
-            MessageScript messages; // Alma has no rows in E
+        // Alma has no rows in E: the button and a double click in the empty grid.
+        for (const bool button : {true, false}) {
+            QCOMPARE(f->DBGrid1->model()->rowCount(), 0);
+            MessageScript messages;
             messages.expect(errorCaption, unknownKind);
-            f->BitBtn4->click();
+            if (button)
+                f->BitBtn4->click();
+            else
+                doubleClickView(f->DBGrid1);
             VEM_VERIFY_SCRIPT(messages);
         }
         running.data().tbl_T_Termek->last();
@@ -304,7 +309,7 @@ private Q_SLOTS:
             if (c.item % 2)
                 f->BitBtn4->click();
             else
-                f->DBGrid1DblClick();
+                doubleClickView(f->DBGrid1);
             VEM_VERIFY_SCRIPT(modal);
             VEM_VERIFY_SCRIPT(messages);
             QCOMPARE(rows.recNo(), c.item);

@@ -1,7 +1,8 @@
 // TForm68 inside the application on a test server, opened as the warehouse overview opens it
 // (the warehouse table on the warehouse, the ten movement tables refreshed): the show reading
 // only that warehouse's rows, the orders, the product overview and a product renamed since,
-// which dialog each kind of row opens, the print, and every table view put back on close.
+// which dialog each kind of row opens (an empty grid double-clicked too), the print, and every
+// table view put back on close.
 #include "data/documents/movement_list_report.h"
 #include "data/module/data_module.h"
 #include "movementviews/warehouse_items.h"
@@ -128,6 +129,31 @@ private Q_SLOTS:
         checkOpening(f, rows, QStringLiteral("Form75"), {1, 2, 3, 4, 5, 6, 7},
                      QStringLiteral("Nem találhatók a vemsor adatai !!!"));
         f->BitBtn1->click();
+    }
+
+    // A double click in a grid that shows no row, bound to an empty table or to none, opens
+    // nothing and says the kind cannot be told.
+    void emptyGridDoubleClicked()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seedMovementLists(*db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Vemsor (RNEV, BBIZETAG, KBIZETAG, RKBIZETAG, VEMZKOD) "
+                                    "VALUES ('Üres raktár', 'BEV', 'KIV', 'RAK', 'C'), ('Rossz raktár', 'BEV', 'KIV', 'RAK', 'K')"));
+        RunningApp running(*db);
+        vem::data::TDataModule2& data = running.data();
+        for (const char* warehouse : {"Üres raktár", "Rossz raktár"}) {
+            TForm68* f = open(data, QString::fromUtf8(warehouse));
+            QVERIFY(f);
+            QCOMPARE(f->DBGrid1->dataSource() != nullptr, QByteArray(warehouse) == "Üres raktár");
+            QCOMPARE(f->DBGrid1->model()->rowCount(), 0);
+            MessageScript messages;
+            messages.expect(errorCaption, QStringLiteral("A bizonylatok alapján nem állapítható meg a mozgás típusa !!!"));
+            ModalScript none;
+            doubleClickView(f->DBGrid1);
+            VEM_VERIFY_SCRIPT(messages);
+            VEM_VERIFY_SCRIPT(none);
+            f->BitBtn1->click();
+        }
     }
 
     // Whatever the shared tables stood in before the show, the close puts it back; a warehouse

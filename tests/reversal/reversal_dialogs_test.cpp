@@ -1,8 +1,10 @@
 // The reversal selector and the receipt and issue reversal dialogs inside the application on a
-// test server: the search, the product's rows by a quoted filter, the refusals of the double
-// click, the orders put back on close, the product row held from the choice to the store, and a
-// receipt and an issue reversed through their dialogs, checked on the server, their documents as
-// the dialogs fill them against golden captures; and two workstations reversing the same receipt.
+// test server: the search, the product's rows by a quoted filter, the refusals of the mouse's
+// double click (a grid that shows no row included), the orders put back on close, the product
+// row held from the choice to the store, a product missing at the show, a counter held past the
+// lock wait, and a receipt and an issue reversed through their dialogs, checked on the server,
+// their documents as the dialogs fill them against golden captures; and two workstations
+// reversing the same receipt.
 #include "data/module/movement_grid.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_grid.h"
@@ -70,11 +72,12 @@ void choose(TForm36* s, const QString& name)
     s->BitBtn4->click();
 }
 
-// Makes the row of `item` current in the slot's table, as the user's click does, and double-clicks.
+// Makes the row of `item` current in the slot's table, as the user's click does, and double-clicks
+// it with the mouse.
 void doubleClick(RunningApp& running, TForm36* s, int item)
 {
     QVERIFY(running.data().movementTable(u'A')->locate(u"TTSZ", item));
-    s->DBGrid2DblClick();
+    doubleClickView(s->DBGrid2);
 }
 
 bool lockable(TestDatabase& db, const QString& name)
@@ -202,7 +205,116 @@ private Q_SLOTS:
             doubleClick(running, s, c.item);
             VEM_VERIFY_SCRIPT(script);
         }
+
+        // A grid that shows no row tells no kind, whatever row of the movement table is current:
+        // unbound by "Elvet" with receipt 7 current behind it, and the rows of a product that has none.
+        QVERIFY(running.data().movementTable(u'A')->locate(u"TTSZ", 7));
+        s->BitBtn3->click();
+        QVERIFY(!s->DBGrid2->dataSource());
+        for (const char* product : {"", "abd"}) {
+            if (*product)
+                choose(s, QString::fromLatin1(product));
+            QCOMPARE(s->DBGrid2->model()->rowCount(), 0);
+            MessageScript script;
+            script.expect(errorCaption, QStringLiteral("A bizonylatok alapján nem állapítható meg a mozgás típusa !!!"));
+            ModalScript none; // nothing opens
+            doubleClickView(s->DBGrid2);
+            VEM_VERIFY_SCRIPT(script);
+            VEM_VERIFY_SCRIPT(none);
+        }
         s->reject();
+    }
+
+    // The product gone between the choice and the show: the receipt reversal shows its copies of
+    // the reversed row all the same, the issue reversal leaves its group empty; "Tárol" is off.
+    void productMissingAtTheShow_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("copies"); // Edit19, Edit14, Edit15 as shown
+        QTest::newRow("receipt") << "Form37" << 7 << "Nem találhatók a kiválasztott termék adatai !!!"
+                                 << QStringList{"2,5", "Szállító Kft", "7. t. sztornózása"};
+        QTest::newRow("issue") << "Form39" << 8 << "Nem találhatók a temék adatai, ezért a sztornózás nem hajtható végre !!!"
+                               << QStringList{"", "", ""};
+    }
+    void productMissingAtTheShow()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, item);
+        QFETCH(QString, message);
+        QFETCH(QStringList, copies);
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        RunningApp running(*db);
+        TForm36* s = shownSelector(running);
+        choose(s, QStringLiteral("Csavar"));
+        s->Edit6->setText(QStringLiteral("Nincs ilyen")); // the name the dialog looks the product up by
+        ModalScript modal;
+        modal.expect(form, [&](QDialog* d) {
+            QCOMPARE((QStringList{text(d, "Edit19"), text(d, "Edit14"), text(d, "Edit15")}), copies);
+            for (const char* computed : {"Edit11", "Edit16", "Edit13"})
+                QVERIFY2(text(d, computed).isEmpty(), computed);
+            QVERIFY(!d->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->isEnabled());
+            d->reject();
+        });
+        MessageScript script;
+        script.expect(errorCaption, message);
+        doubleClick(running, s, item);
+        VEM_VERIFY_SCRIPT(modal);
+        VEM_VERIFY_SCRIPT(script);
+        s->reject();
+    }
+
+    // Another workstation holds the warehouse's document counter past the lock wait: the retry
+    // question. "Nem" stores nothing and keeps what was typed; "Igen" once it is free stores the
+    // reversal once, the note ending in a line break stored as its one line.
+    void counterHeldPastTheWait()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Config (A, C) VALUES ('BIZSZA', 8)"));
+        RunningApp running(*db);
+        TForm36* s = shownSelector(running);
+        choose(s, QStringLiteral("Csavar"));
+        const QString before = written(*db);
+        const QString retry = QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?");
+        QSqlDatabase other = db->openConnection();
+        QSqlQuery hold(other);
+        VEM_VERIFY_SQL(hold, hold.exec(QStringLiteral("BEGIN")));
+        VEM_VERIFY_SQL(hold, hold.exec(QStringLiteral("SELECT C FROM Config WHERE A = 'BIZSZA' FOR UPDATE")));
+        ModalScript modal;
+        modal.expect(QStringLiteral("Form37"), [&](QDialog* d) {
+            auto* note = d->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+            auto* store = d->findChild<QPushButton*>(QStringLiteral("BitBtn2"));
+            note->setPlainText(QStringLiteral("a\n"));
+            d->findChild<QLineEdit*>(QStringLiteral("Edit17"))->setText(QStringLiteral("bb"));
+            {
+                MessageScript script;
+                script.expect(QStringLiteral("Figyelem:"), retry, Answer::No);
+                store->click();
+                VEM_VERIFY_SCRIPT(script);
+            }
+            QVERIFY(d->isVisible() && store->isEnabled());
+            QCOMPARE(note->toPlainText(), QStringLiteral("a\n"));
+            QCOMPARE(text(d, "Edit17"), QStringLiteral("bb"));
+            QCOMPARE(written(*db), before);
+            MessageScript script;
+            script.expect(QStringLiteral("Figyelem:"), retry, Answer::Yes).whileShown([&](QMessageBox*) {
+                VEM_VERIFY_SQL(hold, hold.exec(QStringLiteral("ROLLBACK")));
+            });
+            script.expect(QStringLiteral("Figyelem:"), question, Answer::No);
+            store->click();
+            VEM_VERIFY_SCRIPT(script);
+            QVERIFY(!d->isVisible());
+        });
+        doubleClick(running, s, 7);
+        VEM_VERIFY_SCRIPT(modal);
+        QCOMPARE(written(*db), QStringLiteral("7.5/7.5/10 5:100|6:000|7:100|8:000|10:010 9"));
+        QCOMPARE(one(*db, QStringLiteral("SELECT CONCAT_WS('/', KIVBIZ, EB, HEX(MEGJ)) FROM VemzA_mozg WHERE TTSZ = 10")),
+                 QStringLiteral("SB-7-10/bb/610D0A"));
+        s->reject();
+        QVERIFY(lockable(*db, QStringLiteral("Csavar")));
     }
 
     // Receipt 7 of 2,5 on a stock of 10, last item 9: shown as 7,5, item 10, SB-7-10; "Elvet";

@@ -1,8 +1,10 @@
 // The receipt, issue and transfer reversals on a test server: every column written in slots A, E
 // and J, the refusals leaving every table as it was, over-long document numbers, the kind of a
-// row by its document columns, and the lookups by index.
+// row by its document columns, the lookups by index, the captions of a failing read, and the
+// stock after as its FLOAT column holds it.
 #include "data/booking/booking.h"
 #include "data/module/data_module.h"
+#include "platform/text/number_text.h"
 #include "reversal/reversals.h"
 #include "tests/reversal/reversal_fixture.h"
 #include "tests/support/dialog_script.h"
@@ -102,6 +104,9 @@ private Q_SLOTS:
     void overLongNumbers_data();
     void overLongNumbers();
     void lookupsUseAnIndex();
+    void failingReadsCaptions_data();
+    void failingReadsCaptions();
+    void stockAfterAsStored();
 };
 
 void ReversalTest::movementKindOf_data()
@@ -494,6 +499,77 @@ void ReversalTest::refusals()
     // The workstation ends with the row still held: its lock goes with the data module.
     ws.data.reset();
     QVERIFY(vem::test::productFree(*db));
+}
+
+void ReversalTest::failingReadsCaptions_data()
+{
+    QTest::addColumn<QString>("statement"); // run once the workstation has read what it shows
+    QTest::addColumn<BookingError::Kind>("error");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("lookupCaption");
+    QTest::newRow("the partner's warehouse") << "ALTER TABLE Vemsor RENAME COLUMN RNEV TO RNEV2"
+                                             << BookingError::Kind::PartnerWarehouseNotFound
+                                             << "Nem találhatók a célvemsor adatai !!!" << "Vemsor adat keresés:";
+    QTest::newRow("the partner row") << "DROP TABLE VemzB_mozg" << BookingError::Kind::RowNotFound
+                                     << "Nem található a cél vemsor eredeti tétele !!!" << "Vemsori mozgás adat keresés:";
+}
+
+// A transfer reversal's read that fails on the server counts as not found, under the caption of
+// what it looked for.
+void ReversalTest::failingReadsCaptions()
+{
+    QFETCH(QString, statement);
+    QFETCH(BookingError::Kind, error);
+    QFETCH(QString, message);
+    QFETCH(QString, lookupCaption);
+    SCHEMA_DATABASE(db);
+    vem::test::seedWarehouses(*db);
+    insertProduct(*db, {{"MEGN", reversedProduct}, {"AKTK", 9.0}, {"KESZLA", 4.0}, {"TTSZA", 3.0}, {"KESZLB", 5.0}, {"TTSZB", 1.0}});
+    insertMovement(*db, u'A', movement(reversedProduct, 3, {{"KIVET", 5.0}, {"RKBIZ", "RAK-0000003"}, {"CRNEV", "Raktár B"}}));
+    insertMovement(*db, u'B', movement(reversedProduct, 1, {{"BEVET", 5.0}, {"RKBIZ", "RAK-0000003"}, {"CRNEV", "Raktár A"}}));
+    vem::test::countersFromRows(*db);
+    Station ws(*db);
+    holdProduct(*ws.data);
+    EXEC(db, statement);
+    try {
+        ReverseTransfer(*ws.data, u'A', warehouseNamed(u'A'), reversedProduct, 3, typedTexts());
+        QFAIL("reversed");
+    } catch (const BookingError& e) {
+        QCOMPARE(e.kind(), error);
+        QCOMPARE(e.message(), message);
+        QCOMPARE(e.lookupCaption(), lookupCaption);
+    }
+    QVERIFY(!ws.data->UniConnection1->activeUnit());
+    QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM VemzA_mozg WHERE STORNO = 1 OR STORNOT = 1")).size(), 0);
+}
+
+// 131072,02 is stored as the float 131072,015625, and 0,01 less leaves that float: the stock after
+// that a reversal gives is what the columns hold, not 131072,01.
+void ReversalTest::stockAfterAsStored()
+{
+    SCHEMA_DATABASE(db);
+    vem::test::seedWarehouses(*db);
+    insertProduct(*db, {{"MEGN", reversedProduct}, {"AKTK", 131072.02}, {"KESZLA", 131072.02}, {"TTSZA", 2.0}, {"KESZLB", 131072.02},
+                        {"TTSZB", 1.0}});
+    insertMovement(*db, u'A', movement(reversedProduct, 1, {{"BEVET", 0.01}, {"BEVBIZ", "BEV-0000001"}}));
+    insertMovement(*db, u'A', movement(reversedProduct, 2, {{"KIVET", 0.01}, {"RKBIZ", "RAK-0000002"}, {"CRNEV", "Raktár B"}}));
+    insertMovement(*db, u'B', movement(reversedProduct, 1, {{"BEVET", 0.01}, {"RKBIZ", "RAK-0000002"}, {"CRNEV", "Raktár A"}}));
+    vem::test::countersFromRows(*db);
+    Station ws(*db);
+    holdProduct(*ws.data);
+    const ReversalResult receipt = ReverseReceipt(*ws.data, u'A', warehouseNamed(u'A'), reversedProduct, 1, typedTexts());
+    holdProduct(*ws.data);
+    const TransferReversalResult transfer = ReverseTransfer(*ws.data, u'A', warehouseNamed(u'A'), reversedProduct, 2, typedTexts());
+    const QVariantMap product = productRow(*db, reversedProduct);
+    const auto storedAt = [&](QChar slot, qint64 item) { return float(number(rowsOf(*db, slot)[item].value("KESZL"))); };
+    QCOMPARE(vem::text::formatNumber(receipt.stockAfter), QStringLiteral("131072,02"));
+    QCOMPARE(float(receipt.stockAfter), storedAt(u'A', 3));
+    QCOMPARE(float(receipt.totalStock), float(number(product.value("AKTK"))));
+    // The transfer's target (B) gives the 0,01 back.
+    QCOMPARE(vem::text::formatNumber(transfer.target.stockAfter), QStringLiteral("131072,02"));
+    QCOMPARE(float(transfer.target.stockAfter), float(number(product.value("KESZLB"))));
+    QCOMPARE(float(transfer.target.stockAfter), storedAt(u'B', 2));
+    QCOMPARE(float(transfer.source.stockAfter), float(number(product.value("KESZLA"))));
 }
 
 void ReversalTest::overLongNumbers_data()

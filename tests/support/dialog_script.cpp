@@ -10,6 +10,14 @@ namespace vem::test {
 using vem::ui::Answer;
 using vem::ui::Message;
 
+void doubleClickView(QAbstractItemView* view)
+{
+    const QModelIndex current = view->currentIndex();
+    const QPoint at = current.isValid() ? view->visualRect(current).center() : view->viewport()->rect().center();
+    QVERIFY(view->viewport()->rect().contains(at));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
 void failOnUnscriptedDialogs()
 {
     vem::ui::Messages::setPresenter([](const Message& m) {

@@ -5,6 +5,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/modal.h"
 
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QList>
 #include <QMessageBox>
@@ -12,6 +13,10 @@
 #include <functional>
 
 namespace vem::test {
+
+//! A mouse double click of the left button in `view`'s viewport, as the user's: on its current
+//! row, or in the middle of the viewport when it has none.
+void doubleClickView(QAbstractItemView* view);
 
 //! For test programs: from now on a message box or modal dialog that no script expects fails
 //! the running test at once (answered "Nem"/"OK", or rejected) instead of waiting for a user
