@@ -230,7 +230,7 @@ void BarcodeSetupDialog::BitBtn2Click()
     try {
         vem::data::CheckQuantity(m_kind.movement, *quantity);
     } catch (const BookingError& e) {
-        vem::ui::ShowWarningBox(e.message());
+        vem::ui::ShowWarningBox(e.message(), MaskEdit1);
         return;
     }
     m_quantity = *quantity;

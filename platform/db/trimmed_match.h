@@ -7,9 +7,9 @@ namespace vem::db {
 
 //! A WHERE condition on `column` (an identifier from a fixed map) with one parameter, the trimmed
 //! value. It selects the rows whose text is that value (binary; trailing blanks do not count)
-//! and the few whose text begins with a blank or a control character, which the latin2
-//! collations sort before "!"; both read on the column's index, never the whole table. Which of
-//! them equal the value is told by sameTrimmed.
+//! and the few whose text begins with a blank, a control character or a no-break space (all
+//! that QString::trimmed removes of latin2); all read on the column's index, never the whole
+//! table. Which of them equal the value is told by sameTrimmed.
 QString trimmedMatchCondition(const QString& column);
 
 //! `stored` and `value` are the same text once both are trimmed (QString::trimmed, as names are

@@ -403,20 +403,21 @@ private Q_SLOTS:
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT BEVET FROM Mozg WHERE MEGN = 'anya'")), QStringList{QStringLiteral("1")});
     }
 
-    // The names that are one name once trimmed, blanks or control characters before them, found
-    // on the name's index: letter case counts, a longer name is another.
+    // The names that are one name once trimmed, blanks, control characters or a no-break space
+    // before them, found on the name's index: letter case counts, a longer name is another.
     void trimmedMatchOnTheIndex()
     {
         VEM_TEST_DATABASE(db);
         VEM_EXEC(db, QStringLiteral("CREATE TABLE Termek (MEGN CHAR(30) NULL, INDEX MEGN (MEGN)) ENGINE = InnoDB"),
                  QStringLiteral("INSERT INTO Termek SELECT CONCAT('Termék ', seq) FROM seq_1_to_2000"),
                  QStringLiteral("INSERT INTO Termek VALUES ('Csavar'), ('  Csavar'), (CONCAT(CHAR(9), 'Csavar ')), "
-                                "(CONCAT(CHAR(133), 'Csavar')), ('csavar'), ('Csavar M6'), ('!Csavar'), (' '), (NULL)"),
+                                "(CONCAT(CHAR(133), 'Csavar')), (CONCAT(CHAR(160), 'Csavar')), ('csavar'), ('Csavar M6'), "
+                                "('!Csavar'), (' '), (NULL)"),
                  QStringLiteral("ANALYZE TABLE Termek"));
         Workstation ws(*db);
         const QString sql = QStringLiteral("SELECT MEGN FROM Termek WHERE ") + trimmedMatchCondition(QStringLiteral("MEGN"));
         const QStringList expected{QStringLiteral("\tCsavar"), QStringLiteral("  Csavar"), QStringLiteral("Csavar"),
-                                   QStringLiteral("\u0085Csavar")};
+                                   QStringLiteral("\u0085Csavar"), QStringLiteral("\u00a0Csavar")};
         for (const QString& typed : {QStringLiteral("Csavar"), QStringLiteral(" Csavar  ")}) {
             QStringList found;
             QSqlQuery q = ws.connection.exec(sql, {typed.trimmed()});

@@ -654,6 +654,9 @@ private Q_SLOTS:
         }
         QCOMPARE(opened, caption.isEmpty());
         QVERIFY(d->ComboBox1->count() == 4);
+        // A refused quantity is mended where it was typed.
+        if (message.contains(QStringLiteral("mennyiség")))
+            QCOMPARE(d->focusWidget(), d->MaskEdit1);
     }
 
     void connectionKilled_data()
