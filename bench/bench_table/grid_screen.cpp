@@ -87,6 +87,11 @@ void GridScreen::scrollToLastAndPaint()
         waitForPaint(before);
 }
 
+void GridScreen::repaint()
+{
+    m_grid->viewport()->repaint();
+}
+
 void GridScreen::scrollToFirst()
 {
     m_grid->scrollToTop();

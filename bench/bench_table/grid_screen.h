@@ -36,6 +36,8 @@ public:
     void paintChanges();
     //! Scrolls to the last row, as the scroll bar dragged to its end, and returns once it is painted.
     void scrollToLastAndPaint();
+    //! Paints the rows on the screen again, now.
+    void repaint();
     //! Back to the first row, painted (not a figure: the state a run starts from).
     void scrollToFirst();
     void hide();

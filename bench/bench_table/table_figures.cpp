@@ -269,9 +269,11 @@ std::pair<ScreenTimes, ScreenTimes> TableFigures::bestScreens(const std::functio
     auto keep = [](ScreenTimes& kept, ScreenTimes run, bool first) {
         const double firstMs = first ? run.firstMs : std::min(kept.firstMs, run.firstMs);
         const double lastMs = first ? run.lastMs : std::min(kept.lastMs, run.lastMs);
+        const double paintMs = first ? run.paintMs : std::min(kept.paintMs, run.paintMs);
         kept = std::move(run);
         kept.firstMs = firstMs;
         kept.lastMs = lastMs;
+        kept.paintMs = paintMs;
     };
     for (int r = 0; r < m_options.warmups + m_options.runs; ++r) {
         ScreenTimes a = app();
@@ -294,6 +296,7 @@ ScreenTimes TableFigures::timeScreen(const std::function<void()>& work, const QS
     const auto [first, last] = m_screen->rowsOnScreen();
     t.shown = first == 0 ? last + 1 : 0;
     t.firstTexts = m_screen->textsOnScreen(keyField);
+    t.paintMs = timeOf([&] { m_screen->repaint(); });
     t.lastMs = t.firstMs + timeOf([&] { m_screen->scrollToLastAndPaint(); });
     t.rows = m_screen->rowCount();
     const QStringList lastScreen = m_screen->textsOnScreen(keyField);
@@ -353,7 +356,8 @@ void TableFigures::checkScreen(const QString& figure, QSqlDatabase db, const vem
 void TableFigures::printScreens(const QString& figure, const ScreenTimes& app, const ScreenTimes& bare, const QString& extra)
 {
     const QString more = extra.isEmpty() ? QString() : u' ' + extra;
-    printFigure(figure, app.firstMs, bare.firstMs, QStringLiteral("rows_shown=%1 rows=%2").arg(app.shown).arg(app.rows) + more);
+    printFigure(figure, app.firstMs, bare.firstMs,
+                QStringLiteral("rows_shown=%1 rows=%2 app_paint_ms=%3").arg(app.shown).arg(app.rows).arg(ms(app.paintMs)) + more);
     printFigure(figure + QStringLiteral("_last_row"), app.lastMs, bare.lastMs,
                 QStringLiteral("rows=%1 app_scroll_ms=%2").arg(app.rows).arg(ms(app.lastMs - app.firstMs)) + more);
 }
@@ -664,6 +668,7 @@ void TableFigures::openFilteredMovements()
         sum.lastMs += one.lastMs;
         sum.rows += one.rows;
         sum.shown += one.shown;
+        sum.paintMs += one.paintMs;
     };
     const auto [app, bare] = bestScreens(
         [&] {

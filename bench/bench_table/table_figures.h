@@ -31,6 +31,7 @@ struct ScreenTimes {
     double lastMs = 0;      //!< on to the last row painted after a scroll (bare: every row read)
     int rows = 0;           //!< rows in all
     int shown = 0;          //!< rows on the first screen
+    double paintMs = 0;     //!< the first screen painted again, its rows held: the painting alone
     QStringList firstTexts; //!< the grid's texts of the key column on the first screen
     QString lastText;       //!< and in the last row
 };
