@@ -300,7 +300,8 @@ ScreenTimes TableFigures::timeScreen(const std::function<void()>& work, const QS
     t.lastMs = t.firstMs + timeOf([&] { m_screen->scrollToLastAndPaint(); });
     t.rows = m_screen->rowCount();
     const QStringList lastScreen = m_screen->textsOnScreen(keyField);
-    t.lastText = m_screen->rowsOnScreen().second == t.rows - 1 && !lastScreen.isEmpty() ? lastScreen.last() : QStringLiteral("(not shown)");
+    const bool lastShown = m_screen->rowsOnScreen().second == t.rows - 1 && !lastScreen.isEmpty();
+    t.lastText = lastShown ? lastScreen.last() : QStringLiteral("(not shown)");
     return t;
 }
 
