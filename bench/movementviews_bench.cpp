@@ -217,17 +217,7 @@ private:
 
 // ---- bare reads ----
 
-QSqlQuery bareExec(QSqlDatabase db, const QString& sql, const QVariantList& binds = {})
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw BenchError(QStringLiteral("%1: %2").arg(sql.left(100), q.lastError().text()));
-    for (const QVariant& v : binds)
-        q.addBindValue(v);
-    vem::bench::execPrepared(q, "bare read");
-    return q;
-}
+using vem::bench::bareExec;
 
 //! The first value of the first row; empty when there is none.
 QString firstValue(QSqlDatabase db, const QString& sql, const QVariantList& binds = {})

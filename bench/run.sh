@@ -15,7 +15,17 @@
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
 # --jobs N --seed N --picture-bytes N. Bench options (passed to the benchmark): --runs N
 # --warmups N --only a,b (table), --bookings N (booking), --scans N (barcode). Defaults are the full sizes: 10,000 products, 2,000 of them with a
-# 100 kB picture, ten warehouses with 100,000 movement rows each. The report benchmark seeds one
+# 100 kB picture, ten warehouses with 100,000 movement rows each.
+# The table benchmark times table objects, each figure the best of --runs warm runs beside bare Qt
+# SQL doing the same work in the same run. Rows are read when first used, so the opening figures
+# (open_products, open_movements, open_products_pictures, open_filtered_movements: a table object
+# opened with its filter set), refresh_products and filter_products are timed in a data grid shown
+# without a screen (about 22 rows and 10 columns in view): from the call until the grid has
+# painted its first screen of rows, beside plain SQL reading those rows (a screen's LIMIT); each
+# such figure's _last_row line times on from the same call until a scroll to the last row has painted it, beside plain
+# SQL reading every row (app_scroll_ms: the scroll alone). rss_mb is the process's growth with
+# every table's rows read and held. A grid that shows other rows than the server holds is
+# reported on standard error. The report benchmark seeds one
 # warehouse of 10,000 movement rows unless told otherwise, and renders a list of them to PDF.
 # The booking benchmark books receipts, issues and transfers (from the first warehouse to the
 # second) through their entry dialogs on the seeded database and on a small one (100 products,
@@ -257,5 +267,7 @@ elif [ "$bench" = warehouse_delete ]; then
 elif [ "$bench" = report ]; then
   "$build/bench/vemsor_report_bench" --database vemsor_bench ${bench_args[@]+"${bench_args[@]}"}
 else
+  # The grids are shown without a screen.
+  export QT_QPA_PLATFORM=offscreen
   "$build/bench/vemsor_bench" --database vemsor_bench --nopic-database vemsor_bench_nopic ${bench_args[@]+"${bench_args[@]}"}
 fi

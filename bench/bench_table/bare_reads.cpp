@@ -53,4 +53,16 @@ void execPrepared(QSqlQuery& q, const char* what)
         throw BenchError(QStringLiteral("%1: %2").arg(QString::fromLatin1(what), q.lastError().text()));
 }
 
+QSqlQuery bareExec(QSqlDatabase db, const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw BenchError(QStringLiteral("%1: %2").arg(sql.left(100), q.lastError().text()));
+    for (const QVariant& v : binds)
+        q.addBindValue(v);
+    execPrepared(q, "bare read");
+    return q;
+}
+
 } // namespace vem::bench

@@ -21,4 +21,8 @@ int readRows(QSqlQuery& q);
 //! Executes a prepared query; throws BenchError on a failure.
 void execPrepared(QSqlQuery& q, const char* what);
 
+//! Prepares `sql` forward-only, binds `binds` in turn and executes it; throws BenchError naming
+//! the statement on a failure.
+QSqlQuery bareExec(QSqlDatabase db, const QString& sql, const QVariantList& binds = {});
+
 } // namespace vem::bench

@@ -1,19 +1,22 @@
 // vemsor_bench: table-object figures on a seeded database, each beside bare Qt SQL doing the
-// same work in the same run.
+// same work in the same run. The grids it shows need a platform: run it with
+// QT_QPA_PLATFORM=offscreen where there is no screen.
 #include "bench/bench_table/table_figures.h"
 #include "platform/db/db_error.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vemsor_bench"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Measures table objects on a database seeded by vemsor_seed. Each figure is the best of a few warm runs, "
-        "beside bare Qt SQL code doing the same work."));
+        "beside bare Qt SQL code doing the same work. Opening, refreshing and filtering are timed until a data grid "
+        "has painted its first screen of rows (beside reading those rows), and on until a scroll has painted the last "
+        "row (the _last_row lines, beside reading every row)."));
     parser.addHelpOption();
     vem::bench::addServerOptions(parser, QStringLiteral("vemsor_bench"));
     parser.addOptions({

@@ -2,10 +2,12 @@
 #include "bench/bench_table/table_figures.h"
 
 #include "bench/bench_table/bare_reads.h"
+#include "bench/bench_table/grid_screen.h"
 #include "bench/bench_table/timing.h"
 #include "data/schema/schema.h"
 #include "platform/db/data_source.h"
 #include "platform/db/table.h"
+#include "platform/text/number_text.h"
 
 #include <QFile>
 #include <QHash>
@@ -78,6 +80,24 @@ QString productFilterText(const QString& name)
     return QStringLiteral("MEGN = '%1'").arg(QString(name).replace(u'\'', QStringLiteral("''")));
 }
 
+// A value as a grid cell shows it.
+QString cellText(vem::db::ColumnType type, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    return type == vem::db::ColumnType::Float ? vem::text::formatNumber(v.toDouble()) : v.toString();
+}
+
+// The column that leads the table's order: the rows a screen shows are told by it.
+const vem::db::Column& orderColumn(const vem::data::TableDef& def)
+{
+    const QString name = def.indexOrder.section(u';', 0, 0);
+    for (const vem::db::Column& c : def.columns)
+        if (c.name == name)
+            return c;
+    throw BenchError(QStringLiteral("%1 has no order column").arg(def.name));
+}
+
 void sameCount(const QString& figure, int app, int sql)
 {
     if (app != sql)
@@ -93,10 +113,15 @@ TableFigures::TableFigures(BenchOptions options)
     m_app.setSettings(settingsOf(m_options.server, m_options.server.database));
     m_app.open();
     m_bare = openPlainConnection(m_options.server, m_bareName, m_options.server.database);
+    // Shown once empty: the grid's size, and so the rows a screen shows, are known from here on.
+    m_screen = std::make_unique<GridScreen>();
+    m_screen->showAndPaint();
+    m_screen->hide();
 }
 
 TableFigures::~TableFigures()
 {
+    m_screen.reset();
     m_app.close();
     m_bare.close();
     m_bare = QSqlDatabase();
@@ -223,7 +248,9 @@ QString TableFigures::measureMemory()
     for (const vem::data::TableDef& def : vem::data::schemaTables()) {
         tables.push_back(table(m_app, def));
         tables.back()->open();
-        rows += tables.back()->recordCount();
+        // Held as a grid holds them once it showed them: a count alone reads no rows.
+        tables.back()->readRows();
+        rows += tables.back()->rowsHeld();
     }
     for (const auto& t : tables)
         held += t->bytesHeld();
@@ -235,22 +262,131 @@ QString TableFigures::measureMemory()
         .arg(rows);
 }
 
+std::pair<ScreenTimes, ScreenTimes> TableFigures::bestScreens(const std::function<ScreenTimes()>& app,
+                                                              const std::function<ScreenTimes()>& bare)
+{
+    std::pair<ScreenTimes, ScreenTimes> best;
+    auto keep = [](ScreenTimes& kept, ScreenTimes run, bool first) {
+        const double firstMs = first ? run.firstMs : std::min(kept.firstMs, run.firstMs);
+        const double lastMs = first ? run.lastMs : std::min(kept.lastMs, run.lastMs);
+        const double paintMs = first ? run.paintMs : std::min(kept.paintMs, run.paintMs);
+        kept = std::move(run);
+        kept.firstMs = firstMs;
+        kept.lastMs = lastMs;
+        kept.paintMs = paintMs;
+    };
+    for (int r = 0; r < m_options.warmups + m_options.runs; ++r) {
+        ScreenTimes a = app();
+        ScreenTimes b = bare();
+        if (r >= m_options.warmups) {
+            keep(best.first, std::move(a), r == m_options.warmups);
+            keep(best.second, std::move(b), r == m_options.warmups);
+        }
+    }
+    return best;
+}
+
+ScreenTimes TableFigures::timeScreen(const std::function<void()>& work, const QString& keyField)
+{
+    ScreenTimes t;
+    t.firstMs = timeOf([&] {
+        work();
+        m_screen->showAndPaint();
+    });
+    const auto [first, last] = m_screen->rowsOnScreen();
+    t.shown = first == 0 ? last + 1 : 0;
+    t.firstTexts = m_screen->textsOnScreen(keyField);
+    t.paintMs = timeOf([&] { m_screen->repaint(); });
+    t.lastMs = t.firstMs + timeOf([&] { m_screen->scrollToLastAndPaint(); });
+    t.rows = m_screen->rowCount();
+    const QStringList lastScreen = m_screen->textsOnScreen(keyField);
+    const bool lastShown = m_screen->rowsOnScreen().second == t.rows - 1 && !lastScreen.isEmpty();
+    t.lastText = lastShown ? lastScreen.last() : QStringLiteral("(not shown)");
+    return t;
+}
+
+ScreenTimes TableFigures::bareScreen(QSqlDatabase db, const QString& select, const QVariantList& binds)
+{
+    auto read = [&](const QString& sql) {
+        QSqlQuery q = bareExec(db, sql, binds);
+        return readRows(q);
+    };
+    const QString firstScreen = select + QStringLiteral(" LIMIT %1").arg(m_screen->screenRows());
+    ScreenTimes t;
+    t.firstMs = timeOf([&] { t.shown = read(firstScreen); });
+    t.lastMs = timeOf([&] { t.rows = read(select); });
+    return t;
+}
+
+void TableFigures::checkScreen(const QString& figure, QSqlDatabase db, const vem::data::TableDef& def, const ScreenTimes& shown,
+                               const QString& where, const QVariantList& binds)
+{
+    // The order column's values in the server's order: ties hold the same value, so the texts
+    // compare whatever order the ties take.
+    const vem::db::Column& key = orderColumn(def);
+    QString sql = QStringLiteral("SELECT %1 FROM `%2`")
+                      .arg(key.type == vem::db::ColumnType::Float ? QStringLiteral("CAST(`%1` AS DOUBLE)").arg(key.name)
+                                                                  : u'`' + key.name + u'`',
+                           def.name);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY `") + def.indexOrder.split(u';').join(QStringLiteral("`, `")) + u'`';
+    QSqlQuery q = bareExec(db, sql, binds);
+    QStringList firstTexts;
+    QString lastText;
+    int rows = 0;
+    while (q.next()) {
+        lastText = cellText(key.type, q.value(0));
+        if (rows++ < shown.firstTexts.size())
+            firstTexts << lastText;
+    }
+    if (shown.rows != rows || shown.shown != std::min(rows, m_screen->screenRows()))
+        warn(QStringLiteral("%1: the grid shows %2 rows, %3 on its first screen; the server holds %4, a screen takes %5")
+                 .arg(figure)
+                 .arg(shown.rows)
+                 .arg(shown.shown)
+                 .arg(rows)
+                 .arg(m_screen->screenRows()));
+    if (firstTexts != shown.firstTexts)
+        warn(QStringLiteral("%1: the first screen shows %2 as %3, the server holds %4")
+                 .arg(figure, key.name, shown.firstTexts.join(u'|'), firstTexts.join(u'|')));
+    if (rows > 0 && lastText != shown.lastText)
+        warn(QStringLiteral("%1: the last row shows %2 as %3, the server holds %4").arg(figure, key.name, shown.lastText, lastText));
+}
+
+void TableFigures::printScreens(const QString& figure, const ScreenTimes& app, const ScreenTimes& bare, const QString& extra)
+{
+    const QString more = extra.isEmpty() ? QString() : u' ' + extra;
+    printFigure(figure, app.firstMs, bare.firstMs,
+                QStringLiteral("rows_shown=%1 rows=%2 app_paint_ms=%3").arg(app.shown).arg(app.rows).arg(ms(app.paintMs)) + more);
+    printFigure(figure + QStringLiteral("_last_row"), app.lastMs, bare.lastMs,
+                QStringLiteral("rows=%1 app_scroll_ms=%2").arg(app.rows).arg(ms(app.lastMs - app.firstMs)) + more);
+}
+
+ScreenTimes TableFigures::openShown(vem::db::Connection& connection, const vem::data::TableDef& def)
+{
+    // A list dialog shown on a table object that is not open yet.
+    auto opened = table(connection, def);
+    vem::db::DataSource source(opened.get());
+    const ScreenTimes t = timeScreen(
+        [&] {
+            opened->open();
+            m_screen->bind(&source);
+        },
+        orderColumn(def).name);
+    m_screen->hide();
+    m_screen->bind(nullptr);
+    return t;
+}
+
 void TableFigures::openTable(const QString& figure, const vem::data::TableDef& def)
 {
-    const QString sql = orderedSelect(def);
-    int appRows = 0, sqlRows = 0;
-    const BestTimes t = bestOf(
-        m_options.warmups, m_options.runs,
-        [&] {
-            auto opened = table(m_app, def);
-            return timeOf([&] {
-                opened->open();
-                appRows = opened->recordCount();
-            });
-        },
-        [&] { return timeOf([&] { sqlRows = readAllRows(m_bare, sql); }); });
-    sameCount(figure, appRows, sqlRows);
-    printFigure(figure, t.first, t.second, QStringLiteral("rows=%1").arg(appRows));
+    m_screen->setColumnsOf(def);
+    const auto [app, bare] = bestScreens([&] { return openShown(m_app, def); },
+                                         [&] { return bareScreen(m_bare, orderedSelect(def)); });
+    checkScreen(figure, m_bare, def, app);
+    sameCount(figure, app.rows, bare.rows);
+    printScreens(figure, app, bare);
 }
 
 void TableFigures::openProducts()
@@ -260,22 +396,24 @@ void TableFigures::openProducts()
 
 void TableFigures::refreshProducts()
 {
-    const QString sql = orderedSelect(m_products);
+    const QString figure = QStringLiteral("refresh_products");
     auto products = table(m_app, m_products);
     products->open();
-    products->recordCount();
-    int appRows = 0, sqlRows = 0;
-    const BestTimes t = bestOf(
-        m_options.warmups, m_options.runs,
+    vem::db::DataSource source(products.get());
+    m_screen->setColumnsOf(m_products);
+    m_screen->bind(&source);
+    m_screen->showAndPaint();
+    const auto [app, bare] = bestScreens(
         [&] {
-            return timeOf([&] {
-                products->refresh();
-                appRows = products->recordCount();
-            });
+            m_screen->scrollToFirst();
+            return timeScreen([&] { products->refresh(); }, orderColumn(m_products).name);
         },
-        [&] { return timeOf([&] { sqlRows = readAllRows(m_bare, sql); }); });
-    sameCount(QStringLiteral("refresh_products"), appRows, sqlRows);
-    printFigure(QStringLiteral("refresh_products"), t.first, t.second, QStringLiteral("rows=%1").arg(appRows));
+        [&] { return bareScreen(m_bare, orderedSelect(m_products)); });
+    m_screen->hide();
+    m_screen->bind(nullptr);
+    checkScreen(figure, m_bare, m_products, app);
+    sameCount(figure, app.rows, bare.rows);
+    printScreens(figure, app, bare);
 }
 
 void TableFigures::openMovements()
@@ -288,7 +426,7 @@ void TableFigures::locateProduct()
     const QStringList names = randomProductNames(locateCount, 42);
     auto products = table(m_app, m_products);
     products->open();
-    products->recordCount();
+    products->readRows();
     QSqlQuery bare(m_bare);
     bare.setForwardOnly(true);
     int appFound = 0, sqlFound = 0;
@@ -323,25 +461,32 @@ void TableFigures::locateProduct()
 
 void TableFigures::filterProducts()
 {
-    const QString sql = orderedSelect(m_products, productFilterSql);
+    const QString figure = QStringLiteral("filter_products");
     auto products = table(m_app, m_products);
     products->open();
-    products->recordCount();
-    int appRows = 0, sqlRows = 0;
-    const BestTimes t = bestOf(
-        m_options.warmups, m_options.runs,
+    vem::db::DataSource source(products.get());
+    m_screen->setColumnsOf(m_products);
+    m_screen->bind(&source);
+    const auto [app, bare] = bestScreens(
         [&] {
+            // The products shown whole, as before the filter is chosen.
             products->setFiltered(false);
             products->setFilter(QString());
-            return timeOf([&] {
-                products->setFilter(productFilter);
-                products->setFiltered(true);
-                appRows = products->recordCount();
-            });
+            m_screen->showAndPaint();
+            m_screen->scrollToFirst();
+            return timeScreen(
+                [&] {
+                    products->setFilter(productFilter);
+                    products->setFiltered(true);
+                },
+                orderColumn(m_products).name);
         },
-        [&] { return timeOf([&] { sqlRows = readAllRows(m_bare, sql); }); });
-    sameCount(QStringLiteral("filter_products"), appRows, sqlRows);
-    printFigure(QStringLiteral("filter_products"), t.first, t.second, QStringLiteral("rows=%1").arg(appRows));
+        [&] { return bareScreen(m_bare, orderedSelect(m_products, productFilterSql)); });
+    m_screen->hide();
+    m_screen->bind(nullptr);
+    checkScreen(figure, m_bare, m_products, app, productFilterSql);
+    sameCount(figure, app.rows, bare.rows);
+    printScreens(figure, app, bare);
 }
 
 void TableFigures::editPostProduct()
@@ -359,7 +504,7 @@ void TableFigures::editPostProduct()
     const QStringList appNames = picked.mid(0, posts), sqlNames = picked.mid(posts);
     auto products = table(m_app, m_products);
     products->open();
-    products->recordCount();
+    products->readRows();
 
     QSqlQuery lock(m_bare), update(m_bare);
     lock.setForwardOnly(true);
@@ -513,46 +658,59 @@ void TableFigures::refreshMovementsUnread()
 
 void TableFigures::openFilteredMovements()
 {
+    const QString figure = QStringLiteral("open_filtered_movements");
     const QStringList names = randomMovedProductNames(filteredProductCount, 99);
-    QSqlQuery bare(m_bare);
-    bare.setForwardOnly(true);
-    int appRows = 0, sqlRows = 0;
-    const BestTimes t = bestOf(
-        m_options.warmups, m_options.runs,
+    const QString key = orderColumn(m_movements).name;
+    m_screen->setColumnsOf(m_movements);
+    m_screen->showAndPaint();
+    std::vector<ScreenTimes> shown; // each product's, from the last run
+    auto add = [](ScreenTimes& sum, const ScreenTimes& one) {
+        sum.firstMs += one.firstMs;
+        sum.lastMs += one.lastMs;
+        sum.rows += one.rows;
+        sum.shown += one.shown;
+        sum.paintMs += one.paintMs;
+    };
+    const auto [app, bare] = bestScreens(
         [&] {
             // A table object of its own for each product, as a dialog that opens the table
-            // with its filter set.
+            // with its filter set and shows it.
             std::vector<std::unique_ptr<vem::db::Table>> fresh;
-            for (qsizetype i = 0; i < names.size(); ++i)
+            std::vector<std::unique_ptr<vem::db::DataSource>> sources;
+            for (qsizetype i = 0; i < names.size(); ++i) {
                 fresh.push_back(table(m_app, m_movements));
-            return timeOf([&] {
-                appRows = 0;
-                for (qsizetype i = 0; i < names.size(); ++i) {
-                    vem::db::Table& movements = *fresh[size_t(i)];
-                    movements.open();
-                    movements.setFilter(productFilterText(names[i]));
-                    movements.setFiltered(true);
-                    appRows += movements.recordCount();
-                }
-            });
+                sources.push_back(std::make_unique<vem::db::DataSource>(fresh.back().get()));
+            }
+            ScreenTimes sum;
+            shown.clear();
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                vem::db::Table& movements = *fresh[size_t(i)];
+                shown.push_back(timeScreen(
+                    [&] {
+                        movements.open();
+                        movements.setFilter(productFilterText(names[i]));
+                        movements.setFiltered(true);
+                        m_screen->bind(sources[size_t(i)].get());
+                    },
+                    key));
+                add(sum, shown.back());
+            }
+            m_screen->bind(nullptr);
+            return sum;
         },
         [&] {
-            return timeOf([&] {
-                sqlRows = 0;
-                if (!bare.prepare(productMovementsSelect(m_movements)))
-                    throw BenchError(QStringLiteral("open_filtered_movements: %1").arg(bare.lastError().text()));
-                for (const QString& name : names) {
-                    bare.bindValue(0, name);
-                    execPrepared(bare, "open_filtered_movements");
-                    sqlRows += readRows(bare);
-                }
-            });
+            ScreenTimes sum;
+            for (const QString& name : names)
+                add(sum, bareScreen(m_bare, productMovementsSelect(m_movements), {name}));
+            return sum;
         });
-    sameCount(QStringLiteral("open_filtered_movements"), appRows, sqlRows);
-    if (appRows == 0)
+    m_screen->hide();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        checkScreen(figure, m_bare, m_movements, shown[size_t(i)], QStringLiteral("`MEGN` = ?"), {names[i]});
+    sameCount(figure, app.rows, bare.rows);
+    if (app.rows == 0)
         warn(QStringLiteral("open_filtered_movements: no rows read"));
-    printFigure(QStringLiteral("open_filtered_movements"), t.first, t.second,
-                QStringLiteral("products=%1 rows=%2").arg(names.size()).arg(appRows));
+    printScreens(figure, app, bare, QStringLiteral("products=%1").arg(names.size()));
 }
 
 void TableFigures::detailRows()
@@ -629,23 +787,20 @@ void TableFigures::openProductsPictures()
     const QString bareName = QStringLiteral("bench_bare_nopic");
     {
         QSqlDatabase bareNoPictures = openPlainConnection(m_options.server, bareName, m_options.noPicturesDatabase);
-        int withRows = 0, withoutRows = 0;
-        auto openOn = [&](vem::db::Connection& connection, int& rows) {
-            auto products = table(connection, m_products);
-            return timeOf([&] {
-                products->open();
-                rows = products->recordCount();
-            });
-        };
-        const BestTimes app = bestOf(m_options.warmups, m_options.runs, [&] { return openOn(m_app, withRows); },
-                                     [&] { return openOn(noPictures, withoutRows); });
-        sameCount(QStringLiteral("open_products_pictures"), withRows, withoutRows);
+        m_screen->setColumnsOf(m_products);
+        const auto [with, without] = bestScreens([&] { return openShown(m_app, m_products); },
+                                                 [&] { return openShown(noPictures, m_products); });
+        sameCount(QStringLiteral("open_products_pictures"), with.rows, without.rows);
         const QString sql = orderedSelect(m_products);
-        const BestTimes bare = bestOf(m_options.warmups, m_options.runs, [&] { return timeOf([&] { readAllRows(m_bare, sql); }); },
-                                      [&] { return timeOf([&] { readAllRows(bareNoPictures, sql); }); });
-        std::printf("open_products_pictures app_ms=%s nopic_ms=%s ratio=%s sql_ms=%s sql_nopic_ms=%s sql_ratio=%s\n",
-                    qPrintable(ms(app.first)), qPrintable(ms(app.second)), qPrintable(ratio(app.first, app.second)),
-                    qPrintable(ms(bare.first)), qPrintable(ms(bare.second)), qPrintable(ratio(bare.first, bare.second)));
+        const auto [bare, bareWithout] = bestScreens([&] { return bareScreen(m_bare, sql); },
+                                                     [&] { return bareScreen(bareNoPictures, sql); });
+        auto line = [](const QString& name, double app, double appNoPictures, double plain, double plainNoPictures) {
+            std::printf("%s app_ms=%s nopic_ms=%s ratio=%s sql_ms=%s sql_nopic_ms=%s sql_ratio=%s\n", qPrintable(name),
+                        qPrintable(ms(app)), qPrintable(ms(appNoPictures)), qPrintable(ratio(app, appNoPictures)),
+                        qPrintable(ms(plain)), qPrintable(ms(plainNoPictures)), qPrintable(ratio(plain, plainNoPictures)));
+        };
+        line(QStringLiteral("open_products_pictures"), with.firstMs, without.firstMs, bare.firstMs, bareWithout.firstMs);
+        line(QStringLiteral("open_products_pictures_last_row"), with.lastMs, without.lastMs, bare.lastMs, bareWithout.lastMs);
         std::fflush(stdout);
         bareNoPictures.close();
     }

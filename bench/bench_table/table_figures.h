@@ -1,5 +1,7 @@
 // The table-object figures: each measures a table object's work beside bare Qt SQL code doing
-// the same work on a connection of its own, in the same run.
+// the same work on a connection of its own, in the same run. Rows are read when first used, so
+// the figures of opening, refreshing and filtering time a grid until it has painted the rows it
+// shows (and, apart, until a scroll has painted the last row), not the call that only marks them.
 #pragma once
 
 #include "bench/common/server_options.h"
@@ -8,6 +10,8 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace vem::data {
@@ -18,6 +22,19 @@ class Table;
 }
 
 namespace vem::bench {
+
+class GridScreen;
+
+//! One run of a grid figure, or of its bare side.
+struct ScreenTimes {
+    double firstMs = 0;     //!< to the first screen's rows painted (bare: read)
+    double lastMs = 0;      //!< on to the last row painted after a scroll (bare: every row read)
+    int rows = 0;           //!< rows in all
+    int shown = 0;          //!< rows on the first screen
+    double paintMs = 0;     //!< the first screen painted again, its rows held: the painting alone
+    QStringList firstTexts; //!< the grid's texts of the key column on the first screen
+    QString lastText;       //!< and in the last row
+};
 
 struct BenchOptions {
     ServerOptions server;
@@ -45,23 +62,44 @@ private:
     //! distinct while there are enough of them, else some picked again (never twice in a row).
     QStringList randomMovedProductNames(int count, quint32 seed);
 
+    //! The process's growth with every table's rows read and held.
     QString measureMemory();
-    //! Opening a table object and reading all its rows, beside reading them with bare SQL.
+    //! The best of each figure of a grid's runs (`app`) and of the bare reads (`bare`), the two
+    //! taking turns; the rest of each is taken from its last run.
+    std::pair<ScreenTimes, ScreenTimes> bestScreens(const std::function<ScreenTimes()>& app,
+                                                    const std::function<ScreenTimes()>& bare);
+    //! `work` that ends with the grid shown on new rows, timed until they are painted, then a
+    //! scroll to the last row timed until it is painted.
+    ScreenTimes timeScreen(const std::function<void()>& work, const QString& keyField);
+    //! The rows of a full screen (`select` with a LIMIT) and then every row read by plain SQL.
+    ScreenTimes bareScreen(QSqlDatabase db, const QString& select, const QVariantList& binds = {});
+    //! Warns when the grid showed other rows than `def`'s, as `where` picks them, in its order.
+    void checkScreen(const QString& figure, QSqlDatabase db, const vem::data::TableDef& def, const ScreenTimes& shown,
+                     const QString& where = {}, const QVariantList& binds = {});
+    //! Prints the first screen's line and the last row's line.
+    void printScreens(const QString& figure, const ScreenTimes& app, const ScreenTimes& bare, const QString& extra = {});
+    //! A fresh table object of `def` opened and shown in the grid (timeScreen), then hidden.
+    ScreenTimes openShown(vem::db::Connection& connection, const vem::data::TableDef& def);
+    //! A table object opened and shown in a grid, beside the same rows read by bare SQL.
     void openTable(const QString& figure, const vem::data::TableDef& def);
     void openProducts();
+    //! A refresh of the products shown in a grid, to the rows painted again.
     void refreshProducts();
     void openMovements();
     void locateProduct();
+    //! A filter set on the products shown in a grid (their rows held), to the rows painted.
     void filterProducts();
     void editPostProduct();
     //! The server's count of answered statements so far (all sessions).
     double roundTrips();
     //! How many of `names` do not hold on the server the AKTK value last posted for them.
     int postsNotOnServer(const QStringList& names, const QHash<QString, double>& written);
+    //! open_products on the seeded database beside the same products without pictures.
     void openProductsPictures();
     //! Refreshing the ten movement table objects that no view shows, beside one bare SELECT 1.
     void refreshMovementsUnread();
-    //! One product's movement rows through a table-object filter, beside the indexed SELECT.
+    //! One product's movement rows through a table-object filter, shown in a grid, beside the
+    //! indexed SELECT.
     void openFilteredMovements();
     //! A master product table moved to a product, its movement rows read through a detail table
     //! object, beside the indexed SELECT of the product's rows.
@@ -75,6 +113,7 @@ private:
     QSqlDatabase m_bare;
     const vem::data::TableDef& m_products;
     const vem::data::TableDef& m_movements;
+    std::unique_ptr<GridScreen> m_screen;
 };
 
 } // namespace vem::bench
