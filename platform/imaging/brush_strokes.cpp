@@ -3,20 +3,41 @@
 
 #include <QPainter>
 
+#include <unordered_map>
+
 namespace vem::imaging {
 
 namespace {
 
+// The pens of one texture, by width and colour: a texture's many strokes share few pens, and
+// building a pen for every stroke is a good part of what a short stroke costs. Emptied when it
+// grows large (strokes of many colours).
+class StrokePens {
+public:
+    const QPen& pen(qint64 width, int red, int green, int blue)
+    {
+        const quint64 key = quint64(width) << 24 | quint64(red) << 16 | quint64(green) << 8 | quint64(blue);
+        if (m_pens.size() >= 4096)
+            m_pens.clear();
+        auto found = m_pens.find(key);
+        if (found == m_pens.end())
+            found = m_pens.emplace(key, QPen(QColor(red, green, blue), qreal(width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)).first;
+        return found->second;
+    }
+
+private:
+    std::unordered_map<quint64, QPen> m_pens;
+};
+
 // A stroke's pen: one shared deviation, then one chance per colour byte.
-QPen strokePen(QRgb brush, int clrDeviation, int fancyness, int maxPenWidth, QRandomGenerator& random)
+const QPen& strokePen(QRgb brush, int clrDeviation, int fancyness, int maxPenWidth, QRandomGenerator& random, StrokePens& pens)
 {
     const qint64 d = clrDeviation - 2 * randomBelow(random, clrDeviation);
     auto byteOf = [&](int c) { return ClampByte(c + d + fancyness - 2 * randomBelow(random, fancyness)); };
     const int red = byteOf(qRed(brush));
     const int green = byteOf(qGreen(brush));
     const int blue = byteOf(qBlue(brush));
-    const qint64 width = randomBelow(random, maxPenWidth);
-    return QPen(QColor(red, green, blue), qreal(width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    return pens.pen(randomBelow(random, maxPenWidth), red, green, blue);
 }
 
 } // namespace
@@ -34,14 +55,18 @@ QImage BrushStrokeEngine(const QColor& brushColor, const QColor& backgroundColor
     const bool downRight = direction != TBrushStrokeDirection::bsdRight;
     const bool downLeft = direction != TBrushStrokeDirection::bsdLeft;
     const QRgb brush = brushColor.rgb();
+    StrokePens pens;
     QPainter painter(&result);
     painter.setRenderHint(QPainter::Antialiasing, false);
+    // A clip of the whole picture changes no pixel, but with it the painter writes a thin line's
+    // pixels straight into the picture rather than one span at a time.
+    painter.setClipRect(result.rect());
     for (qint64 i = 0; i <= n; ++i) {
         if (downRight) {
             const qint64 x0 = randomBelow(random, qint64(width) + length) - length;
             const qint64 y0 = randomBelow(random, qint64(height) + length) - length;
             const qint64 l = randomBelow(random, length);
-            painter.setPen(strokePen(brush, clrDeviation, fancyness, maxPenWidth, random));
+            painter.setPen(strokePen(brush, clrDeviation, fancyness, maxPenWidth, random, pens));
             const qint64 x1 = x0 + l - randomBelow(random, dirDeviation);
             const qint64 y1 = y0 + l - randomBelow(random, dirDeviation);
             painter.drawLine(QPointF(x0, y0), QPointF(x1, y1));
@@ -50,7 +75,7 @@ QImage BrushStrokeEngine(const QColor& brushColor, const QColor& backgroundColor
             const qint64 x0 = randomBelow(random, qint64(width) + length);
             const qint64 y0 = randomBelow(random, qint64(height) + length) - length;
             const qint64 l = randomBelow(random, length);
-            painter.setPen(strokePen(brush, clrDeviation, fancyness, maxPenWidth, random));
+            painter.setPen(strokePen(brush, clrDeviation, fancyness, maxPenWidth, random, pens));
             const qint64 x1 = x0 - l + randomBelow(random, dirDeviation);
             const qint64 y1 = y0 + l - randomBelow(random, dirDeviation);
             painter.drawLine(QPointF(x0, y0), QPointF(x1, y1));

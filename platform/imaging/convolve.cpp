@@ -134,7 +134,14 @@ void Convolve3x3(QImage& image, const Kernel3x3& kernel, int divisor, int addRed
         convolve<qint64>(image, kernel, PlainDivisor{d}, addends);
     else if (!small)
         convolve<int>(image, kernel, FixedDivisor(d), addends);
-    else if (d > 0 && d <= (1 << 30) && std::has_single_bit(quint64(d)))
+    else if (const bool shift = d > 0 && d <= (1 << 30) && std::has_single_bit(quint64(d)); 255 * weight <= 32767) {
+        // The effects' own kernels: 16-bit sums, which vector instructions multiply twice as many
+        // at a time (and without emulation on plain x86-64).
+        if (shift)
+            convolve<qint16>(image, kernel, ShiftDivisor{std::countr_zero(quint64(d))}, smallAddends);
+        else
+            convolve<qint16>(image, kernel, FixedDivisor(d), smallAddends);
+    } else if (shift)
         convolve<int>(image, kernel, ShiftDivisor{std::countr_zero(quint64(d))}, smallAddends);
     else
         convolve<int>(image, kernel, FixedDivisor(d), smallAddends);
