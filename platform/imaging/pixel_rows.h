@@ -48,8 +48,10 @@ inline QImage filledPicture(int width, int height, QRgb colour)
     return image;
 }
 
-//! random(n): a whole number from 0 to n - 1 drawn from `generator`, 0 for n <= 0.
-inline qint64 randomBelow(QRandomGenerator& generator, qint64 n)
+//! random(n): a whole number from 0 to n - 1 drawn from `generator` (a QRandomGenerator, or
+//! anything with its generate() and generate64()), 0 for n <= 0.
+template <typename Generator>
+qint64 randomBelow(Generator& generator, qint64 n)
 {
     if (n <= 0)
         return 0;
