@@ -129,19 +129,19 @@ void Convolve3x3(QImage& image, const Kernel3x3& kernel, int divisor, int addRed
     qint64 weight = 0;
     for (int cell : kernel)
         weight += std::abs(qint64(cell));
-    // 32-bit sums are quicker; the largest sum is 255 times the cells' absolute total.
+    const bool shift = d > 0 && d <= (1 << 30) && std::has_single_bit(quint64(d));
+    // Narrower sums are quicker; the largest sum is 255 times the cells' absolute total. The
+    // effects' own kernels fit 16 bits, which vector instructions multiply twice as many at a
+    // time as 32 (and plain x86-64 without emulation).
     if (255 * weight > std::numeric_limits<int>::max())
         convolve<qint64>(image, kernel, PlainDivisor{d}, addends);
     else if (!small)
         convolve<int>(image, kernel, FixedDivisor(d), addends);
-    else if (const bool shift = d > 0 && d <= (1 << 30) && std::has_single_bit(quint64(d)); 255 * weight <= 32767) {
-        // The effects' own kernels: 16-bit sums, which vector instructions multiply twice as many
-        // at a time (and without emulation on plain x86-64).
-        if (shift)
-            convolve<qint16>(image, kernel, ShiftDivisor{std::countr_zero(quint64(d))}, smallAddends);
-        else
-            convolve<qint16>(image, kernel, FixedDivisor(d), smallAddends);
-    } else if (shift)
+    else if (255 * weight <= std::numeric_limits<qint16>::max() && shift)
+        convolve<qint16>(image, kernel, ShiftDivisor{std::countr_zero(quint64(d))}, smallAddends);
+    else if (255 * weight <= std::numeric_limits<qint16>::max())
+        convolve<qint16>(image, kernel, FixedDivisor(d), smallAddends);
+    else if (shift)
         convolve<int>(image, kernel, ShiftDivisor{std::countr_zero(quint64(d))}, smallAddends);
     else
         convolve<int>(image, kernel, FixedDivisor(d), smallAddends);
