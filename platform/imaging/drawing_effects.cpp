@@ -17,11 +17,10 @@ void ai_PencilDrawing(QImage& image, quint8 density, quint8 inaccuracy, QRandomG
     const Kernel3x3 smear{0, 1, 0, 0, 2, 0, 0, 1, 0};
     Convolve3x3(dark, smear, 4);
     Convolve3x3(light, smear, 4);
-    QImage mask = image.copy();
-    ContrastPass(mask, 20);
-    PosterizePass(mask, 15);
-    PosterizePass(mask, inaccuracy);
-    image = BlendThroughMask(dark, light, mask);
+    // The picture itself becomes the mask (contrast, then posterized twice, in one pass): nothing
+    // else reads it.
+    mapBytes(image, followedBy(followedBy(contrastTable(20), posterizeTable(15)), posterizeTable(inaccuracy)).data());
+    image = BlendThroughMask(std::move(dark), light, image);
 }
 
 void ai_MonoBrushDrawing(QImage& image, const QColor& brushColor, const QColor& canvasColor,
@@ -42,11 +41,10 @@ void ai_MonoBrushDrawing(QImage& image, const QColor& brushColor, const QColor& 
     const Kernel3x3 smear{0, -2, 0, 0, 2, 0, 0, 2, 0};
     Convolve3x3(dark, smear, 1);
     Convolve3x3(light, smear, 1);
-    QImage mask = image.copy();
-    ChangeRgbPass(mask, 50, 50, 50);
-    ContrastPass(mask, 20);
-    PosterizePass(mask, 100);
-    image = BlendThroughMask(dark, light, mask);
+    // The picture itself becomes the mask (lightened, contrast, posterized, in one pass): nothing
+    // else reads it.
+    mapBytes(image, followedBy(followedBy(additionTable(50), contrastTable(20)), posterizeTable(100)).data());
+    image = BlendThroughMask(std::move(dark), light, image);
 }
 
 void ai_DrawBrushStrokes(QImage& image, const QColor& brushColor, const QColor& backgroundColor,
@@ -59,7 +57,7 @@ void ai_DrawBrushStrokes(QImage& image, const QColor& brushColor, const QColor& 
         return;
     const QImage strokes = BrushStrokeEngine(brushColor, backgroundColor, image.width(), image.height(), maxPenWidth,
                                              clrDeviation, dirDeviation, fancyness, length, density, bsDirection, random);
-    image = alpha < 100 ? BlendBitmaps(image, strokes, alpha) : strokes;
+    image = alpha < 100 ? BlendBitmaps(std::move(image), strokes, alpha) : strokes;
 }
 
 } // namespace vem::imaging

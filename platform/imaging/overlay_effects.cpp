@@ -8,11 +8,12 @@ namespace vem::imaging {
 namespace {
 
 // The frames' common flow: the filling where the mask is black, the picture where it is
-// white, blended in by Alpha per cent.
-void applyFrame(QImage& image, const QImage& filling, int frmWidth, quint8 alpha, TaiGradShape shape, bool hard)
+// white, blended in by Alpha per cent. Both blends write over a picture they were handed.
+void applyFrame(QImage& image, QImage filling, int frmWidth, quint8 alpha, TaiGradShape shape, bool hard)
 {
     const QImage mask = DrawShapeGradient(Qt::black, Qt::white, image.width(), image.height(), frmWidth, shape, true, hard);
-    image = BlendBitmaps(image, BlendThroughMask(filling, image, mask), alpha);
+    const QImage framed = BlendThroughMask(std::move(filling), image, mask);
+    image = BlendBitmaps(std::move(image), framed, alpha);
 }
 
 enum class After { Nothing, Relief, ReliefGrey, LightRelief };
@@ -69,8 +70,9 @@ QImage artisticTexture(TaiFrameType type, int width, int height, QRandomGenerato
 void ai_AlphaBlend(QImage& image, const QImage& bitmap, quint8 alpha)
 {
     makeRgb32(image);
+    const QImage other = bitmap; // shared: `bitmap` may be `image` itself
     if (!image.isNull())
-        image = BlendBitmaps(image, bitmap, alpha);
+        image = BlendBitmaps(std::move(image), other, alpha);
 }
 
 void ai_TileBitmap(QImage& outputBmp, const QImage& inputBmp)
@@ -84,8 +86,10 @@ void ai_AddAlphaGradient(QImage& image, const QColor& sColor, const QColor& dCol
                          TaiGradShape shape)
 {
     makeRgb32(image);
-    if (!image.isNull())
-        image = BlendBitmaps(image, DrawShapeGradient(sColor, dColor, image.width(), image.height(), 20, shape, false, false), alpha);
+    if (image.isNull())
+        return;
+    const QImage gradient = DrawShapeGradient(sColor, dColor, image.width(), image.height(), 20, shape, false, false);
+    image = BlendBitmaps(std::move(image), gradient, alpha);
 }
 
 void ai_Interlaced(QImage& image, const QColor& lineColor, quint8 lineWidth, quint8 space,
@@ -103,7 +107,7 @@ void ai_Interlaced(QImage& image, const QColor& lineColor, quint8 lineWidth, qui
             std::fill_n(rowOf(lined, row), lined.width(), colour);
     }
     Convolve3x3(lined, {0, 1, 0, 1, 4, 1, 0, 1, 0}, 8);
-    image = BlendBitmaps(image, lined, alpha);
+    image = BlendBitmaps(std::move(image), lined, alpha);
 }
 
 void ai_AddSimpleFrame(QImage& image, int frmWidth, quint8 alpha, const QColor& frmColor,
@@ -120,8 +124,8 @@ void ai_AddGradientFrame(QImage& image, int frmWidth, quint8 alpha, const QColor
     makeRgb32(image);
     if (image.isNull())
         return;
-    const QImage filling = DrawShapeGradient(srcColor, destColor, image.width(), image.height(), frmWidth, frmShape, true, false);
-    applyFrame(image, filling, frmWidth, alpha, frmShape, !feathering);
+    QImage filling = DrawShapeGradient(srcColor, destColor, image.width(), image.height(), frmWidth, frmShape, true, false);
+    applyFrame(image, std::move(filling), frmWidth, alpha, frmShape, !feathering);
 }
 
 void ai_AddArtisticFrame(QImage& image, int frmWidth, quint8 alpha, TaiGradShape frmShape,

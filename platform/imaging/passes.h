@@ -24,6 +24,17 @@ using Kernel3x3 = std::array<int, 9>;
 void Convolve3x3(QImage& image, const Kernel3x3& kernel, int divisor, int addRed = 0,
                  int addGreen = 0, int addBlue = 0);
 
+//! What a byte-wise pass makes of each byte value.
+using ByteTable = std::array<uchar, 256>;
+//! c + add, clamped (ChangeRgbPass's map of one colour).
+ByteTable additionTable(int add);
+//! ContrastPass's map.
+ByteTable contrastTable(int amount);
+//! PosterizePass's map.
+ByteTable posterizeTable(int amount);
+//! `first`, then `second`: several byte-wise passes as one (through mapBytes).
+ByteTable followedBy(const ByteTable& first, const ByteTable& second);
+
 //! Adds `red`, `green`, `blue` to the bytes of their colour, clamped: the identity kernel's
 //! result with those addends, by one addition per byte.
 void ChangeRgbPass(QImage& image, int red, int green, int blue);
@@ -46,8 +57,10 @@ void InvertPass(QImage& image);
 //! b = ClampByte(amount), 1 for 0; every byte becomes ClampByte(b Round(c / b)).
 void PosterizePass(QImage& image, int amount);
 
-//! Every byte becomes the smaller of c and 255 - c.
-void SolarizeMaskPass(QImage& image);
+//! Every byte c moves toward m = min(c, 255 - c) by Round(P |m - c| / 100): BlendBitmaps of the
+//! picture and its copy with every byte replaced by m, in one pass. P is `percent` taken as a
+//! byte, limited to 1..100.
+void SolarizePass(QImage& image, int percent);
 
 //! Every byte gets c + r - amount div 2, clamped, r = random(amount) drawn per byte in the
 //! order blue, green, red.
@@ -69,15 +82,16 @@ void SplitBlurPass(QImage& image, int distance);
 //! sy = y + r - random(2r); when both are inside, pixel (x, sy) takes the copy's (sx, y).
 void SprayPass(QImage& image, int amount, QRandomGenerator& random);
 
-//! A copy of `first` in which, over the area both pictures cover, each byte d moves toward the
-//! byte e of `second` by Round(P |e - d| / 100); P is `percent` taken as a byte, limited to
-//! 1..100.
-QImage BlendBitmaps(const QImage& first, const QImage& second, int percent);
+//! `first` in which, over the area both pictures cover, each byte d moves toward the byte e of
+//! `second` by Round(P |e - d| / 100); P is `percent` taken as a byte, limited to 1..100. A
+//! `first` handed over with std::move is written in place.
+QImage BlendBitmaps(QImage first, const QImage& second, int percent);
 
 //! Each byte d of `first` moves toward the byte e of `second` by Round(g |e - d| / 255), g the
 //! grey of the mask pixel: black keeps `first`, white gives `second`. `second` and `mask` are
-//! taken at `first`'s size, black where they are smaller.
-QImage BlendThroughMask(const QImage& first, const QImage& second, const QImage& mask);
+//! taken at `first`'s size, black where they are smaller. A `first` handed over with std::move is
+//! written in place.
+QImage BlendThroughMask(QImage first, const QImage& second, const QImage& mask);
 
 //! A W x H gradient from `color1` to `color2` over N + 1 nested figures of `shape` at insets
 //! 0..N (the figures' table lives with the function): each pixel takes the colour of the largest

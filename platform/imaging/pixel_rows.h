@@ -33,18 +33,25 @@ inline void makeRgb32(QImage& image)
         image = image.convertToFormat(QImage::Format_RGB32);
 }
 
+//! A W x H Format_RGB32 picture whose pixels are not yet set; null for an empty size. A large
+//! one lies in 2 MB memory pages where the system gives them on request: written for the first
+//! time, a 2000 x 1500 picture otherwise takes 3,000 page faults, which cost more than most
+//! effects' own work.
+QImage newPicture(int width, int height);
+
 //! A W x H opaque picture filled with `colour`; null for an empty size.
 inline QImage filledPicture(int width, int height, QRgb colour)
 {
-    if (width <= 0 || height <= 0)
-        return QImage();
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour | 0xff000000u);
+    QImage image = newPicture(width, height);
+    if (!image.isNull())
+        image.fill(colour | 0xff000000u);
     return image;
 }
 
-//! random(n): a whole number from 0 to n - 1 drawn from `generator`, 0 for n <= 0.
-inline qint64 randomBelow(QRandomGenerator& generator, qint64 n)
+//! random(n): a whole number from 0 to n - 1 drawn from `generator` (a QRandomGenerator, or
+//! anything with its generate() and generate64()), 0 for n <= 0.
+template <typename Generator>
+qint64 randomBelow(Generator& generator, qint64 n)
 {
     if (n <= 0)
         return 0;

@@ -26,13 +26,8 @@ void ai_Posterize(QImage& image, int amount) { PosterizePass(image, amount); }
 
 void ai_Solarize(QImage& image, int amount)
 {
-    makeRgb32(image);
-    if (image.isNull())
-        return;
-    QImage mask = image.copy();
-    SolarizeMaskPass(mask);
-    // Only the low byte of the percentage counts (BlendBitmaps takes it as a byte).
-    image = BlendBitmaps(image, mask, int(divideRoundHalfEven(qint64(amount) * 100, 255) & 0xff));
+    // Only the low byte of the percentage counts.
+    SolarizePass(image, int(divideRoundHalfEven(qint64(amount) * 100, 255) & 0xff));
 }
 
 } // namespace vem::imaging

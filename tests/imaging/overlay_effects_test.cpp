@@ -4,6 +4,7 @@
 #include "platform/imaging/whole_rounding.h"
 #include "tests/imaging/picture_rows.h"
 
+#include <QPainter>
 #include <QTest>
 
 using namespace vem::imaging;
@@ -59,6 +60,41 @@ int stepsOf(S shape, int w, int h)
     return std::max(std::min(std::max(n, 1), limit), 1);
 }
 
+// The stroke texture drawn the plain way: every value drawn when it is needed, a new pen for
+// each stroke, no clip. The engine draws its values in blocks, keeps its pens and clips to the
+// picture; it must give these pixels and leave the generator where this leaves it.
+QImage strokesOneByOne(const QColor& brushColor, const QColor& background, int w, int h, int maxPenWidth,
+                       int clrDeviation, int dirDeviation, int fancyness, int length, int density,
+                       TBrushStrokeDirection direction, QRandomGenerator& random)
+{
+    QImage result(w, h, QImage::Format_RGB32);
+    result.fill(background.rgb());
+    const qint64 k = std::max<qint64>(qint64(w) * h / 1000, 1);
+    const qint64 n = direction == TBrushStrokeDirection::bsdCross ? qint64(density) * k / 2 : qint64(density) * k;
+    QPainter painter(&result);
+    auto stroke = [&](bool right) {
+        const qint64 x0 = randomBelow(random, qint64(w) + length) - (right ? length : 0);
+        const qint64 y0 = randomBelow(random, qint64(h) + length) - length;
+        const qint64 l = randomBelow(random, length);
+        const qint64 d = clrDeviation - 2 * randomBelow(random, clrDeviation);
+        int colour[3] = {brushColor.red(), brushColor.green(), brushColor.blue()};
+        for (int& c : colour)
+            c = ClampByte(c + d + fancyness - 2 * randomBelow(random, fancyness));
+        const qint64 penWidth = randomBelow(random, maxPenWidth);
+        painter.setPen(QPen(QColor(colour[0], colour[1], colour[2]), qreal(penWidth), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const qint64 x1 = right ? x0 + l - randomBelow(random, dirDeviation) : x0 - l + randomBelow(random, dirDeviation);
+        const qint64 y1 = y0 + l - randomBelow(random, dirDeviation);
+        painter.drawLine(QPointF(x0, y0), QPointF(x1, y1));
+    };
+    for (qint64 i = 0; i <= n; ++i) {
+        if (direction != TBrushStrokeDirection::bsdRight)
+            stroke(true);
+        if (direction != TBrushStrokeDirection::bsdLeft)
+            stroke(false);
+    }
+    return result;
+}
+
 } // namespace
 
 class OverlayEffectsTest : public QObject {
@@ -72,6 +108,7 @@ private slots:
     void featheredFrameRampsHardOneDoesNot();
     void interlacedDarkensEverySecondRow();
     void tiling();
+    void strokeTextureAsDrawnOneByOne();
 };
 
 void OverlayEffectsTest::leftAlphaGradient()
@@ -198,6 +235,29 @@ void OverlayEffectsTest::tiling()
     ai_TileBitmap(untouched, QImage());
     COMPARE_PICTURES(untouched, numbered(3, 2));
     COMPARE_PICTURES(TileInto(QImage(), 2, 2), greyPictureOf(2, 2, {0, 0, 0, 0}));
+}
+
+void OverlayEffectsTest::strokeTextureAsDrawnOneByOne()
+{
+    using B = TBrushStrokeDirection;
+    struct Case {
+        int maxPenWidth, clrDeviation, dirDeviation, fancyness, length, density;
+        B direction;
+    };
+    // More than a block of strokes (k = 2 on 61 x 37), thin and wide pens, colour chance of
+    // both kinds, parameters that draw nothing.
+    const Case cases[] = {{2, 80, 10, 0, 80, 1500, B::bsdLeft}, {2, 80, 10, 0, 80, 1500, B::bsdCross},
+                          {9, 30, 7, 40, 50, 700, B::bsdRight}, {25, 0, 0, 255, 20, 300, B::bsdCross},
+                          {0, -5, -5, -5, 0, 100, B::bsdLeft}, {3, 10, 5, 10, 30, -4, B::bsdCross}};
+    for (const Case& c : cases) {
+        QRandomGenerator engine(11), plain(11);
+        const QImage drawn = BrushStrokeEngine(QColor(40, 90, 200), Qt::white, 61, 37, c.maxPenWidth, c.clrDeviation,
+                                               c.dirDeviation, c.fancyness, c.length, c.density, c.direction, engine);
+        const QImage expected = strokesOneByOne(QColor(40, 90, 200), Qt::white, 61, 37, c.maxPenWidth, c.clrDeviation,
+                                                c.dirDeviation, c.fancyness, c.length, c.density, c.direction, plain);
+        QVERIFY(drawn == expected);
+        QCOMPARE(engine.generate(), plain.generate());
+    }
 }
 
 QTEST_MAIN(OverlayEffectsTest)
