@@ -523,9 +523,11 @@ QString NextDocumentNumber(TDataModule2& data, const WarehouseRow& warehouse, Mo
 PostedProduct postedProduct(const Table& product)
 {
     PostedProduct p;
-    for (const vem::db::Column& c : product.columns())
-        if (c.type != vem::db::ColumnType::Blob)
-            p.texts.insert(c.name, product.asString(c.name));
+    const QList<vem::db::Column>& columns = product.columns();
+    p.texts.reserve(columns.size());
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].type != vem::db::ColumnType::Blob)
+            p.texts.insert(columns[c].name, product.columnText(c));
     p.AKTK = product.asFloat(u"AKTK");
     return p;
 }
@@ -536,9 +538,9 @@ double UpdateProductStock(TDataModule2& data, QChar slot, double stockChange, do
     const WarehouseSlotTables tables = slotTables(slot);
     Table& product = *data.tbl_T_Termek;
     const double before = product.asFloat(tables.stockColumn);
-    product.setValue(u"AKTK", product.asFloat(u"AKTK") + totalChange);
-    product.setValue(tables.itemNumberColumn, double(itemNumber));
-    product.setValue(tables.stockColumn, before + stockChange);
+    product.setValues({{u"AKTK", product.asFloat(u"AKTK") + totalChange},
+                       {tables.itemNumberColumn, double(itemNumber)},
+                       {tables.stockColumn, before + stockChange}});
     if (posted)
         *posted = postedProduct(product);
     product.post();
@@ -556,30 +558,30 @@ void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row, q
     unit.exec(QStringLiteral("UPDATE `Config` SET `C` = ? WHERE `A` = ? LIMIT 1"), {double(last + 1), counter},
               QStringLiteral("counter"));
     movements.insert();
-    movements.setValue(u"CRNEV", row.CRNEV);
-    movements.setValue(u"MEGN", row.MEGN);
-    movements.setValue(u"SZALL", row.SZALL);
-    movements.setValue(u"DAT", row.DAT);
-    movements.setValue(u"KESZLE", row.KESZLE);
-    movements.setValue(u"TTSZ", double(row.TTSZ));
-    movements.setValue(u"BIZ", row.BIZ);
-    movements.setValue(u"BEVET", row.BEVET);
-    movements.setValue(u"KIVET", row.KIVET);
-    movements.setValue(u"AR", row.AR);
-    movements.setValue(u"EGYSAR", row.EGYSAR);
-    movements.setValue(u"KESZL", row.KESZL);
-    movements.setValue(u"BEVBIZ", row.BEVBIZ);
-    movements.setValue(u"KIVBIZ", row.KIVBIZ);
-    movements.setValue(u"RKBIZ", row.RKBIZ);
-    movements.setValue(u"BIZNYOMT", row.BIZNYOMT);
-    movements.setValue(u"MEGJ", row.MEGJ);
-    movements.setValue(u"STORNO", row.STORNO);
-    movements.setValue(u"STORNOT", row.STORNOT);
-    movements.setValue(u"NTMP", row.NTMP);
-    movements.setValue(u"CTMP", row.CTMP);
-    movements.setValue(u"EA", row.EA);
-    movements.setValue(u"EB", row.EB);
-    movements.setValue(u"EC", row.EC);
+    movements.setValues({{u"CRNEV", row.CRNEV},
+                         {u"MEGN", row.MEGN},
+                         {u"SZALL", row.SZALL},
+                         {u"DAT", row.DAT},
+                         {u"KESZLE", row.KESZLE},
+                         {u"TTSZ", double(row.TTSZ)},
+                         {u"BIZ", row.BIZ},
+                         {u"BEVET", row.BEVET},
+                         {u"KIVET", row.KIVET},
+                         {u"AR", row.AR},
+                         {u"EGYSAR", row.EGYSAR},
+                         {u"KESZL", row.KESZL},
+                         {u"BEVBIZ", row.BEVBIZ},
+                         {u"KIVBIZ", row.KIVBIZ},
+                         {u"RKBIZ", row.RKBIZ},
+                         {u"BIZNYOMT", row.BIZNYOMT},
+                         {u"MEGJ", row.MEGJ},
+                         {u"STORNO", row.STORNO},
+                         {u"STORNOT", row.STORNOT},
+                         {u"NTMP", row.NTMP},
+                         {u"CTMP", row.CTMP},
+                         {u"EA", row.EA},
+                         {u"EB", row.EB},
+                         {u"EC", row.EC}});
     movements.post();
 }
 
@@ -711,10 +713,10 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
     result.target.stockBefore = product.asFloat(target.stockColumn);
     result.source.stockAfter = stockAfterMovement(result.source.stockBefore, -entry.quantity);
     result.target.stockAfter = stockAfterMovement(result.target.stockBefore, entry.quantity);
-    product.setValue(source.itemNumberColumn, double(result.source.itemNumber));
-    product.setValue(target.itemNumberColumn, double(result.target.itemNumber));
-    product.setValue(source.stockColumn, result.source.stockAfter);
-    product.setValue(target.stockColumn, result.target.stockAfter);
+    product.setValues({{source.itemNumberColumn, double(result.source.itemNumber)},
+                       {target.itemNumberColumn, double(result.target.itemNumber)},
+                       {source.stockColumn, result.source.stockAfter},
+                       {target.stockColumn, result.target.stockAfter}});
     const PostedProduct posted = postedProduct(product);
     product.post();
     result.source.product = result.target.product = posted.texts;
