@@ -43,12 +43,7 @@ using vem::bench::BenchError;
 using vem::bench::Kind;
 using vem::bench::Warehouse;
 
-qint64 threadCpuNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
+using vem::bench::threadCpuNs;
 
 const QStringList documentQuestions = {
     QStringLiteral("Az adatok tárolása megtörtént!     Kíván bevételezési bizonylatot nyomtatni ?"),

@@ -5,6 +5,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <ctime>
 
 namespace vem::bench {
 
@@ -27,6 +28,26 @@ qint64 RoundTrips::since()
     const qint64 before = m_last;
     const qint64 after = now();
     return before < 0 ? 0 : after - before;
+}
+
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+QString tripFigures(int items, qint64 appTrips, qint64 appCpuNs, qint64 sqlTrips, qint64 sqlCpuNs)
+{
+    const double appPerTrip = appTrips > 0 ? appCpuNs / 1e3 / double(appTrips) : 0;
+    const double sqlPerTrip = sqlTrips > 0 ? sqlCpuNs / 1e3 / double(sqlTrips) : 0;
+    return QStringLiteral(" app_round_trips=%1 sql_round_trips=%2 app_cpu_per_trip_us=%3 sql_cpu_per_trip_us=%4"
+                          " cpu_per_trip_ratio=%5")
+        .arg(items > 0 ? double(appTrips) / items : 0, 0, 'f', 1)
+        .arg(items > 0 ? double(sqlTrips) / items : 0, 0, 'f', 1)
+        .arg(appPerTrip, 0, 'f', 1)
+        .arg(sqlPerTrip, 0, 'f', 1)
+        .arg(sqlPerTrip > 0 ? appPerTrip / sqlPerTrip : 0, 0, 'f', 2);
 }
 
 } // namespace vem::bench

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QString>
 
 namespace vem::bench {
 
@@ -23,5 +24,13 @@ private:
     qint64 m_last = -1;
     qint64 m_reads = 0; // this object's own reads, each one command
 };
+
+//! The processor time this thread has used, in nanoseconds.
+qint64 threadCpuNs();
+
+//! " app_round_trips=… sql_round_trips=… app_cpu_per_trip_us=… sql_cpu_per_trip_us=…
+//! cpu_per_trip_ratio=…" for `items` items (bookings, codes, reversals) of each side: the round
+//! trips an item took, and the processor time of this program per round trip.
+QString tripFigures(int items, qint64 appTrips, qint64 appCpuNs, qint64 sqlTrips, qint64 sqlCpuNs);
 
 } // namespace vem::bench

@@ -464,13 +464,19 @@ namespace {
 // connection where a dialog only shows what it found. A database error is refused as `kind` with
 // `lookupCaption`, as a lookup that found nothing.
 QList<WarehouseRow> warehouseRowsNamed(TDataModule2& data, const QString& name, BookingError::Kind kind,
-                                       const QString& lookupCaption)
+                                       const QString& lookupCaption, const QString& alsoNamed = {})
 {
     QList<WarehouseRow> rows;
     try {
-        const QString sql = QStringLiteral("SELECT `RNEV`, `VEMZKOD`, `BBIZETAG`, `KBIZETAG`, `RKBIZETAG` FROM `Vemsor`"
-                                           " WHERE `RNEV` = CONVERT(? USING latin2) COLLATE latin2_bin ORDER BY `VEMZKOD`");
-        QSqlQuery q = readNow(data, sql, {name}, QStringLiteral("warehouse"));
+        // Two warehouses of a transfer in one read: its rows by name as one name's rows are.
+        const QString sql = alsoNamed.isNull()
+            ? QStringLiteral("SELECT `RNEV`, `VEMZKOD`, `BBIZETAG`, `KBIZETAG`, `RKBIZETAG` FROM `Vemsor`"
+                             " WHERE `RNEV` = CONVERT(? USING latin2) COLLATE latin2_bin ORDER BY `VEMZKOD`")
+            : QStringLiteral("SELECT `RNEV`, `VEMZKOD`, `BBIZETAG`, `KBIZETAG`, `RKBIZETAG` FROM `Vemsor`"
+                             " WHERE `RNEV` = CONVERT(? USING latin2) COLLATE latin2_bin"
+                             " OR `RNEV` = CONVERT(? USING latin2) COLLATE latin2_bin ORDER BY `VEMZKOD`");
+        QSqlQuery q = readNow(data, sql, alsoNamed.isNull() ? QVariantList{name} : QVariantList{name, alsoNamed},
+                              QStringLiteral("warehouse"));
         while (q.next())
             rows.append({q.value(0).toString(), slotLetterOf(q.value(1).toString()), q.value(2).toString(),
                          q.value(3).toString(), q.value(4).toString()});
@@ -482,14 +488,29 @@ QList<WarehouseRow> warehouseRowsNamed(TDataModule2& data, const QString& name, 
     return rows;
 }
 
+// The name as the server compares it with RNEV: exactly, blanks at the end not counting.
+QStringView comparedName(const QString& name)
+{
+    QStringView v(name);
+    while (v.endsWith(u' '))
+        v.chop(1);
+    return v;
+}
+
+// The row of `slot` and `name` among `rows`; refused as `kind` when there is none.
+WarehouseRow warehouseRowOf(const QList<WarehouseRow>& rows, QChar slot, const QString& name, BookingError::Kind kind)
+{
+    for (const WarehouseRow& row : rows)
+        if (row.slot == slot && !slot.isNull() && comparedName(row.RNEV) == comparedName(name))
+            return row;
+    throw BookingError(kind, errorCaption, warehouseNotFoundText);
+}
+
 // The row of `slot` among the warehouses named `name`; refused as `kind` when there is none.
 WarehouseRow warehouseRow(TDataModule2& data, QChar slot, const QString& name, BookingError::Kind kind,
                           const QString& lookupCaption)
 {
-    for (const WarehouseRow& row : warehouseRowsNamed(data, name, kind, lookupCaption))
-        if (row.slot == slot && !slot.isNull())
-            return row;
-    throw BookingError(kind, errorCaption, warehouseNotFoundText);
+    return warehouseRowOf(warehouseRowsNamed(data, name, kind, lookupCaption), slot, name, kind);
 }
 
 } // namespace
@@ -697,8 +718,10 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
     const qint64 secondLast = lockDocumentCounter(data, std::max(sourceSlot, targetSlot));
     const qint64 sourceLast = sourceSlot < targetSlot ? firstLast : secondLast;
     const qint64 targetLast = sourceSlot < targetSlot ? secondLast : firstLast;
-    warehouseRow(data, targetSlot, targetWarehouse, BookingError::Kind::TargetWarehouseNotFound, productLookupCaption);
-    const WarehouseRow sourceRow = FindCurrentWarehouseRow(data, sourceSlot, sourceName);
+    const QList<WarehouseRow> both = warehouseRowsNamed(data, targetWarehouse, BookingError::Kind::TargetWarehouseNotFound,
+                                                        productLookupCaption, sourceName);
+    warehouseRowOf(both, targetSlot, targetWarehouse, BookingError::Kind::TargetWarehouseNotFound);
+    const WarehouseRow sourceRow = warehouseRowOf(both, sourceSlot, sourceName, BookingError::Kind::WarehouseNotFound);
     Table& product = *data.tbl_T_Termek;
     CheckStock(MovementKind::Transfer, entry.quantity, product.asFloat(source.stockColumn));
 
