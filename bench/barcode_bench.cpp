@@ -4,6 +4,7 @@
 // locked by its code as the dialog finds it.
 #include "bench/common/bare_booking.h"
 #include "bench/common/bench_workstation.h"
+#include "bench/common/round_trips.h"
 #include "bench/common/server_options.h"
 #include "data/module/data_module.h"
 #include "movements/barcode_entry.h"
@@ -74,8 +75,15 @@ struct Reading {
 //! Opens the kind's reading dialog, reads the warm-up codes, then `codes` queued at once; the
 //! milliseconds from the first key delivered to the last commit. Throws when fewer rows were
 //! booked than codes read.
-double readCodes(vem::bench::BenchWorkstation& ws, QSqlDatabase bare, const Reading& r, const QStringList& warmupCodes,
-                 const QStringList& codes)
+//! A side's time for the timed codes, with its round trips and its processor time.
+struct Side {
+    double ms = 0;
+    qint64 trips = 0;
+    qint64 cpuNs = 0;
+};
+
+Side readCodes(vem::bench::BenchWorkstation& ws, QSqlDatabase bare, vem::bench::RoundTrips& trips, const Reading& r,
+               const QStringList& warmupCodes, const QStringList& codes)
 {
     BarcodeSetupDialog* setup = vem::test::showBarcodeSetup(ws.data(), r.setupName);
     if (!setup)
@@ -109,7 +117,12 @@ double readCodes(vem::bench::BenchWorkstation& ws, QSqlDatabase bare, const Read
             lastCommit = Clock::now();
             ++commits;
         });
+    Side side;
+    const qint64 cpuBefore = vem::bench::threadCpuNs();
+    trips.now();
     feed(codes, &firstKey);
+    side.trips = trips.since();
+    side.cpuNs = vem::bench::threadCpuNs() - cpuBefore;
     QObject::disconnect(counting);
     const int booked = reading->bookings() - bookedBefore;
     reading->close();
@@ -128,25 +141,35 @@ double readCodes(vem::bench::BenchWorkstation& ws, QSqlDatabase bare, const Read
                                  .arg(rows)
                                  .arg(r.warehouseSlots[i]));
     }
-    return std::chrono::duration<double, std::milli>(lastCommit - firstKey).count();
+    side.ms = std::chrono::duration<double, std::milli>(lastCommit - firstKey).count();
+    return side;
 }
 
 //! The bare side: `book` for every code, after the warm-up codes; the milliseconds of the timed ones.
-double bareCodes(const std::function<void(const QString&)>& book, const QStringList& warmupCodes, const QStringList& codes)
+Side bareCodes(vem::bench::RoundTrips& trips, const std::function<void(const QString&)>& book,
+               const QStringList& warmupCodes, const QStringList& codes)
 {
     for (const QString& code : warmupCodes)
         book(code);
+    Side side;
+    trips.now();
+    const qint64 cpuBefore = vem::bench::threadCpuNs();
     QElapsedTimer clock;
     clock.start();
     for (const QString& code : codes)
         book(code);
-    return clock.nsecsElapsed() / 1e6;
+    side.ms = clock.nsecsElapsed() / 1e6;
+    side.cpuNs = vem::bench::threadCpuNs() - cpuBefore;
+    side.trips = trips.since();
+    return side;
 }
 
-void printFigures(const char* kind, int scans, double appMs, double sqlMs, const QString& label)
+void printFigures(const char* kind, int scans, const Side& app, const Side& sql, const QString& label)
 {
-    std::printf("barcode %s scans=%d app_ms=%.0f sql_ms=%.0f ratio=%.2f app_scans_per_s=%.0f sql_scans_per_s=%.0f%s%s\n",
+    const double appMs = app.ms, sqlMs = sql.ms;
+    std::printf("barcode %s scans=%d app_ms=%.0f sql_ms=%.0f ratio=%.2f app_scans_per_s=%.0f sql_scans_per_s=%.0f%s%s%s\n",
                 kind, scans, appMs, sqlMs, appMs / sqlMs, scans / appMs * 1000, scans / sqlMs * 1000,
+                qPrintable(vem::bench::tripFigures(scans, app.trips, app.cpuNs, sql.trips, sql.cpuNs)),
                 label.isEmpty() ? "" : " db=", qPrintable(label));
     std::fflush(stdout);
 }
@@ -207,12 +230,13 @@ int main(int argc, char** argv)
         const QString today = vem::text::todayText();
 
         vem::bench::BenchWorkstation ws(server, source);
+        vem::bench::RoundTrips trips(bare);
         if (kinds.contains(u"receipt")) {
             const Reading receipt{"receipt", QStringLiteral("Form48"), {}, {source.slot}};
-            const double appMs = readCodes(ws, bare, receipt, appWarmup, appTimed);
+            const Side app = readCodes(ws, bare, trips, receipt, appWarmup, appTimed);
             vem::bench::BareMovement hand(bare, vem::bench::Kind::Receipt, source, codeColumn);
-            const double sqlMs = bareCodes([&](const QString& code) { hand.book(code, today); }, bareWarmup, bareTimed);
-            printFigures("receipt", scans, appMs, sqlMs, label);
+            const Side sql = bareCodes(trips, [&](const QString& code) { hand.book(code, today); }, bareWarmup, bareTimed);
+            printFigures("receipt", scans, app, sql, label);
         }
         if (kinds.contains(u"transfer")) {
             const auto toTarget = [&](BarcodeSetupDialog* setup) {
@@ -222,10 +246,10 @@ int main(int argc, char** argv)
                 combo->setCurrentText(target.name);
             };
             const Reading transfer{"transfer", QStringLiteral("Form174"), toTarget, {source.slot, target.slot}};
-            const double appMs = readCodes(ws, bare, transfer, appWarmup, appTimed);
+            const Side app = readCodes(ws, bare, trips, transfer, appWarmup, appTimed);
             vem::bench::BareTransfer hand(bare, source, target, codeColumn);
-            const double sqlMs = bareCodes([&](const QString& code) { hand.book(code, today); }, bareWarmup, bareTimed);
-            printFigures("transfer", scans, appMs, sqlMs, label);
+            const Side sql = bareCodes(trips, [&](const QString& code) { hand.book(code, today); }, bareWarmup, bareTimed);
+            printFigures("transfer", scans, app, sql, label);
         }
     } catch (const vem::db::DbError& e) {
         std::fprintf(stderr, "vemsor_barcode_bench: %s (%d) in %s: %s\n", e.what(), e.number(), qPrintable(e.step()),

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "bench/common/bare_booking.h"
 #include "bench/common/bench_workstation.h"
+#include "bench/common/round_trips.h"
 #include "bench/common/server_options.h"
 #include "data/module/data_module.h"
 #include "movements/issue_entry.h"
@@ -42,12 +43,7 @@ using vem::bench::BenchError;
 using vem::bench::Kind;
 using vem::bench::Warehouse;
 
-qint64 threadCpuNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
+using vem::bench::threadCpuNs;
 
 const QStringList documentQuestions = {
     QStringLiteral("Az adatok tárolása megtörtént!     Kíván bevételezési bizonylatot nyomtatni ?"),
@@ -77,12 +73,14 @@ QStringList productNames(QSqlDatabase db, int count)
 // open at a time.
 class Desk {
 public:
-    Desk(const vem::bench::ServerOptions& server, const Warehouse& source)
-        : m_workstation(server, source, documentQuestions)
+    Desk(const vem::bench::ServerOptions& server, const Warehouse& source, vem::bench::RoundTrips& trips)
+        : m_workstation(server, source, documentQuestions), m_trips(trips)
     {
         QObject::connect(data().UniConnection1, &vem::db::Connection::unitCommitted, [this] {
             m_committedAt = m_clock.nsecsElapsed();
             m_cpuAtCommit = threadCpuNs();
+            // Read after the clocks: what this read costs is not the booking's.
+            storeTrips += m_trips.since();
         });
     }
     ~Desk()
@@ -124,6 +122,7 @@ public:
     qint64 store(const QString& product)
     {
         m_committedAt.reset();
+        m_trips.now();
         const qint64 cpuBefore = threadCpuNs();
         m_clock.start();
         m_dialog->BitBtn2Click();
@@ -139,9 +138,12 @@ public:
     qint64 cpuNs = 0;
     //! How long the last dialog opened took to show.
     double openMs = 0;
+    //! The round trips between the store buttons and the commits.
+    qint64 storeTrips = 0;
 
 private:
     vem::bench::BenchWorkstation m_workstation;
+    vem::bench::RoundTrips& m_trips;
     vem::movements::MovementEntryDialog* m_dialog = nullptr;
     QElapsedTimer m_clock;
     std::optional<qint64> m_committedAt;
@@ -189,18 +191,25 @@ qint64 bookTransfer(Desk& desk, vem::movements::TForm34* d, const QString& produ
 struct Figures {
     std::vector<qint64> app, bare;
     qint64 bareCpuNs = 0; //!< the processor time of this program on the bare side
+    qint64 appTrips = 0;  //!< round trips of the application: the product chosen, stored, and after
+    qint64 bareTrips = 0;
 };
 
 // Both sides in turn, `block` bookings at a time, each booking timed on its own: the sums answer
 // "how long", the medians are steady against the odd slow round trip of a busy machine.
-Figures alternate(int bookings, int block, const std::function<qint64(int)>& app, const std::function<void(int)>& bare)
+Figures alternate(vem::bench::RoundTrips& trips, int bookings, int block, const std::function<qint64(int)>& app,
+                  const std::function<void(int)>& bare)
 {
     Figures f;
     QElapsedTimer clock;
     for (int done = 0; done < bookings;) {
         const int n = std::min(block, bookings - done);
+        // The store windows read the counters too; their reads are not counted.
+        const qint64 appFrom = trips.now();
         for (int i = 0; i < n; ++i)
             f.app.push_back(app(done + i));
+        f.appTrips += trips.now() - appFrom;
+        const qint64 bareFrom = trips.now();
         for (int i = 0; i < n; ++i) {
             const qint64 cpuBefore = threadCpuNs();
             clock.start();
@@ -208,6 +217,7 @@ Figures alternate(int bookings, int block, const std::function<qint64(int)>& app
             f.bare.push_back(clock.nsecsElapsed());
             f.bareCpuNs += threadCpuNs() - cpuBefore;
         }
+        f.bareTrips += trips.now() - bareFrom;
         done += n;
     }
     return f;
@@ -231,10 +241,19 @@ void printFigures(const char* kind, const QString& label, const Figures& f, cons
     const double appMs = sumMs(f.app), sqlMs = sumMs(f.bare);
     const double appMedian = medianMs(f.app), sqlMedian = medianMs(f.bare);
     const int bookings = int(f.app.size());
+    // The processor time per round trip: the button-to-commit window's over its round trips,
+    // the bare transaction's over its own.
+    const double appCpuPerTrip = desk.storeTrips > 0 ? cpuNs / 1e3 / double(desk.storeTrips) : 0;
+    const double sqlCpuPerTrip = f.bareTrips > 0 ? f.bareCpuNs / 1e3 / double(f.bareTrips) : 0;
     std::printf("booking%s%s%s%s bookings=%d app_ms=%.0f sql_ms=%.0f ratio=%.2f per_booking_ms=%.3f app_median_ms=%.3f "
-                "sql_median_ms=%.3f median_ratio=%.2f app_cpu_ms=%.0f sql_cpu_ms=%.0f open_ms=%.0f%s\n",
+                "sql_median_ms=%.3f median_ratio=%.2f app_cpu_ms=%.0f sql_cpu_ms=%.0f app_round_trips=%.1f "
+                "app_store_round_trips=%.1f sql_round_trips=%.1f app_cpu_per_trip_us=%.1f sql_cpu_per_trip_us=%.1f "
+                "cpu_per_trip_ratio=%.2f open_ms=%.0f%s\n",
                 *kind ? " " : "", kind, label.isEmpty() ? "" : " ", qPrintable(label), bookings, appMs, sqlMs, appMs / sqlMs,
-                appMs / bookings, appMedian, sqlMedian, appMedian / sqlMedian, cpuNs / 1e6, f.bareCpuNs / 1e6, desk.openMs, qPrintable(extra));
+                appMs / bookings, appMedian, sqlMedian, appMedian / sqlMedian, cpuNs / 1e6, f.bareCpuNs / 1e6,
+                double(f.appTrips) / bookings, double(desk.storeTrips) / bookings, double(f.bareTrips) / bookings,
+                appCpuPerTrip, sqlCpuPerTrip, sqlCpuPerTrip > 0 ? appCpuPerTrip / sqlCpuPerTrip : 0, desk.openMs,
+                qPrintable(extra));
     std::fflush(stdout);
 }
 
@@ -295,7 +314,8 @@ int main(int argc, char** argv)
         const auto product = [&](int i) { return products[i % products.size()]; };
         const auto handProduct = [&](int i) { return handProducts[i % handProducts.size()]; };
 
-        Desk desk(server, source);
+        vem::bench::RoundTrips trips(bare);
+        Desk desk(server, source, trips);
         // Untimed: both sides warm up.
         const auto measure = [&](const std::function<qint64(int)>& app, const std::function<void(int)>& hand) {
             for (int i = 0; i < 5; ++i)
@@ -303,7 +323,8 @@ int main(int argc, char** argv)
             for (int i = 0; i < 5; ++i)
                 hand(i);
             desk.cpuNs = 0;
-            return alternate(bookings, block, app, hand);
+            desk.storeTrips = 0;
+            return alternate(trips, bookings, block, app, hand);
         };
         if (kinds.contains(u"receipt")) {
             auto* d = desk.open<vem::movements::TForm30>();

@@ -8,6 +8,7 @@
 // BookReceipt/BookIssue where the database has too few.
 #include "bench/common/bare_booking.h"
 #include "bench/common/bench_workstation.h"
+#include "bench/common/round_trips.h"
 #include "bench/common/server_options.h"
 #include "data/booking/booking.h"
 #include "data/module/data_module.h"
@@ -90,11 +91,15 @@ const QString printQuestion = QStringLiteral("Az adatok tárolása megtörtént!
 // opens are shown and stored at once, as the user would press "Tárol" on them.
 class Desk {
 public:
-    Desk(const vem::bench::ServerOptions& server, const Warehouse& current)
-        : m_workstation(server, current, {printQuestion})
+    Desk(const vem::bench::ServerOptions& server, const Warehouse& current, vem::bench::RoundTrips& counter)
+        : m_workstation(server, current, {printQuestion}), m_trips(counter)
     {
-        QObject::connect(data().UniConnection1, &vem::db::Connection::unitCommitted,
-                         [this] { m_committedAt = m_clock.nsecsElapsed(); });
+        QObject::connect(data().UniConnection1, &vem::db::Connection::unitCommitted, [this] {
+            m_committedAt = m_clock.nsecsElapsed();
+            m_cpuAtCommit = vem::bench::threadCpuNs();
+            // Read after the clocks: what this read costs is not the reversal's.
+            m_tripsAtCommit = m_trips.since();
+        });
         vem::ui::setModalRunner([this](QDialog* dialog) {
             dialog->setResult(0);
             dialog->show(); // its show handler runs here
@@ -116,11 +121,15 @@ public:
         vem::ui::setModalRunner({});
     }
     vem::data::TDataModule2& data() { return m_workstation.data(); }
+    //! Of the last reversal timed: the round trips from the product's choice to the commit, those
+    //! from the double click (or the call) to the commit, and the processor time of the latter.
+    qint64 trips = 0, timedTrips = 0, timedCpuNs = 0;
 
     //! The product chosen in the selector (its row held, its rows listed) and the row of `item`
     //! made current in the list; then the double click, timed to the commit.
     qint64 throughDialogs(const Target& t)
     {
+        m_trips.now();
         choose(t.product);
         vem::db::Table& rows = *data().movementTable(data().workstation().currentSlot());
         if (!rows.locate(u"TTSZ", double(t.item)))
@@ -131,6 +140,7 @@ public:
     //! `reversal` called on the product held as the selector hands it over, timed to the commit.
     qint64 throughFunction(const Target& t, const std::function<void()>& reversal)
     {
+        m_trips.now();
         choose(t.product);
         return timed(t.product, reversal);
     }
@@ -151,8 +161,14 @@ private:
     qint64 timed(const QString& product, const std::function<void()>& reversal)
     {
         m_committedAt.reset();
+        const qint64 chooseTrips = m_trips.since();
+        m_tripsAtCommit = 0;
+        const qint64 cpuBefore = vem::bench::threadCpuNs();
         m_clock.start();
         reversal();
+        timedTrips = m_tripsAtCommit;
+        trips = chooseTrips + timedTrips;
+        timedCpuNs = m_cpuAtCommit - cpuBefore;
         if (!m_workstation.unexpected().isEmpty())
             throw BenchError(QStringLiteral("unexpected message: %1").arg(m_workstation.unexpected()));
         if (!m_unexpectedDialog.isEmpty())
@@ -163,9 +179,11 @@ private:
     }
 
     vem::bench::BenchWorkstation m_workstation;
+    vem::bench::RoundTrips& m_trips;
     vem::reversal::TForm36* m_selector = nullptr;
     QElapsedTimer m_clock;
     std::optional<qint64> m_committedAt;
+    qint64 m_cpuAtCommit = 0, m_tripsAtCommit = 0;
     QString m_unexpectedDialog;
 };
 
@@ -360,6 +378,9 @@ private:
 
 struct Figures {
     std::vector<qint64> app, bare;
+    //! The app's round trips from the product's choice to the commit; those from the double
+    //! click (or call) to the commit with their processor time; the bare side's and its time.
+    qint64 appTrips = 0, appTimedTrips = 0, appCpuNs = 0, bareTrips = 0, bareCpuNs = 0;
 };
 
 double sumMs(const std::vector<qint64>& v)
@@ -374,7 +395,8 @@ double medianMs(std::vector<qint64> v)
 }
 
 // Both sides in turn, `block` reversals at a time, so that neither gets a warmer server.
-Figures alternate(int count, int block, const std::function<qint64(int)>& app, const std::function<void(int)>& bare)
+Figures alternate(vem::bench::RoundTrips& trips, int count, int block, const std::function<qint64(int)>& app,
+                  const std::function<void(int)>& bare)
 {
     Figures f;
     QElapsedTimer clock;
@@ -382,11 +404,15 @@ Figures alternate(int count, int block, const std::function<qint64(int)>& app, c
         const int n = std::min(block, count - done);
         for (int i = 0; i < n; ++i)
             f.app.push_back(app(done + i));
+        trips.now();
         for (int i = 0; i < n; ++i) {
+            const qint64 cpuBefore = vem::bench::threadCpuNs();
             clock.start();
             bare(done + i);
             f.bare.push_back(clock.nsecsElapsed());
+            f.bareCpuNs += vem::bench::threadCpuNs() - cpuBefore;
         }
+        f.bareTrips += trips.since();
         done += n;
     }
     return f;
@@ -396,10 +422,13 @@ void printFigures(const char* kind, const QString& label, const Figures& f)
 {
     const double appMs = sumMs(f.app), sqlMs = sumMs(f.bare);
     const double appMedian = medianMs(f.app), sqlMedian = medianMs(f.bare);
+    const int n = int(f.app.size());
     std::printf("reversal_%s%s%s reversals=%d app_ms=%.0f sql_ms=%.0f ratio=%.2f app_median_ms=%.3f sql_median_ms=%.3f "
-                "median_ratio=%.2f\n",
-                kind, label.isEmpty() ? "" : " ", qPrintable(label), int(f.app.size()), appMs, sqlMs, appMs / sqlMs, appMedian,
-                sqlMedian, appMedian / sqlMedian);
+                "median_ratio=%.2f%s app_timed_round_trips=%.1f\n",
+                kind, label.isEmpty() ? "" : " ", qPrintable(label), n, appMs, sqlMs, appMs / sqlMs, appMedian,
+                sqlMedian, appMedian / sqlMedian,
+                qPrintable(vem::bench::tripFigures(n, f.appTrips, f.appCpuNs, f.bareTrips, f.bareCpuNs)),
+                n > 0 ? double(f.appTimedTrips) / n : 0.0);
     std::fflush(stdout);
 }
 
@@ -444,7 +473,8 @@ int main(int argc, char** argv)
                                           .arg(target.slot));
         const QString today = vem::text::todayText();
 
-        Desk desk(server, source);
+        vem::bench::RoundTrips trips(bare);
+        Desk desk(server, source, trips);
         vem::data::TDataModule2& data = desk.data();
         // The rows to reverse: seeded receipts and issues, as many more booked as are missing,
         // and transfers booked now.
@@ -483,17 +513,30 @@ int main(int argc, char** argv)
                 hand(rows[3 * i + 1]);
                 desk.throughFunction(rows[3 * i + 2], [&] { function(rows[3 * i + 2]); });
             }
-            std::vector<qint64> functions;
-            const Figures f = alternate(
-                count, block,
+            Figures functions, dialogs;
+            Figures f = alternate(
+                trips, count, block,
                 [&](int i) {
                     const Target& t = rows[3 * (warmups + i) + 2];
-                    functions.push_back(desk.throughFunction(t, [&] { function(t); }));
-                    return desk.throughDialogs(rows[3 * (warmups + i)]);
+                    functions.app.push_back(desk.throughFunction(t, [&] { function(t); }));
+                    functions.appTrips += desk.trips;
+                    functions.appTimedTrips += desk.timedTrips;
+                    functions.appCpuNs += desk.timedCpuNs;
+                    const qint64 ns = desk.throughDialogs(rows[3 * (warmups + i)]);
+                    dialogs.appTrips += desk.trips;
+                    dialogs.appTimedTrips += desk.timedTrips;
+                    dialogs.appCpuNs += desk.timedCpuNs;
+                    return ns;
                 },
                 [&](int i) { hand(rows[3 * (warmups + i) + 1]); });
+            f.appTrips = dialogs.appTrips;
+            f.appTimedTrips = dialogs.appTimedTrips;
+            f.appCpuNs = dialogs.appCpuNs;
             printFigures(kind, label, f);
-            printFigures((kind + QStringLiteral("_function")).toUtf8().constData(), label, {functions, f.bare});
+            functions.bare = f.bare;
+            functions.bareTrips = f.bareTrips;
+            functions.bareCpuNs = f.bareCpuNs;
+            printFigures((kind + QStringLiteral("_function")).toUtf8().constData(), label, functions);
         };
         {
             BareReversal hand(bare, true, source);

@@ -47,6 +47,12 @@
 # pressed, the print question answered "Nem"), beside the bare transaction that locks and reads
 # the same rows by index and writes the same rows; the _function lines time the reversal
 # functions called in the state the selector hands over; large_vs_small compares the medians.
+# The booking, barcode and reversal lines also give app_round_trips and sql_round_trips, the
+# commands the server answered per booking, code or reversal (statements, prepares and the
+# statement resets Qt's driver sends before each prepared execution; the server serves no one
+# else), and app_cpu_per_trip_us and sql_cpu_per_trip_us, this program's processor time per round
+# trip, with cpu_per_trip_ratio; app_store_round_trips (booking) counts from the store button to
+# the commit, app_timed_round_trips (reversal) from the double click or call to the commit.
 # Each database's run starts once the server has written out the pages left dirty before it.
 # The movementviews benchmark drives the movement lists on the seeded database and on one a tenth
 # its size with the same rows per product (1,000 products, 200 pictures, 10,000 movement rows in

@@ -365,10 +365,10 @@ TransferReversalResult reverseTransfer(TDataModule2& data, QChar slot, const QSt
     r.target.newItem = vem::data::NextItemNumber(data, r.target.slot);
     r.documentNumber = ReversalDocumentNumber(r.source.reversedItem, r.target.reversedItem, r.source.newItem, r.target.newItem);
 
-    product.setValue(sourceTables.itemNumberColumn, double(r.source.newItem));
-    product.setValue(targetTables.itemNumberColumn, double(r.target.newItem));
-    product.setValue(sourceTables.stockColumn, r.source.stockAfter);
-    product.setValue(targetTables.stockColumn, r.target.stockAfter);
+    product.setValues({{sourceTables.itemNumberColumn, double(r.source.newItem)},
+                       {targetTables.itemNumberColumn, double(r.target.newItem)},
+                       {sourceTables.stockColumn, r.source.stockAfter},
+                       {targetTables.stockColumn, r.target.stockAfter}});
     r.product = vem::data::postedProduct(product).texts;
     product.post();
     for (Table* reversed : {&chosenTable, &partnerTable}) {

@@ -464,13 +464,19 @@ namespace {
 // connection where a dialog only shows what it found. A database error is refused as `kind` with
 // `lookupCaption`, as a lookup that found nothing.
 QList<WarehouseRow> warehouseRowsNamed(TDataModule2& data, const QString& name, BookingError::Kind kind,
-                                       const QString& lookupCaption)
+                                       const QString& lookupCaption, const QString& alsoNamed = {})
 {
     QList<WarehouseRow> rows;
     try {
-        const QString sql = QStringLiteral("SELECT `RNEV`, `VEMZKOD`, `BBIZETAG`, `KBIZETAG`, `RKBIZETAG` FROM `Vemsor`"
-                                           " WHERE `RNEV` = CONVERT(? USING latin2) COLLATE latin2_bin ORDER BY `VEMZKOD`");
-        QSqlQuery q = readNow(data, sql, {name}, QStringLiteral("warehouse"));
+        // Two warehouses of a transfer in one read: its rows by name as one name's rows are.
+        const QString sql = alsoNamed.isNull()
+            ? QStringLiteral("SELECT `RNEV`, `VEMZKOD`, `BBIZETAG`, `KBIZETAG`, `RKBIZETAG` FROM `Vemsor`"
+                             " WHERE `RNEV` = CONVERT(? USING latin2) COLLATE latin2_bin ORDER BY `VEMZKOD`")
+            : QStringLiteral("SELECT `RNEV`, `VEMZKOD`, `BBIZETAG`, `KBIZETAG`, `RKBIZETAG` FROM `Vemsor`"
+                             " WHERE `RNEV` = CONVERT(? USING latin2) COLLATE latin2_bin"
+                             " OR `RNEV` = CONVERT(? USING latin2) COLLATE latin2_bin ORDER BY `VEMZKOD`");
+        QSqlQuery q = readNow(data, sql, alsoNamed.isNull() ? QVariantList{name} : QVariantList{name, alsoNamed},
+                              QStringLiteral("warehouse"));
         while (q.next())
             rows.append({q.value(0).toString(), slotLetterOf(q.value(1).toString()), q.value(2).toString(),
                          q.value(3).toString(), q.value(4).toString()});
@@ -482,14 +488,29 @@ QList<WarehouseRow> warehouseRowsNamed(TDataModule2& data, const QString& name, 
     return rows;
 }
 
+// The name as the server compares it with RNEV: exactly, blanks at the end not counting.
+QStringView comparedName(const QString& name)
+{
+    QStringView v(name);
+    while (v.endsWith(u' '))
+        v.chop(1);
+    return v;
+}
+
+// The row of `slot` and `name` among `rows`; refused as `kind` when there is none.
+WarehouseRow warehouseRowOf(const QList<WarehouseRow>& rows, QChar slot, const QString& name, BookingError::Kind kind)
+{
+    for (const WarehouseRow& row : rows)
+        if (row.slot == slot && !slot.isNull() && comparedName(row.RNEV) == comparedName(name))
+            return row;
+    throw BookingError(kind, errorCaption, warehouseNotFoundText);
+}
+
 // The row of `slot` among the warehouses named `name`; refused as `kind` when there is none.
 WarehouseRow warehouseRow(TDataModule2& data, QChar slot, const QString& name, BookingError::Kind kind,
                           const QString& lookupCaption)
 {
-    for (const WarehouseRow& row : warehouseRowsNamed(data, name, kind, lookupCaption))
-        if (row.slot == slot && !slot.isNull())
-            return row;
-    throw BookingError(kind, errorCaption, warehouseNotFoundText);
+    return warehouseRowOf(warehouseRowsNamed(data, name, kind, lookupCaption), slot, name, kind);
 }
 
 } // namespace
@@ -523,9 +544,11 @@ QString NextDocumentNumber(TDataModule2& data, const WarehouseRow& warehouse, Mo
 PostedProduct postedProduct(const Table& product)
 {
     PostedProduct p;
-    for (const vem::db::Column& c : product.columns())
-        if (c.type != vem::db::ColumnType::Blob)
-            p.texts.insert(c.name, product.asString(c.name));
+    const QList<vem::db::Column>& columns = product.columns();
+    p.texts.reserve(columns.size());
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].type != vem::db::ColumnType::Blob)
+            p.texts.insert(columns[c].name, product.columnText(c));
     p.AKTK = product.asFloat(u"AKTK");
     return p;
 }
@@ -536,9 +559,9 @@ double UpdateProductStock(TDataModule2& data, QChar slot, double stockChange, do
     const WarehouseSlotTables tables = slotTables(slot);
     Table& product = *data.tbl_T_Termek;
     const double before = product.asFloat(tables.stockColumn);
-    product.setValue(u"AKTK", product.asFloat(u"AKTK") + totalChange);
-    product.setValue(tables.itemNumberColumn, double(itemNumber));
-    product.setValue(tables.stockColumn, before + stockChange);
+    product.setValues({{u"AKTK", product.asFloat(u"AKTK") + totalChange},
+                       {tables.itemNumberColumn, double(itemNumber)},
+                       {tables.stockColumn, before + stockChange}});
     if (posted)
         *posted = postedProduct(product);
     product.post();
@@ -556,30 +579,30 @@ void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row, q
     unit.exec(QStringLiteral("UPDATE `Config` SET `C` = ? WHERE `A` = ? LIMIT 1"), {double(last + 1), counter},
               QStringLiteral("counter"));
     movements.insert();
-    movements.setValue(u"CRNEV", row.CRNEV);
-    movements.setValue(u"MEGN", row.MEGN);
-    movements.setValue(u"SZALL", row.SZALL);
-    movements.setValue(u"DAT", row.DAT);
-    movements.setValue(u"KESZLE", row.KESZLE);
-    movements.setValue(u"TTSZ", double(row.TTSZ));
-    movements.setValue(u"BIZ", row.BIZ);
-    movements.setValue(u"BEVET", row.BEVET);
-    movements.setValue(u"KIVET", row.KIVET);
-    movements.setValue(u"AR", row.AR);
-    movements.setValue(u"EGYSAR", row.EGYSAR);
-    movements.setValue(u"KESZL", row.KESZL);
-    movements.setValue(u"BEVBIZ", row.BEVBIZ);
-    movements.setValue(u"KIVBIZ", row.KIVBIZ);
-    movements.setValue(u"RKBIZ", row.RKBIZ);
-    movements.setValue(u"BIZNYOMT", row.BIZNYOMT);
-    movements.setValue(u"MEGJ", row.MEGJ);
-    movements.setValue(u"STORNO", row.STORNO);
-    movements.setValue(u"STORNOT", row.STORNOT);
-    movements.setValue(u"NTMP", row.NTMP);
-    movements.setValue(u"CTMP", row.CTMP);
-    movements.setValue(u"EA", row.EA);
-    movements.setValue(u"EB", row.EB);
-    movements.setValue(u"EC", row.EC);
+    movements.setValues({{u"CRNEV", row.CRNEV},
+                         {u"MEGN", row.MEGN},
+                         {u"SZALL", row.SZALL},
+                         {u"DAT", row.DAT},
+                         {u"KESZLE", row.KESZLE},
+                         {u"TTSZ", double(row.TTSZ)},
+                         {u"BIZ", row.BIZ},
+                         {u"BEVET", row.BEVET},
+                         {u"KIVET", row.KIVET},
+                         {u"AR", row.AR},
+                         {u"EGYSAR", row.EGYSAR},
+                         {u"KESZL", row.KESZL},
+                         {u"BEVBIZ", row.BEVBIZ},
+                         {u"KIVBIZ", row.KIVBIZ},
+                         {u"RKBIZ", row.RKBIZ},
+                         {u"BIZNYOMT", row.BIZNYOMT},
+                         {u"MEGJ", row.MEGJ},
+                         {u"STORNO", row.STORNO},
+                         {u"STORNOT", row.STORNOT},
+                         {u"NTMP", row.NTMP},
+                         {u"CTMP", row.CTMP},
+                         {u"EA", row.EA},
+                         {u"EB", row.EB},
+                         {u"EC", row.EC}});
     movements.post();
 }
 
@@ -695,8 +718,10 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
     const qint64 secondLast = lockDocumentCounter(data, std::max(sourceSlot, targetSlot));
     const qint64 sourceLast = sourceSlot < targetSlot ? firstLast : secondLast;
     const qint64 targetLast = sourceSlot < targetSlot ? secondLast : firstLast;
-    warehouseRow(data, targetSlot, targetWarehouse, BookingError::Kind::TargetWarehouseNotFound, productLookupCaption);
-    const WarehouseRow sourceRow = FindCurrentWarehouseRow(data, sourceSlot, sourceName);
+    const QList<WarehouseRow> both = warehouseRowsNamed(data, targetWarehouse, BookingError::Kind::TargetWarehouseNotFound,
+                                                        productLookupCaption, sourceName);
+    warehouseRowOf(both, targetSlot, targetWarehouse, BookingError::Kind::TargetWarehouseNotFound);
+    const WarehouseRow sourceRow = warehouseRowOf(both, sourceSlot, sourceName, BookingError::Kind::WarehouseNotFound);
     Table& product = *data.tbl_T_Termek;
     CheckStock(MovementKind::Transfer, entry.quantity, product.asFloat(source.stockColumn));
 
@@ -711,10 +736,10 @@ TransferResult BookTransfer(TDataModule2& data, QChar sourceSlot, const QString&
     result.target.stockBefore = product.asFloat(target.stockColumn);
     result.source.stockAfter = stockAfterMovement(result.source.stockBefore, -entry.quantity);
     result.target.stockAfter = stockAfterMovement(result.target.stockBefore, entry.quantity);
-    product.setValue(source.itemNumberColumn, double(result.source.itemNumber));
-    product.setValue(target.itemNumberColumn, double(result.target.itemNumber));
-    product.setValue(source.stockColumn, result.source.stockAfter);
-    product.setValue(target.stockColumn, result.target.stockAfter);
+    product.setValues({{source.itemNumberColumn, double(result.source.itemNumber)},
+                       {target.itemNumberColumn, double(result.target.itemNumber)},
+                       {source.stockColumn, result.source.stockAfter},
+                       {target.stockColumn, result.target.stockAfter}});
     const PostedProduct posted = postedProduct(product);
     product.post();
     result.source.product = result.target.product = posted.texts;

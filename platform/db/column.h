@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
+#include <vector>
 
 namespace vem::db {
 
@@ -29,6 +30,18 @@ struct Column {
 //! The column of `name` in `columns` (names compare without regard to letter case, as the
 //! server's do), or nullopt.
 std::optional<int> findColumn(const QList<Column>& columns, QStringView name);
+
+//! The columns of a table looked up by name as findColumn finds them, in constant time: a
+//! table object looks its fields up by name at every read and write of a value.
+class ColumnNames {
+public:
+    void reset(const QList<Column>& columns);
+    std::optional<int> find(QStringView name) const;
+
+private:
+    QList<Column> m_columns;
+    std::vector<int> m_slots; // open addressing by the name's case-folded hash; -1 free
+};
 
 //! Read access to the values of one row, by column index. Only the accessor matching the
 //! column's type is meaningful; a NULL value reads as 0, "" or false.

@@ -154,8 +154,10 @@ QSqlDatabase Connection::addConnection(const QString& name)
     db.setUserName(m_settings.user);
     db.setPassword(m_settings.password);
     db.setDatabaseName(m_settings.database);
-    // The driver's own reconnect would drop the session settings; we reconnect ourselves.
-    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_RECONNECT=0"));
+    // The driver's own reconnect would drop the session settings; we reconnect ourselves. An
+    // UPDATE reports the rows it found, also those it left as they were: a table object tells a
+    // write held back by its guard (no row) from one that changed nothing.
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_RECONNECT=0;CLIENT_FOUND_ROWS"));
     return db;
 }
 

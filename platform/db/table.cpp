@@ -10,6 +10,7 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <cmath>
 
 namespace vem::db {
 
@@ -45,9 +46,17 @@ void Table::setKeyFields(const QString& names)
 {
     m_keyFieldNames = splitNames(names);
     m_keyColumns.clear();
-    if (isOpen())
-        for (const QString& n : std::as_const(m_keyFieldNames))
-            m_keyColumns.push_back(requireColumn(n));
+    m_valueColumns.clear();
+    m_repeatingKeys.clear();
+    if (!isOpen())
+        return;
+    for (const QString& n : std::as_const(m_keyFieldNames))
+        m_keyColumns.push_back(requireColumn(n));
+    // A row named by every value: the key columns first, so that they pick the index.
+    m_valueColumns = m_keyColumns;
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].type != ColumnType::Blob && std::find(m_keyColumns.begin(), m_keyColumns.end(), c) == m_keyColumns.end())
+            m_valueColumns.push_back(c);
 }
 
 void Table::setIndexFieldNames(const QString& names)
@@ -80,6 +89,8 @@ void Table::open()
     if (isOpen())
         return;
     m_columns = m_connection.tableColumns(m_tableName);
+    m_columnNames.reset(m_columns);
+    m_statements.clear();
     m_selectList = buildSelectList();
     m_collations.assign(size_t(m_columns.size()), nullptr);
     m_state = TableState::Browse;
@@ -180,10 +191,9 @@ bool Table::readCondition(QString& where, QVariantList& binds) const
         }
         // The master's values compared as the link compares them: texts exactly, so that the
         // detail's index serves the read.
-        const Identity id = identityOfColumns(columns, values);
-        if (!id.where.isEmpty()) {
-            parts << id.where;
-            binds << id.binds;
+        if (!columns.empty()) {
+            parts << whereText(columns, values);
+            bindWhere(binds, columns, values);
         }
     }
     where = parts.join(QStringLiteral(" AND "));
@@ -741,7 +751,7 @@ int Table::recNo() const
 
 int Table::requireColumn(QStringView field) const
 {
-    const auto c = findColumn(m_columns, field);
+    const auto c = m_columnNames.find(field);
     if (!c)
         throw UsageError(QStringLiteral("%1: Field '%2' not found").arg(m_tableName, field.toString()));
     return *c;
@@ -749,14 +759,18 @@ int Table::requireColumn(QStringView field) const
 
 QVariant Table::value(QStringView field) const
 {
-    const int c = requireColumn(field);
+    return valueOf(requireColumn(field));
+}
+
+QVariant Table::valueOf(int c) const
+{
     if (m_state == TableState::Edit || m_state == TableState::Insert) {
         if (m_columns[c].type == ColumnType::Blob && !m_modified.testBit(c))
-            return m_state == TableState::Edit ? QVariant(blob(field)) : QVariant();
+            return m_state == TableState::Edit ? QVariant(blob(m_columns[c].name)) : QVariant();
         return m_buffer[c];
     }
     if (m_columns[c].type == ColumnType::Blob)
-        return isNull(field) ? QVariant() : QVariant(blob(field));
+        return isNull(m_columns[c].name) ? QVariant() : QVariant(blob(m_columns[c].name));
     const int row = currentRow();
     return row < 0 ? QVariant() : m_store.value(row, c);
 }
@@ -767,7 +781,14 @@ QString textOf(const Column& column, const QVariant& v)
     if (!v.isValid() || v.isNull())
         return {};
     switch (column.type) {
-    case ColumnType::Float: return vem::text::formatNumber(v.toDouble());
+    case ColumnType::Float: {
+        // Most stored amounts are whole: their text is their digits (what formatNumber gives
+        // below 15 digits), without its general path.
+        const double d = v.toDouble();
+        if (d == std::trunc(d) && std::fabs(d) < 1e15)
+            return QString::number(qint64(d));
+        return vem::text::formatNumber(d);
+    }
     case ColumnType::Int: return QString::number(v.toLongLong());
     case ColumnType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case ColumnType::Blob: return QString::fromLatin1(v.toByteArray());
@@ -791,12 +812,18 @@ double numberOf(const Column& column, const QVariant& v)
 
 QString Table::asString(QStringView field) const
 {
-    return textOf(m_columns[requireColumn(field)], value(field));
+    return columnText(requireColumn(field));
+}
+
+QString Table::columnText(int column) const
+{
+    return textOf(m_columns[column], valueOf(column));
 }
 
 double Table::asFloat(QStringView field) const
 {
-    return numberOf(m_columns[requireColumn(field)], value(field));
+    const int c = requireColumn(field);
+    return numberOf(m_columns[c], valueOf(c));
 }
 
 qint64 Table::asInteger(QStringView field) const

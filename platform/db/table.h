@@ -13,6 +13,7 @@
 
 #include <QBitArray>
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariantMap>
 #include <QObject>
@@ -79,7 +80,7 @@ public:
     bool rowsRead() const { return m_loaded; }
 
     const QList<Column>& columns() const { return m_columns; }
-    std::optional<int> columnIndex(QStringView name) const { return findColumn(m_columns, name); }
+    std::optional<int> columnIndex(QStringView name) const { return m_columnNames.find(name); }
 
     // ---- cursor ----
     void first();
@@ -106,6 +107,8 @@ public:
     QVariant value(QStringView field) const;
     //! Numbers in the general number text, flags "True"/"False", NULL as "".
     QString asString(QStringView field) const;
+    //! asString of the column of that index (columns()).
+    QString columnText(int column) const;
     //! NULL reads 0.
     double asFloat(QStringView field) const;
     //! FLOAT rounded half to even; NULL reads 0.
@@ -123,6 +126,9 @@ public:
     //! throws ValueError naming the column; nothing is sent.
     void setValue(QStringView field, const QVariant& value);
     void setNull(QStringView field) { setValue(field, QVariant()); }
+    //! Sets several values in the edit buffer as setValue does, in order, and tells the bound
+    //! controls once (a value refused leaves those before it set, and the controls told).
+    void setValues(std::initializer_list<std::pair<QStringView, QVariant>> values);
     void setBlob(QStringView field, const QByteArray& bytes);
     bool isModified() const;
 
@@ -292,6 +298,7 @@ private:
     bool rowInView(int row) const;
     int currentRow() const;
     int requireColumn(QStringView field) const;
+    QVariant valueOf(int column) const;
     void checkBrowseMode();
     void setCurrent(int index, bool notify = true);
     void notifyView();
@@ -319,19 +326,44 @@ private:
     QVariant readColumn(const QSqlQuery& q, int selectIndex, int column) const;
     void storeFromQuery(RowStore& store, int row, const QSqlQuery& q) const;
     QVariant checkedValue(int column, const QVariant& value) const;
-    struct Identity {
-        QString where;
-        QVariantList binds;
-    };
-    Identity identityOf(const QVector<QVariant>& values, bool keysOnly) const;
-    Identity identityOfColumns(const std::vector<int>& columns, const QVector<QVariant>& values) const;
+    //! The text of a statement of `shape` (see shapeOf), built by `build` the first time.
+    const QString& statement(const QByteArray& shape, const std::function<QString()>& build) const;
+    //! What a statement's text depends on: its kind, the columns it names a row by with
+    //! whether each value is NULL there, and `more` (the columns written, a picture's column).
+    QByteArray shapeOf(char kind, const std::vector<int>& columns, const QVector<QVariant>& values,
+                       const std::vector<int>& more = {}) const;
+    //! "`A` = ? AND `B` IS NULL …" for `columns` as `values` hold them; `alias` prefixes each name.
+    QString whereText(const std::vector<int>& columns, const QVector<QVariant>& values, QStringView alias = {}) const;
+    //! The values of `columns` that whereText binds, appended to `binds`.
+    void bindWhere(QVariantList& binds, const std::vector<int>& columns, const QVector<QVariant>& values) const;
+    //! whereText, and that no other row holds those values (the rows committed now, and this
+    //! transaction's own).
+    QString onlyRowText(const std::vector<int>& columns, const QVector<QVariant>& values) const;
+    //! Every column but the pictures: what names a row by all it holds.
+    const std::vector<int>& valueColumns() const { return m_valueColumns; }
     std::vector<int> columnsOf(const QString& names) const;
+    //! keyLookup's statement, with LIMIT `limit` unless it is negative.
+    std::pair<QString, QVariantList> lookupStatement(const QString& fields, const QVariantList& values, int limit) const;
     QVector<QVariant> rowValues(int row) const;
     QVector<QVariant> readRow(const QSqlQuery& q) const;
+    //! Runs a one-row statement of the select list and reads its row.
+    std::optional<QVector<QVariant>> readOne(PooledConnection& on, const QString& sql, const QVariantList& binds);
+    //! Locks the row holding `values` in every column (SKIP LOCKED, then a plain read to tell a
+    //! row held elsewhere, DbError 1205, from none).
     std::optional<QVector<QVariant>> lockByValues(PooledConnection& lock, const QVector<QVariant>& values);
-    std::optional<QVector<QVariant>> lockWhere(PooledConnection& lock, const Identity& id, const QString& order);
-    //! Locks the first row `id` finds; nullopt when there is none; DbError 1205 when it is held.
-    std::optional<QVector<QVariant>> lockFirstByKey(PooledConnection& lock, const Identity& id);
+    //! How a locking read by `columns` alone went: the only row holding their values, locked;
+    //! none, because no row or several hold them; or refused, a row of theirs being held elsewhere.
+    enum class UniqueLock { Locked, NotUnique, Refused };
+    UniqueLock lockOnlyRow(PooledConnection& lock, const std::vector<int>& columns, const QVector<QVariant>& values,
+                           QVector<QVariant>& locked);
+    //! Whether `columns` holding `values` were found shared by several rows (kept for a while, so
+    //! that a table whose rows share keys goes to its values at once).
+    bool knownToRepeat(const std::vector<int>& columns, const QVector<QVariant>& values) const;
+    void noteRepeats(const std::vector<int>& columns, const QVector<QVariant>& values);
+    //! Locks the first row `columns` of `values` find; nullopt when there is none; DbError 1205
+    //! when it is held.
+    std::optional<QVector<QVariant>> lockFirstByKey(PooledConnection& lock, const std::vector<int>& columns,
+                                                    const QVector<QVariant>& values);
     //! editByKey and editByValues once the row is known by `columns` of `keyValues`: locks it
     //! with `lockRowOn` (in the unit in progress or a transaction of its own) and edits it.
     bool editLocked(const std::vector<int>& columns, const QVector<QVariant>& keyValues,
@@ -342,6 +374,9 @@ private:
     //! findStoredRow among the rows of m_order in `stretch`.
     int findStoredRowIn(std::pair<size_t, size_t> stretch, const std::vector<int>& columns, const QVector<QVariant>& values,
                         const QVector<QVariant>& whole) const;
+    //! Writes (UPDATE with `sets` bound first) or deletes the locked row by its identity; gives
+    //! the rows written.
+    int writeLockedRow(PooledConnection& on, bool remove, const std::vector<int>& sets, const QVariantList& setBinds);
     void lockRow(PooledConnection& lock, const QVector<QVariant>& values, int row, bool keepBuffer);
     void resyncAfterRetry();
     void refuseOwnLockInsideUnit() const;
@@ -365,6 +400,10 @@ private:
     QString m_indexFieldNames;
     QList<Column> m_columns;
     QString m_selectList;
+    ColumnNames m_columnNames;
+    std::vector<int> m_valueColumns;
+    mutable QHash<QByteArray, QString> m_statements;
+    QSet<QString> m_repeatingKeys;
     std::vector<int> m_keyColumns;
     std::vector<int> m_indexColumns;
 
@@ -394,6 +433,9 @@ private:
     QVector<QVariant> m_buffer;
     QBitArray m_modified;
     QVector<QVariant> m_lockedValues; // the row's values as read under the lock
+    // The columns that named the locked row alone when it was locked: a write names it by them
+    // while no other row shares their values. Empty: by every value it was locked with.
+    std::vector<int> m_identityColumns;
     std::unique_ptr<PooledConnection> m_lock;
     UnitOfWork* m_unit = nullptr;
     int m_inErrorHook = 0;

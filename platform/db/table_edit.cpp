@@ -95,39 +95,77 @@ QVector<QVariant> Table::rowValues(int row) const
 }
 
 // ---- row identity ----
+//
+// No table has a primary key and key values repeat, so a row is named by what tells it from
+// every other row. A row this transaction holds locked cannot change under it: what can change
+// is the other rows. So a locking read first tries the key alone, guarded by "no other row holds
+// this key" (the rows committed now and this transaction's own); found so, the writes name the
+// row by its key under the same guard, which also keeps out a row of that key stored by another
+// connection since the lock (the guard then fails, and the write names the row by every value
+// it was locked with). Where the key is shared, the lock and the writes name the row by every
+// value, as before: the key columns pick the index, the values the row, LIMIT 1.
 
-Table::Identity Table::identityOf(const QVector<QVariant>& values, bool keysOnly) const
+const QString& Table::statement(const QByteArray& shape, const std::function<QString()>& build) const
 {
-    // The key columns first: they pick the index; the other values pick the row among rows that
-    // share a key (two settlements of one post code, rows of one work-table run).
-    std::vector<int> columns(m_keyColumns.begin(), m_keyColumns.end());
-    if (!keysOnly || columns.empty())
-        for (int c = 0; c < m_columns.size(); ++c)
-            if (m_columns[c].type != ColumnType::Blob && std::find(columns.begin(), columns.end(), c) == columns.end())
-                columns.push_back(c);
-    return identityOfColumns(columns, values);
+    auto it = m_statements.constFind(shape);
+    if (it == m_statements.constEnd())
+        it = m_statements.insert(shape, build());
+    return *it;
 }
 
-Table::Identity Table::identityOfColumns(const std::vector<int>& columns, const QVector<QVariant>& values) const
+QByteArray Table::shapeOf(char kind, const std::vector<int>& columns, const QVector<QVariant>& values,
+                          const std::vector<int>& more) const
 {
-    Identity id;
+    QByteArray shape;
+    shape.reserve(qsizetype(2 + 2 * (columns.size() + more.size())));
+    shape.append(kind);
+    for (int c : more) {
+        shape.append(char(c & 0xff));
+        shape.append(char(c >> 8));
+    }
+    shape.append('|');
+    for (int c : columns) {
+        const QVariant& v = values[c];
+        shape.append(char(c & 0xff));
+        shape.append(char((c >> 8) | (!v.isValid() || v.isNull() ? 0x80 : 0)));
+    }
+    return shape;
+}
+
+QString Table::whereText(const std::vector<int>& columns, const QVector<QVariant>& values, QStringView alias) const
+{
     QStringList parts;
     for (int c : columns) {
         const Column& column = m_columns[c];
         const QVariant& v = values[c];
-        if (!v.isValid() || v.isNull()) {
-            parts << quoted(column.name) + QStringLiteral(" IS NULL");
-            continue;
-        }
-        if (column.isText())
+        const QString name = alias.isEmpty() ? quoted(column.name) : alias.toString() + u'.' + quoted(column.name);
+        if (!v.isValid() || v.isNull())
+            parts << name + QStringLiteral(" IS NULL");
+        else if (column.isText())
             // Binary comparison that still uses the column's index and matches accented keys.
-            parts << quoted(column.name) + QStringLiteral(" = CONVERT(? USING latin2) COLLATE latin2_bin");
+            parts << name + QStringLiteral(" = CONVERT(? USING latin2) COLLATE latin2_bin");
         else
-            parts << quoted(column.name) + QStringLiteral(" = ?");
-        id.binds << bindValue(column, v);
+            parts << name + QStringLiteral(" = ?");
     }
-    id.where = parts.join(QStringLiteral(" AND "));
-    return id;
+    return parts.join(QStringLiteral(" AND "));
+}
+
+void Table::bindWhere(QVariantList& binds, const std::vector<int>& columns, const QVector<QVariant>& values) const
+{
+    for (int c : columns) {
+        const QVariant& v = values[c];
+        if (v.isValid() && !v.isNull())
+            binds << bindValue(m_columns[c], v);
+    }
+}
+
+QString Table::onlyRowText(const std::vector<int>& columns, const QVector<QVariant>& values) const
+{
+    // In a locking read the count reads the rows as committed (and as this transaction changed
+    // them) without locking them, so that a row of the key another user holds does not stop it;
+    // in an UPDATE or DELETE it reads them with shared locks.
+    return whereText(columns, values) + QStringLiteral(" AND (SELECT COUNT(*) FROM %1 AS `vem_other` WHERE %2) = 1")
+                                            .arg(quoted(m_tableName), whereText(columns, values, u"`vem_other`"));
 }
 
 std::vector<int> Table::columnsOf(const QString& names) const
@@ -137,6 +175,26 @@ std::vector<int> Table::columnsOf(const QString& names) const
         if (const QString n = part.trimmed(); !n.isEmpty())
             out.push_back(requireColumn(n));
     return out;
+}
+
+bool Table::knownToRepeat(const std::vector<int>& columns, const QVector<QVariant>& values) const
+{
+    if (m_repeatingKeys.isEmpty())
+        return false;
+    QString key = QString::fromLatin1(shapeOf('k', columns, values).toHex());
+    for (int c : columns)
+        key += u'\x1f' + values[c].toString();
+    return m_repeatingKeys.contains(key);
+}
+
+void Table::noteRepeats(const std::vector<int>& columns, const QVector<QVariant>& values)
+{
+    if (m_repeatingKeys.size() >= 4096)
+        m_repeatingKeys.clear();
+    QString key = QString::fromLatin1(shapeOf('k', columns, values).toHex());
+    for (int c : columns)
+        key += u'\x1f' + values[c].toString();
+    m_repeatingKeys.insert(key);
 }
 
 // ---- locks ----
@@ -157,54 +215,96 @@ QVector<QVariant> Table::readRow(const QSqlQuery& q) const
     return values;
 }
 
-std::optional<QVector<QVariant>> Table::lockByValues(PooledConnection& lock, const QVector<QVariant>& values)
+std::optional<QVector<QVariant>> Table::readOne(PooledConnection& on, const QString& sql, const QVariantList& binds)
 {
-    return lockWhere(lock, identityOf(values, false), QString());
+    QSqlQuery q = on.exec(sql, binds, QStringLiteral("edit"));
+    if (!q.next())
+        return std::nullopt;
+    return readRow(q);
 }
 
-std::optional<QVector<QVariant>> Table::lockWhere(PooledConnection& lock, const Identity& id, const QString& order)
+Table::UniqueLock Table::lockOnlyRow(PooledConnection& lock, const std::vector<int>& columns,
+                                     const QVector<QVariant>& values, QVector<QVariant>& locked)
 {
-    const QString head = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(selectList(), quoted(m_tableName));
+    const QString& sql = statement(shapeOf('G', columns, values), [&] {
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE NOWAIT")
+            .arg(selectList(), quoted(m_tableName), onlyRowText(columns, values));
+    });
+    QVariantList binds;
+    bindWhere(binds, columns, values);
+    bindWhere(binds, columns, values);
+    try {
+        std::optional<QVector<QVariant>> row = readOne(lock, sql, binds);
+        if (!row)
+            return UniqueLock::NotUnique;
+        locked = std::move(*row);
+        return UniqueLock::Locked;
+    } catch (const DbError& e) {
+        if (!e.isLockConflict())
+            throw;
+        return UniqueLock::Refused;
+    }
+}
+
+std::optional<QVector<QVariant>> Table::lockByValues(PooledConnection& lock, const QVector<QVariant>& values)
+{
     // SKIP LOCKED, not NOWAIT: NOWAIT refuses as soon as the index scan meets any locked row,
     // also a neighbour that shares the key (another run of a work table) but is not ours.
-    const QString lockTail = order + QStringLiteral(" LIMIT 1 FOR UPDATE SKIP LOCKED");
-    QSqlQuery q = lock.exec(head + id.where + lockTail, id.binds, QStringLiteral("edit"));
-    if (q.next())
-        return readRow(q);
+    const std::vector<int>& columns = valueColumns();
+    const QByteArray shape = shapeOf('L', columns, values);
+    const QString& locking = statement(shape, [&] {
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE SKIP LOCKED")
+            .arg(selectList(), quoted(m_tableName), whereText(columns, values));
+    });
+    QVariantList binds;
+    bindWhere(binds, columns, values);
+    if (std::optional<QVector<QVariant>> row = readOne(lock, locking, binds))
+        return row;
     // Nothing came back: the row is held by someone else, or it is not there as it was read.
-    QSqlQuery plain = lock.exec(head + id.where + order + QStringLiteral(" LIMIT 1"), id.binds, QStringLiteral("edit"));
-    if (plain.next())
-        throw DbError(errors::lockWaitTimeout, QStringLiteral("The row is locked by another user"), id.where,
+    QByteArray plainShape = shape;
+    plainShape[0] = 'P';
+    const QString& plain = statement(plainShape, [&] {
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(selectList(), quoted(m_tableName), whereText(columns, values));
+    });
+    if (readOne(lock, plain, binds))
+        throw DbError(errors::lockWaitTimeout, QStringLiteral("The row is locked by another user"), plain,
                       QStringLiteral("edit"));
     return std::nullopt;
 }
 
-std::optional<QVector<QVariant>> Table::lockFirstByKey(PooledConnection& lock, const Identity& id)
+std::optional<QVector<QVariant>> Table::lockFirstByKey(PooledConnection& lock, const std::vector<int>& columns,
+                                                       const QVector<QVariant>& values)
 {
     // The first row the key finds, read plainly, then locked by all it holds: a locking read on
     // the key alone with SKIP LOCKED would pass over a row another user holds and take the next
     // row that shares its key.
-    const QString head = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(selectList(), quoted(m_tableName));
+    QVariantList binds;
+    bindWhere(binds, columns, values);
+    const QByteArray shape = shapeOf('F', columns, values);
+    const QString& locking = statement(shape, [&] {
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE NOWAIT")
+            .arg(selectList(), quoted(m_tableName), whereText(columns, values));
+    });
     // Mostly nobody holds a row of the key: then one locking read takes the first row. NOWAIT
     // never passes over a held row; it refuses as soon as the scan meets one, and only then
     // is the row told apart as below.
     try {
-        QSqlQuery first = lock.exec(head + id.where + QStringLiteral(" LIMIT 1 FOR UPDATE NOWAIT"), id.binds,
-                                    QStringLiteral("edit"));
-        if (!first.next())
-            return std::nullopt;
-        return readRow(first);
+        return readOne(lock, locking, binds);
     } catch (const DbError& e) {
         if (!e.isLockConflict())
             throw;
     }
-    QSqlQuery plain = lock.exec(head + id.where + QStringLiteral(" LIMIT 1"), id.binds, QStringLiteral("edit"));
-    if (!plain.next())
+    QByteArray plainShape = shape;
+    plainShape[0] = 'f';
+    const QString& plain = statement(plainShape, [&] {
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(selectList(), quoted(m_tableName), whereText(columns, values));
+    });
+    const std::optional<QVector<QVariant>> first = readOne(lock, plain, binds);
+    if (!first)
         return std::nullopt;
-    const QVector<QVariant> first = readRow(plain);
-    std::optional<QVector<QVariant>> locked = lockByValues(lock, first);
+    std::optional<QVector<QVariant>> locked = lockByValues(lock, *first);
     if (!locked) // changed since the plain read: as held, the retry reads it again
-        throw DbError(errors::lockWaitTimeout, QStringLiteral("The row is locked by another user"), id.where,
+        throw DbError(errors::lockWaitTimeout, QStringLiteral("The row is locked by another user"), plain,
                       QStringLiteral("edit"));
     return locked;
 }
@@ -256,13 +356,34 @@ int Table::findStoredRowIn(std::pair<size_t, size_t> stretch, const std::vector<
 
 void Table::lockRow(PooledConnection& lock, const QVector<QVariant>& values, int row, bool keepBuffer)
 {
-    std::optional<QVector<QVariant>> locked = lockByValues(lock, values);
+    m_identityColumns.clear();
+    std::optional<QVector<QVariant>> locked;
+    // Mostly the key alone tells the row: one locking read takes it as it is now, changed or not
+    // since it was read, and the writes name it by the key.
+    UniqueLock byKey = UniqueLock::Refused;
+    if (!m_keyColumns.empty() && !knownToRepeat(m_keyColumns, values)) {
+        QVector<QVariant> only;
+        byKey = lockOnlyRow(lock, m_keyColumns, values, only);
+        if (byKey == UniqueLock::Locked) {
+            locked = std::move(only);
+            m_identityColumns = m_keyColumns;
+        }
+    }
     if (!locked) {
+        locked = lockByValues(lock, values);
+        if (locked && byKey == UniqueLock::NotUnique)
+            noteRepeats(m_keyColumns, values); // found by its values: its key is shared
+    }
+    if (!locked && byKey != UniqueLock::NotUnique) {
         // Another user changed the row since it was read. Its key still finds it when the key
         // is unique; then lock it by what it holds now.
-        const QString head = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(selectList(), quoted(m_tableName));
-        const Identity byKey = identityOf(values, true);
-        QSqlQuery k = lock.exec(head + byKey.where + QStringLiteral(" LIMIT 2"), byKey.binds, QStringLiteral("edit"));
+        const std::vector<int>& keys = m_keyColumns.empty() ? valueColumns() : m_keyColumns;
+        const QString& sql = statement(shapeOf('T', keys, values), [&] {
+            return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 2").arg(selectList(), quoted(m_tableName), whereText(keys, values));
+        });
+        QVariantList binds;
+        bindWhere(binds, keys, values);
+        QSqlQuery k = lock.exec(sql, binds, QStringLiteral("edit"));
         QVector<QVariant> now;
         int found = 0;
         while (k.next()) {
@@ -271,10 +392,10 @@ void Table::lockRow(PooledConnection& lock, const QVector<QVariant>& values, int
         }
         if (found == 1)
             locked = lockByValues(lock, now);
-        if (!locked)
-            throw DbError(errors::rowChanged, QStringLiteral("Record not found or changed by another user"),
-                          QString(), QStringLiteral("edit"));
     }
+    if (!locked)
+        throw DbError(errors::rowChanged, QStringLiteral("Record not found or changed by another user"), QString(),
+                      QStringLiteral("edit"));
     m_lockedValues = *locked;
     m_editRow = row;
     if (row >= 0) {
@@ -288,6 +409,50 @@ void Table::lockRow(PooledConnection& lock, const QVector<QVariant>& values, int
         m_buffer = m_lockedValues;
         m_modified = QBitArray(m_columns.size());
     }
+}
+
+int Table::writeLockedRow(PooledConnection& on, bool remove, const std::vector<int>& sets, const QVariantList& setBinds)
+{
+    const auto head = [&] {
+        if (remove)
+            return QStringLiteral("DELETE FROM %1").arg(quoted(m_tableName));
+        QStringList assignments;
+        for (int c : sets)
+            assignments << quoted(m_columns[c].name) + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE %1 SET %2").arg(quoted(m_tableName), assignments.join(QStringLiteral(", ")));
+    };
+    const QString step = remove ? QStringLiteral("delete") : QStringLiteral("post");
+    if (!m_identityColumns.empty()) {
+        // By the columns that told the row alone at the lock, while they still do. The guard's
+        // count reads with shared locks: it waits for no one, and a row of the key that another
+        // transaction is storing right now refuses it (1205) as a second row would.
+        const std::vector<int>& columns = m_identityColumns;
+        const QString& sql = statement(shapeOf(remove ? 'E' : 'V', columns, m_lockedValues, sets), [&] {
+            return QStringLiteral("SET STATEMENT innodb_lock_wait_timeout = 0 FOR ") + head()
+                + QStringLiteral(" WHERE %1 LIMIT 1").arg(onlyRowText(columns, m_lockedValues));
+        });
+        QVariantList binds = setBinds;
+        bindWhere(binds, columns, m_lockedValues);
+        bindWhere(binds, columns, m_lockedValues);
+        try {
+            // The connection reports the rows found, not only those changed: 0 means the guard
+            // held the write back, a row of the same key having been stored since the lock.
+            if (const int written = on.exec(sql, binds, step).numRowsAffected(); written > 0)
+                return written;
+        } catch (const DbError& e) {
+            // A refused wait undoes this statement alone; a deadlock ended the transaction.
+            if (e.number() != errors::lockWaitTimeout)
+                throw;
+        }
+        noteRepeats(columns, m_lockedValues);
+    }
+    const std::vector<int>& columns = valueColumns();
+    const QString& sql = statement(shapeOf(remove ? 'D' : 'U', columns, m_lockedValues, sets), [&] {
+        return head() + QStringLiteral(" WHERE %1 LIMIT 1").arg(whereText(columns, m_lockedValues));
+    });
+    QVariantList binds = setBinds;
+    bindWhere(binds, columns, m_lockedValues);
+    return on.exec(sql, binds, step).numRowsAffected();
 }
 
 void Table::resyncAfterRetry()
@@ -465,9 +630,55 @@ bool Table::editByKey(const QString& fields, const QVariantList& values)
     QVector<QVariant> keyValues(m_columns.size());
     for (size_t i = 0; i < columns.size(); ++i)
         keyValues[columns[i]] = checkedValue(columns[i], values[qsizetype(i)]);
-    const Identity id = identityOfColumns(columns, keyValues);
-    return editLocked(columns, keyValues, [&](PooledConnection& lock) { return lockFirstByKey(lock, id); });
+    return editLocked(columns, keyValues, [&](PooledConnection& lock) -> std::optional<QVector<QVariant>> {
+        // Mostly one row holds the values: locked by them alone, the writes name it by them.
+        UniqueLock byFields = UniqueLock::Refused;
+        if (!knownToRepeat(columns, keyValues)) {
+            QVector<QVariant> only;
+            byFields = lockOnlyRow(lock, columns, keyValues, only);
+            if (byFields == UniqueLock::Locked) {
+                m_identityColumns = columns;
+                return only;
+            }
+        }
+        std::optional<QVector<QVariant>> first = lockFirstByKey(lock, columns, keyValues);
+        if (first && byFields == UniqueLock::NotUnique)
+            noteRepeats(columns, keyValues);
+        return first;
+    });
 }
+
+namespace {
+
+bool sameValues(const QList<Column>& columns, const QVector<QVariant>& a, const QVector<QVariant>& b)
+{
+    for (int c = 0; c < columns.size(); ++c) {
+        const bool aNull = !a[c].isValid() || a[c].isNull(), bNull = !b[c].isValid() || b[c].isNull();
+        if (aNull || bNull) {
+            if (aNull != bNull)
+                return false;
+            continue;
+        }
+        switch (columns[c].type) {
+        case ColumnType::Blob: break;
+        case ColumnType::Float:
+        case ColumnType::Int:
+            if (a[c].toDouble() != b[c].toDouble())
+                return false;
+            break;
+        case ColumnType::Boolean:
+            if (a[c].toBool() != b[c].toBool())
+                return false;
+            break;
+        default:
+            if (a[c].toString() != b[c].toString())
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 bool Table::editByValues(const QVariantMap& row)
 {
@@ -478,12 +689,25 @@ bool Table::editByValues(const QVariantMap& row)
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].type != ColumnType::Blob)
             values[c] = checkedValue(c, row.value(m_columns[c].name));
-    std::vector<int> keys(m_keyColumns.begin(), m_keyColumns.end());
-    if (keys.empty())
-        for (int c = 0; c < m_columns.size(); ++c)
-            if (m_columns[c].type != ColumnType::Blob)
-                keys.push_back(c);
-    return editLocked(keys, values, [&](PooledConnection& lock) { return lockByValues(lock, values); });
+    const std::vector<int>& keys = m_keyColumns.empty() ? valueColumns() : m_keyColumns;
+    return editLocked(keys, values, [&](PooledConnection& lock) -> std::optional<QVector<QVariant>> {
+        // The key alone, where it names one row; then the row must still hold every value.
+        UniqueLock byKey = UniqueLock::Refused;
+        if (!m_keyColumns.empty() && !knownToRepeat(m_keyColumns, values)) {
+            QVector<QVariant> only;
+            byKey = lockOnlyRow(lock, m_keyColumns, values, only);
+            if (byKey == UniqueLock::Locked) {
+                if (!sameValues(m_columns, only, values))
+                    return std::nullopt; // changed since it was read
+                m_identityColumns = m_keyColumns;
+                return only;
+            }
+        }
+        std::optional<QVector<QVariant>> locked = lockByValues(lock, values);
+        if (locked && byKey == UniqueLock::NotUnique)
+            noteRepeats(m_keyColumns, values);
+        return locked;
+    });
 }
 
 bool Table::editLocked(const std::vector<int>& columns, const QVector<QVariant>& keyValues,
@@ -492,6 +716,7 @@ bool Table::editLocked(const std::vector<int>& columns, const QVector<QVariant>&
     std::optional<QVector<QVariant>> locked;
     for (;;) {
         try {
+            m_identityColumns.clear();
             if (UnitOfWork* unit = m_connection.activeUnit()) {
                 locked = lockRowOn(unit->connection());
                 if (locked) {
@@ -548,24 +773,34 @@ bool Table::editLocked(const std::vector<int>& columns, const QVector<QVariant>&
 
 std::pair<QString, QVariantList> Table::keyLookup(const QString& fields, const QVariantList& values) const
 {
+    return lookupStatement(fields, values, -1);
+}
+
+std::pair<QString, QVariantList> Table::lookupStatement(const QString& fields, const QVariantList& values, int limit) const
+{
     const std::vector<int> columns = columnsOf(fields);
     if (columns.empty() || columns.size() != size_t(values.size()))
         throw UsageError(QStringLiteral("%1: %2 located by %3 values").arg(m_tableName, fields).arg(values.size()));
     QVector<QVariant> keyValues(m_columns.size());
     for (size_t i = 0; i < columns.size(); ++i)
         keyValues[columns[i]] = checkedValue(columns[i], values[qsizetype(i)]);
-    const Identity id = identityOfColumns(columns, keyValues);
-    return {QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(selectList(), quoted(m_tableName)) + id.where, id.binds};
+    const QString& sql = statement(shapeOf('R', columns, keyValues) + QByteArray::number(limit), [&] {
+        const QString lookup =
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selectList(), quoted(m_tableName), whereText(columns, keyValues));
+        return limit < 0 ? lookup : lookup + QStringLiteral(" LIMIT %1").arg(limit);
+    });
+    QVariantList binds;
+    bindWhere(binds, columns, keyValues);
+    return {sql, binds};
 }
 
 QList<QVariantMap> Table::rowsByKey(const QString& fields, const QVariantList& values, int limit) const
 {
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
-    const auto [sql, binds] = keyLookup(fields, values);
-    const QString statement = sql + QStringLiteral(" LIMIT %1").arg(std::max(limit, 0));
-    QSqlQuery q = m_connection.activeUnit() ? m_connection.activeUnit()->connection().exec(statement, binds, QStringLiteral("read"))
-                                            : m_connection.exec(statement, binds, QStringLiteral("read"));
+    const auto [sql, binds] = lookupStatement(fields, values, std::max(limit, 0));
+    QSqlQuery q = m_connection.activeUnit() ? m_connection.activeUnit()->connection().exec(sql, binds, QStringLiteral("read"))
+                                            : m_connection.exec(sql, binds, QStringLiteral("read"));
     QList<QVariantMap> out;
     while (q.next()) {
         const QVector<QVariant> row = readRow(q);
@@ -619,19 +854,24 @@ void Table::post()
 
 void Table::doPost()
 {
-    QStringList names;
+    std::vector<int> written;
     QVariantList binds;
     for (int c = 0; c < m_columns.size(); ++c) {
         if (!m_modified.testBit(c))
             continue;
-        names << quoted(m_columns[c].name);
+        written.push_back(c);
         binds << bindValue(m_columns[c], m_buffer[c]);
     }
     const bool inserting = m_state == TableState::Insert;
     if (inserting) {
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(quoted(m_tableName), names.join(QStringLiteral(", ")),
-                                     QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        const QString& sql = statement(shapeOf('I', {}, m_buffer, written), [&] {
+            QStringList names;
+            for (int c : written)
+                names << quoted(m_columns[c].name);
+            return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(quoted(m_tableName), names.join(QStringLiteral(", ")),
+                     QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        });
         if (PooledConnection* c = writeConnection())
             c->exec(sql, binds, QStringLiteral("post"));
         else
@@ -645,23 +885,16 @@ void Table::doPost()
             lockRow(*lock, m_lockedValues, m_editRow, true);
             m_lock = std::move(lock);
         }
-        if (!names.isEmpty()) {
-            const Identity id = identityOf(m_lockedValues, false);
-            QStringList sets;
-            for (const QString& n : std::as_const(names))
-                sets << n + QStringLiteral(" = ?");
-            const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 LIMIT 1")
-                                    .arg(quoted(m_tableName), sets.join(QStringLiteral(", ")), id.where);
-            writeConnection()->exec(sql, binds + id.binds, QStringLiteral("post"));
-        }
+        if (!written.empty())
+            writeLockedRow(*writeConnection(), false, written, binds);
         if (m_lock)
             m_lock->commit(QStringLiteral("post"));
     }
     m_lock.reset();
     // Taken out of the table first: finishPost clears the edit state.
-    QVector<QVariant> written = std::exchange(m_buffer, {});
+    QVector<QVariant> values = std::exchange(m_buffer, {});
     QBitArray modified = std::exchange(m_modified, {});
-    finishPost(written, modified, inserting);
+    finishPost(values, modified, inserting);
 }
 
 void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modified, bool inserted)
@@ -753,9 +986,7 @@ void Table::deleteRow()
                 lockRow(*conn, m_lockedValues, m_editRow, true);
             }
             row = m_editRow;
-            const Identity id = identityOf(m_lockedValues, false);
-            conn->exec(QStringLiteral("DELETE FROM %1 WHERE %2 LIMIT 1").arg(quoted(m_tableName), id.where), id.binds,
-                       QStringLiteral("delete"));
+            writeLockedRow(*conn, true, {}, {});
             if (own)
                 own->commit(QStringLiteral("delete"));
             else if (m_lock)
@@ -901,6 +1132,27 @@ void Table::setValue(QStringView field, const QVariant& value)
     notifyCurrent();
 }
 
+void Table::setValues(std::initializer_list<std::pair<QStringView, QVariant>> values)
+{
+    if (m_state != TableState::Edit && m_state != TableState::Insert)
+        throw UsageError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(m_tableName));
+    bool changed = false;
+    try {
+        for (const auto& [field, value] : values) {
+            const int c = requireColumn(field);
+            m_buffer[c] = checkedValue(c, value);
+            m_modified.setBit(c);
+            changed = true;
+        }
+    } catch (...) {
+        if (changed)
+            notifyCurrent();
+        throw;
+    }
+    if (changed)
+        notifyCurrent();
+}
+
 void Table::setBlob(QStringView field, const QByteArray& bytes)
 {
     setValue(field, bytes.isNull() ? QVariant() : QVariant(bytes));
@@ -935,10 +1187,14 @@ bool Table::isNull(QStringView field) const
     if (m_blobRow == row && m_blobColumn == c)
         return m_blobValue.isNull();
     // Asked of the server for this row alone; the picture itself does not travel.
-    const Identity id = identityOf(rowValues(row), false);
-    QSqlQuery q = m_connection.exec(QStringLiteral("SELECT %1 IS NULL FROM %2 WHERE %3 LIMIT 1")
-                                        .arg(quoted(m_columns[c].name), quoted(m_tableName), id.where),
-                                    id.binds, QStringLiteral("open"));
+    const QVector<QVariant> values = rowValues(row);
+    const QString& sql = statement(shapeOf('N', valueColumns(), values, {c}), [&] {
+        return QStringLiteral("SELECT %1 IS NULL FROM %2 WHERE %3 LIMIT 1")
+            .arg(quoted(m_columns[c].name), quoted(m_tableName), whereText(valueColumns(), values));
+    });
+    QVariantList binds;
+    bindWhere(binds, valueColumns(), values);
+    QSqlQuery q = m_connection.exec(sql, binds, QStringLiteral("open"));
     const bool null = !q.next() || q.value(0).toInt() != 0;
     m_blobNull.insert(key, null);
     return null;
@@ -956,10 +1212,14 @@ QByteArray Table::blob(QStringView field) const
         return {};
     if (m_blobRow == row && m_blobColumn == c)
         return m_blobValue;
-    const Identity id = identityOf(rowValues(row), false);
-    QSqlQuery q = m_connection.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
-                                        .arg(quoted(m_columns[c].name), quoted(m_tableName), id.where),
-                                    id.binds, QStringLiteral("open"));
+    const QVector<QVariant> values = rowValues(row);
+    const QString& sql = statement(shapeOf('B', valueColumns(), values, {c}), [&] {
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
+            .arg(quoted(m_columns[c].name), quoted(m_tableName), whereText(valueColumns(), values));
+    });
+    QVariantList binds;
+    bindWhere(binds, valueColumns(), values);
+    QSqlQuery q = m_connection.exec(sql, binds, QStringLiteral("open"));
     QByteArray bytes;
     if (q.next() && !q.isNull(0)) {
         bytes = q.value(0).toByteArray();

@@ -114,6 +114,99 @@ private Q_SLOTS:
         QCOMPARE(t->asString(u"DB"), QStringLiteral("7")); // the following row
     }
 
+    // A write names the row the user is on by its key alone where the key told it from every
+    // other row at the lock, by every value where keys repeat, and never touches another row:
+    // also one stored under the same key by another workstation between the lock and the write.
+    // FOTO is not part of what names a row: it tells the rows apart in the results.
+    void writesTouchExactlyTheRowTheUserIsOn_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("on");          // TELEP of the row the user is on
+        QTest::addColumn<QString>("storedMeanwhile"); // a row inserted elsewhere after the lock
+        QTest::addColumn<bool>("commitBeforeWrite"); // that insert committed before the write, or after
+        QTest::addColumn<QStringList>("posted");  // IRSZ:TELEP:DB:FOTO after DB = 99 was posted
+        QTest::addColumn<QStringList>("deleted"); // after the row at 99 was deleted
+        const auto t = [](const char* s) { return QStringList(QString::fromUtf8(s).split(u' ')); };
+        QTest::newRow("key alone") << "('1','A',1,NULL),('2','B',1,NULL)" << "IRSZ" << "A" << QString() << true
+                                   << t("1:A:99:- 2:B:1:-") << t("2:B:1:-");
+        QTest::newRow("two-column key, one column shared")
+            << "('5','A',1,NULL),('5','B',1,NULL)" << "IRSZ;TELEP" << "B" << QString() << true << t("5:A:1:- 5:B:99:-")
+            << t("5:A:1:-");
+        QTest::newRow("key shared, rest differs") << "('7','Érd',1,NULL),('7','Ófalu',1,NULL)" << "IRSZ" << "Ófalu"
+                                                  << QString() << true << t("7:Érd:1:- 7:Ófalu:99:-") << t("7:Érd:1:-");
+        QTest::newRow("equal in every column") << "('3','T',1,NULL),('3','T',1,NULL)" << "IRSZ" << "T" << QString() << true
+                                               << t("3:T:1:- 3:T:99:-") << t("3:T:1:-");
+        QTest::newRow("same key stored meanwhile, committed")
+            << "('4','X',1,'r'),('9','Y',1,NULL)" << "IRSZ" << "X" << "('4','X',1,'n')" << true
+            << t("4:X:1:n 4:X:99:r 9:Y:1:-") << t("4:X:1:n 9:Y:1:-");
+        QTest::newRow("same key stored meanwhile, committed after the write")
+            << "('4','X',1,'r'),('9','Y',1,NULL)" << "IRSZ" << "X" << "('4','X',1,'n')" << false
+            << t("4:X:1:n 4:X:99:r 9:Y:1:-") << t("4:X:1:n 9:Y:1:-");
+        QTest::newRow("NULL key alone") << "(NULL,'N',1,NULL),('1','A',1,NULL)" << "IRSZ" << "N" << QString() << true
+                                        << t("-:N:99:- 1:A:1:-") << t("1:A:1:-");
+        QTest::newRow("NULL key shared") << "(NULL,'N',1,NULL),(NULL,'M',1,NULL)" << "IRSZ" << "M" << QString() << true
+                                         << t("-:M:99:- -:N:1:-") << t("-:N:1:-");
+        QTest::newRow("NULL key stored meanwhile") << "(NULL,'N',1,'r')" << "IRSZ" << "N" << "(NULL,'N',1,'n')" << true
+                                                   << t("-:N:1:n -:N:99:r") << t("-:N:1:n");
+    }
+    void writesTouchExactlyTheRowTheUserIsOn()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QString, keys);
+        QFETCH(QString, on);
+        QFETCH(QString, storedMeanwhile);
+        QFETCH(bool, commitBeforeWrite);
+        QFETCH(QStringList, posted);
+        QFETCH(QStringList, deleted);
+        VEM_TEST_DATABASE(db);
+        const QString content = QStringLiteral(
+            "SELECT CONCAT(IFNULL(IRSZ, '-'), ':', TELEP, ':', DB, ':', IFNULL(CONVERT(FOTO USING ascii), '-')) FROM Telep ORDER BY 1");
+        // By edit and post, and inside a unit of work by the values read earlier (as a reversal
+        // locks its rows); each time the delete follows in the table's own transaction.
+        for (const bool inUnit : {false, true}) {
+            VEM_EXEC(db, QStringLiteral("DROP TABLE IF EXISTS Telep"), settlementsTable,
+                     QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, DB, FOTO) VALUES ") + rows);
+            Workstation a(*db), b(*db);
+            auto t = a.table(QStringLiteral("Telep"), keys, QStringLiteral("TELEP;DB"));
+            QVERIFY(t->locate(u"TELEP", on));
+            PooledConnection elsewhere = b.connection.acquire();
+            const auto storeMeanwhile = [&] {
+                if (storedMeanwhile.isEmpty())
+                    return;
+                elsewhere.begin(QStringLiteral("test"));
+                elsewhere.exec(QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, DB, FOTO) VALUES ") + storedMeanwhile, {},
+                               QStringLiteral("test"));
+                if (commitBeforeWrite)
+                    elsewhere.commit(QStringLiteral("test"));
+            };
+            if (inUnit) {
+                QVariantMap values;
+                for (const Column& c : t->columns())
+                    if (c.type != ColumnType::Blob)
+                        values.insert(c.name, t->value(c.name));
+                UnitOfWork unit(a.connection);
+                QVERIFY(t->editByValues(values));
+                storeMeanwhile();
+                t->setValue(u"DB", 99);
+                t->post();
+                unit.commit();
+            } else {
+                t->edit();
+                storeMeanwhile();
+                t->setValue(u"DB", 99);
+                t->post();
+            }
+            if (!storedMeanwhile.isEmpty() && !commitBeforeWrite)
+                elsewhere.commit(QStringLiteral("test"));
+            QCOMPARE(serverColumn(*db, content), posted);
+            t->refresh();
+            QVERIFY(t->locate(u"DB", 99));
+            t->deleteRow();
+            QCOMPARE(serverColumn(*db, content), deleted);
+        }
+    }
+
     void emptyTextIsNotNull()
     {
         // '' and NULL are different values: a row holding '' must still be found by its values
