@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -246,9 +247,11 @@ void DbGrid::showCursor()
 
 void DbGrid::rowsReplaced()
 {
-    // Other rows stand where the old ones stood: the cursor's row is shown, as after a reset.
+    // Other rows stand where the old ones stood: the cursor's row is shown, as after a reset
+    // (showCursor() scrolls to a row it moves to; a grid scrolled away from an unmoved current
+    // row is brought back to it).
     showCursor();
-    if (currentIndex().isValid())
+    if (currentIndex().isValid() && verticalScrollBar()->value() > 0)
         scrollTo(currentIndex());
 }
 
