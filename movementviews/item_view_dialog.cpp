@@ -67,9 +67,11 @@ QLineEdit* addField(QWidget* parent, const QString& name, const QString& caption
 }
 
 // A value wider than its edit shows from its beginning.
+// A text set again lays the field out again: only a changed one is written.
 void showValue(QLineEdit* edit, const QString& text)
 {
-    edit->setText(text);
+    if (edit->text() != text)
+        edit->setText(text);
     edit->setCursorPosition(0);
 }
 
@@ -222,28 +224,32 @@ void ItemViewDialog::showProductFromStockCard()
                           : QString::number(qlonglong(vem::text::roundHalfEven(products.asFloat(u"AKTK")))));
 }
 
-void ItemViewDialog::clearFields()
+void ItemViewDialog::clearRowFields()
 {
-    for (const ProductField& p : productFields)
-        field(QString::fromLatin1(p.name))->clear();
     for (const ItemViewField& f : m_kind.fields)
-        field(QString::fromLatin1(f.name))->clear();
+        showValue(field(QString::fromLatin1(f.name)), QString());
     Memo2->clear();
 }
 
 void ItemViewDialog::FormShow()
 {
-    clearFields();
+    // Every field is written once, with its value or emptied (not emptied first and then
+    // written): the product's fields always, the row's from the row or emptied without one.
     if (m_opener == ItemViewOpener::StockCard) {
         m_slotNames = vem::data::LoadSlotWarehouseNames(*module().tbl_Vemsor);
         showProductFromStockCard();
     } else if (const QWidget* list = showingList()) {
         showProductFromList(*list);
+    } else {
+        for (const ProductField& p : productFields)
+            showValue(field(QString::fromLatin1(p.name)), QString());
     }
     Label1->setText(warehousePrefix + warehouseName());
     const vem::db::Table* rows = shownRows();
-    if (!rows)
+    if (!rows) {
+        clearRowFields();
         return;
+    }
     for (const ItemViewField& f : m_kind.fields)
         showValue(field(QString::fromLatin1(f.name)), rows->asString(QString::fromLatin1(f.column)));
     // Notes are stored with CR LF line ends; the memo shows each line once.

@@ -97,7 +97,7 @@ private:
     QString warehouseName() const;
     void showProductFromList(const QWidget& list);
     void showProductFromStockCard();
-    void clearFields();
+    void clearRowFields();
 
     const ItemViewKind& m_kind;
     ItemViewOpener m_opener;

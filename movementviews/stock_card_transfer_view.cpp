@@ -72,6 +72,7 @@ void TForm87::FormShow()
                 for (QChar s : vem::data::warehouseSlots())
                     known = known || (!name->text().isEmpty() && names.nameOf(s) == name->text());
                 if (!known) {
+                    emptyUnfilled();
                     vem::ui::ShowErrorBox(warehouseNotFound);
                     disablePrint();
                 }

@@ -170,10 +170,28 @@ vem::data::TDataModule2& TransferItemView::module() const
     return *m_data;
 }
 
+namespace {
+
+// A text set again lays the field out again: only a changed one is written.
+void setFieldText(QLineEdit* edit, const QString& text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+} // namespace
+
 void TransferItemView::put(QLineEdit* edit, const QString& text)
 {
-    edit->setText(text);
+    setFieldText(edit, text);
     m_filled.insert(edit);
+}
+
+void TransferItemView::emptyUnfilled()
+{
+    for (QLineEdit* e : std::as_const(m_fields))
+        if (!m_filled.contains(e))
+            setFieldText(e, QString());
 }
 
 void TransferItemView::disablePrint()
@@ -185,17 +203,14 @@ void TransferItemView::runShow(const std::function<void()>& sequence, Unfilled u
 {
     const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
     m_filled.clear();
-    for (QLineEdit* e : m_fields)
-        e->clear();
     Memo1->clear();
     Label1->clear();
     BitBtn2->setEnabled(true);
     // Whatever ends the show, no field keeps an earlier opening's text or shows a design name.
     const auto finish = [this, unfilled] {
-        if (unfilled == Unfilled::NotAvailable)
-            for (QLineEdit* e : m_fields)
-                if (!m_filled.contains(e))
-                    e->setText(notShown);
+        for (QLineEdit* e : std::as_const(m_fields))
+            if (!m_filled.contains(e))
+                setFieldText(e, unfilled == Unfilled::NotAvailable ? notShown : QString());
     };
     try {
         sequence();
@@ -209,12 +224,8 @@ void TransferItemView::runShow(const std::function<void()>& sequence, Unfilled u
 
 vem::data::SlotWarehouseNames TransferItemView::slotWarehouseNames()
 {
-    vem::db::Table& warehouses = *module().tbl_Vemsor;
-    const int at = warehouses.recNo();
-    vem::data::SlotWarehouseNames names = vem::data::LoadSlotWarehouseNames(warehouses);
-    if (at > 0)
-        warehouses.moveTo(at);
-    return names;
+    // By position: the table's cursor, and the controls bound to it, stay as they are.
+    return vem::data::ReadSlotWarehouseNames(*module().tbl_Vemsor);
 }
 
 QString TransferItemView::numberText(const vem::db::Table& rows, QStringView column) const
@@ -296,11 +307,13 @@ std::optional<vem::data::MovementRow> TransferItemView::readPartner(const Sides&
     try {
         return vem::data::FindTransferPartner(module(), sides.slot, sides.row, sides.otherSlot, sides.ownWarehouse);
     } catch (const vem::data::BookingError& e) {
+        emptyUnfilled();
         if (e.kind() == vem::data::BookingError::Kind::PartnerNotFound)
             vem::ui::ShowErrorBox(notFound);
         else
             vem::ui::ShowMessageBox(e.caption(), e.message());
     } catch (const vem::db::DbError&) {
+        emptyUnfilled();
         vem::ui::ShowDatabaseErrorBox(lookupCaption);
         vem::ui::ShowErrorBox(notFound);
     }
@@ -323,6 +336,7 @@ void TransferItemView::FillTransferSides(QChar slot, const vem::data::SlotWareho
     if (!sides)
         return;
     if (sides->otherSlot.isNull()) {
+        emptyUnfilled();
         vem::ui::ShowErrorBox(warehouseNotFound);
         disablePrint();
         return;

@@ -95,12 +95,16 @@ protected:
         NotAvailable, //!< "N.A"
         Empty,
     };
-    //! Runs one show under the wait cursor: every field emptied and without a value, printing
-    //! enabled, then `sequence`; afterwards the fields it gave no value are left as `unfilled`
-    //! says. An error that ends the sequence also disables printing, and goes on to the caller.
+    //! Runs one show under the wait cursor: every field without a value, printing enabled, then
+    //! `sequence`; afterwards the fields it gave no value are left as `unfilled` says. An error
+    //! that ends the sequence also disables printing, and goes on to the caller. A field keeps
+    //! the earlier opening's text until it is given its own (each written once, not emptied
+    //! and laid out twice); a message shown meanwhile comes after emptyUnfilled().
     void runShow(const std::function<void()>& sequence, Unfilled unfilled = Unfilled::NotAvailable);
     //! Writes the field and counts it as given a value.
     void put(QLineEdit* edit, const QString& text);
+    //! Empties the fields not given a value yet: no earlier opening's text shows behind a message.
+    void emptyUnfilled();
     void disablePrint();
 
     //! The names of the warehouses by slot, the warehouse table left on the row it stood on.

@@ -29,5 +29,8 @@ private:
 //! again: a row whose VEMZKOD is a slot letter names that slot (a later row with the same letter
 //! replaces an earlier one). The table is left on its last row with its end reached.
 SlotWarehouseNames LoadSlotWarehouseNames(vem::db::Table& warehouses);
+//! The same names read by position: the cursor stays where it stands and no control bound to
+//! the table hears of a move. Unknown columns throw vem::db::UsageError.
+SlotWarehouseNames ReadSlotWarehouseNames(const vem::db::Table& warehouses);
 
 } // namespace vem::data

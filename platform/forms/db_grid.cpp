@@ -11,8 +11,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <optional>
 
 namespace vem::forms {
@@ -121,6 +123,7 @@ DbGrid::DbGrid(QWidget* parent)
     m_link.read = [this] { showCursor(); };
     m_link.write = [this] { writeEditor(); };
     setModel(m_tableModel);
+    connect(m_tableModel, &TableModel::rowsReplaced, this, &DbGrid::rowsReplaced);
     updateEditing();
 }
 
@@ -131,7 +134,8 @@ GridModel* DbGrid::gridModel() const
 
 void DbGrid::setDataSource(vem::db::DataSource* source)
 {
-    if (m_queryModel) {
+    const bool fromQuery = m_queryModel;
+    if (fromQuery) {
         disconnect(m_queryModel, nullptr, this, nullptr);
         m_queryModel = nullptr;
         setModel(m_tableModel);
@@ -139,7 +143,12 @@ void DbGrid::setDataSource(vem::db::DataSource* source)
     // The model follows the table before the grid looks for the cursor's row in it.
     m_tableModel->setDataSource(source);
     m_link.setDataSource(source);
-    applyColumns();
+    // The table model keeps its columns across sources (it maps them to the new table itself),
+    // and the header its sections: only a model newly set needs the columns.
+    if (fromQuery)
+        applyColumns();
+    else
+        showCursor();
 }
 
 void DbGrid::setQueryModel(QueryModel* model)
@@ -228,11 +237,22 @@ void DbGrid::showCursor()
     if (row < 0) {
         setCurrentIndex({});
     } else if (currentIndex().row() != row || !currentIndex().isValid()) {
-        const QModelIndex index = m_tableModel->index(row, std::max(currentIndex().column(), 0));
+        const int column = currentIndex().isValid() ? currentIndex().column() : m_column;
+        const QModelIndex index = m_tableModel->index(row, std::clamp(column, 0, std::max(m_tableModel->columnCount() - 1, 0)));
         setCurrentIndex(index);
         scrollTo(index);
     }
     m_followingTable = false;
+}
+
+void DbGrid::rowsReplaced()
+{
+    // Other rows stand where the old ones stood: the cursor's row is shown, as after a reset
+    // (showCursor() scrolls to a row it moves to; a grid scrolled away from an unmoved current
+    // row is brought back to it).
+    showCursor();
+    if (currentIndex().isValid() && verticalScrollBar()->value() > 0)
+        scrollTo(currentIndex());
 }
 
 void DbGrid::queryReset()
@@ -244,7 +264,10 @@ void DbGrid::queryReset()
 void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (m_followingTable || m_queryModel || !current.isValid() || current.row() == previous.row())
+    if (current.isValid())
+        m_column = current.column();
+    if (m_followingTable || m_queryModel || m_tableModel->isReplacingRows() || !current.isValid()
+        || current.row() == previous.row())
         return;
     if (current.row() == m_tableModel->cursorRow())
         return;

@@ -29,7 +29,9 @@ class TableModel;
 //! first one after the rows were read).
 //!
 //! Columns: field, title, width in pixels, alignment of cells and title, tint; titles bold
-//! navy. The inherited doubleClicked() signal comes after the row it names became current; it
+//! navy. The layout stays while the rows change (a master move, a refresh, a filter, another
+//! data source): widths as the user left them, the titles not measured again, and the current
+//! column. The inherited doubleClicked() signal comes after the row it names became current; it
 //! needs a row under the mouse, viewportDoubleClicked() does not.
 class DbGrid : public QTableView {
     Q_OBJECT
@@ -90,6 +92,7 @@ private:
     void queryReset();
     void applyColumns();
     void updateEditing();
+    void rowsReplaced();
 
     FieldLink m_link;
     TableModel* m_tableModel;
@@ -98,6 +101,7 @@ private:
     QPointer<QLineEdit> m_editor;
     bool m_readOnly = false;
     bool m_followingTable = false;
+    int m_column = 0; // the current column, kept while a reset leaves no current index
 };
 
 } // namespace vem::forms

@@ -39,7 +39,7 @@ void TableModel::connectTable()
         disconnect(c);
     m_connections.clear();
     if (vem::db::Table* t = table()) {
-        m_connections << connect(t, &vem::db::Table::viewChanged, this, &TableModel::resetRows)
+        m_connections << connect(t, &vem::db::Table::viewChanged, this, &TableModel::rowsChanged)
                       << connect(t, &vem::db::Table::stateChanged, this, &TableModel::stateChanged)
                       << connect(t, &vem::db::Table::currentChanged, this, &TableModel::currentChanged)
                       << connect(t, &QObject::destroyed, this, &TableModel::resetRows);
@@ -73,13 +73,20 @@ int TableModel::insertRow() const
 
 void TableModel::columnsChanged()
 {
+    mapColumns();
+    rememberCursorRow();
+}
+
+void TableModel::mapColumns()
+{
+    // A table learns its columns when it opens; the map is made again at every reset, which
+    // every opening and closing goes through, and not at a replacement of the rows.
     m_tableColumns.assign(size_t(columns().size()), -1);
     if (!isActive())
         return;
     for (int i = 0; i < columns().size(); ++i)
         if (const auto c = table()->columnIndex(columns()[i].field))
             m_tableColumns[size_t(i)] = *c;
-    rememberCursorRow();
 }
 
 void TableModel::resetRows()
@@ -101,6 +108,49 @@ void TableModel::resetRows()
     });
     columnsChanged();
     endResetModel();
+}
+
+void TableModel::showNoRows()
+{
+    beginResetModel();
+    m_active = false;
+    m_rows = 0;
+    m_shownInsertRow = -1;
+    endResetModel();
+}
+
+void TableModel::rowsChanged()
+{
+    // Reset unless rows of a browsing table are replaced by rows of the same table: no editor
+    // is open then (a cell opens one only once the row is in edit), nor an insert shown.
+    if (!m_active || !isActive() || m_shownInsertRow >= 0 || table()->state() != TableState::Browse) {
+        resetRows();
+        return;
+    }
+    int rows = 0;
+    const bool read = vem::ui::runGuarded(m_errorSender ? m_errorSender : this, [&] {
+        table()->readRows(); // the grid shows them: read now, not only counted
+        rows = table()->recordCount();
+    });
+    if (!read) {
+        showNoRows(); // reported once: not read again here
+        return;
+    }
+    m_replacing = true;
+    if (rows < m_rows) {
+        beginRemoveRows({}, rows, m_rows - 1);
+        m_rows = rows;
+        endRemoveRows();
+    } else if (rows > m_rows) {
+        beginInsertRows({}, m_rows, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    }
+    m_replacing = false;
+    rememberCursorRow();
+    if (m_rows > 0 && !columns().isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, int(columns().size()) - 1));
+    Q_EMIT rowsReplaced();
 }
 
 void TableModel::stateChanged()

@@ -11,8 +11,12 @@
 namespace vem::forms {
 
 //! A grid model over the rows a table object shows (through its filter and master link), read
-//! by position (Table::stringAt), so a cell costs the same in a table of a million rows. It is
-//! reset when the table's rows change and follows the values of the current row.
+//! by position (Table::stringAt), so a cell costs the same in a table of a million rows. When
+//! the rows in view change while the table browses (a master move, a refresh, a filter), the
+//! rows are replaced where they stand: rows added or taken away at the end and the rest
+//! changed, so the view keeps its header, column widths, current column and selection; other
+//! changes (the table opened or closed, an insert shown or ended, a new data source) reset it.
+//! It follows the values of the current row.
 //!
 //! While the table inserts, the new row appears as an extra row where the cursor stood (the
 //! row that was current moves one down) until it is posted or cancelled. Rows and "cursor rows"
@@ -37,6 +41,10 @@ public:
     void setPaused(bool on);
     bool isPaused() const { return m_paused; }
 
+    //! True while rows are added or taken away in a replacement: the view's current index
+    //! moves then by Qt's rules, not by the user.
+    bool isReplacingRows() const { return m_replacing; }
+
     //! Errors of setData() are routed through vem::ui with this sender (the grid).
     void setErrorSender(QObject* sender) { m_errorSender = sender; }
 
@@ -56,6 +64,10 @@ public:
     //! Edits through writeCell(); an error is routed (see setErrorSender) and gives false.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
+Q_SIGNALS:
+    //! The rows were replaced where they stand (see the class comment).
+    void rowsReplaced();
+
 protected:
     QString cellText(int row, int column) const override;
     void columnsChanged() override;
@@ -66,6 +78,9 @@ private:
     int insertRow() const;
     void connectTable();
     void resetRows();
+    void showNoRows();
+    void rowsChanged();
+    void mapColumns();
     void stateChanged();
     void currentChanged();
     void rememberCursorRow();
@@ -76,6 +91,7 @@ private:
     bool m_readOnly = false;
     bool m_paused = false;
     bool m_active = false;           // the rows below were read from an active table
+    bool m_replacing = false;
     int m_rows = 0;
     std::vector<int> m_tableColumns; // per grid column: the table's column, -1 unknown
     int m_shownInsertRow = -1;       // where the extra row of an insert is shown, -1 none

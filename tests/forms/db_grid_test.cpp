@@ -283,6 +283,77 @@ private Q_SLOTS:
         QCOMPARE(bench.items->asString(u"MEGN"), QStringLiteral("Alma"));
     }
 
+    // A detail grid over the item rows: every move of the master replaces the rows shown,
+    // and the grid keeps what the user made of its layout and its column; its row is the
+    // detail's cursor, however many rows went or came.
+    void masterMoveKeepsColumnWidthsAndTheCurrentColumn()
+    {
+        VEM_DEMO(bench);
+        VEM_EXEC(db, QStringLiteral("CREATE TABLE Mozg (MEGN CHAR(30) NULL, TTSZ FLOAT NULL, BEVET FLOAT NULL, "
+                                    "MEGJ CHAR(20) NULL, INDEX MEGN (MEGN, TTSZ)) ENGINE = InnoDB"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Mozg VALUES ('Alma',1,10,'a1'),('Alma',2,20,'a2'),('Alma',3,30,'a3'),"
+                                    "('Barack',1,5,'b1')"));
+        auto moves = bench.station.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        vem::db::DataSource source(moves.get());
+        moves->setMasterSource(bench.dialog.dsr_Cikk);
+        moves->setMasterFields(QStringLiteral("MEGN"));
+        moves->setDetailFields(QStringLiteral("MEGN"));
+        vem::db::Table& items = *bench.items;
+        items.first(); // Alma
+
+        QWidget window;
+        window.resize(500, 200);
+        auto* grid = new DbGrid(&window);
+        grid->setGeometry(0, 0, 500, 200);
+        grid->setReadOnly(true);
+        grid->setColumns({{QStringLiteral("TTSZ"), QStringLiteral("Tétel"), 40},
+                          {QStringLiteral("BEVET"), QStringLiteral("Bevét"), 60},
+                          {QStringLiteral("MEGJ"), QStringLiteral("Megjegyzés"), 90}});
+        grid->setDataSource(&source);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QHeaderView* header = grid->horizontalHeader();
+        header->resizeSection(1, 123); // as the user drags it
+        clickCell(grid, 2, 2);
+        QCOMPARE(moves->recNo(), 3);
+        QCOMPARE(grid->currentIndex().column(), 2);
+        const QSize headerHint = header->sizeHint();
+
+        const auto check = [&](const QStringList& notes, int row) {
+            QCOMPARE(columnTexts(grid->model(), 2), notes);
+            QCOMPARE(grid->columnWidth(0), 40);
+            QCOMPARE(grid->columnWidth(1), 123);
+            QCOMPARE(grid->columnWidth(2), 90);
+            QCOMPARE(header->sizeHint(), headerHint);
+            QCOMPARE(moves->recNo(), row + 1);
+            QCOMPARE(grid->currentRow(), row);
+            if (row >= 0) {
+                QCOMPARE(grid->currentIndex().row(), row);
+                QCOMPARE(grid->currentIndex().column(), 2);
+            }
+        };
+        // Fewer rows (the grid's row among those that went), none, more again.
+        items.next(); // Barack
+        check({QStringLiteral("b1")}, 0);
+        items.next(); // Cékla: no rows
+        check({}, -1);
+        items.first();
+        check({QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3")}, 0);
+        // The grid still moves the detail, in the column kept.
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+        check({QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3")}, 1);
+
+        // A refresh that brings another workstation's row, and another data source and back.
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Mozg VALUES ('Alma',4,40,'a4')"));
+        moves->refresh();
+        check({QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3"), QStringLiteral("a4")}, 1);
+        grid->setDataSource(nullptr);
+        QCOMPARE(grid->model()->rowCount(), 0);
+        grid->setDataSource(&source);
+        check({QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3"), QStringLiteral("a4")}, 1);
+    }
+
     void groupedCountOverAQuery()
     {
         VEM_TEST_DATABASE(db);

@@ -1,6 +1,6 @@
 // The slot names read from the warehouse table: in its current order without reading it again, a
 // later row of a letter replacing an earlier one, codes of no slot passed over, and the table
-// left on its last row.
+// left on its last row (or, read by position, where it stood).
 #include "data/module/data_module.h"
 #include "data/module/slot_warehouse_names.h"
 #include "platform/db/table.h"
@@ -26,7 +26,14 @@ private Q_SLOTS:
         // Rows inserted since are not read: the walk takes the table as it stands.
         VEM_EXEC(db, QStringLiteral("INSERT INTO Vemsor (RNEV, VEMZKOD) VALUES ('Gödör', 'B')"));
 
+        // Read by position, the same names, the cursor where it stood.
+        t->moveTo(2);
+        const auto read = vem::data::ReadSlotWarehouseNames(*t);
+        QCOMPARE(t->recNo(), 2);
+
         const auto names = LoadSlotWarehouseNames(*t);
+        for (QChar s = u'A'; s <= u'K'; s = QChar(s.unicode() + 1))
+            QCOMPARE(read.nameOf(s), names.nameOf(s));
         QCOMPARE(names.nameOf(u'A'), QStringLiteral("Csarnok"));
         QCOMPARE(names.nameOf(u'E'), QStringLiteral("Alsó"));
         QCOMPARE(names.nameOf(u'J'), QStringLiteral("Fészer"));
