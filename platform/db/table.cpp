@@ -829,6 +829,24 @@ QString Table::stringAt(int recNo, int column) const
     return textOf(m_columns[column], valueAt(recNo, column));
 }
 
+RowsInView Table::copyRowsInView() const
+{
+    ensureLoaded();
+    RowsInView copy{m_store, std::vector<int>(m_view.begin(), m_view.end())};
+    if ((m_state == TableState::Edit || m_state == TableState::Insert) && m_cur >= 0 && m_cur < int(m_view.size())) {
+        const int row = m_view[size_t(m_cur)];
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (m_columns[c].type != ColumnType::Blob)
+                copy.store.setValue(row, c, m_buffer[c]);
+    }
+    return copy;
+}
+
+QString Table::textOf(const Column& column, const QVariant& value)
+{
+    return vem::db::textOf(column, value);
+}
+
 bool Table::isModified() const
 {
     return (m_state == TableState::Edit || m_state == TableState::Insert) && m_modified.count(true) > 0;
