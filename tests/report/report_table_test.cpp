@@ -113,8 +113,10 @@ private Q_SLOTS:
         table->cancel();
         table->moveTo(700);
         table->deleteRow();
-        VEM_EXEC(db, QStringLiteral("UPDATE Mozg SET BEVET = 0, MEGN = 'Más'"), vem::test::insertMovementsSql(0, 0));
+        VEM_EXEC(db, QStringLiteral("UPDATE Mozg SET BEVET = 0, MEGN = 'Más'"), QStringLiteral("UPDATE Mozg SET EA = NULL WHERE TTSZ = 698"),
+                 vem::test::insertMovementsSql(0, 0));
         table->refresh();
+        table->readRows(); // every row held: the filters below pick among them
         table->setFilter(QStringLiteral("TTSZ > 600"));
         table->setFiltered(true);
         QCOMPARE(table->recordCount(), 99);
@@ -137,6 +139,20 @@ private Q_SLOTS:
         snapshot.next();
         QVERIFY(snapshot.eof());
         QCOMPARE(snapshot.value(u"TTSZ"), QString());
+
+        // A few rows of the many held: copied one by one, the same texts, the edited row too.
+        table->setFilter(QStringLiteral("TTSZ > 695"));
+        table->moveTo(2);
+        table->edit();
+        table->setValue(u"EA", QStringLiteral("Új ő"));
+        TableSnapshot few(*table, {QStringLiteral("TTSZ"), QStringLiteral("BEVET"), QStringLiteral("EA"), QStringLiteral("STORNO")});
+        table->cancel();
+        table->setFiltered(false);
+        QStringList rows;
+        for (few.first(); !few.eof(); few.next())
+            rows << QStringList{few.value(u"TTSZ"), few.value(u"MEGN"), few.value(u"BEVET"), few.value(u"EA"), few.value(u"STORNO")}.join(u'|');
+        QCOMPARE(rows, (QStringList{QStringLiteral("696|Más|0|Egyéb ő ű 696|True"), QStringLiteral("697|Más|0|Új ő|False"),
+                                    QStringLiteral("698|Más|0||False"), QStringLiteral("699|Más|0|Egyéb ő ű 699|True")}));
     }
 
     void subDetailsThroughTheTablesMasterLink()
