@@ -856,6 +856,40 @@ QString Table::stringAt(int recNo, int column) const
     return textOf(m_columns[column], valueAt(recNo, column));
 }
 
+RowsInView Table::copyRowsInView() const
+{
+    ensureLoaded();
+    RowsInView copy;
+    if (m_view.size() * 8 >= size_t(m_store.rowCount())) {
+        // Most of the held rows: one copy of the whole store costs less than row by row.
+        copy.store = m_store;
+        copy.rows.assign(m_view.begin(), m_view.end());
+    } else {
+        // A few rows of many (one master's rows of a detail that holds every row): only those.
+        copy.store.reset(m_columns);
+        copy.store.reserve(qsizetype(m_view.size()));
+        for (const int row : m_view) {
+            const int to = copy.store.appendRow();
+            for (int c = 0; c < m_columns.size(); ++c)
+                if (m_columns[c].type != ColumnType::Blob && !m_store.isNull(row, c))
+                    copy.store.setValue(to, c, m_store.value(row, c));
+            copy.rows.push_back(to);
+        }
+    }
+    if ((m_state == TableState::Edit || m_state == TableState::Insert) && m_cur >= 0 && m_cur < int(m_view.size())) {
+        const int row = copy.rows[size_t(m_cur)];
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (m_columns[c].type != ColumnType::Blob)
+                copy.store.setValue(row, c, m_buffer[c]);
+    }
+    return copy;
+}
+
+QString Table::textOf(const Column& column, const QVariant& value)
+{
+    return vem::db::textOf(column, value);
+}
+
 bool Table::isModified() const
 {
     return (m_state == TableState::Edit || m_state == TableState::Insert) && m_modified.count(true) > 0;

@@ -46,6 +46,12 @@ struct TableView {
     QString detailFields;
 };
 
+//! Rows of a table object copied apart from it (Table::copyRowsInView).
+struct RowsInView {
+    RowStore store;
+    std::vector<int> rows; //!< the rows of `store` in view, in view order
+};
+
 class Table : public QObject {
     Q_OBJECT
 public:
@@ -121,6 +127,13 @@ public:
     //! The value of `field` in the `recNo`-th row of the view (for grids); no cursor move.
     QVariant valueAt(int recNo, int column) const;
     QString stringAt(int recNo, int column) const;
+    //! The rows in view as valueAt gives them now (the row being edited with its edit buffer),
+    //! copied apart in one memory copy: nothing done to the table afterwards reaches the copy.
+    //! Reads the rows first if they are not read.
+    RowsInView copyRowsInView() const;
+    //! A value of `column` as asString gives it: numbers in the general number text, flags
+    //! "True"/"False", NULL as "".
+    static QString textOf(const Column& column, const QVariant& value);
 
     //! Sets a value in the edit buffer (Edit or Insert state). A value the column cannot hold
     //! throws ValueError naming the column; nothing is sent.

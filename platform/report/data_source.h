@@ -42,8 +42,8 @@ public:
 
     //! The link a table's own master-detail link implies for a sub-detail's rows, if any.
     virtual std::optional<MasterLink> masterLink() const { return std::nullopt; }
-    //! Takes now whatever the source still reads from elsewhere (a table's rows not yet
-    //! copied), so that later changes there cannot reach it.
+    //! Takes now whatever the source still reads from elsewhere as pages need it, so that
+    //! later changes there cannot reach it (a table's snapshot has it all from the start).
     virtual void freeze() {}
 };
 

@@ -15,9 +15,10 @@ struct DocumentOptions {
     QDateTime printTime = QDateTime::currentDateTime();
     //! Produced pages kept in memory; older ones are produced again when asked for.
     int cachedPages = 24;
-    //! Leaves the rows of bound tables to be copied as pages need them until freeze(). Only for
-    //! a caller that calls freeze() before anything else can run (the preview: right after it
-    //! has shown the first page); any other use freezes when the document is made.
+    //! Leaves data sources that read their rows as pages need them to do so until freeze().
+    //! Only for a caller that calls freeze() before anything else can run (the preview: right
+    //! after it has shown the first page); any other use freezes when the document is made.
+    //! A table's snapshot holds every row from the start and has nothing to freeze.
     bool deferFreeze = false;
 };
 

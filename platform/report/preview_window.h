@@ -74,8 +74,10 @@ private:
 };
 
 //! Prepares `layout` (its texts and data as they are now) and shows the preview modally
-//! through vem::ui::showModal; returns when the preview is closed. The first page shows before
-//! the rest of a bound table is copied. Throws LayoutError for a layout mistake.
+//! through vem::ui::showModal; returns when the preview is closed. A bound table's rows in view
+//! are copied whole when the preview opens (a memory copy of the rows the table object holds),
+//! so the first page shows at once and nothing done to the table later reaches the preview;
+//! the page count follows in the background. Throws LayoutError for a layout mistake.
 void previewModal(const Layout& layout, QWidget* parent = nullptr, const DocumentOptions& options = {});
 
 //! The same, shown modelessly: returns at once with the window, which deletes itself when

@@ -2,27 +2,31 @@
 // later refreshes, filters, posts and cursor moves of the shared table do not change it.
 #pragma once
 
+#include "platform/db/column.h"
 #include "platform/report/data_source.h"
 
 #include <QMetaObject>
 #include <QPointer>
+#include <memory>
 #include <vector>
 
 namespace vem::db {
 class Table;
+struct RowsInView;
 }
 
 namespace vem::report {
 
 class TableSnapshot : public DataSource {
 public:
-    //! The rows the table shows now (through its filter and its master link, in its order),
-    //! with the columns `fields` (every column when empty). Values are copied as they are first
-    //! read, a few hundred rows at a time, until freeze() copies the rest; so between the two
-    //! nothing may change the table (Document and the preview see to it). A detail's rows (a
-    //! master link in force) are one master's rows and are copied at once. Asked for
-    //! EveryMaster, a detail is copied whole at once instead, every master's rows, with its
-    //! link lifted meanwhile, and reports the link through masterLink(). Pictures (LONGBLOB)
+    //! The rows the table shows now (through its filter and its master link, in its order, the
+    //! row being edited with its typed values), copied whole when the snapshot is made: a
+    //! memory copy of the rows the table holds, so a snapshot of 100,000 rows costs a few
+    //! milliseconds and nothing done to the table afterwards (refreshes that bring other
+    //! users' changes, posts, filters, moves) reaches it. Rows not read yet are read first.
+    //! Only the columns `fields` are given (every column when empty), and the key columns.
+    //! Asked for EveryMaster, a detail's link is lifted while every master's rows are read and
+    //! copied, then put back, and the link is reported through masterLink(). Pictures (LONGBLOB)
     //! are not copied: blob() reads the row's picture from the table when asked, finding the
     //! row again by its key columns if the table has changed, and gives nothing while the
     //! table is being edited.
@@ -31,42 +35,30 @@ public:
 
     void first() override { m_pos = 0; }
     void next() override;
-    bool eof() const override { return m_pos >= m_rowCount; }
+    bool eof() const override { return m_pos >= rowCount(); }
     QString value(QStringView field) const override;
     QByteArray blob(QStringView field) const override;
     bool hasField(QStringView field) const override;
     qsizetype position() const override { return m_pos; }
     void seek(qsizetype position) override;
     std::optional<MasterLink> masterLink() const override { return m_link; }
-    void freeze() override;
 
-    qsizetype rowCount() const { return m_rowCount; }
-    //! Rows copied so far (all of them once frozen).
-    qsizetype copiedRows() const { return m_copied; }
+    qsizetype rowCount() const;
 
 private:
     struct Column {
-        QString name;
-        int tableColumn = -1;
-        int type = 0; //!< vem::db::ColumnType
-        bool picture = false;
-        std::vector<char> nulls;
-        std::vector<double> numbers;
-        std::vector<quint32> textStart;
-        std::vector<quint32> textLength;
+        vem::db::Column column;
+        int index = -1; //!< the table's (and the copy's) column
     };
     int columnOf(QStringView field) const;
-    void copyRows(qsizetype upTo) const;
     QString textAt(const Column& column, qsizetype row) const;
     int findRowAgain(qsizetype row) const;
 
     QPointer<vem::db::Table> m_table;
     QMetaObject::Connection m_watch[4];
     bool m_tableChanged = false;
-    qsizetype m_rowCount = 0;
-    mutable qsizetype m_copied = 0;
-    mutable std::vector<Column> m_columns;
-    mutable QString m_texts;
+    std::unique_ptr<vem::db::RowsInView> m_rows;
+    std::vector<Column> m_columns;
     std::vector<int> m_keyColumns; //!< indexes into m_columns
     std::optional<MasterLink> m_link;
     qsizetype m_pos = 0;

@@ -42,6 +42,27 @@ inline QString pdfTitle(const QString& pdf, QString* error)
     return {};
 }
 
+//! A movement-like server table, Mozg, for reports over table objects.
+inline QString movementTableSql()
+{
+    return QStringLiteral(
+        "CREATE TABLE Mozg (TTSZ INT NULL, MEGN CHAR(30) NULL, DAT CHAR(10) NULL, BEVET FLOAT NULL, EA CHAR(30) NULL,"
+        " STORNO BOOLEAN NULL, FOTO LONGBLOB NULL, INDEX TTSZ (TTSZ), INDEX MEGN (MEGN)) ENGINE = InnoDB");
+}
+
+//! Rows `from`..`to` of Mozg, the values of movementRows().
+inline QString insertMovementsSql(int from, int to)
+{
+    QStringList values;
+    for (int i = from; i <= to; ++i)
+        values << QStringLiteral("(%1,'Termék %1','2024.03.%2',%3,'Egyéb ő ű %1',%4,NULL)")
+                      .arg(i)
+                      .arg(1 + i % 28, 2, 10, QChar(u'0'))
+                      .arg(i * 1.5)
+                      .arg(i % 3 == 0 ? 1 : 0);
+    return QStringLiteral("INSERT INTO Mozg VALUES ") + values.join(u',');
+}
+
 //! Movement-like rows: TTSZ 1..n, MEGN "Termék n", DAT, BEVET n*1.5, a note, a flag.
 inline vem::report::MemoryRows movementRows(int n)
 {

@@ -1,12 +1,17 @@
 // The preview window: modal (the caller waits; tests close it through ModalScript) and modeless
 // (the opener stays usable and hears when it closes), page navigation, zoom, saving as PDF and
-// printing through the dialogs it opens, and errors while producing a page.
+// printing through the dialogs it opens, errors while producing a page, and a preview over a
+// table object on the test server that keeps the rows it opened with.
+#include "platform/db/table.h"
+#include "platform/report/capture.h"
 #include "platform/report/document.h"
 #include "platform/report/output.h"
 #include "platform/report/page_view.h"
 #include "platform/report/preview_window.h"
 #include "platform/report/shared_printer.h"
+#include "platform/report/table_snapshot.h"
 #include "platform/ui/exceptions.h"
+#include "tests/db/db_fixture.h"
 #include "tests/report/report_fixtures.h"
 #include "tests/support/dialog_script.h"
 
@@ -15,6 +20,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -238,6 +244,84 @@ private Q_SLOTS:
         QCOMPARE(closed.count(), 1);
         QTRY_VERIFY(preview.isNull()); // it deletes itself
         VEM_VERIFY_SCRIPT(noModals);
+    }
+
+    // The rows as they stood when the preview opened, on every page and in the PDF, whatever
+    // reaches the table object meanwhile: other users' changes, inserts and deletes brought in
+    // by a refresh, a filter. Whether the table held its rows (a grid showed them) or read them
+    // for the preview.
+    void previewOfATableKeepsTheRowsItOpenedWith_data()
+    {
+        QTest::addColumn<bool>("rowsHeld");
+        QTest::newRow("rows held by the table") << true;
+        QTest::newRow("rows read for the preview") << false;
+    }
+
+    void previewOfATableKeepsTheRowsItOpenedWith()
+    {
+        QFETCH(bool, rowsHeld);
+        constexpr int rows = 1000;
+        constexpr int pages = rows / 5;
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, vem::test::movementTableSql(), vem::test::insertMovementsSql(1, rows));
+        vem::test::Workstation ws(*db);
+        auto table = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("TTSZ"));
+        if (rowsHeld)
+            table->readRows();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
+        QStringList ids, names, incomes, pageNumbers;
+        vem::test::ModalScript script;
+        script.expect(QStringLiteral("QuickRep70"), [&](QDialog* d) {
+            auto* preview = qobject_cast<PreviewWindow*>(d);
+            VEM_EXEC(db, QStringLiteral("UPDATE Mozg SET MEGN = 'Más', BEVET = 0 WHERE TTSZ > 500"),
+                     QStringLiteral("DELETE FROM Mozg WHERE TTSZ BETWEEN 100 AND 199"), vem::test::insertMovementsSql(0, 0),
+                     vem::test::insertMovementsSql(rows + 1, rows + 10));
+            table->refresh();
+            QCOMPARE(table->recordCount(), rows - 100 + 11);
+            table->setFilter(QStringLiteral("TTSZ > 900"));
+            table->setFiltered(true);
+
+            QTRY_VERIFY(preview->document().isComplete()); // counted in the background
+            QCOMPARE(pageLabel(d), QStringLiteral("1 / %1").arg(pages));
+            click(d, "ButtonLastPage");
+            QCOMPARE(pageLabel(d), QStringLiteral("%1 / %1").arg(pages));
+            QVERIFY(preview->saveAsPdf(pdf));
+            for (int i = 0; i < pages; ++i) {
+                const QList<CapturedText> texts = captureTexts(*preview->document().page(i));
+                ids << textsOf(texts, u"QRDBText1");
+                names << textsOf(texts, u"QRDBText2");
+                incomes << textsOf(texts, u"QRDBText10");
+                pageNumbers << textsOf(texts, u"QRSysData2");
+            }
+            click(d, "ButtonClose");
+        });
+        previewModal(vem::test::movementListLayout(snapshotOf(*table)));
+        VEM_VERIFY_SCRIPT(script);
+
+        QStringList expectedIds, expectedNames, expectedIncomes, expectedPages;
+        for (int i = 1; i <= rows; ++i) {
+            expectedIds << QString::number(i);
+            expectedNames << QStringLiteral("Termék %1").arg(i);
+            expectedIncomes << QString::number(i * 1.5).replace(u'.', u',');
+        }
+        for (int i = 1; i <= pages; ++i)
+            expectedPages << QString::number(i);
+        QCOMPARE(ids, expectedIds);
+        QCOMPARE(names, expectedNames);
+        QCOMPARE(incomes, expectedIncomes);
+        QCOMPARE(pageNumbers, expectedPages);
+
+        QString error;
+        const QStringList printed = vem::test::pdfText(pdf, &error).split(u'\f', Qt::SkipEmptyParts);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(printed.size(), pages);
+        for (int i = 0; i < pages; ++i) {
+            // The page's five rows, whole: row 1 must not pass for row 10.
+            for (int r = 5 * i + 1; r <= 5 * i + 5; ++r)
+                QVERIFY2(printed[i].contains(QRegularExpression(QStringLiteral("Egyéb ő ű %1(?!\\d)").arg(r))), qPrintable(QStringLiteral("page %1 lacks row %2").arg(i + 1).arg(r)));
+            QVERIFY2(!printed[i].contains(QStringLiteral("Más")), qPrintable(printed[i]));
+        }
     }
 
     void pageErrorsAreReportedNotThrownThroughPainting()

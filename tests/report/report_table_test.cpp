@@ -1,6 +1,6 @@
 // Bands over table objects on the test server: the rows in view, in the table's order, through
 // its filter, as the data layer's texts; a snapshot that later changes of the table do not
-// reach; copying on demand until frozen; sub-details through a table's master link; pictures.
+// reach, whole from the start; sub-details through a table's master link; pictures.
 #include "platform/db/data_source.h"
 #include "platform/report/capture.h"
 #include "platform/report/document.h"
@@ -16,22 +16,6 @@ using namespace vem::report;
 using vem::test::Workstation;
 
 namespace {
-
-const QString movementsTable = QStringLiteral(
-    "CREATE TABLE Mozg (TTSZ INT NULL, MEGN CHAR(30) NULL, DAT CHAR(10) NULL, BEVET FLOAT NULL, EA CHAR(30) NULL,"
-    " STORNO BOOLEAN NULL, FOTO LONGBLOB NULL, INDEX TTSZ (TTSZ), INDEX MEGN (MEGN)) ENGINE = InnoDB");
-
-QString insertMovements(int from, int to)
-{
-    QStringList values;
-    for (int i = from; i <= to; ++i)
-        values << QStringLiteral("(%1,'Termék %1','2024.03.%2',%3,'Egyéb ő ű %1',%4,NULL)")
-                      .arg(i)
-                      .arg(1 + i % 28, 2, 10, QChar(u'0'))
-                      .arg(i * 1.5)
-                      .arg(i % 3 == 0 ? 1 : 0);
-    return QStringLiteral("INSERT INTO Mozg VALUES ") + values.join(u',');
-}
 
 QStringList column(Document& document, QAnyStringView element)
 {
@@ -57,7 +41,7 @@ private Q_SLOTS:
     void detailBandOverATable()
     {
         VEM_TEST_DATABASE(db);
-        VEM_EXEC(db, movementsTable, insertMovements(1, 12),
+        VEM_EXEC(db, vem::test::movementTableSql(), vem::test::insertMovementsSql(1, 12),
                  QStringLiteral("INSERT INTO Mozg (TTSZ, MEGN) VALUES (13, NULL)"));
         Workstation ws(*db);
         auto table = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("TTSZ"));
@@ -86,7 +70,7 @@ private Q_SLOTS:
     void snapshotKeepsWhatThePreviewOpenedWith()
     {
         VEM_TEST_DATABASE(db);
-        VEM_EXEC(db, movementsTable, insertMovements(1, 8));
+        VEM_EXEC(db, vem::test::movementTableSql(), vem::test::insertMovementsSql(1, 8));
         Workstation ws(*db);
         auto table = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("TTSZ"));
         const vem::report::Layout layout = vem::test::movementListLayout(snapshotOf(*table));
@@ -100,7 +84,7 @@ private Q_SLOTS:
         table->post();
         table->last();
         table->deleteRow();
-        VEM_EXEC(db, insertMovements(20, 21));
+        VEM_EXEC(db, vem::test::insertMovementsSql(20, 21));
         table->refresh();
         table->setIndexFieldNames(QStringLiteral("MEGN"));
         table->setFilter(QStringLiteral("TTSZ < 5"));
@@ -114,45 +98,68 @@ private Q_SLOTS:
                                                          QStringLiteral("Termék 3"), QStringLiteral("Termék 4")}));
     }
 
-    void rowsAreCopiedAsTheyAreReadUntilFrozen()
+    void snapshotHoldsEveryRowFromTheStart()
     {
+        // Nothing is left to copy later: changes made right after the snapshot, before any of
+        // its rows is read, do not reach it. The row being edited gives its typed values.
         VEM_TEST_DATABASE(db);
-        VEM_EXEC(db, movementsTable, insertMovements(1, 700));
+        VEM_EXEC(db, vem::test::movementTableSql(), vem::test::insertMovementsSql(1, 700));
         Workstation ws(*db);
         auto table = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("TTSZ"));
+        table->moveTo(3);
+        table->edit();
+        table->setValue(u"BEVET", 99.5);
         TableSnapshot snapshot(*table, {QStringLiteral("TTSZ"), QStringLiteral("BEVET")});
+        table->cancel();
+        table->moveTo(700);
+        table->deleteRow();
+        VEM_EXEC(db, QStringLiteral("UPDATE Mozg SET BEVET = 0, MEGN = 'Más'"), QStringLiteral("UPDATE Mozg SET EA = NULL WHERE TTSZ = 698"),
+                 vem::test::insertMovementsSql(0, 0));
+        table->refresh();
+        table->readRows(); // every row held: the filters below pick among them
+        table->setFilter(QStringLiteral("TTSZ > 600"));
+        table->setFiltered(true);
+        QCOMPARE(table->recordCount(), 99);
+
         QCOMPARE(snapshot.rowCount(), 700);
-        QCOMPARE(snapshot.copiedRows(), 0);
-        snapshot.seek(2);
-        QCOMPARE(snapshot.value(u"BEVET"), QStringLiteral("4,5"));
-        QVERIFY(snapshot.copiedRows() > 2 && snapshot.copiedRows() < 700);
         QVERIFY(snapshot.hasField(u"ttsz"));
         QVERIFY(!snapshot.hasField(u"EA")); // only the columns asked for (and the keys)
         QVERIFY(snapshot.hasField(u"MEGN"));
-        snapshot.freeze();
-        QCOMPARE(snapshot.copiedRows(), 700);
+        QStringList ids, incomes;
+        for (snapshot.first(); !snapshot.eof(); snapshot.next()) {
+            ids << snapshot.value(u"TTSZ");
+            incomes << snapshot.value(u"BEVET");
+        }
+        QCOMPARE(ids.size(), 700);
+        QCOMPARE(ids.first(), QStringLiteral("1"));
+        QCOMPARE(ids.last(), QStringLiteral("700"));
+        QCOMPARE(incomes.mid(0, 4), (QStringList{QStringLiteral("1,5"), QStringLiteral("3"), QStringLiteral("99,5"), QStringLiteral("6")}));
         snapshot.seek(699);
-        QCOMPARE(snapshot.value(u"TTSZ"), QStringLiteral("700"));
+        QCOMPARE(snapshot.value(u"MEGN"), QStringLiteral("Termék 700"));
         snapshot.next();
         QVERIFY(snapshot.eof());
         QCOMPARE(snapshot.value(u"TTSZ"), QString());
 
-        // A document that defers the copy reads only what its first pages need.
-        DocumentOptions deferred;
-        deferred.deferFreeze = true;
-        Document document(vem::test::movementListLayout(snapshotOf(*table)), deferred);
-        QVERIFY(document.page(0));
-        table->setFilter(QStringLiteral("TTSZ > 600")); // too early: still seen by the copy
-        table->setFiltered(true);
-        document.freeze();
-        QCOMPARE(textsOf(captureTexts(*document.page(0)), u"QRDBText1").first(), QStringLiteral("1"));
+        // A few rows of the many held: copied one by one, the same texts, the edited row too.
+        table->setFilter(QStringLiteral("TTSZ > 695"));
+        table->moveTo(2);
+        table->edit();
+        table->setValue(u"EA", QStringLiteral("Új ő"));
+        TableSnapshot few(*table, {QStringLiteral("TTSZ"), QStringLiteral("BEVET"), QStringLiteral("EA"), QStringLiteral("STORNO")});
+        table->cancel();
+        table->setFiltered(false);
+        QStringList rows;
+        for (few.first(); !few.eof(); few.next())
+            rows << QStringList{few.value(u"TTSZ"), few.value(u"MEGN"), few.value(u"BEVET"), few.value(u"EA"), few.value(u"STORNO")}.join(u'|');
+        QCOMPARE(rows, (QStringList{QStringLiteral("696|Más|0|Egyéb ő ű 696|True"), QStringLiteral("697|Más|0|Új ő|False"),
+                                    QStringLiteral("698|Más|0||False"), QStringLiteral("699|Más|0|Egyéb ő ű 699|True")}));
     }
 
     void subDetailsThroughTheTablesMasterLink()
     {
         VEM_TEST_DATABASE(db);
         VEM_EXEC(db, QStringLiteral("CREATE TABLE Termek (MEGN CHAR(30) NULL, AKTK FLOAT NULL, INDEX MEGN (MEGN)) ENGINE = InnoDB"),
-                 QStringLiteral("INSERT INTO Termek VALUES ('Csavar', 12), ('Dübel', 0), ('Fúró', 3)"), movementsTable,
+                 QStringLiteral("INSERT INTO Termek VALUES ('Csavar', 12), ('Dübel', 0), ('Fúró', 3)"), vem::test::movementTableSql(),
                  QStringLiteral("INSERT INTO Mozg (TTSZ, MEGN) VALUES (1,'Csavar'),(2,'Csavar'),(1,'Fúró'),(3,'Csavar'),(9,'Más')"));
         Workstation ws(*db);
         auto products = ws.table(QStringLiteral("Termek"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
@@ -191,7 +198,7 @@ private Q_SLOTS:
         // does not reach it, and the link is never lifted (nothing else is read).
         VEM_TEST_DATABASE(db);
         VEM_EXEC(db, QStringLiteral("CREATE TABLE Termek (MEGN CHAR(30) NULL, AKTK FLOAT NULL, INDEX MEGN (MEGN)) ENGINE = InnoDB"),
-                 QStringLiteral("INSERT INTO Termek VALUES ('Csavar', 12), ('Dübel', 0), ('Fúró', 3)"), movementsTable,
+                 QStringLiteral("INSERT INTO Termek VALUES ('Csavar', 12), ('Dübel', 0), ('Fúró', 3)"), vem::test::movementTableSql(),
                  QStringLiteral("INSERT INTO Mozg (TTSZ, MEGN) VALUES (1,'Csavar'),(2,'Csavar'),(1,'Fúró'),(3,'Csavar'),(9,'Más')"));
         Workstation ws(*db);
         auto products = ws.table(QStringLiteral("Termek"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
@@ -228,7 +235,7 @@ private Q_SLOTS:
         // fails (the connection dropped): the link is in force again afterwards.
         VEM_TEST_DATABASE(db);
         VEM_EXEC(db, QStringLiteral("CREATE TABLE Termek (MEGN CHAR(30) NULL, AKTK FLOAT NULL, INDEX MEGN (MEGN)) ENGINE = InnoDB"),
-                 QStringLiteral("INSERT INTO Termek VALUES ('Csavar', 12), ('Dübel', 0), ('Fúró', 3)"), movementsTable,
+                 QStringLiteral("INSERT INTO Termek VALUES ('Csavar', 12), ('Dübel', 0), ('Fúró', 3)"), vem::test::movementTableSql(),
                  QStringLiteral("INSERT INTO Mozg (TTSZ, MEGN) VALUES (1,'Csavar'),(2,'Csavar'),(1,'Fúró'),(3,'Csavar'),(9,'Más')"));
         Workstation ws(*db);
         auto products = ws.table(QStringLiteral("Termek"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
@@ -252,7 +259,7 @@ private Q_SLOTS:
     void picturesFromTheTable()
     {
         VEM_TEST_DATABASE(db);
-        VEM_EXEC(db, movementsTable, insertMovements(1, 3));
+        VEM_EXEC(db, vem::test::movementTableSql(), vem::test::insertMovementsSql(1, 3));
         Workstation ws(*db);
         auto table = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("TTSZ"));
         table->moveTo(2);
@@ -282,7 +289,7 @@ private Q_SLOTS:
         QCOMPARE(table->recNo(), 3); // the cursor is put back
 
         // Changed since: the row is found again by its key; while editing nothing is read.
-        VEM_EXEC(db, insertMovements(0, 0));
+        VEM_EXEC(db, vem::test::insertMovementsSql(0, 0));
         table->refresh();
         QCOMPARE(imagesOn(document, 1).size(), size_t(1));
         // A new document has the new row first; while the table is being edited, its
