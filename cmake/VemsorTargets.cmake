@@ -93,6 +93,13 @@ function(vem_precompile_targets)
         continue()
       endif()
       target_precompile_headers(${target} REUSE_FROM vem_pch)
+      # A program's moc output is usually included by its own .cpp, leaving the target's collected
+      # moc file empty: loading the precompiled header for it would cost more than compiling it.
+      if(type STREQUAL EXECUTABLE)
+        get_target_property(binary_dir ${target} BINARY_DIR)
+        set_property(SOURCE ${binary_dir}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+                     PROPERTY SKIP_PRECOMPILE_HEADERS ON)
+      endif()
     endforeach()
   endwhile()
 endfunction()
