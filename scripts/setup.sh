@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config git
+  # a linker several times faster than the default on the application's tests
+  lld
   # Qt 6 with the SQL drivers, printing, charts and tests
   qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libqt6sql6-sqlite qt6-charts-dev
   libqt6opengl6-dev libgl-dev libxkbcommon-dev libvulkan-dev

@@ -11,7 +11,9 @@ vem_build "$top"
 
 trap mdb_throwaway_stop EXIT
 trap 'exit 130' INT TERM
-mdb_throwaway vemsor-test-db 256M
+# The server's files in memory where the machine allows: the tests create and drop hundreds of
+# databases, and on a disk those file syncs were most of the suite's time.
+mdb_throwaway vemsor-test-db 256M "$(mdb_memory_dir)"
 export QT_QPA_PLATFORM=offscreen
 
 status=0

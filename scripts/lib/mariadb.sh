@@ -104,13 +104,28 @@ mdb_port_free() {
   ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
 
-# mdb_throwaway PREFIX BUFFER_POOL: starts a server whose data is thrown away in a new temporary
-# directory on a free loopback port, creates a user with a random password, and exports
-# VEMSOR_TEST_DB_HOST/_PORT/_SOCKET/_USER/_PASSWORD. It sets MDB_THROWAWAY_DIR; the caller stops
-# the server with mdb_throwaway_stop (put it in an EXIT trap).
+# Prints a directory in memory (a tmpfs with at least 2 GiB free) for a throw-away server's files,
+# or the temporary directory when the machine has none. On a disk every CREATE and DROP TABLE waits
+# for its file syncs, whatever InnoDB is told: a database of 30 tables costs 2 s there, 0.3 s in memory.
+mdb_memory_dir() {
+  local dir=${VEMSOR_TEST_DB_TMPDIR:-/dev/shm} free_kb
+  if [ -d "$dir" ] && [ -w "$dir" ] && [ "$(stat -f -c %T "$dir" 2>/dev/null)" = tmpfs ]; then
+    free_kb=$(df -Pk "$dir" 2>/dev/null | awk 'NR==2 {print $4}')
+    if [ "${free_kb:-0}" -ge $((2 * 1024 * 1024)) ]; then
+      echo "$dir"
+      return
+    fi
+  fi
+  echo "${TMPDIR:-/tmp}"
+}
+
+# mdb_throwaway PREFIX BUFFER_POOL [BASE]: starts a server whose data is thrown away in a new
+# temporary directory under BASE (default the temporary directory) on a free loopback port, creates
+# a user with a random password, and exports VEMSOR_TEST_DB_HOST/_PORT/_SOCKET/_USER/_PASSWORD. It
+# sets MDB_THROWAWAY_DIR; the caller stops the server with mdb_throwaway_stop (put it in an EXIT trap).
 mdb_throwaway() {
-  local prefix=$1 pool=${2:-256M} attempt port started=0
-  MDB_THROWAWAY_DIR=$(mktemp -d "${TMPDIR:-/tmp}/$prefix.XXXXXX")
+  local prefix=$1 pool=${2:-256M} base=${3:-${TMPDIR:-/tmp}} attempt port started=0
+  MDB_THROWAWAY_DIR=$(mktemp -d "$base/$prefix.XXXXXX")
   mdb_init "$MDB_THROWAWAY_DIR" || return 1
   for attempt in $(seq 1 20); do
     port=$((20000 + RANDOM % 30000))
