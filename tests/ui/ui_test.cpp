@@ -1,4 +1,4 @@
-// Messages, exception routing, modal showing, cursors and the form registry.
+// Messages, exception routing, modal showing, cursors, the form registry and opening addresses.
 #include "platform/ui/cursor_guard.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/form_dialog.h"
@@ -6,6 +6,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/placement.h"
+#include "platform/ui/shell_open.h"
 #include "tests/support/dialog_script.h"
 
 #include <QKeyEvent>
@@ -418,6 +419,94 @@ private Q_SLOTS:
         } catch (const std::exception&) {
         }
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // An address field's text gives the URL handed to the opener, or the refusal, or nothing at
+    // all when blank. The URL is compared encoded, as the mail or web program receives it.
+    void addressTextsOpenAsCheckedUrls_data()
+    {
+        QTest::addColumn<bool>("mail");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("opened"); // encoded; empty: nothing opened
+        QTest::addColumn<QString>("notice"); // empty: nothing shown
+        const QString badMail = badMailAddressText;
+        const QString badWeb = badWebAddressText;
+        QTest::newRow("blank mail") << true << QStringLiteral("  ") << QString() << QString();
+        QTest::newRow("blank web") << false << QString() << QString() << QString();
+        QTest::newRow("mail trimmed") << true << QStringLiteral(" info@x.hu ") << QStringLiteral("mailto:info@x.hu") << QString();
+        // "?" stays in the address: the mail program gets no "attach=" query.
+        QTest::newRow("mail query") << true << QStringLiteral("a@b.hu?attach=y.txt")
+                                    << QStringLiteral("mailto:a@b.hu%3Fattach=y.txt") << QString();
+        QTest::newRow("mail fragment") << true << QStringLiteral("a@b.hu#x&cc=c@d.hu")
+                                       << QStringLiteral("mailto:a@b.hu%23x&cc=c@d.hu") << QString();
+        QTest::newRow("mail accented") << true << QStringLiteral("ő@x.hu") << QStringLiteral("mailto:%C5%91@x.hu") << QString();
+        QTest::newRow("mail blank inside") << true << QStringLiteral("info @x.hu") << QString() << badMail;
+        QTest::newRow("mail control") << true << QStringLiteral("info@x.hu\nbcc") << QString() << badMail;
+        QTest::newRow("mail without @") << true << QStringLiteral("www.x.hu") << QString() << badMail;
+        QTest::newRow("web no scheme") << false << QStringLiteral("www.x.hu") << QStringLiteral("http://www.x.hu") << QString();
+        QTest::newRow("web port path") << false << QStringLiteral(" www.x.hu:8080/a?b=1 ")
+                                       << QStringLiteral("http://www.x.hu:8080/a?b=1") << QString();
+        QTest::newRow("web upper https") << false << QStringLiteral("HTTPS://x.hu") << QStringLiteral("https://x.hu") << QString();
+        QTest::newRow("web file") << false << QStringLiteral("file:///x/y.txt") << QString() << badWeb;
+        QTest::newRow("web javascript") << false << QStringLiteral("javascript:alert(1)") << QString() << badWeb;
+        QTest::newRow("web smb") << false << QStringLiteral("smb://srv/share") << QString() << badWeb;
+        QTest::newRow("web program") << false << QStringLiteral("c:\\x.exe") << QString() << badWeb;
+        QTest::newRow("web unc path") << false << QStringLiteral("\\\\srv\\share\\x.exe") << QString() << badWeb;
+        QTest::newRow("web path") << false << QStringLiteral("/usr/bin/xterm") << QString() << badWeb;
+        QTest::newRow("web blank inside") << false << QStringLiteral("www.x.hu/a b") << QString() << badWeb;
+    }
+
+    void addressTextsOpenAsCheckedUrls()
+    {
+        QFETCH(bool, mail);
+        QFETCH(QString, text);
+        QFETCH(QString, opened);
+        QFETCH(QString, notice);
+        QList<QUrl> handed;
+        ShellOpen::setUrlOpener([&handed](const QUrl& url) {
+            handed << url;
+            return ShellResult{true, {}};
+        });
+        const auto restore = qScopeGuard([] { ShellOpen::setUrlOpener({}); });
+        vem::test::MessageScript script;
+        if (!notice.isEmpty())
+            script.expect(QStringLiteral("Figyelem:"), notice);
+
+        QCOMPARE(mail ? openMailAddress(text) : openWebAddress(text), !opened.isEmpty());
+        VEM_VERIFY_SCRIPT(script);
+        QCOMPARE(handed.size(), opened.isEmpty() ? 0 : 1);
+        const AddressUrl checked = mail ? mailAddressUrl(text) : webAddressUrl(text);
+        if (opened.isEmpty()) {
+            QVERIFY(checked.url.isEmpty());
+            QCOMPARE(checked.state, text.trimmed().isEmpty() ? AddressUrl::State::Empty : AddressUrl::State::Refused);
+            return;
+        }
+        QCOMPARE(handed.first(), checked.url);
+        QCOMPARE(QString::fromUtf8(handed.first().toEncoded()), opened);
+        if (mail) // read back as the mail program does: one address, no query, no fragment
+            QVERIFY(!QUrl(opened).hasQuery() && !QUrl(opened).hasFragment());
+    }
+
+    // A failing opener is told once; the real opener refuses anything but mail and web URLs.
+    void failingOpenerIsTold()
+    {
+        int calls = 0;
+        ShellOpen::setUrlOpener([&calls](const QUrl&) {
+            ++calls;
+            return ShellResult{false, QStringLiteral("no program")};
+        });
+        const auto restore = qScopeGuard([] { ShellOpen::setUrlOpener({}); });
+        vem::test::MessageScript script;
+        script.expect(QStringLiteral("Figyelem:"), addressOpenFailedText)
+            .expect(QStringLiteral("Figyelem:"), addressOpenFailedText);
+        QVERIFY(!openMailAddress(QStringLiteral("info@x.hu")));
+        QVERIFY(!openWebAddress(QStringLiteral("www.x.hu")));
+        VEM_VERIFY_SCRIPT(script);
+        QCOMPARE(calls, 2);
+
+        ShellOpen::setUrlOpener({});
+        for (const char* url : {"file:///bin/sh", "javascript:alert(1)", "smb://srv/share"})
+            QVERIFY2(!ShellOpen::openUrl(QUrl(QString::fromLatin1(url))).ok, url);
     }
 
     void registryKeepsOrderBindsAndListsPlaceholders()
