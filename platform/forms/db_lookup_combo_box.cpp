@@ -6,6 +6,7 @@
 #include "platform/ui/exceptions.h"
 
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
 
 namespace vem::forms {
 
@@ -125,11 +126,40 @@ void DbLookupComboBox::setKeyValue(const QVariant& key)
     setCurrentIndex(index);
 }
 
+void DbLookupComboBox::setShowStoredText(bool on)
+{
+    m_showStoredText = on;
+    showField();
+}
+
+QString DbLookupComboBox::shownText() const
+{
+    return currentIndex() < 0 ? m_storedText : currentText();
+}
+
+void DbLookupComboBox::initStyleOption(QStyleOptionComboBox* option) const
+{
+    QComboBox::initStyleOption(option);
+    if (currentIndex() < 0 && !m_storedText.isEmpty())
+        option->currentText = m_storedText;
+}
+
 void DbLookupComboBox::showField()
 {
-    if (!isBound())
+    if (!isBound()) {
+        m_storedText.clear();
         return;
-    setKeyValue(m_link.column() ? m_link.table()->value(m_link.fieldName()) : QVariant());
+    }
+    const bool hasValue = m_link.column() != nullptr;
+    const QVariant value = hasValue ? m_link.table()->value(m_link.fieldName()) : QVariant();
+    setKeyValue(value);
+    QString stored;
+    if (m_showStoredText && hasValue && currentIndex() < 0 && !value.isNull())
+        stored = m_link.table()->asString(m_link.fieldName());
+    if (stored != m_storedText) {
+        m_storedText = stored;
+        update();
+    }
 }
 
 void DbLookupComboBox::chosen(int index)

@@ -18,6 +18,11 @@ namespace vem::forms {
 //! field's value (none when no key matches), and choosing an item puts the table into edit
 //! state and writes the item's key into the field at once; a refused edit shows the stored
 //! value again. Unbound, the choice is the control's own; keyValue() and currentText() read it.
+//!
+//! A list table narrowed by a filter (a shared table filtered for other dialogs) may lack the
+//! stored key; with setShowStoredText, a bound control then shows the field's own text in the
+//! closed box rather than nothing. Meant for read-only lists: the drop-down still offers only
+//! the listed rows.
 class DbLookupComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -47,6 +52,14 @@ public:
     //! Chooses the item with that key (none when no key matches); writes nothing into a field.
     void setKeyValue(const QVariant& key);
 
+    //! Off by default: a key the list lacks shows nothing.
+    void setShowStoredText(bool on);
+    bool showsStoredText() const { return m_showStoredText; }
+    //! What the closed box shows: the chosen item's text, or the stored text standing in for it.
+    QString shownText() const;
+
+    void initStyleOption(QStyleOptionComboBox* option) const override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -63,6 +76,9 @@ private:
     QString m_keyField;
     QString m_listField;
     bool m_listStale = false;
+    bool m_showStoredText = false;
+    //! The field's text while no item matches its non-null value (and the option is on).
+    QString m_storedText;
 };
 
 } // namespace vem::forms

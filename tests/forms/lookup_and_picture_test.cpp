@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QStyleOptionComboBox>
 #include <QtTest>
 
 using namespace vem::test;
@@ -63,6 +64,50 @@ private Q_SLOTS:
         QCOMPARE(d.DBLookupComboBox1->currentIndex(), -1);
         QCOMPARE(moves.count(), 0);
         QCOMPARE(bench.types->asString(u"TIP"), QStringLiteral("Zöldség"));
+    }
+
+    // A shared list table narrowed by a filter lacks some keys; with the option, the field's own
+    // text stands in for them and the display follows the filter and the record.
+    void unlistedKeyShowsTheStoredTextWhenAsked()
+    {
+        VEM_DEMO(bench);
+        vem::forms::DbLookupComboBox* box = bench.dialog.DBLookupComboBox1;
+        VEM_EXEC(db, QStringLiteral("UPDATE Cikk SET TIP = NULL WHERE MEGN = 'Barack'"));
+        bench.items->refresh();
+        const QString noFruit = QStringLiteral("TIP <> 'Gyümölcs'");
+        const struct {
+            const char* what;
+            QString filter; // empty: the list table unfiltered
+            bool option;
+            QString product;
+            QString shown;
+            bool listed;
+        } steps[] = {
+            {"listed key", {}, false, QStringLiteral("Alma"), QStringLiteral("Gyümölcs"), true},
+            {"filtered out, option off", noFruit, false, QStringLiteral("Alma"), {}, false},
+            {"filtered out, option on", noFruit, true, QStringLiteral("Alma"), QStringLiteral("Gyümölcs"), false},
+            {"filter off while shown", {}, true, QStringLiteral("Alma"), QStringLiteral("Gyümölcs"), true},
+            {"filter on again", noFruit, true, QStringLiteral("Alma"), QStringLiteral("Gyümölcs"), false},
+            {"listed key under the filter", noFruit, true, QStringLiteral("Cékla"), QStringLiteral("Zöldség"), true},
+            {"NULL", noFruit, true, QStringLiteral("Barack"), {}, false},
+            {"vegetables filtered out", QStringLiteral("TIP <> 'Zöldség'"), true, QStringLiteral("Cékla"), QStringLiteral("Zöldség"), false},
+            {"back to a listed key", QStringLiteral("TIP <> 'Zöldség'"), true, QStringLiteral("Alma"), QStringLiteral("Gyümölcs"), true},
+            {"option off again", noFruit, false, QStringLiteral("Alma"), {}, false},
+        };
+        for (const auto& step : steps) {
+            bench.types->setFilter(step.filter);
+            bench.types->setFiltered(!step.filter.isEmpty());
+            box->setShowStoredText(step.option);
+            QVERIFY2(bench.items->locate(u"MEGN", step.product), step.what);
+            QVERIFY2(box->shownText() == step.shown, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(step.what), box->shownText())));
+            QVERIFY2((box->currentIndex() >= 0) == step.listed, step.what);
+            QStyleOptionComboBox painted;
+            box->initStyleOption(&painted);
+            QVERIFY2(painted.currentText == step.shown, step.what);
+        }
+        // The drop-down offers the listed rows only, and the stored text changes nothing.
+        QCOMPARE(box->count(), 2);
+        QCOMPARE(bench.items->state(), TableState::Browse);
     }
 
     void pictureBytesAreKeptAsTheyAre()
