@@ -3,6 +3,7 @@
 
 #include "platform/db/table.h"
 #include "platform/report/layout.h"
+#include "platform/report/memory_rows.h"
 
 #include <algorithm>
 
@@ -20,6 +21,33 @@ QStringList splitNames(const QString& names)
     return out;
 }
 
+//! The table's columns (indexes) a document reads: `fields` that the table has, or every
+//! column when none is named; each once.
+std::vector<int> columnsAsked(const vem::db::Table& table, const QStringList& fields)
+{
+    std::vector<int> out;
+    auto add = [&](int c) {
+        if (std::find(out.begin(), out.end(), c) == out.end())
+            out.push_back(c);
+    };
+    if (fields.isEmpty()) {
+        for (int c = 0; c < table.columns().size(); ++c)
+            add(c);
+    } else {
+        for (const QString& f : fields)
+            if (const auto c = table.columnIndex(f))
+                add(*c);
+    }
+    return out;
+}
+
+vem::db::Table& tableStillThere(const QPointer<vem::db::Table>& table)
+{
+    if (!table)
+        throw LayoutError(QStringLiteral("the table object bound to the report no longer exists"));
+    return *table;
+}
+
 } // namespace
 
 TableSnapshot::TableSnapshot(vem::db::Table& table, const QStringList& fields, LinkedRows rows) : m_table(&table)
@@ -31,14 +59,8 @@ TableSnapshot::TableSnapshot(vem::db::Table& table, const QStringList& fields, L
                 return;
         m_columns.push_back(Column{columns[c], c});
     };
-    if (fields.isEmpty()) {
-        for (int c = 0; c < columns.size(); ++c)
-            addColumn(c);
-    } else {
-        for (const QString& f : fields)
-            if (const auto c = table.columnIndex(f))
-                addColumn(*c);
-    }
+    for (const int c : columnsAsked(table, fields))
+        addColumn(c);
     // The key columns find a row again for its picture.
     for (const QString& k : table.keyFields()) {
         if (const auto c = table.columnIndex(k)) {
@@ -167,11 +189,30 @@ QByteArray TableSnapshot::blob(QStringView field) const
 
 DataBinding snapshotOf(vem::db::Table& table)
 {
-    QPointer<vem::db::Table> guarded(&table);
-    return DataBinding([guarded](const QStringList& fields, LinkedRows rows) -> std::unique_ptr<DataSource> {
-        if (!guarded)
-            throw LayoutError(QStringLiteral("the table object bound to the report no longer exists"));
-        return std::make_unique<TableSnapshot>(*guarded, fields, rows);
+    return DataBinding([guarded = QPointer<vem::db::Table>(&table)](const QStringList& fields, LinkedRows rows) -> std::unique_ptr<DataSource> {
+        return std::make_unique<TableSnapshot>(tableStillThere(guarded), fields, rows);
+    });
+}
+
+DataBinding currentRowOf(vem::db::Table& table)
+{
+    return DataBinding([guarded = QPointer<vem::db::Table>(&table)](const QStringList& fields, LinkedRows) -> std::unique_ptr<DataSource> {
+        const vem::db::Table& t = tableStillThere(guarded);
+        const std::vector<int> asked = columnsAsked(t, fields);
+        QStringList names;
+        for (const int c : asked)
+            names << t.columns()[c].name;
+        auto copy = std::make_shared<MemoryRows>(names);
+        if (t.recNo() > 0) {
+            QStringList values;
+            for (const int c : asked)
+                values << (t.columns()[c].type == ColumnType::Blob ? QString() : t.columnText(c));
+            copy->add(values);
+            for (const int c : asked)
+                if (t.columns()[c].type == ColumnType::Blob)
+                    copy->setBlob(0, t.columns()[c].name, t.blob(t.columns()[c].name));
+        }
+        return std::make_unique<MemoryRowsCursor>(std::move(copy));
     });
 }
 

@@ -1,5 +1,6 @@
-// A table object's rows in view as a report data source, taken when a document is prepared:
-// later refreshes, filters, posts and cursor moves of the shared table do not change it.
+// A table object's rows in view (or its current row alone) as a report data source, taken when a
+// document is prepared: later refreshes, filters, posts and cursor moves of the shared table do
+// not change it.
 #pragma once
 
 #include "platform/db/column.h"
@@ -68,5 +69,13 @@ private:
 //! holds the rows in view, a sub-detail band's every master's rows. Preparing a document after
 //! the table object is gone throws LayoutError.
 DataBinding snapshotOf(vem::db::Table& table);
+
+//! Binds a band to a one-row copy of the table's current row, taken when a document is prepared:
+//! the values as the table gives them (the typed values while the row is edited) and the picture
+//! bytes. A one-record print reads the row shown this way, not the rows a filter on its name
+//! would find (names can repeat); the table's filter, order, link, cursor and edit stay as they
+//! are. No current row (an empty view, a closed table): no rows. Preparing a document after the
+//! table object is gone throws LayoutError.
+DataBinding currentRowOf(vem::db::Table& table);
 
 } // namespace vem::report

@@ -1,12 +1,16 @@
 // Bands over table objects on the test server: the rows in view, in the table's order, through
 // its filter, as the data layer's texts; a snapshot that later changes of the table do not
-// reach, whole from the start; sub-details through a table's master link; pictures.
+// reach, whole from the start; sub-details through a table's master link; pictures; a one-record
+// print over the row shown.
 #include "platform/db/data_source.h"
 #include "platform/report/capture.h"
+#include "platform/report/current_record_preview.h"
 #include "platform/report/document.h"
+#include "platform/report/preview_window.h"
 #include "platform/report/table_snapshot.h"
 #include "tests/db/db_fixture.h"
 #include "tests/report/report_fixtures.h"
+#include "tests/support/dialog_script.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -31,6 +35,30 @@ QByteArray pngBytes(const QColor& color)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+std::vector<QImage> imagesOn(Document& document, int page)
+{
+    std::vector<QImage> images;
+    for (const Primitive& p : document.page(page)->items)
+        if (const auto* i = std::get_if<ImageItem>(&p))
+            images.push_back(i->image);
+    return images;
+}
+
+//! A one-record layout: a header, the record (name, number, income, picture) and a footer.
+Layout recordLayout(const DataBinding& data)
+{
+    Layout layout(QStringLiteral("QuickReport69"));
+    layout.addBand(BandKind::PageHeader, QStringLiteral("QRBand1"), 15).addLabel(QStringLiteral("QRLabel1"), {0, 0, 0, 0}, QStringLiteral("Tárolt Termék Adatai"));
+    Band& detail = layout.addBand(BandKind::Detail, QStringLiteral("QRBand2"), 100);
+    detail.setData(data);
+    detail.addField(QStringLiteral("QRDBText1"), {0, 0, 60, 0}, QStringLiteral("MEGN"));
+    detail.addField(QStringLiteral("QRDBText2"), {70, 0, 20, 0}, QStringLiteral("TTSZ"));
+    detail.addField(QStringLiteral("QRDBText3"), {100, 0, 20, 0}, QStringLiteral("BEVET"));
+    detail.addImage(QStringLiteral("QRDBImage1"), {0, 10, 80, 40}).setField(QStringLiteral("FOTO")).setFit(ImageFit::Stretch);
+    layout.addBand(BandKind::PageFooter, QStringLiteral("QRBand3"), 10).addSystemData(QStringLiteral("QRSysData1"), {0, 0, 0, 0}, SystemField::PageNumber);
+    return layout;
 }
 
 } // namespace
@@ -275,13 +303,6 @@ private Q_SLOTS:
         detail.addImage(QStringLiteral("QRDBImage1"), {0, 10, 80, 40}).setField(QStringLiteral("FOTO")).setFit(ImageFit::Stretch);
         Document document(layout);
         QCOMPARE(document.pageCount(), 3);
-        auto imagesOn = [](Document& d, int page) {
-            std::vector<QImage> images;
-            for (const Primitive& p : d.page(page)->items)
-                if (const auto* i = std::get_if<ImageItem>(&p))
-                    images.push_back(i->image);
-            return images;
-        };
         QCOMPARE(imagesOn(document, 0).size(), size_t(0));
         const std::vector<QImage> second = imagesOn(document, 1);
         QCOMPARE(second.size(), size_t(1));
@@ -300,6 +321,84 @@ private Q_SLOTS:
         QCOMPARE(imagesOn(later, 2).size(), size_t(0));
         QCOMPARE(table->state(), vem::db::TableState::Edit);
         table->cancel();
+    }
+
+    void currentRecordPrintsTheRowShown()
+    {
+        // Two rows of one name, the cursor on the second: the print holds that row's values
+        // and picture, not every row of the name, and the table is left as it was.
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, vem::test::movementTableSql(), vem::test::insertMovementsSql(1, 4),
+                 QStringLiteral("UPDATE Mozg SET MEGN = 'Csavar' WHERE TTSZ IN (2, 3)"));
+        Workstation ws(*db);
+        auto table = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN"), QStringLiteral("TTSZ"));
+        for (const auto& [recNo, color] : {std::pair{2, QColor(Qt::red)}, std::pair{3, QColor(Qt::blue)}}) {
+            table->moveTo(recNo);
+            table->edit();
+            table->setBlob(u"FOTO", pngBytes(color));
+            table->post();
+        }
+        table->setFilter(QStringLiteral("TTSZ > 1"));
+        table->setFiltered(true);
+        table->moveTo(2); // TTSZ 3, the second "Csavar"
+
+        // The binding alone: one row, the table's texts, the picture.
+        Document document(recordLayout(currentRowOf(*table)));
+        QCOMPARE(document.pageCount(), 1);
+        QCOMPARE(column(document, u"QRDBText1"), QStringList{QStringLiteral("Csavar")});
+        QCOMPARE(column(document, u"QRDBText2"), QStringList{QStringLiteral("3")});
+        QCOMPARE(column(document, u"QRDBText3"), QStringList{QStringLiteral("4,5")});
+        const std::vector<QImage> images = imagesOn(document, 0);
+        QCOMPARE(images.size(), size_t(1));
+        QCOMPARE(images[0].pixelColor(5, 5), QColor(Qt::blue));
+
+        // The preview over a layout bound to the whole table, with an edit not yet posted: the
+        // typed value prints, and filter, order, cursor and edit are the same afterwards.
+        table->edit();
+        table->setValue(u"BEVET", 99.5);
+        const vem::db::TableView viewBefore = table->view();
+        QStringList names, numbers, incomes, pages;
+        std::vector<QImage> pictures;
+        vem::test::ModalScript script;
+        script.expect(QStringLiteral("QuickReport69"), [&](QDialog* d) {
+            Document& shown = qobject_cast<PreviewWindow*>(d)->document();
+            QTRY_VERIFY(shown.isComplete());
+            names = column(shown, u"QRDBText1");
+            numbers = column(shown, u"QRDBText2");
+            incomes = column(shown, u"QRDBText3");
+            pages = column(shown, u"QRSysData1");
+            pictures = imagesOn(shown, 0);
+            d->close();
+        });
+        PreviewCurrentRecord(*table, recordLayout(snapshotOf(*table)));
+        VEM_VERIFY_SCRIPT(script);
+        QCOMPARE(names, QStringList{QStringLiteral("Csavar")});
+        QCOMPARE(numbers, QStringList{QStringLiteral("3")});
+        QCOMPARE(incomes, QStringList{QStringLiteral("99,5")});
+        QCOMPARE(pages, QStringList{QStringLiteral("1")});
+        QCOMPARE(pictures.size(), size_t(1));
+        QCOMPARE(pictures[0].pixelColor(5, 5), QColor(Qt::blue));
+        QCOMPARE(table->state(), vem::db::TableState::Edit);
+        QVERIFY(table->isModified());
+        QCOMPARE(table->asString(u"BEVET"), QStringLiteral("99,5"));
+        QCOMPARE(table->recNo(), 2);
+        QCOMPARE(table->asString(u"TTSZ"), QStringLiteral("3"));
+        QCOMPARE(table->filter(), viewBefore.filter);
+        QVERIFY(table->filtered());
+        QCOMPARE(table->indexFieldNames(), viewBefore.indexFieldNames);
+        QCOMPARE(table->recordCount(), 3);
+        table->post();
+        QCOMPARE(table->asString(u"BEVET"), QStringLiteral("99,5"));
+
+        // No row shown: header and footer only.
+        table->setFilter(QStringLiteral("TTSZ > 100"));
+        QCOMPARE(table->recNo(), 0);
+        Document empty(recordLayout(currentRowOf(*table)));
+        const QList<CapturedText> texts = captureTexts(empty);
+        QCOMPARE(textsOf(texts, u"QRDBText1"), QStringList());
+        QCOMPARE(textsOf(texts, u"QRLabel1"), QStringList{QStringLiteral("Tárolt Termék Adatai")});
+        QCOMPARE(textsOf(texts, u"QRSysData1"), QStringList{QStringLiteral("1")});
+        QCOMPARE(imagesOn(empty, 0).size(), size_t(0));
     }
 };
 
