@@ -3,20 +3,23 @@
 
 #include "masterdata/tax_number_checks.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace vem::masterdata {
 
 using Action = vem::forms::DbNavigator::Action;
 
 namespace {
 
-PartnerField text(const char* column, const char* label, const char* addControl, int maxLength, const char* recordControl)
+// The add dialog's input of a column; its caption and record control come from the shown
+// columns (data/layout/partner_fields).
+PartnerField text(const char* column, const char* addControl, int maxLength)
 {
     PartnerField f;
     f.column = QString::fromLatin1(column);
-    f.label = QString::fromUtf8(label);
     f.addControl = QString::fromLatin1(addControl);
     f.maxLength = maxLength;
-    f.recordControl = QString::fromLatin1(recordControl);
     return f;
 }
 
@@ -33,14 +36,33 @@ PartnerField ownDialog(PartnerField f)
 }
 
 // A value typed into a mask and checked: ownDialog, as only its own dialog changes it later.
-PartnerField masked(const char* column, const char* label, const char* addControl, const char* recordControl,
-                    const QString& mask, ValueCheck check, const char* checkMessage)
+PartnerField masked(const char* column, const char* addControl, const QString& mask, ValueCheck check,
+                    const char* checkMessage)
 {
-    PartnerField f = ownDialog(ofKind(text(column, label, addControl, 0, recordControl), FieldInput::Masked));
+    PartnerField f = ownDialog(ofKind(text(column, addControl, 0), FieldInput::Masked));
     f.mask = mask;
     f.check = std::move(check);
     f.checkMessage = QString::fromUtf8(checkMessage);
     return f;
+}
+
+// The shown columns of `partner` in their order, each with its input from `inputs`.
+QList<PartnerField> withInputs(Partner partner, const QList<PartnerField>& inputs)
+{
+    QList<PartnerField> fields;
+    for (const data::PartnerColumn& c : data::partnerColumns(partner)) {
+        const QString column = QString::fromLatin1(c.column);
+        const auto input = std::find_if(inputs.begin(), inputs.end(), [&](const PartnerField& f) { return f.column == column; });
+        if (input == inputs.end())
+            throw std::logic_error("no add input for partner column " + column.toStdString());
+        PartnerField f = *input;
+        f.label = QString::fromUtf8(c.caption);
+        f.recordControl = QString::fromLatin1(c.recordControl);
+        fields.append(f);
+    }
+    if (fields.size() != inputs.size())
+        throw std::logic_error("an add input without a shown partner column");
+    return fields;
 }
 
 // What a checked value stores: the edit's whole text, dashes included; an empty text for an
@@ -114,24 +136,24 @@ const PartnerTable& partnerTable(Partner partner)
         {QStringLiteral("tbl_T_Gyarto"),
          QStringLiteral("dsr_T_Gyarto"),
          StoredValue::ManufacturerName,
-         {
-             ownDialog(text("GYART", "Név", "Edit1", 20, "DBEdit1")),
-             ofKind(text("ORSZ", "Ország", "DBLookupComboBox1", 0, "DBLookupComboBox1"), FieldInput::Country),
-             text("KCIM", "Külföldi cím", "Edit3", 50, "DBEdit2"),
-             text("IRSZAM", "Ir. szám", "Edit4", 4, "DBEdit3"),
-             text("TELEP", "Település", "Edit5", 38, "DBEdit4"),
-             text("UTCA", "Utca", "Edit6", 20, "DBEdit5"),
-             text("HAZSZ", "Ház szám", "Edit7", 10, "DBEdit6"),
-             text("TEL", "Telefon", "Edit8", 18, "DBEdit7"),
-             text("FAX", "Fax", "Edit9", 18, "DBEdit8"),
-             text("EMAIL", "E-mail", "Edit10", 25, "DBEdit9"),
-             text("WWW", "Internet cím", "Edit11", 35, "DBEdit10"),
-             text("UINT", "Ügyintéző", "Edit12", 25, "DBEdit11"),
-             text("EA", "Egyéb - A", "Edit13", 20, "DBEdit12"),
-             text("EB", "Egyéb - B", "Edit14", 20, "DBEdit13"),
-             text("EC", "Egyéb - C", "Edit15", 20, "DBEdit14"),
-             ofKind(text("MEGJ", "Megjegyzések /Leírások/", "Memo1", 0, "DBMemo1"), FieldInput::Memo),
-         },
+         withInputs(Partner::Manufacturers, {
+             ownDialog(text("GYART", "Edit1", 20)),
+             ofKind(text("ORSZ", "DBLookupComboBox1", 0), FieldInput::Country),
+             text("KCIM", "Edit3", 50),
+             text("IRSZAM", "Edit4", 4),
+             text("TELEP", "Edit5", 38),
+             text("UTCA", "Edit6", 20),
+             text("HAZSZ", "Edit7", 10),
+             text("TEL", "Edit8", 18),
+             text("FAX", "Edit9", 18),
+             text("EMAIL", "Edit10", 25),
+             text("WWW", "Edit11", 35),
+             text("UINT", "Edit12", 25),
+             text("EA", "Edit13", 20),
+             text("EB", "Edit14", 20),
+             text("EC", "Edit15", 20),
+             ofKind(text("MEGJ", "Memo1", 0), FieldInput::Memo),
+         }),
          {QStringLiteral("Gyártó nevének megadása kötelező !!!"),
           QStringLiteral("Már szerepel ilyen nevű gyártó az adatbázisban !!!"),
           QStringLiteral("Már szerepel ilyen nevű gyártó az adatállományban !!!"),
@@ -141,28 +163,27 @@ const PartnerTable& partnerTable(Partner partner)
         {QStringLiteral("tbl_T_Szall"),
          QStringLiteral("dsr_T_Szall"),
          StoredValue::SupplierName,
-         {
-             ownDialog(text("SZALL", "Név", "Edit1", 20, "DBEdit1")),
-             ofKind(text("ORSZ", "Ország", "DBLookupComboBox1", 0, "DBLookupComboBox1"), FieldInput::Country),
-             masked("ADOSZ", "Adószám", "MaskEdit1", "DBEdit2", taxNumberEditMask, taxNumberToStore, "Hibás az adószám !!!"),
-             text("EUADOSZ", "EU - Adószám", "Edit2", 20, "DBEdit3"),
-             masked("BSZLA", "Bankszámla szám", "MaskEdit2", "DBEdit4", bankAccountEditMask, bankAccountToStore,
-                    "Hibás a bankszámla szám !!!"),
-             text("KCIM", "Külföldi cím", "Edit16", 50, "DBEdit5"),
-             text("IRSZAM", "Ir. szám", "Edit4", 4, "DBEdit6"),
-             text("TELEP", "Település", "Edit5", 38, "DBEdit7"),
-             text("UTCA", "Utca", "Edit6", 20, "DBEdit8"),
-             text("HAZSZ", "Ház szám", "Edit7", 10, "DBEdit9"),
-             text("TEL", "Telefon", "Edit8", 18, "DBEdit10"),
-             text("FAX", "Fax", "Edit9", 18, "DBEdit11"),
-             text("EMAIL", "E-mail", "Edit10", 25, "DBEdit12"),
-             text("WWW", "Internet cím", "Edit11", 35, "DBEdit13"),
-             text("UINT", "Ügyintéző", "Edit12", 25, "DBEdit14"),
-             text("EA", "Egyéb - A", "Edit13", 20, "DBEdit15"),
-             text("EB", "Egyéb - B", "Edit14", 20, "DBEdit16"),
-             text("EC", "Egyéb - C", "Edit15", 20, "DBEdit17"),
-             ofKind(text("MEGJ", "Megjegyzések /Leírások/", "Memo1", 0, "DBMemo1"), FieldInput::Memo),
-         },
+         withInputs(Partner::Suppliers, {
+             ownDialog(text("SZALL", "Edit1", 20)),
+             ofKind(text("ORSZ", "DBLookupComboBox1", 0), FieldInput::Country),
+             masked("ADOSZ", "MaskEdit1", taxNumberEditMask, taxNumberToStore, "Hibás az adószám !!!"),
+             text("EUADOSZ", "Edit2", 20),
+             masked("BSZLA", "MaskEdit2", bankAccountEditMask, bankAccountToStore, "Hibás a bankszámla szám !!!"),
+             text("KCIM", "Edit16", 50),
+             text("IRSZAM", "Edit4", 4),
+             text("TELEP", "Edit5", 38),
+             text("UTCA", "Edit6", 20),
+             text("HAZSZ", "Edit7", 10),
+             text("TEL", "Edit8", 18),
+             text("FAX", "Edit9", 18),
+             text("EMAIL", "Edit10", 25),
+             text("WWW", "Edit11", 35),
+             text("UINT", "Edit12", 25),
+             text("EA", "Edit13", 20),
+             text("EB", "Edit14", 20),
+             text("EC", "Edit15", 20),
+             ofKind(text("MEGJ", "Memo1", 0), FieldInput::Memo),
+         }),
          {QStringLiteral("Szállító nevének megadása kötelező !!!"),
           QStringLiteral("Már szerepel ilyen nevű szállító az adatbázisban !!!"),
           QStringLiteral("Már szerepel ilyen nevű szállító az adatállományban !!!"),

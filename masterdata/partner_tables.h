@@ -2,15 +2,16 @@
 // partner tables, each a partner dialog base with the table's fields and its own parameters.
 #pragma once
 
+#include "data/layout/partner_fields.h"
 #include "masterdata/partner_add_dialog.h"
 #include "masterdata/partner_record_dialog.h"
 #include "masterdata/partner_value_dialog.h"
 
 namespace vem::masterdata {
 
-enum class Partner { Manufacturers, Suppliers };
+using vem::data::Partner;
 
-//! A partner table's fields and texts.
+//! A partner table's fields (the shown columns with the add dialog's inputs) and texts.
 const PartnerTable& partnerTable(Partner partner);
 
 //! TForm9: adding a manufacturer.

@@ -4,7 +4,7 @@
 #include "platform/forms/widget_builders.h"
 
 #include "data/module/data_module.h"
-#include "masterdata/product_layout.h"
+#include "data/layout/product_layout.h"
 #include "masterdata/record_store.h"
 #include "masterdata/scanner_dialog.h"
 #include "platform/db/db_error.h"
@@ -216,25 +216,25 @@ TForm24::TForm24(QWidget* parent) : FormDialog(parent)
 
     // The product's columns at their places; the lists of groups are the dialog's own.
     auto edit = [this](const char* column, const char* name, int maxLength) {
-        addProductLabel(this, column);
-        return addEdit(this, QString::fromLatin1(name), maxLength, productFieldPlace(column).control);
+        data::addProductLabel(this, column);
+        return addEdit(this, QString::fromLatin1(name), maxLength, data::productFieldPlace(column).control);
     };
     auto mask = [this](const char* column, const char* name, const QString& editMask) {
-        addProductLabel(this, column);
-        return addMaskEdit(this, QString::fromLatin1(name), editMask, productFieldPlace(column).control);
+        data::addProductLabel(this, column);
+        return addMaskEdit(this, QString::fromLatin1(name), editMask, data::productFieldPlace(column).control);
     };
     auto lookup = [this](const char* column, const char* name) {
-        addProductLabel(this, column);
-        return addLookup(this, QString::fromLatin1(name), productFieldPlace(column).control);
+        data::addProductLabel(this, column);
+        return addLookup(this, QString::fromLatin1(name), data::productFieldPlace(column).control);
     };
     auto groups = [this](const char* column, const char* name) {
-        addProductLabel(this, column);
-        return addGroupBox(this, QString::fromLatin1(name), productFieldPlace(column).control);
+        data::addProductLabel(this, column);
+        return addGroupBox(this, QString::fromLatin1(name), data::productFieldPlace(column).control);
     };
     auto check = [this](const char* column, const char* name) {
-        auto* box = new QCheckBox(QString::fromUtf8(productFieldPlace(column).labelText), this);
+        auto* box = new QCheckBox(QString::fromUtf8(data::productFieldPlace(column).labelText), this);
         box->setObjectName(QString::fromLatin1(name));
-        box->setGeometry(productFieldPlace(column).control);
+        box->setGeometry(data::productFieldPlace(column).control);
         return box;
     };
     Edit1 = edit("MEGN", "Edit1", nameLength);
@@ -246,7 +246,7 @@ TForm24::TForm24(QWidget* parent) : FormDialog(parent)
     Edit5 = edit("KODSZ", "Edit5", 15);
     SpeedButton1 = new QPushButton(QStringLiteral("G"), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setGeometry(productCodeButtonRect());
+    SpeedButton1->setGeometry(data::productCodeButtonRect());
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     Edit6 = edit("TKODSZ", "Edit6", 15);
     Edit7 = edit("SZSZ", "Edit7", 15);
@@ -276,10 +276,10 @@ TForm24::TForm24(QWidget* parent) : FormDialog(parent)
     Edit13 = edit("EB", "Edit13", 20);
     Edit14 = edit("EC", "Edit14", 20);
     Edit15 = edit("ED", "Edit15", 20);
-    addProductLabel(this, "MEGJ");
+    data::addProductLabel(this, "MEGJ");
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(productFieldPlace("MEGJ").control);
+    Memo1->setGeometry(data::productFieldPlace("MEGJ").control);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(true);
 

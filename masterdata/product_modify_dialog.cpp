@@ -2,7 +2,7 @@
 #include "masterdata/product_modify_dialog.h"
 
 #include "masterdata/modify_navigation.h"
-#include "masterdata/product_layout.h"
+#include "data/layout/product_layout.h"
 #include "masterdata/product_store.h"
 #include "masterdata/scanner_dialog.h"
 #include "platform/db/db_error.h"
@@ -59,7 +59,7 @@ QPushButton* speedButton(QWidget* parent, const char* name, const QString& capti
 
 TForm25::TForm25(QWidget* parent) : ProductRecordDialog(modifyParams, parent)
 {
-    SpeedButton1 = speedButton(this, "SpeedButton1", QStringLiteral("G"), productCodeButtonRect());
+    SpeedButton1 = speedButton(this, "SpeedButton1", QStringLiteral("G"), data::productCodeButtonRect());
     SpeedButton2 = speedButton(this, "SpeedButton2", QStringLiteral("M"), QRect(190, 6, 28, 28),
                                QStringLiteral("Megnevezés módosítása|Termék megnevezésének módosítása !"));
     SpeedButton3 = speedButton(this, "SpeedButton3", QStringLiteral("T"), QRect(222, 6, 28, 28),

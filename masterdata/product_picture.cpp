@@ -1,7 +1,7 @@
 // The picture commands the product dialogs share.
 #include "masterdata/product_picture.h"
 
-#include "masterdata/product_layout.h"
+#include "data/layout/product_layout.h"
 #include "platform/forms/db_image.h"
 #include "platform/forms/picture_file_dialog.h"
 #include "platform/imaging/picture.h"
@@ -17,11 +17,11 @@ namespace vem::masterdata {
 
 ProductPictureArea addProductPictureArea(QWidget* dialog, bool withCommands)
 {
-    addProductLabel(dialog, "FOTO");
+    data::addProductLabel(dialog, "FOTO");
     auto* panel = new QFrame(dialog);
     panel->setObjectName(QStringLiteral("Panel3"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setGeometry(productPicturePanelRect());
+    panel->setGeometry(data::productPicturePanelRect());
     auto* image = new vem::forms::DbImage(panel);
     image->setObjectName(QStringLiteral("DBImage1"));
     image->setFrameShape(QFrame::NoFrame);

@@ -3,7 +3,7 @@
 
 #include "data/module/data_module.h"
 #include "masterdata/navigator_hints.h"
-#include "masterdata/product_layout.h"
+#include "data/layout/product_layout.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/db_check_box.h"
@@ -85,7 +85,7 @@ ProductRecordDialog::ProductRecordDialog(const ProductRecordParams& params, QWid
 {
     setObjectName(params.objectName);
     setWindowTitle(params.caption);
-    setFixedSize(productDialogSize);
+    setFixedSize(data::productDialogSize);
 
     // The top bar: the navigator at the left, the count, and "Befejezés" at the right.
     DBNavigator1 = vem::forms::place<forms::DbNavigator>(this, QStringLiteral("DBNavigator1"),
@@ -120,7 +120,7 @@ void ProductRecordDialog::buildControls()
 {
     QWidget* previous = nullptr;
     for (const Binding& b : bindings) {
-        const ProductFieldPlace& place = productFieldPlace(b.column);
+        const data::ProductFieldPlace& place = data::productFieldPlace(b.column);
         const QString name = QString::fromLatin1(b.control);
         const bool readOnly = m_params.readOnly || alwaysReadOnly(b);
         QWidget* control = nullptr;
@@ -154,7 +154,7 @@ void ProductRecordDialog::buildControls()
             break;
         }
         }
-        addProductLabel(this, b.column);
+        data::addProductLabel(this, b.column);
         if (b.kind != Kind::Memo)
             vem::forms::focusNextOnEnter(control);
         if (previous)

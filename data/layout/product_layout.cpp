@@ -1,5 +1,5 @@
 // Where the product dialogs place a product's columns.
-#include "masterdata/product_layout.h"
+#include "data/layout/product_layout.h"
 
 #include "platform/forms/widget_builders.h"
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace vem::masterdata {
+namespace vem::data {
 
 namespace {
 
@@ -85,4 +85,4 @@ QRect productPicturePanelRect()
     return productFieldPlace("FOTO").control;
 }
 
-} // namespace vem::masterdata
+} // namespace vem::data

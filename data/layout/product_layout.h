@@ -1,5 +1,6 @@
-// Where the product dialogs place a product's columns: the add dialog and the modify and delete
-// dialogs stand their labels and controls alike, so a product looks the same in all three.
+// Where the product dialogs place a product's columns: the add dialog, the modify and delete
+// dialogs and the product overview stand their labels and controls alike, so a product looks the
+// same in all of them.
 #pragma once
 
 #include <QRect>
@@ -8,7 +9,7 @@
 class QLabel;
 class QWidget;
 
-namespace vem::masterdata {
+namespace vem::data {
 
 //! One column's place: its label (none for the check boxes, which carry their own text) and
 //! its control.
@@ -35,4 +36,4 @@ QRect productPicturePanelRect();
 //! The dialogs' client size.
 constexpr QSize productDialogSize{790, 660};
 
-} // namespace vem::masterdata
+} // namespace vem::data

@@ -1,0 +1,50 @@
+// The fields of the manufacturer and supplier tables.
+#include "data/layout/partner_fields.h"
+
+namespace vem::data {
+
+const QList<PartnerColumn>& partnerColumns(Partner partner)
+{
+    static const QList<PartnerColumn> manufacturers = {
+        {"GYART", "Név", "DBEdit1"},
+        {"ORSZ", "Ország", "DBLookupComboBox1"},
+        {"KCIM", "Külföldi cím", "DBEdit2"},
+        {"IRSZAM", "Ir. szám", "DBEdit3"},
+        {"TELEP", "Település", "DBEdit4"},
+        {"UTCA", "Utca", "DBEdit5"},
+        {"HAZSZ", "Ház szám", "DBEdit6"},
+        {"TEL", "Telefon", "DBEdit7"},
+        {"FAX", "Fax", "DBEdit8"},
+        {"EMAIL", "E-mail", "DBEdit9"},
+        {"WWW", "Internet cím", "DBEdit10"},
+        {"UINT", "Ügyintéző", "DBEdit11"},
+        {"EA", "Egyéb - A", "DBEdit12"},
+        {"EB", "Egyéb - B", "DBEdit13"},
+        {"EC", "Egyéb - C", "DBEdit14"},
+        {"MEGJ", "Megjegyzések /Leírások/", "DBMemo1"},
+    };
+    static const QList<PartnerColumn> suppliers = {
+        {"SZALL", "Név", "DBEdit1"},
+        {"ORSZ", "Ország", "DBLookupComboBox1"},
+        {"ADOSZ", "Adószám", "DBEdit2"},
+        {"EUADOSZ", "EU - Adószám", "DBEdit3"},
+        {"BSZLA", "Bankszámla szám", "DBEdit4"},
+        {"KCIM", "Külföldi cím", "DBEdit5"},
+        {"IRSZAM", "Ir. szám", "DBEdit6"},
+        {"TELEP", "Település", "DBEdit7"},
+        {"UTCA", "Utca", "DBEdit8"},
+        {"HAZSZ", "Ház szám", "DBEdit9"},
+        {"TEL", "Telefon", "DBEdit10"},
+        {"FAX", "Fax", "DBEdit11"},
+        {"EMAIL", "E-mail", "DBEdit12"},
+        {"WWW", "Internet cím", "DBEdit13"},
+        {"UINT", "Ügyintéző", "DBEdit14"},
+        {"EA", "Egyéb - A", "DBEdit15"},
+        {"EB", "Egyéb - B", "DBEdit16"},
+        {"EC", "Egyéb - C", "DBEdit17"},
+        {"MEGJ", "Megjegyzések /Leírások/", "DBMemo1"},
+    };
+    return partner == Partner::Manufacturers ? manufacturers : suppliers;
+}
+
+} // namespace vem::data
