@@ -1,6 +1,7 @@
 // The scanner through SANE, on a thread of the adapter's own.
 #include "platform/scanner/sane_scanner.h"
 
+#include "platform/scanner/backend_threads.h"
 #include "platform/scanner/frames.h"
 
 #include <QMetaObject>
@@ -21,6 +22,9 @@ public:
 };
 
 namespace {
+
+// How long a backend's reader may take to come to rest before it is cancelled all the same.
+constexpr int ReaderRestMs = 3000;
 
 QString statusText(SANE_Status status)
 {
@@ -101,8 +105,9 @@ QString frameErrorText(FrameError error)
     return error == FrameError::TooLarge ? QString::fromUtf8(ScanTooLargeText) : statusText(SANE_STATUS_INVAL);
 }
 
-// One scan on an open device; the caller cancels and closes it.
-ScanOutcome readScan(SaneWorker& w, SANE_Handle handle, const std::atomic<bool>& cancel,
+// One scan on an open device; the caller lets the backend's threads come to rest, then cancels
+// and closes it.
+ScanOutcome readScan(SaneWorker& w, SANE_Handle handle, BackendThreads& threads, const std::atomic<bool>& cancel,
                      const std::function<void(int)>& progress)
 {
     ScanOutcome outcome;
@@ -117,6 +122,7 @@ ScanOutcome readScan(SaneWorker& w, SANE_Handle handle, const std::atomic<bool>&
     std::vector<SANE_Byte> buffer(64 * 1024);
     qint64 doneBytes = 0;
     int shown = -2;
+    threads.noteExisting();
     for (;;) {
         if (cancel) {
             outcome.cancelled = true;
@@ -147,14 +153,26 @@ ScanOutcome readScan(SaneWorker& w, SANE_Handle handle, const std::atomic<bool>&
         const bool threePass = frame.parameters.format != FrameFormat::Gray
                                && frame.parameters.format != FrameFormat::Rgb;
         const qint64 total = p.lines < 0 ? -1 : limit * (threePass ? 3 : 1);
+        // The read that takes a frame's last byte ends the backend's reader; that byte waits
+        // until the reader has written everything and come to rest.
+        const qint64 frameBytes = p.lines < 0 ? -1 : qint64(p.bytes_per_line) * p.lines;
+        qint64 frameRead = 0;
         for (;;) {
             if (cancel) {
                 outcome.cancelled = true;
                 return outcome;
             }
             SANE_Int length = 0;
-            status = w.read ? w.read(handle, buffer.data(), SANE_Int(buffer.size()), &length)
-                            : sane_read(handle, buffer.data(), SANE_Int(buffer.size()), &length);
+            qint64 wanted = qint64(buffer.size());
+            if (frameBytes > 0) {
+                const qint64 left = frameBytes - frameRead;
+                if (left > 1)
+                    wanted = std::min(wanted, left - 1);
+                else
+                    threads.waitUntilAtRest(ReaderRestMs);
+            }
+            status = w.read ? w.read(handle, buffer.data(), SANE_Int(wanted), &length)
+                            : sane_read(handle, buffer.data(), SANE_Int(wanted), &length);
             if (status == SANE_STATUS_EOF)
                 break;
             if (status == SANE_STATUS_CANCELLED) {
@@ -165,6 +183,7 @@ ScanOutcome readScan(SaneWorker& w, SANE_Handle handle, const std::atomic<bool>&
                 outcome.error = statusText(status);
                 return outcome;
             }
+            frameRead += std::max<SANE_Int>(length, 0);
             const qint64 room = limit - frame.data.size();
             if (length > room && p.lines < 0) {
                 outcome.error = frameErrorText(FrameError::TooLarge);
@@ -199,6 +218,8 @@ SaneScanner::SaneScanner(QObject* parent)
     qRegisterMetaType<vem::scanner::ScanOutcome>();
     m_worker = new SaneWorker;
     m_worker->moveToThread(&m_thread);
+    // Threads the backend starts take this name, which tells them from the others.
+    m_thread.setObjectName(QStringLiteral("SANE scanner"));
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.start();
 }
@@ -261,17 +282,20 @@ void SaneScanner::scan(int index)
             outcome.error = statusText(SANE_STATUS_INVAL);
         } else {
             SANE_Handle handle = nullptr;
+            BackendThreads threads;
             const SANE_Status status = sane_open(w->deviceNames[size_t(index)].constData(), &handle);
             if (status != SANE_STATUS_GOOD) {
                 outcome.error = statusText(status);
             } else {
-                outcome = readScan(*w, handle, m_cancel, [this, epoch](int percent) {
+                outcome = readScan(*w, handle, threads, m_cancel, [this, epoch](int percent) {
                     QMetaObject::invokeMethod(this, [this, epoch, percent] {
                         if (epoch == m_epoch)
                             emit scanProgress(percent);
                     });
                 });
-                sane_cancel(handle);
+                // A scan that ends early leaves the backend's reader running: cancelling it
+                // inside malloc would hang the process.
+                threads.cancelAtRest(ReaderRestMs, [handle] { sane_cancel(handle); });
                 sane_close(handle);
             }
         }
