@@ -46,6 +46,16 @@ PartnerField masked(const char* column, const char* addControl, const QString& m
     return f;
 }
 
+// The inputs that manufacturers and suppliers share, from the postcode to the note.
+QList<PartnerField> contactInputs()
+{
+    return {text("IRSZAM", "Edit4", 4),  text("TELEP", "Edit5", 38), text("UTCA", "Edit6", 20),
+            text("HAZSZ", "Edit7", 10),  text("TEL", "Edit8", 18),   text("FAX", "Edit9", 18),
+            text("EMAIL", "Edit10", 25), text("WWW", "Edit11", 35),  text("UINT", "Edit12", 25),
+            text("EA", "Edit13", 20),    text("EB", "Edit14", 20),   text("EC", "Edit15", 20),
+            ofKind(text("MEGJ", "Memo1", 0), FieldInput::Memo)};
+}
+
 // The shown columns of `partner` in their order, each with its input from `inputs`.
 QList<PartnerField> withInputs(Partner partner, const QList<PartnerField>& inputs)
 {
@@ -136,24 +146,11 @@ const PartnerTable& partnerTable(Partner partner)
         {QStringLiteral("tbl_T_Gyarto"),
          QStringLiteral("dsr_T_Gyarto"),
          StoredValue::ManufacturerName,
-         withInputs(Partner::Manufacturers, {
+         withInputs(Partner::Manufacturers, QList<PartnerField>{
              ownDialog(text("GYART", "Edit1", 20)),
              ofKind(text("ORSZ", "DBLookupComboBox1", 0), FieldInput::Country),
              text("KCIM", "Edit3", 50),
-             text("IRSZAM", "Edit4", 4),
-             text("TELEP", "Edit5", 38),
-             text("UTCA", "Edit6", 20),
-             text("HAZSZ", "Edit7", 10),
-             text("TEL", "Edit8", 18),
-             text("FAX", "Edit9", 18),
-             text("EMAIL", "Edit10", 25),
-             text("WWW", "Edit11", 35),
-             text("UINT", "Edit12", 25),
-             text("EA", "Edit13", 20),
-             text("EB", "Edit14", 20),
-             text("EC", "Edit15", 20),
-             ofKind(text("MEGJ", "Memo1", 0), FieldInput::Memo),
-         }),
+         } + contactInputs()),
          {QStringLiteral("Gyártó nevének megadása kötelező !!!"),
           QStringLiteral("Már szerepel ilyen nevű gyártó az adatbázisban !!!"),
           QStringLiteral("Már szerepel ilyen nevű gyártó az adatállományban !!!"),
@@ -163,27 +160,14 @@ const PartnerTable& partnerTable(Partner partner)
         {QStringLiteral("tbl_T_Szall"),
          QStringLiteral("dsr_T_Szall"),
          StoredValue::SupplierName,
-         withInputs(Partner::Suppliers, {
+         withInputs(Partner::Suppliers, QList<PartnerField>{
              ownDialog(text("SZALL", "Edit1", 20)),
              ofKind(text("ORSZ", "DBLookupComboBox1", 0), FieldInput::Country),
              masked("ADOSZ", "MaskEdit1", taxNumberEditMask, taxNumberToStore, "Hibás az adószám !!!"),
              text("EUADOSZ", "Edit2", 20),
              masked("BSZLA", "MaskEdit2", bankAccountEditMask, bankAccountToStore, "Hibás a bankszámla szám !!!"),
              text("KCIM", "Edit16", 50),
-             text("IRSZAM", "Edit4", 4),
-             text("TELEP", "Edit5", 38),
-             text("UTCA", "Edit6", 20),
-             text("HAZSZ", "Edit7", 10),
-             text("TEL", "Edit8", 18),
-             text("FAX", "Edit9", 18),
-             text("EMAIL", "Edit10", 25),
-             text("WWW", "Edit11", 35),
-             text("UINT", "Edit12", 25),
-             text("EA", "Edit13", 20),
-             text("EB", "Edit14", 20),
-             text("EC", "Edit15", 20),
-             ofKind(text("MEGJ", "Memo1", 0), FieldInput::Memo),
-         }),
+         } + contactInputs()),
          {QStringLiteral("Szállító nevének megadása kötelező !!!"),
           QStringLiteral("Már szerepel ilyen nevű szállító az adatbázisban !!!"),
           QStringLiteral("Már szerepel ilyen nevű szállító az adatállományban !!!"),
