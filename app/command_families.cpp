@@ -4,6 +4,7 @@
 #include "data/module/data_module.h"
 #include "data/schema/schema.h"
 #include "platform/db/table.h"
+#include "platform/report/previewable_report.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modal.h"
@@ -51,8 +52,12 @@ void ShowForm(const QString& formName)
 
 void PreviewReport(const QString& reportName)
 {
-    // Until the layouts exist, their stand-ins open in place of the preview window, which also
-    // keeps the command running until it closes.
+    if (auto* report = dynamic_cast<vem::report::PreviewableReport*>(vem::ui::formByName(reportName))) {
+        report->previewReport(nullptr);
+        return;
+    }
+    // A layout still standing in as a placeholder opens in place of the preview window, which
+    // also keeps the command running until it closes.
     vem::ui::showModal(dialogNamed(reportName));
 }
 
