@@ -75,7 +75,7 @@ public:
     {
         const double top = m_y + notesGap;
         m_band.addLabel(QStringLiteral("QRLabel") + column, {0.0, top, 0.0, notesLabelHeight},
-                        QStringLiteral("Megjegyzések /Leírások/:"), TextStyle::of(10, FontFlag::Bold | FontFlag::Underline));
+                        QStringLiteral("Megjegyzések /Leírások/:"), TextStyle::of(10, FontFlag::Bold));
         const double memoTop = top + notesLabelHeight;
         m_band.addMemo(QStringLiteral("QRDBText") + column, {0.0, memoTop, m_width, m_band.height() - memoTop - 1.0}, QString(),
                        TextStyle::of(10))
@@ -124,7 +124,7 @@ double addSupplierBlock(Band& band, double width, BlockNotes notes)
 
 double addWarehouseBlock(Band& band, double width, BlockNotes notes)
 {
-    PartnerBlockWriter w(band, width, 56.0);
+    PartnerBlockWriter w(band, width, 50.0);
     w.nameLine({u"Vemsor név:", u"RNEV"});
     w.lines(warehouseLines);
     if (notes == BlockNotes::ToBandBottom)
