@@ -39,6 +39,7 @@
 #include "movements/receipt_entry.h"
 #include "movements/transfer_document.h"
 #include "movements/transfer_entry.h"
+#include "overviews/partner_record_reports.h"
 #include "reversal/issue_reversal.h"
 #include "reversal/receipt_reversal.h"
 #include "reversal/reversal_document.h"
@@ -130,6 +131,15 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm56"), &make<vem::overviews::TForm56>},
         {QStringLiteral("TForm60"), &make<vem::overviews::TForm60>},
         {QStringLiteral("TForm64"), &make<vem::overviews::TForm64>},
+        {QStringLiteral("TQuickReport57"), &make<vem::overviews::TQuickReport57>},
+        {QStringLiteral("TQuickReport58"), &make<vem::overviews::TQuickReport58>},
+        {QStringLiteral("TQuickReport59"), &make<vem::overviews::TQuickReport59>},
+        {QStringLiteral("TQuickReport61"), &make<vem::overviews::TQuickReport61>},
+        {QStringLiteral("TQuickReport62"), &make<vem::overviews::TQuickReport62>},
+        {QStringLiteral("TQuickReport63"), &make<vem::overviews::TQuickReport63>},
+        {QStringLiteral("TQuickReport65"), &make<vem::overviews::TQuickReport65>},
+        {QStringLiteral("TQuickReport66"), &make<vem::overviews::TQuickReport66>},
+        {QStringLiteral("TQuickReport67"), &make<vem::overviews::TQuickReport67>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;
