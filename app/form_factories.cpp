@@ -18,6 +18,9 @@
 #include "masterdata/warehouse_rename_dialog.h"
 #include "masterdata/warehouse_view_dialog.h"
 #include "movements/barcode_entries.h"
+#include "overviews/manufacturer_overview.h"
+#include "overviews/supplier_overview.h"
+#include "overviews/warehouse_overview.h"
 #include "movementviews/stock_card.h"
 #include "movementviews/stock_card_print.h"
 #include "movementviews/stock_card_report.h"
@@ -127,6 +130,9 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm83"), &make<vem::movementviews::TForm83>},
         {QStringLiteral("TForm85"), &make<vem::movementviews::TForm85>},
         {QStringLiteral("TForm87"), &make<vem::movementviews::TForm87>},
+        {QStringLiteral("TForm56"), &make<vem::overviews::TForm56>},
+        {QStringLiteral("TForm60"), &make<vem::overviews::TForm60>},
+        {QStringLiteral("TForm64"), &make<vem::overviews::TForm64>},
         {QStringLiteral("TQuickReport57"), &make<vem::overviews::TQuickReport57>},
         {QStringLiteral("TQuickReport58"), &make<vem::overviews::TQuickReport58>},
         {QStringLiteral("TQuickReport59"), &make<vem::overviews::TQuickReport59>},
