@@ -161,7 +161,9 @@ AddressUrl webAddressUrl(const QString& text)
     const QString candidate = schemePrefix.match(address).hasMatch() ? address : QStringLiteral("http://") + address;
     const QUrl url(candidate, QUrl::StrictMode);
     const QString scheme = url.scheme(); // QUrl lower-cases it: "HTTPS:" is https
-    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
+    // A user name before the host ("www.bank.hu@other.hu") would open another site than the one
+    // the text seems to name.
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty() || !url.userInfo().isEmpty())
         return refused();
     return {AddressUrl::State::Ok, url};
 }

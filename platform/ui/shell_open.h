@@ -56,7 +56,8 @@ struct AddressUrl {
 //! and never add a query such as "attach=". Refused with a blank, a control character or no "@".
 AddressUrl mailAddressUrl(const QString& text);
 //! An http or https URL; a text without a scheme is read as http ("www.gyarto.hu"). Any other
-//! scheme ("file:", "javascript:", "smb:"), a path or a drive letter is refused.
+//! scheme ("file:", "javascript:", "smb:"), a path, a drive letter or a user name before the host
+//! ("www.bank.hu@other.hu") is refused.
 AddressUrl webAddressUrl(const QString& text);
 
 inline const QString badMailAddressText = QStringLiteral("Hibás az e-mail cím !!!");

@@ -237,8 +237,8 @@ private Q_SLOTS:
             QString web;
         } cases[] = {
             {"   ", noMail, noWeb},
-            {" info@x.hu ", QStringLiteral("mailto:info@x.hu"), QStringLiteral("http://info@x.hu")},
-            {"a@b.hu?attach=y.txt", QStringLiteral("mailto:a@b.hu%3Fattach=y.txt"), QStringLiteral("http://a@b.hu?attach=y.txt")},
+            {" info@x.hu ", QStringLiteral("mailto:info@x.hu"), badWeb},
+            {"a@b.hu?attach=y.txt", QStringLiteral("mailto:a@b.hu%3Fattach=y.txt"), badWeb},
             {"www.x.hu", badMail, QStringLiteral("http://www.x.hu")},
             {"HTTPS://x.hu", badMail, QStringLiteral("https://x.hu")},
             {"file:///x/y.txt", badMail, badWeb},

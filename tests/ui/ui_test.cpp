@@ -453,6 +453,7 @@ private Q_SLOTS:
         QTest::newRow("web program") << false << QStringLiteral("c:\\x.exe") << QString() << badWeb;
         QTest::newRow("web unc path") << false << QStringLiteral("\\\\srv\\share\\x.exe") << QString() << badWeb;
         QTest::newRow("web path") << false << QStringLiteral("/usr/bin/xterm") << QString() << badWeb;
+        QTest::newRow("web user name") << false << QStringLiteral("www.bank.hu@other.hu") << QString() << badWeb;
         QTest::newRow("web blank inside") << false << QStringLiteral("www.x.hu/a b") << QString() << badWeb;
     }
 
