@@ -33,6 +33,8 @@
 #include "movementviews/transfer_item_document.h"
 #include "movementviews/transfer_list_views.h"
 #include "movementviews/warehouse_movements.h"
+#include "overviews/product_overview.h"
+#include "overviews/product_reports.h"
 #include "movements/issue_document.h"
 #include "movements/receipt_document.h"
 #include "movements/issue_entry.h"
@@ -148,6 +150,10 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TQuickReport65"), &make<vem::overviews::TQuickReport65>},
         {QStringLiteral("TQuickReport66"), &make<vem::overviews::TQuickReport66>},
         {QStringLiteral("TQuickReport67"), &make<vem::overviews::TQuickReport67>},
+        {QStringLiteral("TForm78"), &make<vem::overviews::TForm78>},
+        {QStringLiteral("TQuickReport69"), &make<vem::overviews::TQuickReport69>},
+        {QStringLiteral("TQuickReport80"), &make<vem::overviews::TQuickReport80>},
+        {QStringLiteral("TQuickReport81"), &make<vem::overviews::TQuickReport81>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;
