@@ -107,6 +107,17 @@ QColor base(const QWidget* w)
     return w->palette().color(QPalette::Base);
 }
 
+// The columns of a case typed into a search: the dialog, the column chosen, the text, and the
+// text of `field` in the row found.
+void addTypingColumns()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("found");
+}
+
 // Kills every connection of the application to the test database.
 void killConnections(TestDatabase& db)
 {
@@ -227,11 +238,7 @@ private Q_SLOTS:
     // begins with leaves the row found last. Case counts but in the product search.
     void prefixes_data()
     {
-        QTest::addColumn<QString>("form");
-        QTest::addColumn<int>("column");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("found");
+        addTypingColumns();
         QTest::newRow("settlement") << "Form50" << 0 << "Sze" << "TELEP" << "Szeged";
         QTest::newRow("settlement, longer") << "Form50" << 0 << "Szen" << "TELEP" << "Szentendre";
         QTest::newRow("settlement, then no match") << "Form50" << 0 << "Szenx" << "TELEP" << "Szentendre";
@@ -354,11 +361,7 @@ private Q_SLOTS:
     // row found stays current; the one-column searches never change it.
     void orderBackAtEveryHide_data()
     {
-        QTest::addColumn<QString>("form");
-        QTest::addColumn<int>("column");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("found");
+        addTypingColumns();
         QTest::addColumn<QString>("order");
         QTest::newRow("Form50") << "Form50" << 1 << "67" << "TELEP" << "Szeged" << "TELK";
         QTest::newRow("Form51") << "Form51" << 1 << "D" << "MEGNEV" << "Németország" << "JEL";
