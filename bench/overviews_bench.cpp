@@ -214,8 +214,7 @@ private:
         const auto* grid = childOf<vem::forms::DbGrid>(d, QStringLiteral("DBGrid1"));
         const QImage expected = QImage::fromData(m_expected.picture);
         if (count->text() != QString::number(m_expected.products) || name == edits.end() || (*name)->text() != m_expected.name || !picture
-            || picture->picture().size() != expected.size() || !grid->model() || grid->model()->rowCount() != 1
-            || grid->model()->columnCount() != 10)
+            || picture->picture().size() != expected.size() || grid->columns().size() != 10 || grid->currentRow() != 0)
             throw BenchError(QStringLiteral("the overview shows \"%1\" of %2 with a picture of %3 x %4; the database holds %5 products from \"%6\"")
                                  .arg(name == edits.end() ? QString() : (*name)->text(), count->text())
                                  .arg(picture ? picture->picture().width() : 0)
@@ -234,7 +233,8 @@ private:
             if (auto* picture = d->findChild<vem::forms::DbImage*>())
                 shown << picture;
             for (vem::forms::DbEdit* e : d->findChildren<vem::forms::DbEdit*>())
-                shown << e;
+                if (e->isVisible())
+                    shown << e;
             processUntil([&] { return paints.allOf(shown).has_value(); }, QStringLiteral("the overview's painting"));
             paintedAt = paints.allOf(shown);
             checkShown(d);
@@ -436,7 +436,7 @@ private:
     {
         vem::data::TDataModule2& data = m_desk.data();
         const vem::db::Table& rows = *data.movementTable(m_slot);
-        if (list->shownSlot() != m_slot || list->DBGrid1->dataSource() != data.movementSource(m_slot)
+        if (list->shownSlot() != m_slot || list->DBGrid1->dataSource() != data.movementSource(m_slot) || list->DBGrid1->currentRow() != 0
             || list->Label2->text() != QString::number(m_rows) || rows.indexFieldNames() != u"TTSZ" || rows.recNo() != 1)
             throw BenchError(QStringLiteral("the movement list shows %1 rows from row %2 in order %3; slot %4 holds %5")
                                  .arg(list->Label2->text())

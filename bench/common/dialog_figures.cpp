@@ -180,10 +180,13 @@ std::optional<qint64> PaintClock::allOf(const QList<QObject*>& widgets) const
 
 bool PaintClock::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::Paint || m_painted.contains(watched) || !m_watched(watched))
+    if (event->type() != QEvent::Paint || m_delivering.contains(watched) || m_painted.contains(watched) || !m_watched(watched))
         return false;
-    // Delivered here, so that the time is taken once the widget is painted.
-    watched->event(event);
+    // Delivered here, through the widget's own filters (a scroll area's viewport paints through
+    // one), so that the time is taken once the widget is painted.
+    m_delivering.insert(watched);
+    QCoreApplication::sendEvent(watched, event);
+    m_delivering.remove(watched);
     const qint64 at = m_clock.nsecsElapsed();
     m_painted.insert(watched, at);
     if (!m_first)

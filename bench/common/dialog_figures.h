@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -119,6 +120,7 @@ private:
     const QElapsedTimer& m_clock;
     std::function<bool(QObject*)> m_watched;
     QHash<QObject*, qint64> m_painted;
+    QSet<QObject*> m_delivering;
     std::optional<qint64> m_first;
 };
 
