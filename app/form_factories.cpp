@@ -36,6 +36,8 @@
 #include "movements/receipt_entry.h"
 #include "movements/transfer_document.h"
 #include "movements/transfer_entry.h"
+#include "overviews/lookup_searches.h"
+#include "overviews/product_search.h"
 #include "reversal/issue_reversal.h"
 #include "reversal/receipt_reversal.h"
 #include "reversal/reversal_document.h"
@@ -96,6 +98,12 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TQuickReport42"), &make<vem::reversal::TQuickReport42>},
         {QStringLiteral("TForm48"), &make<vem::movements::TForm48>},
         {QStringLiteral("TForm49"), &make<vem::movements::TForm49>},
+        {QStringLiteral("TForm50"), &make<vem::overviews::TForm50>},
+        {QStringLiteral("TForm51"), &make<vem::overviews::TForm51>},
+        {QStringLiteral("TForm52"), &make<vem::overviews::TForm52>},
+        {QStringLiteral("TForm53"), &make<vem::overviews::TForm53>},
+        {QStringLiteral("TForm54"), &make<vem::overviews::TForm54>},
+        {QStringLiteral("TForm55"), &make<vem::overviews::TForm55>},
         {QStringLiteral("TForm172"), &make<vem::movements::TForm172>},
         {QStringLiteral("TForm173"), &make<vem::movements::TForm173>},
         {QStringLiteral("TForm174"), &make<vem::movements::TForm174>},
