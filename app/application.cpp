@@ -6,7 +6,6 @@
 #include "app/login_dialog.h"
 #include "app/main_window.h"
 #include "data/module/data_module.h"
-#include "platform/forms/widget_builders.h"
 #include "platform/ui/dialog_font.h"
 #include "platform/ui/messages.h"
 
@@ -69,13 +68,6 @@ void VemsorApplication::createPlaceholder(const QString& className)
     if (countLabels.contains(name)) {
         auto* label = new QLabel(QStringLiteral("0"), p);
         label->setObjectName(QStringLiteral("Label2"));
-    }
-    // The product overview's filter and movement buttons, which TForm68 disables around it.
-    if (name == u"Form78") {
-        vem::forms::addButton(p, QStringLiteral("SpeedButton2"), QString(), QRect(8, 8, 25, 25),
-                              QStringLiteral("Szűrés|Termék adatok körének szűrése !"));
-        vem::forms::addButton(p, QStringLiteral("SpeedButton3"), QString(), QRect(36, 8, 25, 25),
-                              QStringLiteral("Mozgás adatok|Termék mozgás adatsorai a vemsorakban !"));
     }
 }
 

@@ -30,6 +30,8 @@
 #include "movementviews/transfer_item_document.h"
 #include "movementviews/transfer_list_views.h"
 #include "movementviews/warehouse_movements.h"
+#include "overviews/product_overview.h"
+#include "overviews/product_reports.h"
 #include "movements/issue_document.h"
 #include "movements/receipt_document.h"
 #include "movements/issue_entry.h"
@@ -132,6 +134,10 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm83"), &make<vem::movementviews::TForm83>},
         {QStringLiteral("TForm85"), &make<vem::movementviews::TForm85>},
         {QStringLiteral("TForm87"), &make<vem::movementviews::TForm87>},
+        {QStringLiteral("TForm78"), &make<vem::overviews::TForm78>},
+        {QStringLiteral("TQuickReport69"), &make<vem::overviews::TQuickReport69>},
+        {QStringLiteral("TQuickReport80"), &make<vem::overviews::TQuickReport80>},
+        {QStringLiteral("TQuickReport81"), &make<vem::overviews::TQuickReport81>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

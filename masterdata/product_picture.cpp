@@ -1,7 +1,7 @@
 // The picture commands the product dialogs share.
 #include "masterdata/product_picture.h"
 
-#include "data/layout/product_layout.h"
+#include "data/layout/product_controls.h"
 #include "platform/forms/db_image.h"
 #include "platform/forms/picture_file_dialog.h"
 #include "platform/imaging/picture.h"
@@ -9,7 +9,6 @@
 #include "platform/ui/modal.h"
 
 #include <QAction>
-#include <QFrame>
 #include <QMenu>
 #include <stdexcept>
 
@@ -17,18 +16,11 @@ namespace vem::masterdata {
 
 ProductPictureArea addProductPictureArea(QWidget* dialog, bool withCommands)
 {
-    data::addProductLabel(dialog, "FOTO");
-    auto* panel = new QFrame(dialog);
-    panel->setObjectName(QStringLiteral("Panel3"));
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setGeometry(data::productPicturePanelRect());
-    auto* image = new vem::forms::DbImage(panel);
-    image->setObjectName(QStringLiteral("DBImage1"));
-    image->setFrameShape(QFrame::NoFrame);
-    image->setGeometry(2, 2, 361, 161);
-    ProductPictureArea area{panel, image, nullptr, nullptr, image->centerAction(), image->stretchAction(), nullptr};
-    QMenu* menu = image->popupMenu();
+    const data::ProductPicture picture = data::addProductPicture(dialog);
+    vem::forms::DbImage* image = picture.DBImage1;
+    ProductPictureArea area{picture.Panel3, image, nullptr, nullptr, image->centerAction(), image->stretchAction(), nullptr};
     if (withCommands) {
+        QMenu* menu = image->popupMenu();
         auto item = [menu](const char* name, const QString& text, const QString& tip) {
             auto* a = new QAction(text, menu);
             a->setObjectName(QString::fromLatin1(name));
@@ -45,10 +37,6 @@ ProductPictureArea addProductPictureArea(QWidget* dialog, bool withCommands)
         area.rls1 = item("rls1", QStringLiteral("Törlés"), QStringLiteral("Fotó törlése !"));
         menu->addAction(area.rls1);
     }
-    // The panel's border carries the menu too.
-    panel->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(panel, &QWidget::customContextMenuRequested, panel,
-                     [panel, menu](const QPoint& at) { menu->popup(panel->mapToGlobal(at)); });
     return area;
 }
 

@@ -1,16 +1,12 @@
 // The stored product in data-aware controls.
 #include "masterdata/product_record_dialog.h"
 
+#include "data/layout/product_controls.h"
+#include "data/layout/product_layout.h"
 #include "data/module/data_module.h"
 #include "masterdata/navigator_hints.h"
-#include "data/layout/product_layout.h"
 #include "platform/db/table.h"
-#include "platform/forms/colors.h"
-#include "platform/forms/db_check_box.h"
-#include "platform/forms/db_edit.h"
 #include "platform/forms/db_image.h"
-#include "platform/forms/db_lookup_combo_box.h"
-#include "platform/forms/db_memo.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/ui/exceptions.h"
@@ -22,63 +18,6 @@
 #include <stdexcept>
 
 namespace vem::masterdata {
-
-namespace {
-
-enum class Kind { Edit, Lookup, Check, Memo };
-
-// The controls in tab order: the product's columns in the table's order.
-struct Binding {
-    const char* column;
-    const char* control;
-    Kind kind = Kind::Edit;
-    const char* listSource = nullptr; // Lookup: the list's data source and field
-    const char* listField = nullptr;
-};
-
-const Binding bindings[] = {
-    {"MEGN", "DBEdit1"},
-    {"AMEGN", "DBEdit2"},
-    {"NMEGN", "DBEdit3"},
-    {"TIP", "DBLookupComboBox1", Kind::Lookup, "dsr_T_Termtip", "TIP"},
-    {"CIKKSZ", "DBEdit4"},
-    {"KODSZ", "DBEdit5"},
-    {"TKODSZ", "DBEdit6"},
-    {"SZSZ", "DBEdit7"},
-    {"TCSA", "DBLookupComboBox2", Kind::Lookup, "dsr_T_Termcs", "TCS"},
-    {"TCSB", "DBLookupComboBox3", Kind::Lookup, "dsr_T_Termcs", "TCS"},
-    {"TCSC", "DBLookupComboBox4", Kind::Lookup, "dsr_T_Termcs", "TCS"},
-    {"ARTIP", "DBLookupComboBox5", Kind::Lookup, "dsr_T_Artip", "ARTIP"},
-    {"ME", "DBEdit8"},
-    {"MINKESZL", "DBEdit9"},
-    {"OKESZL", "DBEdit10"},
-    {"MINREND", "DBEdit11"},
-    {"AKTK", "DBEdit12"},
-    {"MAGASS", "DBEdit13"},
-    {"SZELESS", "DBEdit14"},
-    {"MELYSEG", "DBEdit15"},
-    {"SULYN", "DBEdit16"},
-    {"SULYB", "DBEdit17"},
-    {"SZIN", "DBEdit18"},
-    {"AKTIV", "DBCheckBox1", Kind::Check},
-    {"UJ", "DBCheckBox2", Kind::Check},
-    {"GARANC", "DBEdit19"},
-    {"GYART", "DBLookupComboBox6", Kind::Lookup, "dsr_T_Gyarto", "GYART"},
-    {"TWEB", "DBEdit20"},
-    {"EA", "DBEdit21"},
-    {"EB", "DBEdit22"},
-    {"EC", "DBEdit23"},
-    {"ED", "DBEdit24"},
-    {"MEGJ", "DBMemo1", Kind::Memo},
-};
-
-// Changed only through the rename dialog, and the stock only by bookings.
-bool alwaysReadOnly(const Binding& b)
-{
-    return qstrcmp(b.column, "MEGN") == 0 || qstrcmp(b.column, "AKTK") == 0;
-}
-
-} // namespace
 
 ProductRecordDialog::ProductRecordDialog(const ProductRecordParams& params, QWidget* parent)
     : FormDialog(parent), m_params(params)
@@ -97,7 +36,7 @@ ProductRecordDialog::ProductRecordDialog(const ProductRecordParams& params, QWid
     BitBtn1 = vem::forms::addButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Befejezés"), QRect(686, 6, 96, 28));
     connect(BitBtn1, &QPushButton::clicked, this, vem::ui::guard(BitBtn1, [this] { BitBtn1Click(); }));
 
-    buildControls();
+    m_controls = data::addProductControls(this, params.readOnly);
 
     const ProductPictureArea picture = addProductPictureArea(this, params.pictureCommands);
     Panel3 = picture.Panel3;
@@ -116,59 +55,6 @@ ProductRecordDialog::ProductRecordDialog(const ProductRecordParams& params, QWid
     vem::forms::noAutoDefaultButtons(this);
 }
 
-void ProductRecordDialog::buildControls()
-{
-    QWidget* previous = nullptr;
-    for (const Binding& b : bindings) {
-        const data::ProductFieldPlace& place = data::productFieldPlace(b.column);
-        const QString name = QString::fromLatin1(b.control);
-        const bool readOnly = m_params.readOnly || alwaysReadOnly(b);
-        QWidget* control = nullptr;
-        switch (b.kind) {
-        case Kind::Edit: {
-            auto* edit = vem::forms::place<forms::DbEdit>(this, name, place.control);
-            edit->setReadOnly(readOnly);
-            control = edit;
-            break;
-        }
-        case Kind::Lookup: {
-            auto* list = vem::forms::place<forms::DbLookupComboBox>(this, name, place.control);
-            list->setReadOnly(readOnly);
-            control = list;
-            break;
-        }
-        case Kind::Check: {
-            auto* box = new forms::DbCheckBox(QString::fromUtf8(place.labelText), this);
-            box->setObjectName(name);
-            box->setGeometry(place.control);
-            box->setReadOnly(readOnly);
-            control = box;
-            break;
-        }
-        case Kind::Memo: {
-            auto* memo = vem::forms::place<forms::DbMemo>(this, name, place.control);
-            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            memo->setReadOnly(readOnly);
-            memo->setTabChangesFocus(true);
-            control = memo;
-            break;
-        }
-        }
-        data::addProductLabel(this, b.column);
-        if (b.kind != Kind::Memo)
-            vem::forms::focusNextOnEnter(control);
-        if (previous)
-            setTabOrder(previous, control);
-        previous = control;
-        m_controls.insert(QString::fromLatin1(b.column), control);
-    }
-    QWidget* name = m_controls.value(QStringLiteral("MEGN"));
-    QPalette tinted = name->palette();
-    tinted.setColor(QPalette::Base, vem::forms::tooltipBackground());
-    name->setPalette(tinted);
-    m_controls.value(QStringLiteral("AKTK"))->setFocusPolicy(Qt::NoFocus);
-}
-
 void ProductRecordDialog::bind()
 {
     auto* module = vem::ui::form<vem::data::TDataModule2>();
@@ -179,26 +65,7 @@ void ProductRecordDialog::bind()
     if (!m_products || !m_source)
         throw std::logic_error("no product table for " + objectName().toStdString());
     DBNavigator1->setDataSource(m_source);
-    for (const Binding& b : bindings) {
-        QWidget* control = m_controls.value(QString::fromLatin1(b.column));
-        const QString field = QString::fromLatin1(b.column);
-        if (auto* edit = qobject_cast<forms::DbEdit*>(control)) {
-            edit->setDataSource(m_source);
-            edit->setFieldName(field);
-        } else if (auto* list = qobject_cast<forms::DbLookupComboBox*>(control)) {
-            list->setListSource(module->dataSource(QString::fromLatin1(b.listSource)));
-            list->setKeyField(QString::fromLatin1(b.listField));
-            list->setListField(QString::fromLatin1(b.listField));
-            list->setDataSource(m_source);
-            list->setFieldName(field);
-        } else if (auto* box = qobject_cast<forms::DbCheckBox*>(control)) {
-            box->setDataSource(m_source);
-            box->setFieldName(field);
-        } else if (auto* memo = qobject_cast<forms::DbMemo*>(control)) {
-            memo->setDataSource(m_source);
-            memo->setFieldName(field);
-        }
-    }
+    data::bindProductControls(m_controls, m_source, [module](const QString& name) { return module->dataSource(name); });
     DBImage1->setDataSource(m_source);
     DBImage1->setFieldName(QStringLiteral("FOTO"));
 }

@@ -77,8 +77,6 @@ protected:
     void refuseEmptyTable();
 
 private:
-    void buildControls();
-
     const ProductRecordParams& m_params;
     QHash<QString, QWidget*> m_controls;
     vem::db::DataSource* m_source = nullptr;

@@ -159,16 +159,22 @@ private Q_SLOTS:
         // The overview on the current row, its own moving buttons off while it shows.
         auto* overview = qobject_cast<QDialog*>(vem::ui::formByName(QStringLiteral("Form78")));
         QVERIFY(overview);
-        auto* navigator = new QPushButton(overview);
-        navigator->setObjectName(QStringLiteral("DBNavigator1"));
+        const QList<QWidget*> moving = {overview->findChild<QWidget*>(QStringLiteral("DBNavigator1")),
+                                        overview->findChild<QWidget*>(QStringLiteral("SpeedButton2")),
+                                        overview->findChild<QWidget*>(QStringLiteral("SpeedButton3"))};
+        for (QWidget* w : moving)
+            QVERIFY(w);
         {
             ModalScript modal;
-            modal.expect(QStringLiteral("Form78"), [&](QDialog*) { QVERIFY(!navigator->isEnabled()); });
+            modal.expect(QStringLiteral("Form78"), [&](QDialog*) {
+                for (QWidget* w : moving)
+                    QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+            });
             p->showOverview();
             VEM_VERIFY_SCRIPT(modal);
         }
-        QVERIFY(navigator->isEnabled());
-        delete navigator;
+        for (QWidget* w : moving)
+            QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
 
         choose(d, QStringLiteral("Alma"));
         QCOMPARE(p->Edit6->text(), QStringLiteral("Alma"));
