@@ -18,6 +18,9 @@
 #include "masterdata/warehouse_rename_dialog.h"
 #include "masterdata/warehouse_view_dialog.h"
 #include "movements/barcode_entries.h"
+#include "overviews/manufacturer_overview.h"
+#include "overviews/supplier_overview.h"
+#include "overviews/warehouse_overview.h"
 #include "movementviews/stock_card.h"
 #include "movementviews/stock_card_print.h"
 #include "movementviews/stock_card_report.h"
@@ -40,6 +43,7 @@
 #include "movements/transfer_entry.h"
 #include "overviews/lookup_searches.h"
 #include "overviews/product_search.h"
+#include "overviews/partner_record_reports.h"
 #include "reversal/issue_reversal.h"
 #include "reversal/receipt_reversal.h"
 #include "reversal/reversal_document.h"
@@ -138,6 +142,18 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TQuickReport69"), &make<vem::overviews::TQuickReport69>},
         {QStringLiteral("TQuickReport80"), &make<vem::overviews::TQuickReport80>},
         {QStringLiteral("TQuickReport81"), &make<vem::overviews::TQuickReport81>},
+        {QStringLiteral("TForm56"), &make<vem::overviews::TForm56>},
+        {QStringLiteral("TForm60"), &make<vem::overviews::TForm60>},
+        {QStringLiteral("TForm64"), &make<vem::overviews::TForm64>},
+        {QStringLiteral("TQuickReport57"), &make<vem::overviews::TQuickReport57>},
+        {QStringLiteral("TQuickReport58"), &make<vem::overviews::TQuickReport58>},
+        {QStringLiteral("TQuickReport59"), &make<vem::overviews::TQuickReport59>},
+        {QStringLiteral("TQuickReport61"), &make<vem::overviews::TQuickReport61>},
+        {QStringLiteral("TQuickReport62"), &make<vem::overviews::TQuickReport62>},
+        {QStringLiteral("TQuickReport63"), &make<vem::overviews::TQuickReport63>},
+        {QStringLiteral("TQuickReport65"), &make<vem::overviews::TQuickReport65>},
+        {QStringLiteral("TQuickReport66"), &make<vem::overviews::TQuickReport66>},
+        {QStringLiteral("TQuickReport67"), &make<vem::overviews::TQuickReport67>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

@@ -1,0 +1,97 @@
+// What the manufacturer and supplier overviews share.
+#include "overviews/partner_overview.h"
+
+#include "platform/forms/hints.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/shell_open.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+
+namespace vem::overviews {
+
+namespace {
+const QString noMailAddress = QStringLiteral("Nincs megadva az e-mail cím !");
+const QString noWebAddress = QStringLiteral("Nincs megadva az internet cím !");
+
+QString trimmedText(const QWidget* field)
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(field);
+    return edit ? edit->text().trimmed() : QString();
+}
+} // namespace
+
+QList<OverviewField> partnerOverviewFields(vem::data::Partner partner)
+{
+    QList<OverviewField> fields;
+    for (const vem::data::PartnerColumn& c : vem::data::partnerColumns(partner)) {
+        OverviewField f{QString::fromLatin1(c.column), QString::fromUtf8(c.caption), QString::fromLatin1(c.recordControl)};
+        // The record dialogs' control tells how the column is shown: the country from its list.
+        if (f.control.startsWith(u"DBLookupComboBox")) {
+            f.kind = FieldKind::List;
+            f.listSource = QStringLiteral("dsr_T_Orsz");
+            f.listField = QStringLiteral("MEGNEV");
+        } else if (f.control.startsWith(u"DBMemo")) {
+            f.kind = FieldKind::Memo;
+        }
+        fields << f;
+    }
+    return fields;
+}
+
+PartnerOverview::PartnerOverview(const OverviewParams& params, const PartnerOverviewParams& partner, QWidget* parent)
+    : RecordOverview(params, parent), m_partner(partner), m_mailField(control(QStringLiteral("EMAIL"))),
+      m_webField(control(QStringLiteral("WWW")))
+{
+    SpeedButton2 = addSpeedButton(QStringLiteral("SpeedButton2"), partner.filterHint, QStyle::SP_FileDialogContentsView);
+    connect(SpeedButton2, &QPushButton::clicked, this, vem::ui::guard(SpeedButton2, [this] { SpeedButton2Click(); }));
+    vem::forms::setHint(m_mailField, QStringLiteral("E-mail üzenet küldése a megadott címre !"));
+    vem::forms::setHint(m_webField, QStringLiteral("Internet cím behívása böngésző programba !"));
+    for (QWidget* field : {m_mailField, m_webField}) {
+        field->setCursor(Qt::PointingHandCursor);
+        field->installEventFilter(this);
+    }
+}
+
+void PartnerOverview::SpeedButton2Click()
+{
+    openForm(m_partner.filterForm);
+}
+
+void PartnerOverview::mailFieldClick()
+{
+    const QString address = trimmedText(m_mailField);
+    if (address.isEmpty())
+        vem::ui::ShowWarningBox(noMailAddress);
+    else
+        vem::ui::openMailAddress(address);
+}
+
+void PartnerOverview::webFieldClick()
+{
+    const QString address = trimmedText(m_webField);
+    if (address.isEmpty())
+        vem::ui::ShowWarningBox(noWebAddress);
+    else
+        vem::ui::openWebAddress(address);
+}
+
+bool PartnerOverview::eventFilter(QObject* watched, QEvent* event)
+{
+    // A single click: the left button let go over the field it was pressed on.
+    if ((watched == m_mailField || watched == m_webField) && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint())) {
+            if (watched == m_mailField)
+                vem::ui::runGuarded(watched, [this] { mailFieldClick(); });
+            else
+                vem::ui::runGuarded(watched, [this] { webFieldClick(); });
+        }
+    }
+    return RecordOverview::eventFilter(watched, event);
+}
+
+} // namespace vem::overviews
