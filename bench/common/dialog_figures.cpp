@@ -24,11 +24,12 @@ double medianMs(std::vector<qint64> v)
 
 namespace {
 
-//! The statements the server has answered so far, all sessions together.
-qint64 statementsAnswered(QSqlDatabase db)
+//! The statements the server has answered so far: all sessions together, or `db`'s own.
+qint64 statementsAnswered(QSqlDatabase db, bool ownOnly = false)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Questions'")) || !q.next())
+    if (!q.exec(ownOnly ? QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'") : QStringLiteral("SHOW GLOBAL STATUS LIKE 'Questions'"))
+        || !q.next())
         throw BenchError(QStringLiteral("statement count: %1").arg(q.lastError().text()));
     return q.value(1).toLongLong();
 }
@@ -53,9 +54,11 @@ Measured measure(const Figure& f, const QString& label, QSqlDatabase bare)
         statements.push_back(statementsAnswered(bare) - before - 1);
         if (f.afterApp)
             f.afterApp();
-        before = statementsAnswered(bare);
+        // The bare code's own connection only: a print's untimed report engine reads through
+        // the application's.
+        before = statementsAnswered(bare, true);
         sql.push_back(f.bare());
-        sqlStatements.push_back(statementsAnswered(bare) - before - 1);
+        sqlStatements.push_back(statementsAnswered(bare, true) - before - 1);
     }
     if (f.tearDown)
         f.tearDown();

@@ -52,8 +52,9 @@ struct Measured {
 };
 
 //! "name label runs=… app_ms=… sql_ms=… ratio=… …", the times the medians of the runs, on
-//! standard output. statements and sql_statements: what a run of the application (its untimed
-//! steps included) and of the bare code sent to the server. Throws what a side throws.
+//! standard output. statements: what a run of the application sent to the server (its untimed
+//! steps included); sql_statements: what a run of the bare code sent on its connection. Throws
+//! what a side throws.
 Measured measure(const Figure& f, const QString& label, QSqlDatabase bare);
 
 //! The first value of the first row; empty when there is none.
