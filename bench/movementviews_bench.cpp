@@ -18,7 +18,6 @@
 #include "movementviews/stock_card.h"
 #include "movementviews/transfer_item_view.h"
 #include "movementviews/warehouse_movements.h"
-#include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_edit.h"
 #include "platform/forms/db_grid.h"
@@ -177,11 +176,7 @@ private:
         QSqlQuery warehouses = bareExec(m_bare, QStringLiteral("SELECT %1 FROM Vemsor").arg(m_warehouseColumns));
         vem::bench::readRows(warehouses);
         QSqlQuery rows = bareExec(m_bare, QStringLiteral("SELECT %1 FROM %2 ORDER BY TTSZ").arg(m_movementColumns, movementTableOf(m_shown->slot)));
-        const int megn = rows.record().indexOf(QStringLiteral("MEGN"));
-        QString product;
-        if (rows.next())
-            product = rows.value(megn).toString();
-        const int count = vem::bench::readRows(rows) + (product.isNull() ? 0 : 1);
+        const auto [count, product] = vem::bench::readRowsKeepingFirst(rows, QStringLiteral("MEGN"));
         QSqlQuery products = bareExec(m_bare, QStringLiteral("SELECT %1 FROM Termek WHERE MEGN = ?").arg(m_productColumns), {product});
         vem::bench::readRows(products);
         const qint64 ns = clock.nsecsElapsed();
@@ -527,11 +522,7 @@ private:
         QElapsedTimer clock;
         clock.start();
         QSqlQuery products = bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM Termek ORDER BY MEGN").arg(m_productColumns));
-        const int megn = products.record().indexOf(QStringLiteral("MEGN"));
-        QString first;
-        if (products.next())
-            first = products.value(megn).toString();
-        vem::bench::readRows(products);
+        const QString first = vem::bench::readRowsKeepingFirst(products, QStringLiteral("MEGN")).first;
         QSqlQuery warehouses = bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM Vemsor").arg(m_warehouseColumns));
         vem::bench::readRows(warehouses);
         QSqlQuery rows = bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM %2 WHERE MEGN = ? ORDER BY MEGN, TTSZ")
@@ -755,18 +746,13 @@ int main(int argc, char** argv)
         "vemsor_seed, each figure beside bare code doing the same work."));
     parser.addHelpOption();
     vem::bench::addServerOptions(parser, QStringLiteral("vemsor_bench"));
-    parser.addOptions({
-        {QStringLiteral("runs"), QStringLiteral("Timed runs of each figure (default 5)."), QStringLiteral("n"), QStringLiteral("5")},
-        {QStringLiteral("print-runs"), QStringLiteral("Timed runs of the print (default 1)."), QStringLiteral("n"),
-         QStringLiteral("1")},
+    vem::bench::addFigureOptions(parser, {
         {QStringLiteral("products-shown"), QStringLiteral("Products a run of product_movements shows (default 100)."),
          QStringLiteral("n"), QStringLiteral("100")},
         {QStringLiteral("views"), QStringLiteral("Transfer rows a run of transfer_view shows (default 100)."), QStringLiteral("n"),
          QStringLiteral("100")},
         {QStringLiteral("typed"), QStringLiteral("Products a run of stock_card_product types (default 1000)."), QStringLiteral("n"),
          QStringLiteral("1000")},
-        {QStringLiteral("only"), QStringLiteral("The figures to run, comma-separated (default all)."), QStringLiteral("list")},
-        {QStringLiteral("label"), QStringLiteral("Printed after the figure's name on its line."), QStringLiteral("text")},
     });
     parser.process(application);
     try {
@@ -797,15 +783,11 @@ int main(int argc, char** argv)
         for (const Figure& f : figures)
             if (only.isEmpty() || only.contains(f.name))
                 vem::bench::measure(f, label, bare);
-    } catch (const vem::db::DbError& e) {
-        std::fprintf(stderr, "vemsor_movementviews_bench: %s (%d) in %s: %s\n", e.what(), e.number(), qPrintable(e.step()),
-                     qPrintable(e.statement().left(200)));
-        return 1;
     } catch (const vem::data::BookingError& e) {
         std::fprintf(stderr, "vemsor_movementviews_bench: booking refused: %s\n", qPrintable(e.message()));
         return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vemsor_movementviews_bench: %s\n", e.what());
+        vem::bench::reportFailure("vemsor_movementviews_bench", e);
         return 1;
     }
     return 0;

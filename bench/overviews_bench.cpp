@@ -17,7 +17,6 @@
 #include "data/schema/schema.h"
 #include "movementviews/warehouse_items.h"
 #include "overviews/record_report.h"
-#include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_edit.h"
 #include "platform/forms/db_grid.h"
@@ -250,11 +249,7 @@ private:
         QElapsedTimer clock;
         clock.start();
         QSqlQuery products = bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM Termek ORDER BY MEGN").arg(m_productColumns));
-        const int megn = products.record().indexOf(QStringLiteral("MEGN"));
-        QString first;
-        if (products.next())
-            first = products.value(megn).toString();
-        const int read = 1 + vem::bench::readRows(products);
+        const auto [read, first] = vem::bench::readRowsKeepingFirst(products, QStringLiteral("MEGN"));
         QSqlQuery photo = bareExec(m_desk.bare, QStringLiteral("SELECT FOTO FROM Termek WHERE MEGN = ?"), {first});
         const QImage picture = photo.next() ? QImage::fromData(photo.value(0).toByteArray()) : QImage();
         const qint64 ns = clock.nsecsElapsed();
@@ -333,9 +328,7 @@ private:
         QElapsedTimer clock;
         clock.start();
         QSqlQuery byCode = bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM Termek ORDER BY CIKKSZ").arg(m_productColumns));
-        const int code = byCode.record().indexOf(QStringLiteral("CIKKSZ"));
-        const QString first = byCode.next() ? byCode.value(code).toString() : QString();
-        const int read = 1 + vem::bench::readRows(byCode);
+        const auto [read, first] = vem::bench::readRowsKeepingFirst(byCode, QStringLiteral("CIKKSZ"));
         QSqlQuery byName = bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM Termek ORDER BY MEGN").arg(m_productColumns));
         const int readAgain = vem::bench::readRows(byName);
         const qint64 ns = clock.nsecsElapsed();
@@ -660,13 +653,7 @@ int main(int argc, char** argv)
         "the same work."));
     parser.addHelpOption();
     vem::bench::addServerOptions(parser, QStringLiteral("vemsor_bench"));
-    parser.addOptions({
-        {QStringLiteral("runs"), QStringLiteral("Timed runs of each figure (default 5)."), QStringLiteral("n"), QStringLiteral("5")},
-        {QStringLiteral("print-runs"), QStringLiteral("Timed runs of each print (default 1)."), QStringLiteral("n"),
-         QStringLiteral("1")},
-        {QStringLiteral("only"), QStringLiteral("The figures to run, comma-separated (default all)."), QStringLiteral("list")},
-        {QStringLiteral("label"), QStringLiteral("Printed after the figure's name on its line."), QStringLiteral("text")},
-    });
+    vem::bench::addFigureOptions(parser);
     parser.process(application);
     int status = 0;
     try {
@@ -729,12 +716,8 @@ int main(int argc, char** argv)
         if (full && othersEmpty)
             std::printf("warehouse_overview_movements_full_vs_others_empty%s%s full_app_ms=%.1f others_empty_app_ms=%.1f ratio=%.2f\n",
                         label.isEmpty() ? "" : " ", qPrintable(label), full->appMs, othersEmpty->appMs, full->appMs / othersEmpty->appMs);
-    } catch (const vem::db::DbError& e) {
-        std::fprintf(stderr, "vemsor_overviews_bench: %s (%d) in %s: %s\n", e.what(), e.number(), qPrintable(e.step()),
-                     qPrintable(e.statement().left(200)));
-        return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vemsor_overviews_bench: %s\n", e.what());
+        vem::bench::reportFailure("vemsor_overviews_bench", e);
         return 1;
     }
     return status;

@@ -4,6 +4,7 @@
 #include "bench/bench_table/bare_reads.h"
 #include "bench/common/bench_workstation.h"
 #include "bench/common/server_options.h"
+#include "platform/db/db_error.h"
 #include "platform/ui/modal.h"
 
 #include <QCoreApplication>
@@ -79,6 +80,26 @@ Measured measure(const Figure& f, const QString& label, QSqlDatabase bare)
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
     return {appMs, sqlMs};
+}
+
+void addFigureOptions(QCommandLineParser& parser, const QList<QCommandLineOption>& more)
+{
+    parser.addOptions({
+        {QStringLiteral("runs"), QStringLiteral("Timed runs of each figure (default 5)."), QStringLiteral("n"), QStringLiteral("5")},
+        {QStringLiteral("print-runs"), QStringLiteral("Timed runs of a print (default 1)."), QStringLiteral("n"), QStringLiteral("1")},
+        {QStringLiteral("only"), QStringLiteral("The figures to run, comma-separated (default all)."), QStringLiteral("list")},
+        {QStringLiteral("label"), QStringLiteral("Printed after the figure's name on its line."), QStringLiteral("text")},
+    });
+    parser.addOptions(more);
+}
+
+void reportFailure(const char* tool, const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const vem::db::DbError*>(&e))
+        std::fprintf(stderr, "%s: %s (%d) in %s: %s\n", tool, db->what(), db->number(), qPrintable(db->step()),
+                     qPrintable(db->statement().left(200)));
+    else
+        std::fprintf(stderr, "%s: %s\n", tool, e.what());
 }
 
 QString firstValue(QSqlDatabase db, const QString& sql, const QVariantList& binds)

@@ -2,6 +2,7 @@
 // as one line, the player of the dialogs shown modally, and the clock of a first painting.
 #pragma once
 
+#include <QCommandLineParser>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHash>
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -56,6 +58,13 @@ struct Measured {
 //! steps included); sql_statements: what a run of the bare code sent on its connection. Throws
 //! what a side throws.
 Measured measure(const Figure& f, const QString& label, QSqlDatabase bare);
+
+//! Adds --runs, --print-runs, --only and --label, which every dialog benchmark takes, and then
+//! `more`.
+void addFigureOptions(QCommandLineParser& parser, const QList<QCommandLineOption>& more = {});
+
+//! "tool: …" on standard error: a database error with its step and statement, else the text.
+void reportFailure(const char* tool, const std::exception& e);
 
 //! The first value of the first row; empty when there is none.
 QString firstValue(QSqlDatabase db, const QString& sql, const QVariantList& binds = {});
