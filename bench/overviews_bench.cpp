@@ -714,8 +714,13 @@ int main(int argc, char** argv)
             }
         }
         if (full && othersEmpty)
-            std::printf("warehouse_overview_movements_full_vs_others_empty%s%s full_app_ms=%.1f others_empty_app_ms=%.1f ratio=%.2f\n",
-                        label.isEmpty() ? "" : " ", qPrintable(label), full->appMs, othersEmpty->appMs, full->appMs / othersEmpty->appMs);
+            // The medians; the fastest runs, which a busy machine disturbs less; and the medians
+            // each over its bare side's (which reads the same either way, in turn with the
+            // application), so that a machine running faster or slower between the two cancels.
+            std::printf("warehouse_overview_movements_full_vs_others_empty%s%s full_app_ms=%.1f others_empty_app_ms=%.1f ratio=%.2f"
+                        " min_ratio=%.2f ratio_over_bare=%.2f\n",
+                        label.isEmpty() ? "" : " ", qPrintable(label), full->appMs, othersEmpty->appMs, full->appMs / othersEmpty->appMs,
+                        full->appMinMs / othersEmpty->appMinMs, (full->appMs / full->sqlMs) / (othersEmpty->appMs / othersEmpty->sqlMs));
     } catch (const std::exception& e) {
         vem::bench::reportFailure("vemsor_overviews_bench", e);
         return 1;

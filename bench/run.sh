@@ -83,7 +83,8 @@
 # and ORDER BY MEGN; warehouse_overview_movements the warehouse overview's "Tételek" button until
 # the movement list has painted its rows and count, beside the warehouse's rows read ORDER BY TTSZ
 # and counted, then again with the other nine warehouses' movement tables set aside for empty
-# ones (put back afterwards; _full_vs_others_empty compares the two);
+# ones (put back afterwards; _full_vs_others_empty compares the two: the medians, the fastest
+# runs, and ratio_over_bare, each median over its bare side's, which cancels the machine's drift);
 # product_list_print_simple and _full the two product lists' commands to the first page painted
 # (first_page_ms) and on to the whole PDF, beside the products read ORDER BY MEGN, each picture
 # read by its product's name and decoded, and bare QPainter code drawing the same texts and

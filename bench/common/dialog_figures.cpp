@@ -79,7 +79,7 @@ Measured measure(const Figure& f, const QString& label, QSqlDatabase bare)
         line += f.extra();
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
-    return {appMs, sqlMs};
+    return {appMs, sqlMs, *std::min_element(app.begin(), app.end()) / 1e6};
 }
 
 void addFigureOptions(QCommandLineParser& parser, const QList<QCommandLineOption>& more)

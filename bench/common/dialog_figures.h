@@ -47,10 +47,11 @@ struct Figure {
 //! The median of nanosecond times, in milliseconds.
 double medianMs(std::vector<qint64> v);
 
-//! The medians measure() printed, in milliseconds.
+//! The times measure() printed, in milliseconds.
 struct Measured {
     double appMs = 0;
     double sqlMs = 0;
+    double appMinMs = 0; //!< the application's fastest run
 };
 
 //! "name label runs=… app_ms=… sql_ms=… ratio=… …", the times the medians of the runs, on
