@@ -41,7 +41,7 @@ QList<vem::forms::GridColumn> stockColumns()
     return columns;
 }
 
-void openByName(const char* name)
+void openFromOverview(const char* name)
 {
     if (auto* dialog = qobject_cast<QDialog*>(vem::ui::formByName(QString::fromLatin1(name))))
         vem::ui::showModal(dialog);
@@ -175,7 +175,7 @@ void TForm78::SpeedButton1Click()
 
 void TForm78::SpeedButton2Click()
 {
-    openByName("Form105");
+    openFromOverview("Form105");
 }
 
 void TForm78::SpeedButton3Click()
@@ -190,7 +190,7 @@ void TForm78::SpeedButton3Click()
         vem::ui::ShowWarningBox(QStringLiteral("Üres a vemsor adattábla (nincs még létrehozva vemsor) !!!"));
         return;
     }
-    openByName("Form82");
+    openFromOverview("Form82");
 }
 
 void TForm78::Igaztskzpre1Click()

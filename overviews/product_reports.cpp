@@ -15,7 +15,7 @@ namespace {
 
 constexpr double columnGap = 5.0;
 
-vem::db::Table& products()
+vem::db::Table& productTable()
 {
     auto* module = vem::ui::form<vem::data::TDataModule2>();
     if (!module || !module->tbl_T_Termek)
@@ -55,7 +55,7 @@ TQuickReport69::TQuickReport69(QObject* parent) : RecordReport(QStringLiteral("Q
 
 void TQuickReport69::bind()
 {
-    layout().firstBand(BandKind::Detail)->setData(currentRowOf(products()));
+    layout().firstBand(BandKind::Detail)->setData(currentRowOf(productTable()));
 }
 
 TQuickReport80::TQuickReport80(QObject* parent) : RecordReport(QStringLiteral("QuickReport80"), parent)
@@ -65,7 +65,7 @@ TQuickReport80::TQuickReport80(QObject* parent) : RecordReport(QStringLiteral("Q
 
 void TQuickReport80::bind()
 {
-    layout().firstBand(BandKind::Detail)->setData(snapshotOf(products()));
+    layout().firstBand(BandKind::Detail)->setData(snapshotOf(productTable()));
 }
 
 TQuickReport81::TQuickReport81(QObject* parent) : RecordReport(QStringLiteral("QuickReport81"), parent)
@@ -81,7 +81,7 @@ TQuickReport81::TQuickReport81(QObject* parent) : RecordReport(QStringLiteral("Q
 
 void TQuickReport81::bind()
 {
-    layout().firstBand(BandKind::Detail)->setData(snapshotOf(products()));
+    layout().firstBand(BandKind::Detail)->setData(snapshotOf(productTable()));
 }
 
 } // namespace vem::overviews

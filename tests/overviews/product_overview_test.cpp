@@ -16,6 +16,8 @@
 #include "platform/forms/db_memo.h"
 #include "platform/forms/grid_model.h"
 #include "platform/report/capture.h"
+#include "platform/report/document.h"
+#include "platform/report/page.h"
 #include "platform/report/preview_window.h"
 #include "tests/movementviews/movement_views_fixture.h"
 #include "tests/overviews/product_fixture.h"
@@ -294,6 +296,14 @@ private Q_SLOTS:
         auto* report = vem::ui::form<vem::overviews::TQuickReport69>();
         QVERIFY(report);
         VEM_COMPARE_GOLDEN(goldenCapture(report->layout()), QStringLiteral("overviews/golden/product_record.txt"));
+        // The capture holds the texts; the picture is drawn too, in its box at its proportions.
+        vem::report::Document document(report->layout());
+        QList<QRectF> pictures;
+        for (const vem::report::Primitive& p : document.page(0)->items)
+            if (const auto* image = std::get_if<vem::report::ImageItem>(&p))
+                pictures << image->rect;
+        QCOMPARE(pictures.size(), 1);
+        QCOMPARE(qRound(pictures[0].width() / pictures[0].height() * 10), 20);
         QCOMPARE(products.recNo(), recNo);
         f->BitBtn1->click();
     }
