@@ -1,7 +1,7 @@
 // The manufacturer, supplier and warehouse overviews inside the application on a test server:
 // the row shown and the count under a filter, the navigator's refresh, the e-mail and web fields
-// opening only checked addresses, the filter builders, and the warehouse's movement list that
-// reads no other warehouse's rows.
+// opening only checked addresses, the filter builders, the warehouse's movement list that reads
+// no other warehouse's rows, and the print of the row shown.
 #include "data/module/data_module.h"
 #include "data/schema/schema.h"
 #include "overviews/manufacturer_overview.h"
@@ -15,6 +15,8 @@
 #include "platform/forms/db_navigator.h"
 #include "platform/forms/db_text.h"
 #include "platform/forms/hints.h"
+#include "platform/report/capture.h"
+#include "platform/report/preview_window.h"
 #include "platform/ui/shell_open.h"
 #include "tests/masterdata/masterdata_fixture.h"
 
@@ -400,6 +402,63 @@ private Q_SLOTS:
         f->SpeedButton3->click(); // an unscripted message or dialog fails the test
         QCOMPARE(slotsRead(), QString());
         f->BitBtn1->click();
+    }
+
+    // The print button previews the row shown and nothing else: of two warehouses with one
+    // name the one shown, a name with a quote, a supplier under a filter. The table's view,
+    // cursor and row are as before afterwards.
+    void printsTheRowShown()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Gyarto (GYART, EMAIL) VALUES ('O''Neil', 'oneil@x.hu'), ('O''Neil Bt', 'bt@x.hu')"));
+        RunningApp running(*db);
+        vem::data::TDataModule2& data = running.data();
+        const struct {
+            const char* form;
+            const char* layout;
+            vem::db::Table* table;
+            const char* filter;
+            const char* column; // the shown row's column and value
+            const char* value;
+            const char* printed;    // printed among the record's texts
+            const char* notPrinted; // another row's text
+        } cases[] = {
+            {"Form64", "QuickReport65", data.tbl_Vemsor, "VEMZKOD <> 'K'", "VEMZKOD", "E", "2026.03.04", "2026.01.02"},
+            {"Form56", "QuickReport57", data.tbl_T_Gyarto, "", "GYART", "O'Neil", "oneil@x.hu", "bt@x.hu"},
+            {"Form60", "QuickReport61", data.tbl_T_Szall, "SZALL <> 'Alma Kft'", "SZALL", "Körte Bt", "korte@k.hu", "a@alma.hu"},
+        };
+        for (const auto& c : cases) {
+            vem::db::Table& t = *c.table;
+            t.setFilter(QString::fromUtf8(c.filter));
+            t.setFiltered(qstrlen(c.filter) > 0);
+            QVERIFY(t.locate(QString::fromLatin1(c.column), QString::fromUtf8(c.value)));
+            const vem::db::TableView view = t.view();
+            const int recNo = t.recNo();
+            auto* f = qobject_cast<RecordOverview*>(vem::ui::formByName(QString::fromLatin1(c.form)));
+            f->show();
+            QStringList texts;
+            ModalScript modal;
+            modal.expect(QString::fromLatin1(c.layout), [&](QDialog* d) {
+                for (const auto& text : vem::report::captureTexts(qobject_cast<vem::report::PreviewWindow*>(d)->document()))
+                    texts << text.text;
+                d->reject();
+            });
+            f->SpeedButton1->click();
+            VEM_VERIFY_SCRIPT(modal);
+            QVERIFY2(texts.contains(QString::fromUtf8(c.printed)), qPrintable(texts.join(u'|')));
+            QVERIFY2(!texts.contains(QString::fromUtf8(c.notPrinted)), qPrintable(texts.join(u'|')));
+            QVERIFY2(texts.contains(QString::fromUtf8(c.value)), qPrintable(texts.join(u'|')));
+            QCOMPARE(t.view().filter, view.filter);
+            QCOMPARE(t.view().filtered, view.filtered);
+            QCOMPARE(t.view().indexFieldNames, view.indexFieldNames);
+            QCOMPARE(t.recNo(), recNo);
+            QCOMPARE(t.asString(QString::fromLatin1(c.column)), QString::fromUtf8(c.value));
+            QCOMPARE(t.state(), vem::db::TableState::Browse);
+            QCOMPARE(shown(f->control(QString::fromLatin1(c.column))), QString::fromUtf8(c.value));
+            f->BitBtn1->click();
+            t.setFiltered(false);
+        }
     }
 };
 
