@@ -42,8 +42,8 @@
 #include "movements/transfer_document.h"
 #include "movements/transfer_entry.h"
 #include "overviews/lookup_searches.h"
-#include "overviews/product_search.h"
 #include "overviews/partner_record_reports.h"
+#include "overviews/product_search.h"
 #include "reversal/issue_reversal.h"
 #include "reversal/receipt_reversal.h"
 #include "reversal/reversal_document.h"
@@ -138,10 +138,6 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm83"), &make<vem::movementviews::TForm83>},
         {QStringLiteral("TForm85"), &make<vem::movementviews::TForm85>},
         {QStringLiteral("TForm87"), &make<vem::movementviews::TForm87>},
-        {QStringLiteral("TForm78"), &make<vem::overviews::TForm78>},
-        {QStringLiteral("TQuickReport69"), &make<vem::overviews::TQuickReport69>},
-        {QStringLiteral("TQuickReport80"), &make<vem::overviews::TQuickReport80>},
-        {QStringLiteral("TQuickReport81"), &make<vem::overviews::TQuickReport81>},
         {QStringLiteral("TForm56"), &make<vem::overviews::TForm56>},
         {QStringLiteral("TForm60"), &make<vem::overviews::TForm60>},
         {QStringLiteral("TForm64"), &make<vem::overviews::TForm64>},
@@ -154,6 +150,10 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TQuickReport65"), &make<vem::overviews::TQuickReport65>},
         {QStringLiteral("TQuickReport66"), &make<vem::overviews::TQuickReport66>},
         {QStringLiteral("TQuickReport67"), &make<vem::overviews::TQuickReport67>},
+        {QStringLiteral("TForm78"), &make<vem::overviews::TForm78>},
+        {QStringLiteral("TQuickReport69"), &make<vem::overviews::TQuickReport69>},
+        {QStringLiteral("TQuickReport80"), &make<vem::overviews::TQuickReport80>},
+        {QStringLiteral("TQuickReport81"), &make<vem::overviews::TQuickReport81>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

@@ -410,12 +410,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("found");
-        QTest::newRow("manufacturers") << "Form52" << "Form56" << "Óm" << "GYART" << "Ómama Zrt";
-        QTest::newRow("suppliers") << "Form53" << "Form60" << "Óm" << "SZALL" << "Ómama Zrt";
-        QTest::newRow("warehouses") << "Form54" << "Form64" << "Alsó" << "RNEV" << "Alsó raktár";
-        QTest::newRow("products") << "Form55" << "Form78" << "cs" << "MEGN" << "Csavar";
-        QTest::newRow("settlements") << "Form50" << "" << "Sze" << "TELEP" << "Szeged";
-        QTest::newRow("countries") << "Form51" << "" << "Né" << "MEGNEV" << "Németország";
+        QTest::addColumn<QStringList>("buttons");
+        const QString navigator = QStringLiteral("DBNavigator1");
+        const QString filter = QStringLiteral("SpeedButton2");
+        const QString movements = QStringLiteral("SpeedButton3");
+        QTest::newRow("manufacturers") << "Form52" << "Form56" << "Óm" << "GYART" << "Ómama Zrt" << QStringList{navigator, filter};
+        QTest::newRow("suppliers") << "Form53" << "Form60" << "Óm" << "SZALL" << "Ómama Zrt" << QStringList{navigator, filter};
+        QTest::newRow("warehouses") << "Form54" << "Form64" << "Alsó" << "RNEV" << "Alsó raktár" << QStringList{navigator, movements};
+        QTest::newRow("products") << "Form55" << "Form78" << "cs" << "MEGN" << "Csavar" << QStringList{navigator, filter, movements};
+        QTest::newRow("settlements") << "Form50" << "" << "Sze" << "TELEP" << "Szeged" << QStringList();
+        QTest::newRow("countries") << "Form51" << "" << "Né" << "MEGNEV" << "Németország" << QStringList();
     }
     void doubleClickOpensTheOverview()
     {
@@ -424,6 +428,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, field);
         QFETCH(QString, found);
+        QFETCH(QStringList, buttons);
         VEM_SCHEMA_DATABASE(db);
         seed(*db);
         RunningApp running(*db);
@@ -440,17 +445,19 @@ private Q_SLOTS:
         }
         auto* window = qobject_cast<QWidget*>(vem::ui::formByName(overview));
         QVERIFY(window);
-        QList<QWidget*> buttons;
-        for (const char* name : {"DBNavigator1", "SpeedButton2", "SpeedButton3"})
-            if (auto* w = window->findChild<QWidget*>(QString::fromLatin1(name))) {
-                w->setEnabled(false);
-                buttons << w;
-            }
+        // As an opener before may have left them.
+        QList<QWidget*> switchedOff;
+        for (const QString& name : buttons) {
+            auto* w = window->findChild<QWidget*>(name);
+            QVERIFY2(w, qPrintable(name));
+            w->setEnabled(false);
+            switchedOff << w;
+        }
         QString shownThere;
         QString leftOn;
         ModalScript modal;
         modal.expect(overview, [&](QDialog* o) {
-            for (QWidget* w : buttons)
+            for (QWidget* w : switchedOff)
                 QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
             shownThere = d->table()->asString(field);
             // The user moves in the overview before closing it.
