@@ -8,6 +8,7 @@
 #include "bench/common/bare_booking.h"
 #include "bench/common/bare_pdf.h"
 #include "bench/common/bench_workstation.h"
+#include "bench/common/dialog_figures.h"
 #include "bench/common/server_options.h"
 #include "data/booking/booking.h"
 #include "data/documents/movement_list_report.h"
@@ -17,7 +18,6 @@
 #include "movementviews/stock_card.h"
 #include "movementviews/transfer_item_view.h"
 #include "movementviews/warehouse_movements.h"
-#include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_edit.h"
 #include "platform/forms/db_grid.h"
@@ -53,178 +53,12 @@ using vem::bench::Warehouse;
 using vem::movementviews::TForm84;
 using vem::movementviews::TForm86;
 
-// ---- the table of figures ----
-
-//! One figure: a run of each side is timed `runs` times, the two sides in turn after `warmups`
-//! untimed rounds; the medians are printed.
-struct Figure {
-    QString name;
-    int runs = 5;
-    int warmups = 1;
-    std::function<void()> setUp;    //!< untimed, before the first round
-    std::function<qint64()> app;    //!< one run of the application; nanoseconds
-    std::function<qint64()> bare;   //!< one run of the bare code; nanoseconds
-    std::function<void()> tearDown; //!< untimed, after the last round
-    std::function<QString()> extra; //!< appended to the figure's line
-    //! Products or views one run handles; above 0 the line gives per_item_ms, which run.sh
-    //! compares between the large and the small database.
-    int items = 0;
-};
-
-double medianMs(std::vector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2) / 1e6;
-}
-
-//! The statements the server has answered so far, all sessions together.
-qint64 statementsAnswered(QSqlDatabase db)
-{
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Questions'")) || !q.next())
-        throw BenchError(QStringLiteral("statement count: %1").arg(q.lastError().text()));
-    return q.value(1).toLongLong();
-}
-
-//! "name label runs=… app_ms=… sql_ms=… ratio=… …", the times the medians of the runs.
-//! statements: what the application's run sent to the server (its untimed steps included).
-void measure(const Figure& f, const QString& label, QSqlDatabase bare)
-{
-    if (f.setUp)
-        f.setUp();
-    for (int i = 0; i < f.warmups; ++i) {
-        f.app();
-        f.bare();
-    }
-    std::vector<qint64> app, sql, statements;
-    for (int i = 0; i < f.runs; ++i) {
-        const qint64 before = statementsAnswered(bare);
-        app.push_back(f.app());
-        // The count's own statement is left out.
-        statements.push_back(statementsAnswered(bare) - before - 1);
-        sql.push_back(f.bare());
-    }
-    if (f.tearDown)
-        f.tearDown();
-    const double appMs = medianMs(app), sqlMs = medianMs(sql);
-    QString line = QStringLiteral("%1%2%3 runs=%4 app_ms=%5 sql_ms=%6 ratio=%7 app_min_ms=%8 sql_min_ms=%9")
-                       .arg(f.name, label.isEmpty() ? QString() : QStringLiteral(" "), label)
-                       .arg(f.runs)
-                       .arg(appMs, 0, 'f', 1)
-                       .arg(sqlMs, 0, 'f', 1)
-                       .arg(appMs / sqlMs, 0, 'f', 2)
-                       .arg(*std::min_element(app.begin(), app.end()) / 1e6, 0, 'f', 1)
-                       .arg(*std::min_element(sql.begin(), sql.end()) / 1e6, 0, 'f', 1);
-    line += QStringLiteral(" statements=%1").arg(qint64(medianMs(statements) * 1e6));
-    if (f.items > 0)
-        line += QStringLiteral(" items=%1 per_item_ms=%2").arg(f.items).arg(appMs / f.items, 0, 'f', 3);
-    if (f.extra)
-        line += f.extra();
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-
-// ---- playing the user's part ----
-
-//! Plays the user's part in the dialogs shown modally: an expected dialog (by object name) is
-//! shown and handed to its player, then closed unless the player left it open for later; any
-//! other is refused. What went wrong inside is kept for check(), since nothing may be thrown
-//! through the handlers that showed the dialog.
-class ModalPlayer {
-public:
-    //! Plays the dialog's part right after its show, its show handler run and nothing painted.
-    using Player = std::function<void(QDialog*)>;
-
-    ModalPlayer()
-    {
-        vem::ui::setModalRunner([this](QDialog* d) { return run(d); });
-    }
-    ~ModalPlayer() { vem::ui::setModalRunner({}); }
-    ModalPlayer(const ModalPlayer&) = delete;
-    ModalPlayer& operator=(const ModalPlayer&) = delete;
-
-    //! The player of the next dialog called `name`.
-    void expect(const QString& name, Player player) { m_players.append({name, std::move(player)}); }
-
-    //! Throws what went wrong since the last check: a dialog not expected, a failed player, or
-    //! an expected dialog that never came.
-    void check()
-    {
-        QString failure = m_failure;
-        if (failure.isEmpty() && !m_players.isEmpty())
-            failure = QStringLiteral("%1 did not open").arg(m_players.first().first);
-        m_failure.clear();
-        m_players.clear();
-        if (!failure.isEmpty())
-            throw BenchError(failure);
-    }
-
-private:
-    int run(QDialog* d)
-    {
-        d->setResult(QDialog::Rejected);
-        if (m_players.isEmpty() || m_players.first().first != d->objectName()) {
-            fail(QStringLiteral("unexpected dialog %1 \"%2\"").arg(d->objectName(), d->windowTitle()));
-            return QDialog::Rejected;
-        }
-        const Player player = m_players.takeFirst().second;
-        // The show handler has run when show() returns: the player times it from there.
-        d->show();
-        try {
-            player(d);
-        } catch (const std::exception& e) {
-            fail(QString::fromUtf8(e.what()));
-        }
-        QCoreApplication::processEvents();
-        if (d->isVisible())
-            d->reject();
-        return d->result();
-    }
-
-    void fail(const QString& text)
-    {
-        if (m_failure.isEmpty())
-            m_failure = text;
-    }
-
-    QList<std::pair<QString, Player>> m_players;
-    QString m_failure;
-};
-
-//! The time at which the preview's page view finished its first painting, from `clock`.
-class FirstPagePainted : public QObject {
-public:
-    explicit FirstPagePainted(const QElapsedTimer& clock) : m_clock(clock) { qApp->installEventFilter(this); }
-    ~FirstPagePainted() override { qApp->removeEventFilter(this); }
-
-    std::optional<qint64> at;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (at || event->type() != QEvent::Paint || !qobject_cast<vem::report::PageView*>(watched))
-            return false;
-        // Delivered here, so that the time is taken once the page is painted.
-        watched->event(event);
-        at = m_clock.nsecsElapsed();
-        return true;
-    }
-
-private:
-    const QElapsedTimer& m_clock;
-};
-
-// ---- bare reads ----
-
 using vem::bench::bareExec;
-
-//! The first value of the first row; empty when there is none.
-QString firstValue(QSqlDatabase db, const QString& sql, const QVariantList& binds = {})
-{
-    QSqlQuery q = bareExec(db, sql, binds);
-    return q.next() ? q.value(0).toString() : QString();
-}
+using vem::bench::Desk;
+using vem::bench::Figure;
+using vem::bench::firstValue;
+using vem::bench::ModalPlayer;
+using vem::bench::PaintClock;
 
 QString movementTableOf(QChar slot)
 {
@@ -239,24 +73,6 @@ struct Options {
     int products = 100; //!< products a run of product_movements shows
     int views = 100;    //!< transfer rows a run of transfer_view shows
     int typed = 1000;   //!< products a run of stock_card_product types
-};
-
-//! What every group of figures works with: the application on one workstation, a bare
-//! connection of its own, and the player of the modal dialogs.
-struct Desk {
-    vem::bench::BenchWorkstation& workstation;
-    QSqlDatabase bare;
-    ModalPlayer& modal;
-
-    vem::data::TDataModule2& data() { return workstation.data(); }
-
-    //! Fails the figure on a message nobody expected or a dialog that went wrong.
-    void requireClean()
-    {
-        modal.check();
-        if (!workstation.unexpected().isEmpty())
-            throw BenchError(QStringLiteral("unexpected message: %1").arg(workstation.unexpected()));
-    }
 };
 
 // ---- the movement list figures ----
@@ -360,11 +176,7 @@ private:
         QSqlQuery warehouses = bareExec(m_bare, QStringLiteral("SELECT %1 FROM Vemsor").arg(m_warehouseColumns));
         vem::bench::readRows(warehouses);
         QSqlQuery rows = bareExec(m_bare, QStringLiteral("SELECT %1 FROM %2 ORDER BY TTSZ").arg(m_movementColumns, movementTableOf(m_shown->slot)));
-        const int megn = rows.record().indexOf(QStringLiteral("MEGN"));
-        QString product;
-        if (rows.next())
-            product = rows.value(megn).toString();
-        const int count = vem::bench::readRows(rows) + (product.isNull() ? 0 : 1);
+        const auto [count, product] = vem::bench::readRowsKeepingFirst(rows, QStringLiteral("MEGN"));
         QSqlQuery products = bareExec(m_bare, QStringLiteral("SELECT %1 FROM Termek WHERE MEGN = ?").arg(m_productColumns), {product});
         vem::bench::readRows(products);
         const qint64 ns = clock.nsecsElapsed();
@@ -436,7 +248,7 @@ private:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("list.pdf"));
         QElapsedTimer clock;
-        FirstPagePainted painted(clock);
+        PaintClock painted(clock, [](QObject* o) { return qobject_cast<vem::report::PageView*>(o) != nullptr; });
         std::optional<qint64> previewAt, pdfAt;
         int pages = 0;
         m_desk.modal.expect(QStringLiteral("QuickReport70"), [&](QDialog* d) {
@@ -459,11 +271,11 @@ private:
         f->SpeedButton1->click();
         m_desk.requireClean();
         const int expectedPages = (w.rows + 4) / 5;
-        if (!painted.at || pages != expectedPages || QFileInfo(path).size() == 0)
+        if (!painted.first() || pages != expectedPages || QFileInfo(path).size() == 0)
             throw BenchError(QStringLiteral("the print of %1 rows made %2 pages").arg(w.rows).arg(pages));
-        m_firstPageMs = *painted.at / 1e6;
+        m_firstPageMs = *painted.first() / 1e6;
         m_previewMs = *previewAt / 1e6;
-        m_pdfOnlyMs = (*pdfAt - std::max(*previewAt, *painted.at)) / 1e6;
+        m_pdfOnlyMs = (*pdfAt - std::max(*previewAt, *painted.first())) / 1e6;
         m_pages = pages;
         m_pdfKb = QFileInfo(path).size() / 1024;
         return *pdfAt;
@@ -710,11 +522,7 @@ private:
         QElapsedTimer clock;
         clock.start();
         QSqlQuery products = bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM Termek ORDER BY MEGN").arg(m_productColumns));
-        const int megn = products.record().indexOf(QStringLiteral("MEGN"));
-        QString first;
-        if (products.next())
-            first = products.value(megn).toString();
-        vem::bench::readRows(products);
+        const QString first = vem::bench::readRowsKeepingFirst(products, QStringLiteral("MEGN")).first;
         QSqlQuery warehouses = bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM Vemsor").arg(m_warehouseColumns));
         vem::bench::readRows(warehouses);
         QSqlQuery rows = bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM %2 WHERE MEGN = ? ORDER BY MEGN, TTSZ")
@@ -938,18 +746,13 @@ int main(int argc, char** argv)
         "vemsor_seed, each figure beside bare code doing the same work."));
     parser.addHelpOption();
     vem::bench::addServerOptions(parser, QStringLiteral("vemsor_bench"));
-    parser.addOptions({
-        {QStringLiteral("runs"), QStringLiteral("Timed runs of each figure (default 5)."), QStringLiteral("n"), QStringLiteral("5")},
-        {QStringLiteral("print-runs"), QStringLiteral("Timed runs of the print (default 1)."), QStringLiteral("n"),
-         QStringLiteral("1")},
+    vem::bench::addFigureOptions(parser, {
         {QStringLiteral("products-shown"), QStringLiteral("Products a run of product_movements shows (default 100)."),
          QStringLiteral("n"), QStringLiteral("100")},
         {QStringLiteral("views"), QStringLiteral("Transfer rows a run of transfer_view shows (default 100)."), QStringLiteral("n"),
          QStringLiteral("100")},
         {QStringLiteral("typed"), QStringLiteral("Products a run of stock_card_product types (default 1000)."), QStringLiteral("n"),
          QStringLiteral("1000")},
-        {QStringLiteral("only"), QStringLiteral("The figures to run, comma-separated (default all)."), QStringLiteral("list")},
-        {QStringLiteral("label"), QStringLiteral("Printed after the figure's name on its line."), QStringLiteral("text")},
     });
     parser.process(application);
     try {
@@ -979,16 +782,12 @@ int main(int argc, char** argv)
                 throw BenchError(QStringLiteral("unknown figure %1").arg(name));
         for (const Figure& f : figures)
             if (only.isEmpty() || only.contains(f.name))
-                measure(f, label, bare);
-    } catch (const vem::db::DbError& e) {
-        std::fprintf(stderr, "vemsor_movementviews_bench: %s (%d) in %s: %s\n", e.what(), e.number(), qPrintable(e.step()),
-                     qPrintable(e.statement().left(200)));
-        return 1;
+                vem::bench::measure(f, label, bare);
     } catch (const vem::data::BookingError& e) {
         std::fprintf(stderr, "vemsor_movementviews_bench: booking refused: %s\n", qPrintable(e.message()));
         return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vemsor_movementviews_bench: %s\n", e.what());
+        vem::bench::reportFailure("vemsor_movementviews_bench", e);
         return 1;
     }
     return 0;

@@ -10,6 +10,7 @@
 #   bench/run.sh reversal [seed options] [--reversals N]
 #   bench/run.sh movementviews [seed options] [--runs N] [--print-runs N] [--products-shown N] [--views N] [--typed N]
 #     [--only a,b]
+#   bench/run.sh overviews [seed options] [--runs N] [--print-runs N] [--only a,b]
 #   bench/run.sh effects
 #
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
@@ -73,6 +74,25 @@
 # (--print-runs for the print) and the statements a run sent; a figure of products or views
 # gives per_item_ms, and large_vs_small compares it between the two databases. A dialog that
 # showed other rows or values than the database holds fails the run.
+# The overviews benchmark drives the master-data overviews on the same two databases as the
+# movementviews benchmark: product_overview_open is the main window's command until the product
+# overview has painted the first product's fields, picture, stock grid and count, beside bare SQL
+# reading the products' non-picture columns ORDER BY MEGN and the first one's FOTO (decoded);
+# product_search_column the product search opened by its command, "Cikkszám" ticked until the
+# grid stands on the first row, closed by its button, beside the products read ORDER BY CIKKSZ
+# and ORDER BY MEGN; warehouse_overview_movements the warehouse overview's "Tételek" button until
+# the movement list has painted its rows and count, beside the warehouse's rows read ORDER BY TTSZ
+# and counted, then again with the other nine warehouses' movement tables set aside for empty
+# ones (put back afterwards; _full_vs_others_empty compares the two: the medians, the fastest
+# runs, and ratio_over_bare, each median over its bare side's, which cancels the machine's drift);
+# product_list_print_simple and _full the two product lists' commands to the first page painted
+# (first_page_ms) and on to the whole PDF, beside the products read ORDER BY MEGN, each picture
+# read by its product's name and decoded, and bare QPainter code drawing the same texts and
+# pictures. statements and sql_statements are what a run of each side sent; movement_rows_read
+# the rows the server read from each movement table during the application's runs, and
+# unshown_movement_rows_read those of tables the figure does not show (the server's table
+# statistics: run.sh turns userstat on). A figure whose dialog shows other rows than the
+# database holds prints error="…" and the run ends with status 1.
 # The startup benchmark starts the program (a new process each time) to its main window with
 # every table open, the login answered by a script, on the seeded database and on an empty one
 # that the first start creates as a fresh install does; it prints the medians of 7 starts each.
@@ -103,12 +123,12 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   shift
 fi
 case "$bench" in
-  table|report|booking|startup|warehouse_delete|barcode|reversal|movementviews) ;;
+  table|report|booking|startup|warehouse_delete|barcode|reversal|movementviews|overviews) ;;
   effects)
     [ "${VEMSOR_SKIP_SETUP:-0}" = 1 ] || bash "$top/scripts/setup.sh"
     vem_build "$top"
     QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} exec "${VEMSOR_BUILD_DIR:-$top/build}/bench/vemsor_effects_bench" ;;
-  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, reversal, movementviews, effects)" >&2; usage ;;
+  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, reversal, movementviews, overviews, effects)" >&2; usage ;;
 esac
 
 seed_args=()
@@ -140,7 +160,7 @@ echo "== seeding"
 if [ "$bench" = booking ] || [ "$bench" = barcode ] || [ "$bench" = reversal ]; then
   "$build/bench/vemsor_seed" --database vemsor_bench ${seed_args[@]+"${seed_args[@]}"}
   "$build/bench/vemsor_seed" --database vemsor_bench_small --products 100 --pictures 20 --movements 100
-elif [ "$bench" = movementviews ]; then
+elif [ "$bench" = movementviews ] || [ "$bench" = overviews ]; then
   "$build/bench/vemsor_seed" --database vemsor_bench ${seed_args[@]+"${seed_args[@]}"}
   # A tenth of the products, pictures and movement rows: the same rows per product.
   small_args=(--products 1000 --pictures 200 --movements 10000)
@@ -261,6 +281,18 @@ elif [ "$bench" = movementviews ]; then
            if (t[n, "large"] && t[n, "small"])
              printf "%s large_vs_small per_item_large_ms=%.3f per_item_small_ms=%.3f ratio=%.2f\n", n, t[n, "large"], t[n, "small"], t[n, "large"] / t[n, "small"]
        }' <<<"$results"
+elif [ "$bench" = overviews ]; then
+  # The dialogs run without a screen; the server counts the rows read from each table.
+  export QT_QPA_PLATFORM=offscreen
+  mdb_sql "$MDB_THROWAWAY_DIR" "SET GLOBAL userstat = 1" >/dev/null
+  failed=0
+  for db in large small; do
+    database=vemsor_bench
+    [ "$db" = small ] && database=vemsor_bench_small
+    # A failed figure says so on its line; the others still run.
+    "$build/bench/vemsor_overviews_bench" --database "$database" --label "$db" ${bench_args[@]+"${bench_args[@]}"} || failed=1
+  done
+  exit "$failed"
 elif [ "$bench" = startup ]; then
   # The main window is shown without a screen.
   export QT_QPA_PLATFORM=offscreen

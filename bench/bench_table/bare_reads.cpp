@@ -38,6 +38,16 @@ int readRows(QSqlQuery& q)
     return rows;
 }
 
+FirstOfRows readRowsKeepingFirst(QSqlQuery& q, const QString& column)
+{
+    FirstOfRows read;
+    if (!q.next())
+        return read;
+    read.first = q.value(q.record().indexOf(column)).toString();
+    read.rows = 1 + readRows(q);
+    return read;
+}
+
 int readAllRows(QSqlDatabase db, const QString& sql)
 {
     QSqlQuery q(db);

@@ -18,6 +18,13 @@ int readAllRows(QSqlDatabase db, const QString& sql);
 //! Reads every value of the rows of an executed query; returns the rows.
 int readRows(QSqlQuery& q);
 
+//! readRows() that also keeps the first row's value of `column` (empty when there is no row).
+struct FirstOfRows {
+    int rows = 0;
+    QString first;
+};
+FirstOfRows readRowsKeepingFirst(QSqlQuery& q, const QString& column);
+
 //! Executes a prepared query; throws BenchError on a failure.
 void execPrepared(QSqlQuery& q, const char* what);
 

@@ -22,19 +22,34 @@ BarePdf::BarePdf(const QString& path, const Layout& layout)
         throw BenchError(QStringLiteral("cannot write %1").arg(path));
 }
 
-void BarePdf::draw(const QList<CapturedText>& texts)
+void BarePdf::toPage(int page)
+{
+    if (page == m_page)
+        return;
+    if (m_page != 0)
+        m_writer.newPage();
+    m_page = page;
+}
+
+QRectF BarePdf::dots(const QRectF& mm) const
 {
     const double k = layoutDpi / mmPerInch;
+    return QRectF(mm.left() * k, mm.top() * k, mm.width() * k, mm.height() * k);
+}
+
+void BarePdf::draw(const QList<CapturedText>& texts)
+{
     for (const CapturedText& c : texts) {
-        if (c.page != m_page) {
-            if (m_page != 0)
-                m_writer.newPage();
-            m_page = c.page;
-        }
+        toPage(c.page);
         m_painter.setFont(fontFor(m_styles.value(c.element), &m_writer));
-        m_painter.drawText(QRectF(c.rect.left() * k, c.rect.top() * k, c.rect.width() * k, c.rect.height() * k),
-                           Qt::AlignLeft | Qt::AlignTop, c.text);
+        m_painter.drawText(dots(c.rect), Qt::AlignLeft | Qt::AlignTop, c.text);
     }
+}
+
+void BarePdf::drawPicture(int page, const QRectF& rect, const QImage& image)
+{
+    toPage(page);
+    m_painter.drawImage(dots(rect), image);
 }
 
 void BarePdf::finish()

@@ -1,5 +1,5 @@
-// The bare side of the print figures: texts drawn straight with QPainter into a PDF at the
-// places a document gave them, with no report engine in between.
+// The bare side of the print figures: texts and pictures drawn straight with QPainter into a PDF
+// at the places a document gave them, with no report engine in between.
 #pragma once
 
 #include "platform/report/capture.h"
@@ -20,10 +20,16 @@ public:
     //! Draws the texts, starting a new page whenever a text's page number changes; the texts of
     //! one page come together, pages in order.
     void draw(const QList<vem::report::CapturedText>& texts);
+    //! Draws a picture scaled into `rect` (mm from the page's top-left corner) on `page` (from
+    //! 1), starting a new page as draw() does.
+    void drawPicture(int page, const QRectF& rect, const QImage& image);
     //! Ends the file; throws BenchError when it could not be written.
     void finish();
 
 private:
+    void toPage(int page);
+    QRectF dots(const QRectF& mm) const;
+
     QPdfWriter m_writer;
     QPainter m_painter;
     QHash<QString, vem::report::TextStyle> m_styles;

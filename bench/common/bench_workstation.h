@@ -31,6 +31,8 @@ public:
     vem::app::VemsorApplication& app() { return m_app; }
     //! The first message not expected, "caption: text"; empty when none came.
     const QString& unexpected() const { return m_unexpected; }
+    //! After a failure has been reported: the next message not expected is kept again.
+    void forgetUnexpected() { m_unexpected.clear(); }
 
 private:
     QTemporaryDir m_dir; // the program directory: the local store lives there
