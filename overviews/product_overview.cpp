@@ -106,6 +106,13 @@ void TForm78::buildUi()
     Panel3 = picture.Panel3;
     DBImage1 = picture.DBImage1;
     DBImage1->setReadOnly(true);
+    // The picture sits on a white panel here, so an empty picture shows as a white field.
+    for (QWidget* w : {static_cast<QWidget*>(Panel3), static_cast<QWidget*>(DBImage1)}) {
+        QPalette white = w->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        w->setPalette(white);
+        w->setAutoFillBackground(true);
+    }
     Igaztskzpre1 = DBImage1->centerAction();
     Kitlts1 = DBImage1->stretchAction();
 
