@@ -51,7 +51,6 @@ const PartnerReportDesign design67{"QuickReport67", PartnerBlock::Warehouse, &Mo
 void buildLayout(Layout& layout, const PartnerReportDesign& design)
 {
     const QString title = QString::fromUtf16(design.title);
-    layout.setTitle(title);
     const Band& header
         = addRecordHeader(layout, title, design.subtitle ? QString::fromUtf16(design.subtitle) : QString());
     const Band& footer = addRecordFooter(layout);

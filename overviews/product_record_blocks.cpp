@@ -3,6 +3,7 @@
 
 #include "platform/report/text_metrics.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace vem::overviews {
@@ -125,12 +126,16 @@ void addProductNotes(Band& band, const Box& box)
         .setField(QStringLiteral("MEGJ"));
 }
 
-double addProductPicture(Band& band, double left, double top)
+double addProductPicture(Band& band, double left, double top, double maxWidth)
 {
+    // The designed box, made smaller at its proportions where the column is narrower, so a wide
+    // picture never prints into the margin.
+    const double scale = std::min(1.0, maxWidth / pictureWidth);
+    const double width = pictureWidth * scale;
+    const double height = pictureHeight * scale;
     band.addLabel(QStringLiteral("QRLabel_FOTO"), {left, top, 0.0, textHeight}, QStringLiteral("Fotó:"), labelStyle);
-    band.addImage(QStringLiteral("QRDBImage_FOTO"), {left, top + lineStep, pictureWidth, pictureHeight})
-        .setField(QStringLiteral("FOTO"));
-    return top + lineStep + pictureHeight;
+    band.addImage(QStringLiteral("QRDBImage_FOTO"), {left, top + lineStep, width, height}).setField(QStringLiteral("FOTO"));
+    return top + lineStep + height;
 }
 
 } // namespace vem::overviews

@@ -24,8 +24,9 @@ double addStockRows(vem::report::Band& band, double top, double width);
 //! breaks kept, cut at the box's bottom.
 void addProductNotes(vem::report::Band& band, const vem::report::Box& box);
 
-//! "Fotó:" at `left`, `top` and under it the picture FOTO in a 361 x 165 pixel box, as large as
-//! fits with its proportions kept. Returns the bottom of the picture.
-double addProductPicture(vem::report::Band& band, double left, double top);
+//! "Fotó:" at `left`, `top` and under it the picture FOTO in a 361 x 165 pixel box (smaller at its
+//! proportions where `maxWidth` is narrower), the picture as large as fits with its proportions
+//! kept. Returns the bottom of the picture.
+double addProductPicture(vem::report::Band& band, double left, double top, double maxWidth);
 
 } // namespace vem::overviews

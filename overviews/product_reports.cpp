@@ -42,7 +42,7 @@ void addWholeProduct(Layout& layout, const QString& title, const QString& subtit
     const double half = (width - columnGap) / 2.0;
     addProductNotes(detail, {0.0, top, half, detail.height() - top});
     const double right = half + columnGap;
-    const double pictureBottom = addProductPicture(detail, right, top);
+    const double pictureBottom = addProductPicture(detail, right, top, half);
     addStockLines(detail, right, pictureBottom + 3.0, half);
 }
 

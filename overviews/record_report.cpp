@@ -21,6 +21,8 @@ void RecordReport::previewReport(QWidget* parent)
 
 Band& addRecordHeader(Layout& layout, const QString& title, const QString& subtitle)
 {
+    // The title names the document when it is saved or printed.
+    layout.setTitle(title);
     const double width = layout.page().contentRect().width();
     Band& header = layout.addBand(BandKind::PageHeader, QStringLiteral("QRBand1"), subtitle.isEmpty() ? 12.0 : 18.0);
     header.addLabel(QStringLiteral("QRLabel1"), {0.0, 2.0, width, 7.0}, title,

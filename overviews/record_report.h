@@ -29,7 +29,8 @@ private:
 };
 
 //! The page header every record layout has: `title` bold, underlined and centred, and under it
-//! `subtitle` (when given) bold, italic and centred. Returns the band.
+//! `subtitle` (when given) bold, italic and centred; the title also names the document. Returns
+//! the band.
 vem::report::Band& addRecordHeader(vem::report::Layout& layout, const QString& title, const QString& subtitle = {});
 
 //! The page footer: print date and time, the system's line, the page number with ". oldal".
