@@ -109,7 +109,11 @@ void LookupSearchDialog::hideEvent(QHideEvent* event)
     // the table its order back; minimising does not.
     if (!event->spontaneous() && m_savedView && m_table) {
         const vem::db::TableView saved = *std::exchange(m_savedView, std::nullopt);
-        vem::ui::runGuarded(this, [&] { m_table->setView(saved); });
+        // Only the order is the search's: a filter set meanwhile (a builder opened from the
+        // overview a double click showed) stays in force.
+        vem::db::TableView now = m_table->view();
+        now.indexFieldNames = saved.indexFieldNames;
+        vem::ui::runGuarded(this, [&] { m_table->setView(now); });
     }
     FormDialog::hideEvent(event);
 }

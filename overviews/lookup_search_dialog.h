@@ -1,6 +1,6 @@
 // What the six lookup searches share: a read-only grid over one shared table object, the stored
 // row count, the navigator with its refresh, "Befejezés", the overview of the current row opened
-// on a double click, and the table's view put back on hiding for the searches that order it.
+// on a double click, and the table's order put back on hiding for the searches that order it.
 #pragma once
 
 #include "platform/db/table.h"
@@ -34,7 +34,8 @@ struct LookupSearchParams {
     int searchPanelHeight = 45; //!< the panel under the grid that the search's controls take
     QString gridHint;    //!< "short|long"; none for the searches without a double click
     QString overview;    //!< object name of the overview a double click opens; none: nothing
-    //! The search orders the table: its view is saved at every show and put back at every hide.
+    //! The search orders the table: its order is saved at every show and put back at every hide
+    //! (a filter set meanwhile stays).
     bool ordersTable = false;
 };
 
@@ -53,7 +54,7 @@ public:
     //! move.
     void DBNavigator1Click(vem::forms::DbNavigator::Action action);
     //! Opens the overview of the current row modally, with its navigator, filter and movements
-    //! buttons on whatever an earlier opener left them.
+    //! buttons switched on, whatever an earlier opener left them.
     void DBGrid1DblClick();
     void BitBtn1Click() { close(); }
 

@@ -81,10 +81,15 @@ void PartnerOverview::webFieldClick()
 
 bool PartnerOverview::eventFilter(QObject* watched, QEvent* event)
 {
-    // A single click: the left button let go over the field it was pressed on.
+    // A single click: the left button let go over the field it was pressed on. The second
+    // release of a double click is not another click, or the address would open twice.
+    if ((watched == m_mailField || watched == m_webField) && event->type() == QEvent::MouseButtonDblClick)
+        m_doubleClickRelease = true;
     if ((watched == m_mailField || watched == m_webField) && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint())) {
+        const bool secondOfDouble = std::exchange(m_doubleClickRelease, false);
+        if (!secondOfDouble && mouse->button() == Qt::LeftButton
+            && static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint())) {
             if (watched == m_mailField)
                 vem::ui::runGuarded(watched, [this] { mailFieldClick(); });
             else

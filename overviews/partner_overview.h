@@ -38,6 +38,7 @@ private:
     const PartnerOverviewParams& m_partner;
     QWidget* m_mailField;
     QWidget* m_webField;
+    bool m_doubleClickRelease = false; //!< the next release ends a double click
 };
 
 } // namespace vem::overviews

@@ -87,6 +87,9 @@ void TForm78::buildUi()
     SpeedButton3 = addButton(this, QStringLiteral("SpeedButton3"), QString(), QRect(204, 8, 25, 25),
                              QStringLiteral("Mozgás adatok|Termék mozgás adatsorai a vemsorakban !"));
     SpeedButton3->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    // Speed buttons take no focus, so Tab never stops on them and Enter never prints.
+    for (QPushButton* b : {SpeedButton1, SpeedButton2, SpeedButton3})
+        b->setFocusPolicy(Qt::NoFocus);
     Label1 = addLabel(this, QStringLiteral("Label1"), QStringLiteral("Tárolt rekordok száma"), QRect(260, 12, 150, 17));
     Label2 = addLabel(this, QStringLiteral("Label2"), QStringLiteral("0"), QRect(414, 12, 80, 17));
     BitBtn1 = addButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Befejezés"), QRect(686, 6, 96, 28),
@@ -97,6 +100,8 @@ void TForm78::buildUi()
     QPalette green = stock->palette();
     green.setColor(QPalette::Base, vem::forms::moneyGreen());
     stock->setPalette(green);
+    // Read-only like the rest here, so Tab and Enter reach it as they reach every other field.
+    stock->setFocusPolicy(Qt::StrongFocus);
     // A key the list lacks (a manufacturer a filter hides) still shows what the product holds.
     for (QWidget* c : std::as_const(m_controls))
         if (auto* list = qobject_cast<vem::forms::DbLookupComboBox*>(c))

@@ -358,7 +358,8 @@ private Q_SLOTS:
     }
 
     // The three searches that order the table give its order back however they go, and the
-    // row found stays current; the one-column searches never change it.
+    // row found stays current; a filter set while they showed stays; the one-column searches
+    // never change the order.
     void orderBackAtEveryHide_data()
     {
         addTypingColumns();
@@ -390,10 +391,18 @@ private Q_SLOTS:
             choose(d, column);
             typeInto(editOf(d, column), typed);
             QCOMPARE(current(d, field), found);
+            // A builder opened from the overview a double click showed sets a filter meanwhile:
+            // the search gives back only its order, and the filter stays.
+            const QString builderFilter = field + QStringLiteral(" = '") + found + u'\'';
+            d->table()->setFilter(builderFilter);
+            d->table()->setFiltered(true);
             hide();
             QVERIFY(!d->isVisible());
             QCOMPARE(d->table()->indexFieldNames(), order);
             QCOMPARE(d->table()->asString(field), found);
+            QVERIFY(d->table()->filtered());
+            QCOMPARE(d->table()->filter(), builderFilter);
+            d->table()->setFiltered(false);
         }
         // Reopened, the first column is chosen again.
         d->show();

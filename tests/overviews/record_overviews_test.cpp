@@ -291,7 +291,7 @@ private Q_SLOTS:
             f->BitBtn1->click();
         }
 
-        // The opener failing is told; a right click opens nothing.
+        // The opener failing is told; a right click opens nothing; a double click opens once.
         auto* f = vem::ui::form<vem::overviews::TForm56>();
         data.tbl_T_Gyarto->first();
         f->show();
@@ -299,6 +299,19 @@ private Q_SLOTS:
         QCOMPARE(web->text(), QStringLiteral("c:\\x.exe"));
         store(*data.tbl_T_Gyarto, "WWW", QStringLiteral("www.alfa.hu"));
         QTest::mouseClick(web, Qt::RightButton, {}, web->rect().center());
+        // A double click is one click: the address opens once, not twice.
+        int opens = 0;
+        vem::ui::ShellOpen::setUrlOpener([&opens](const QUrl&) {
+            ++opens;
+            return vem::ui::ShellResult{true, {}};
+        });
+        // What the window system sends for one: press, release, double click, release.
+        QTest::mouseClick(web, Qt::LeftButton, {}, web->rect().center());
+        QTest::mouseDClick(web, Qt::LeftButton, {}, web->rect().center());
+        QTest::mouseRelease(web, Qt::LeftButton, {}, web->rect().center());
+        QCOMPARE(opens, 1);
+        click(web); // and the next single click opens again
+        QCOMPARE(opens, 2);
         vem::ui::ShellOpen::setUrlOpener([](const QUrl&) { return vem::ui::ShellResult{false, QStringLiteral("no browser")}; });
         MessageScript messages;
         messages.expect(warning, vem::ui::addressOpenFailedText);
