@@ -515,16 +515,23 @@ private Q_SLOTS:
         QCOMPARE(products->filter(), QStringLiteral("GYART = 'Kovács Bt'"));
         QCOMPARE(products->recordCount(), 2);
 
-        vem::db::Table* manufacturers = running.data().tbl_T_Gyarto;
-        manufacturers->setFilter(QStringLiteral("TELEP = 'Szeged'"));
-        manufacturers->setFiltered(true);
-        SingleEditSearchDialog* m = singleEdit(QStringLiteral("Form52"));
-        m->show();
-        QCOMPARE(m->Label2->text(), QStringLiteral("1"));
-        typeInto(m->Edit1, QStringLiteral("Óm"));
-        QCOMPARE(current(m, QStringLiteral("GYART")), QStringLiteral("Kovács Bt"));
-        m->BitBtn1->click();
-        QVERIFY(manufacturers->filtered());
+        // Manufacturers and suppliers: only Kovács Bt is in Szeged; Ómama is not found.
+        const struct {
+            const char* form;
+            vem::db::Table* table;
+            const char* nameColumn;
+        } partners[] = {{"Form52", running.data().tbl_T_Gyarto, "GYART"}, {"Form53", running.data().tbl_T_Szall, "SZALL"}};
+        for (const auto& c : partners) {
+            c.table->setFilter(QStringLiteral("TELEP = 'Szeged'"));
+            c.table->setFiltered(true);
+            SingleEditSearchDialog* m = singleEdit(QString::fromLatin1(c.form));
+            m->show();
+            QVERIFY2(m->Label2->text() == QStringLiteral("1"), c.form);
+            typeInto(m->Edit1, QStringLiteral("Óm"));
+            QVERIFY2(current(m, QString::fromLatin1(c.nameColumn)) == QStringLiteral("Kovács Bt"), c.form);
+            m->BitBtn1->click();
+            QVERIFY2(c.table->filtered() && c.table->filter() == QStringLiteral("TELEP = 'Szeged'"), c.form);
+        }
     }
 
     // The connection lost while a search reads the table: the notice of the lost connection,

@@ -12,6 +12,7 @@
 #include "platform/report/output.h"
 #include "platform/report/preview_window.h"
 #include "tests/masterdata/masterdata_fixture.h"
+#include "tests/overviews/record_layout_styles.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/report_golden.h"
 
@@ -246,6 +247,36 @@ private Q_SLOTS:
         for (const QString& name : names)
             QVERIFY2(pdfText.contains(name), qPrintable(name));
         QCOMPARE(viewOf(table, nameColumn), before);
+    }
+
+    // The nine layouts' first page: the name line bold, italic and underlined, an ordinary
+    // label bold beside a plain value, the header's title and the lists' subtitle centred.
+    void styles()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seedPartners(*db);
+        RunningApp running(*db);
+        const struct {
+            const char* layout;
+            const char* nameColumn;
+            const char* column;
+            bool subtitle;
+        } cases[] = {
+            {"QuickReport57", "GYART", "ORSZ", false}, {"QuickReport58", "GYART", "ORSZ", true},
+            {"QuickReport59", "GYART", "ORSZ", true},  {"QuickReport61", "SZALL", "ADOSZ", false},
+            {"QuickReport62", "SZALL", "ADOSZ", true}, {"QuickReport63", "SZALL", "ADOSZ", true},
+            {"QuickReport65", "RNEV", "RTIP", false},  {"QuickReport66", "RNEV", "RTIP", true},
+            {"QuickReport67", "RNEV", "RTIP", true},
+        };
+        QStringList findings;
+        for (const auto& c : cases) {
+            const QString name = QString::fromLatin1(c.nameColumn), column = QString::fromLatin1(c.column);
+            const QString label = QStringLiteral("QRLabel"), value = QStringLiteral("QRDBText");
+            const QList<ExpectedStyle> expected = recordLayoutStyles(label + name, value + name, label + column, value + column, c.subtitle);
+            for (const QString& finding : styleFindings(layoutOf(QString::fromLatin1(c.layout)), expected))
+                findings << QString::fromLatin1(c.layout) + u' ' + finding;
+        }
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/report/document.h"
 #include "platform/report/preview_window.h"
 #include "tests/overviews/product_fixture.h"
+#include "tests/overviews/record_layout_styles.h"
 #include "tests/support/report_golden.h"
 
 #include <QtTest>
@@ -26,6 +27,20 @@ QList<QStringList> namesByPage(const vem::report::Layout& layout)
     QList<QStringList> pages;
     for (int i = 0; i < document.pageCount(); ++i)
         pages << vem::report::textsOf(vem::report::captureTexts(*document.page(i)), u"QRDBText_MEGN");
+    return pages;
+}
+
+//! The pictures printed on each page, as their boxes' width in per cent of their height.
+QList<QList<int>> picturesByPage(const vem::report::Layout& layout)
+{
+    vem::report::Document document(layout);
+    QList<QList<int>> pages;
+    for (int i = 0; i < document.pageCount(); ++i) {
+        QList<int>& pictures = pages.emplace_back();
+        for (const vem::report::Primitive& item : document.page(i)->items)
+            if (const auto* image = std::get_if<vem::report::ImageItem>(&item))
+                pictures << (image->image.isNull() ? 0 : qRound(image->rect.width() * 100 / image->rect.height()));
+    }
     return pages;
 }
 
@@ -56,6 +71,9 @@ private Q_SLOTS:
         // CIKKSZ order: AL-1, CS-1, ON-1; the filtered product is left out.
         QCOMPARE(namesByPage(full->layout()), (QList<QStringList>{{"Alma"}, {"Csavar"}, {"O'Neil"}}));
         QCOMPARE(namesByPage(simple->layout()), (QList<QStringList>{{"Alma", "Csavar"}, {"O'Neil"}}));
+        // Only O'Neil has a picture (120 x 60), on its own page; the simple list prints none.
+        QCOMPARE(picturesByPage(full->layout()), (QList<QList<int>>{{}, {}, {200}}));
+        QCOMPARE(picturesByPage(simple->layout()), (QList<QList<int>>{{}, {}}));
         VEM_COMPARE_GOLDEN(goldenCapture(full->layout()), QStringLiteral("overviews/golden/product_list_full.txt"));
         VEM_COMPARE_GOLDEN(goldenCapture(simple->layout()), QStringLiteral("overviews/golden/product_list_simple.txt"));
         // The simple list's band is 42 % of the height between the margins.
@@ -75,6 +93,32 @@ private Q_SLOTS:
             VEM_VERIFY_SCRIPT(modal);
             QCOMPARE(pages, name.endsWith(u'0') ? 3 : 2);
         }
+    }
+
+    // The first page of the product print and of both lists: the name line bold, italic and
+    // underlined, an ordinary label bold beside a plain value, title and subtitle centred.
+    void styles()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seedProducts(*db);
+        RunningApp running(*db);
+        const struct {
+            vem::overviews::RecordReport* report;
+            bool subtitle;
+        } cases[] = {
+            {vem::ui::form<vem::overviews::TQuickReport69>(), false},
+            {vem::ui::form<vem::overviews::TQuickReport80>(), true},
+            {vem::ui::form<vem::overviews::TQuickReport81>(), true},
+        };
+        QStringList findings;
+        for (const auto& c : cases) {
+            QVERIFY(c.report);
+            const QList<ExpectedStyle> expected = recordLayoutStyles(QStringLiteral("QRLabel_MEGN"), QStringLiteral("QRDBText_MEGN"),
+                                                                     QStringLiteral("QRLabel_CIKKSZ"), QStringLiteral("QRDBText_CIKKSZ"), c.subtitle);
+            for (const QString& finding : styleFindings(c.report->layout(), expected))
+                findings << c.report->objectName() + u' ' + finding;
+        }
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
     }
 };
 
