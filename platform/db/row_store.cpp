@@ -99,29 +99,64 @@ bool RowStore::holds(int row, int column, const QVariant& value) const
 
 void RowStore::setValue(int row, int column, const QVariant& value)
 {
-    ColumnData& d = m_data[size_t(column)];
-    const bool null = !value.isValid() || value.isNull();
-    d.nulls[size_t(row)] = null;
-    switch (m_columns[column].type) {
-    case ColumnType::Float: d.floats[size_t(row)] = null ? 0.0f : float(value.toDouble()); break;
-    case ColumnType::Int: d.ints[size_t(row)] = null ? 0 : value.toLongLong(); break;
-    case ColumnType::Boolean: d.ints[size_t(row)] = null ? 0 : (value.toBool() ? 1 : 0); break;
-    case ColumnType::Char:
-    case ColumnType::Text: {
-        QString s = null ? QString() : value.toString();
-        if (m_columns[column].type == ColumnType::Char) {
-            qsizetype n = s.size();
-            while (n > 0 && s[n - 1] == u' ')
-                --n;
-            s.truncate(n);
+    if (!value.isValid() || value.isNull()) {
+        ColumnData& d = m_data[size_t(column)];
+        d.nulls[size_t(row)] = true;
+        switch (m_columns[column].type) {
+        case ColumnType::Float: d.floats[size_t(row)] = 0.0f; break;
+        case ColumnType::Int:
+        case ColumnType::Boolean: d.ints[size_t(row)] = 0; break;
+        case ColumnType::Char:
+        case ColumnType::Text:
+            d.textStart[size_t(row)] = quint32(m_texts.size());
+            d.textLength[size_t(row)] = 0;
+            break;
+        case ColumnType::Blob: break;
         }
-        d.textStart[size_t(row)] = quint32(m_texts.size());
-        d.textLength[size_t(row)] = quint32(s.size());
-        m_texts.insert(m_texts.end(), s.utf16(), s.utf16() + s.size());
+        return;
+    }
+    switch (m_columns[column].type) {
+    case ColumnType::Float: setFloat(row, column, float(value.toDouble())); break;
+    case ColumnType::Int: setInteger(row, column, value.toLongLong()); break;
+    case ColumnType::Boolean: setInteger(row, column, value.toBool() ? 1 : 0); break;
+    case ColumnType::Char:
+    case ColumnType::Text:
+        if (value.typeId() == QMetaType::QString)
+            setText(row, column, *static_cast<const QString*>(value.constData()));
+        else
+            setText(row, column, value.toString());
         break;
+    case ColumnType::Blob: m_data[size_t(column)].nulls[size_t(row)] = false; break;
     }
-    case ColumnType::Blob: break;
+}
+
+void RowStore::setFloat(int row, int column, float value)
+{
+    ColumnData& d = m_data[size_t(column)];
+    d.nulls[size_t(row)] = false;
+    d.floats[size_t(row)] = value;
+}
+
+void RowStore::setInteger(int row, int column, qint64 value)
+{
+    ColumnData& d = m_data[size_t(column)];
+    d.nulls[size_t(row)] = false;
+    d.ints[size_t(row)] = value;
+}
+
+void RowStore::setText(int row, int column, QStringView value)
+{
+    ColumnData& d = m_data[size_t(column)];
+    d.nulls[size_t(row)] = false;
+    if (m_columns[column].type == ColumnType::Char) {
+        qsizetype n = value.size();
+        while (n > 0 && value[n - 1] == u' ')
+            --n;
+        value.truncate(n);
     }
+    d.textStart[size_t(row)] = quint32(m_texts.size());
+    d.textLength[size_t(row)] = quint32(value.size());
+    m_texts.insert(m_texts.end(), value.utf16(), value.utf16() + value.size());
 }
 
 qsizetype RowStore::bytes() const

@@ -45,6 +45,12 @@ public:
     //! Stores a value as the server would hold it: a FLOAT as a four-byte float, a CHAR without
     //! trailing blanks. A null or invalid QVariant stores NULL.
     void setValue(int row, int column, const QVariant& value);
+    //! The typed setters that setValue uses, for the bulk read (no QVariant per value): a
+    //! Float column's value, an Int or Boolean column's, a Char or Text column's (a CHAR
+    //! without its trailing blanks). Each stores a value that is not NULL.
+    void setFloat(int row, int column, float value);
+    void setInteger(int row, int column, qint64 value);
+    void setText(int row, int column, QStringView value);
 
     //! Bytes held, for the memory figures.
     qsizetype bytes() const;

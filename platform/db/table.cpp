@@ -91,7 +91,8 @@ void Table::open()
     m_columns = m_connection.tableColumns(m_tableName);
     m_columnNames.reset(m_columns);
     m_statements.clear();
-    m_selectList = buildSelectList();
+    m_selectList = buildSelectList(false);
+    m_bulkSelectList = buildSelectList(true);
     m_collations.assign(size_t(m_columns.size()), nullptr);
     m_state = TableState::Browse;
     try {
@@ -144,14 +145,19 @@ void Table::ensureLoaded() const
     }
 }
 
-QString Table::buildSelectList() const
+QString Table::buildSelectList(bool floatsAsText) const
 {
     QStringList parts;
     for (const Column& c : m_columns) {
         if (c.type == ColumnType::Blob)
             continue;
         // FLOAT comes as text with six digits in both protocols; as DOUBLE it keeps every bit.
-        parts << (c.type == ColumnType::Float ? QStringLiteral("CAST(%1 AS DOUBLE)").arg(quoted(c.name)) : quoted(c.name));
+        // The server's text of that DOUBLE is what the text protocol sends for it; asked for
+        // as CHAR, the driver hands the text over instead of parsing it (slowly) itself.
+        if (c.type == ColumnType::Float)
+            parts << (floatsAsText ? QStringLiteral("CAST(CAST(%1 AS DOUBLE) AS CHAR)") : QStringLiteral("CAST(%1 AS DOUBLE)")).arg(quoted(c.name));
+        else
+            parts << quoted(c.name);
     }
     return parts.join(QStringLiteral(", "));
 }
@@ -211,7 +217,7 @@ void Table::load()
     RowStore store;
     store.reset(m_columns);
     if (anyRow) {
-        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), quoted(m_tableName));
+        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_bulkSelectList, quoted(m_tableName));
         if (!where.isEmpty())
             sql += QStringLiteral(" WHERE ") + where;
         if (!m_indexColumns.empty()) {

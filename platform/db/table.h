@@ -335,7 +335,9 @@ private:
     // editing (table_edit.cpp)
     //! The non-blob columns as every read selects them; built when the table opens.
     const QString& selectList() const { return m_selectList; }
-    QString buildSelectList() const;
+    //! `floatsAsText`: FLOAT columns as the texts of their DOUBLE values (the bulk read,
+    //! m_bulkSelectList, which storeFromQuery parses).
+    QString buildSelectList(bool floatsAsText) const;
     QVariant readColumn(const QSqlQuery& q, int selectIndex, int column) const;
     void storeFromQuery(RowStore& store, int row, const QSqlQuery& q) const;
     QVariant checkedValue(int column, const QVariant& value) const;
@@ -413,6 +415,7 @@ private:
     QString m_indexFieldNames;
     QList<Column> m_columns;
     QString m_selectList;
+    QString m_bulkSelectList;
     ColumnNames m_columnNames;
     std::vector<int> m_valueColumns;
     mutable QHash<QByteArray, QString> m_statements;

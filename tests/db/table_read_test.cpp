@@ -1,7 +1,13 @@
 // Table objects, read side: lazy rows, server order, FLOAT values, field texts, cursor, refresh,
 // filter, locate, master-detail and saved views.
 #include "platform/db/filter.h"
+#include "platform/text/number_text.h"
 #include "tests/db/db_fixture.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -104,6 +110,48 @@ private Q_SLOTS:
         QCOMPARE(t->asString(u"MEGJ"), QString());
         QCOMPARE(t->asFloat(u"DB"), 0.0);
         QCOMPARE(t->asBoolean(u"OK"), false);
+    }
+
+    //! Every float survives the read exactly, through the unfiltered read and through a
+    //! filtered one (bound parameters, the other protocol): the ends of the range, subnormals,
+    //! and floats spread over every exponent, each against the float its literal stores.
+    void floatValuesReadExactlyInBothProtocols()
+    {
+        // The largest float as a literal the server takes (it refuses a double above FLT_MAX).
+        QStringList literals{QStringLiteral("3.4028234e38"), QStringLiteral("-3.4028234e38")};
+        QList<float> values{FLT_MIN, -FLT_MIN, std::numeric_limits<float>::denorm_min(), 0.1f, 1234567.875f,
+                            16777216.0f, 1e20f, 2.675f, 0.0f, -7.25f};
+        quint32 bits = 0x9e3779b9u;
+        while (values.size() < 400) {
+            bits = bits * 1664525u + 1013904223u;
+            float f;
+            std::memcpy(&f, &bits, sizeof f);
+            if (std::isfinite(f) && std::fabs(f) < 3e38f)
+                values << f;
+        }
+        for (float f : values)
+            literals << QString::number(double(f), 'g', 9);
+        QStringList rows;
+        for (int i = 0; i < literals.size(); ++i)
+            rows << QStringLiteral("('%1', %2, %3)").arg(i, 4, 10, QChar(u'0')).arg(literals[i]).arg(i);
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, settlementsTable, QStringLiteral("INSERT INTO Telep (IRSZ, AKTK, DB) VALUES %1").arg(rows.join(u',')));
+        for (const bool filtered : {false, true}) {
+            Workstation ws(*db);
+            auto t = ws.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("IRSZ"));
+            if (filtered) {
+                t->setFilter(QStringLiteral("DB >= 0"));
+                t->setFiltered(true);
+            }
+            QCOMPARE(t->recordCount(), int(literals.size()));
+            int i = 0;
+            for (t->first(); !t->eof(); t->next(), ++i) {
+                // What the literal stores: its nearest double, then that double's float.
+                const float stored = float(literals[i].toDouble());
+                QCOMPARE(t->asInteger(u"DB"), qint64(i));
+                QCOMPARE(t->asFloat(u"AKTK"), vem::text::floatValue(stored));
+            }
+        }
     }
 
     void refreshKeepsRowFilterAndOrder()
