@@ -116,8 +116,9 @@ void DbNavigator::updateButtons()
     if (m_link.isActive()) {
         const vem::db::Table* table = m_link.table();
         const bool editing = table->state() == TableState::Edit || table->state() == TableState::Insert;
-        const int rows = table->recordCount();
+        // The current row reads the rows if they are stale; the count then asks the server nothing.
         const int recNo = table->recNo();
+        const int rows = table->recordCount();
         on[size_t(Action::First)] = on[size_t(Action::Prior)] = recNo > 1;
         on[size_t(Action::Next)] = on[size_t(Action::Last)] = recNo < rows;
         on[size_t(Action::Insert)] = on[size_t(Action::Refresh)] = true;

@@ -1,9 +1,13 @@
 // A table object's rows in view as a report data source.
 #include "platform/report/table_snapshot.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/table.h"
 #include "platform/report/layout.h"
 #include "platform/report/memory_rows.h"
+
+#include <QSet>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -167,6 +171,91 @@ int TableSnapshot::findRowAgain(qsizetype row) const
     return 0;
 }
 
+namespace {
+
+//! Rows whose presence of a picture one statement asks: a page of a list and more, few statements
+//! for a long one.
+constexpr qsizetype pictureBlock = 500;
+
+QString backticked(const QString& name)
+{
+    return u'`' + QString(name).replace(u'`', QStringLiteral("``")) + u'`';
+}
+
+} // namespace
+
+bool TableSnapshot::mayHavePicture(int c, qsizetype row) const
+{
+    // Without key columns (or with a FLOAT one, which the server compares inexactly) every
+    // picture is fetched.
+    if (m_keyColumns.empty())
+        return true;
+    for (const int k : m_keyColumns)
+        if (m_columns[size_t(k)].column.type == ColumnType::Float)
+            return true;
+    std::vector<quint8>& state = m_pictureState[c];
+    if (state.empty())
+        state.assign(size_t(rowCount()), 0);
+    if (state[size_t(row)] == 0)
+        learnPictures(c, row);
+    return state[size_t(row)] != 1;
+}
+
+void TableSnapshot::learnPictures(int c, qsizetype from) const
+{
+    // The key values of the block's rows that hold a picture now, matched exactly. A row with
+    // a NULL key is not found by IN: its picture is fetched.
+    std::vector<quint8>& state = m_pictureState[c];
+    const qsizetype to = std::min(rowCount(), from + pictureBlock);
+    const vem::db::Table& table = *m_table;
+    QStringList keyNames;
+    for (const int k : m_keyColumns)
+        keyNames << backticked(m_columns[size_t(k)].column.name);
+    // Texts are bound as the table binds its keys: a bound text is not converted to the
+    // column's character set by itself, and "é" would then match nothing.
+    QStringList keyMarks;
+    for (const int k : m_keyColumns)
+        keyMarks << (m_columns[size_t(k)].column.isText() ? QStringLiteral("CONVERT(? USING latin2) COLLATE latin2_bin") : QStringLiteral("?"));
+    const QString tuple = keyNames.size() == 1 ? keyNames.front() : u'(' + keyNames.join(u',') + u')';
+    const QString marks = keyMarks.size() == 1 ? keyMarks.front() : u'(' + keyMarks.join(u',') + u')';
+    QVariantList binds;
+    QStringList placeholders;
+    for (qsizetype r = from; r < to; ++r) {
+        const int stored = m_rows->rows[size_t(r)];
+        bool nullKey = false;
+        for (const int k : m_keyColumns)
+            nullKey = nullKey || m_rows->store.isNull(stored, m_columns[size_t(k)].index);
+        if (nullKey) {
+            state[size_t(r)] = 2;
+            continue;
+        }
+        for (const int k : m_keyColumns)
+            binds << m_rows->store.value(stored, m_columns[size_t(k)].index);
+        placeholders << marks;
+    }
+    QSet<QStringList> withPicture;
+    if (!placeholders.isEmpty()) {
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IS NOT NULL AND %4 IN (%5)")
+                                .arg(keyNames.join(u','), backticked(table.tableName()), backticked(m_columns[size_t(c)].column.name), tuple,
+                                     placeholders.join(u','));
+        QSqlQuery q = table.connection().exec(sql, binds, QStringLiteral("open"));
+        while (q.next()) {
+            QStringList key;
+            for (int i = 0; i < int(m_keyColumns.size()); ++i)
+                key << vem::db::Table::textOf(m_columns[size_t(m_keyColumns[size_t(i)])].column, q.value(i));
+            withPicture.insert(key);
+        }
+    }
+    for (qsizetype r = from; r < to; ++r) {
+        if (state[size_t(r)] != 0)
+            continue;
+        QStringList key;
+        for (const int k : m_keyColumns)
+            key << textAt(m_columns[size_t(k)], r);
+        state[size_t(r)] = withPicture.contains(key) ? 2 : 1;
+    }
+}
+
 QByteArray TableSnapshot::blob(QStringView field) const
 {
     const int c = columnOf(field);
@@ -175,6 +264,8 @@ QByteArray TableSnapshot::blob(QStringView field) const
     vem::db::Table& table = *m_table;
     // Moving the cursor would end an edit in progress.
     if (table.state() != vem::db::TableState::Browse)
+        return {};
+    if (!mayHavePicture(c, m_pos))
         return {};
     const int recNo = findRowAgain(m_pos);
     if (recNo <= 0)

@@ -8,6 +8,7 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -30,7 +31,8 @@ public:
     //! copied, then put back, and the link is reported through masterLink(). Pictures (LONGBLOB)
     //! are not copied: blob() reads the row's picture from the table when asked, finding the
     //! row again by its key columns if the table has changed, and gives nothing while the
-    //! table is being edited.
+    //! table is being edited. Which rows have no picture is asked of the server for a block of
+    //! rows at a time, so a NULL picture costs no statement of its own.
     TableSnapshot(vem::db::Table& table, const QStringList& fields, LinkedRows rows = LinkedRows::InView);
     ~TableSnapshot() override;
 
@@ -54,6 +56,9 @@ private:
     int columnOf(QStringView field) const;
     QString textAt(const Column& column, qsizetype row) const;
     int findRowAgain(qsizetype row) const;
+    //! False when the row's picture in column `c` (an index into m_columns) is known to be NULL.
+    bool mayHavePicture(int c, qsizetype row) const;
+    void learnPictures(int c, qsizetype from) const;
 
     QPointer<vem::db::Table> m_table;
     QMetaObject::Connection m_watch[4];
@@ -63,6 +68,8 @@ private:
     std::vector<int> m_keyColumns; //!< indexes into m_columns
     std::optional<MasterLink> m_link;
     qsizetype m_pos = 0;
+    //! Per picture column (index into m_columns), per row: 0 not asked yet, 1 NULL, 2 may hold one.
+    mutable std::map<int, std::vector<quint8>> m_pictureState;
 };
 
 //! Binds a band to a snapshot of `table`, taken when a document is prepared: a detail band's

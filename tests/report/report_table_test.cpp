@@ -2,7 +2,9 @@
 // its filter, as the data layer's texts; a snapshot that later changes of the table do not
 // reach, whole from the start; sub-details through a table's master link; pictures; a one-record
 // print over the row shown.
+#include "platform/db/connection.h"
 #include "platform/db/data_source.h"
+#include "platform/db/table.h"
 #include "platform/report/capture.h"
 #include "platform/report/current_record_preview.h"
 #include "platform/report/document.h"
@@ -14,6 +16,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace vem::report;
@@ -35,6 +38,13 @@ QByteArray pngBytes(const QColor& color)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+//! Prepared statements the table's connection has had executed (its reads with bound values).
+qlonglong executedOn(vem::db::Table& table)
+{
+    QSqlQuery q = table.connection().exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_stmt_execute'"));
+    return q.next() ? q.value(1).toLongLong() : -1;
 }
 
 std::vector<QImage> imagesOn(Document& document, int page)
@@ -301,13 +311,17 @@ private Q_SLOTS:
         detail.setData(snapshotOf(*table));
         detail.addField(QStringLiteral("QRDBText1"), {0, 0, 20, 0}, QStringLiteral("TTSZ"));
         detail.addImage(QStringLiteral("QRDBImage1"), {0, 10, 80, 40}).setField(QStringLiteral("FOTO")).setFit(ImageFit::Stretch);
+        const qlonglong executed = executedOn(*table);
         Document document(layout);
         QCOMPARE(document.pageCount(), 3);
         QCOMPARE(imagesOn(document, 0).size(), size_t(0));
         const std::vector<QImage> second = imagesOn(document, 1);
         QCOMPARE(second.size(), size_t(1));
         QCOMPARE(second[0].pixelColor(5, 5), QColor(Qt::red));
+        QCOMPARE(imagesOn(document, 2).size(), size_t(0));
         QCOMPARE(table->recNo(), 3); // the cursor is put back
+        // A row without a picture costs no statement: one asks which rows hold one, one fetches it.
+        QCOMPARE(executedOn(*table) - executed, 2);
 
         // Changed since: the row is found again by its key; while editing nothing is read.
         VEM_EXEC(db, vem::test::insertMovementsSql(0, 0));
