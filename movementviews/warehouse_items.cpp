@@ -47,15 +47,16 @@ void TForm68::FormShow()
     const QString name = warehouses.asString(u"RNEV");
     resetOrderBox();
     saveTableView();
-    // The opener has just marked the movement tables for reading again and counted this one;
-    // the product table follows the shown row by name, reading at most that product's rows:
-    // neither is refreshed here, which would read or count them once more.
+    module().tbl_T_Termek->refresh();
     const QChar slot = code.size() == 1 ? code.front() : QChar();
     vem::db::Table* rows = module().movementTable(slot);
     if (!rows)
         return;
+    rows->refresh();
     showWarehouseMovements(slot, name, false);
-    rows->readRows(); // the grid needs them anyway; the count then asks nothing more
+    // Read before they are counted: the grid needs them anyway, and a count of rows not read
+    // would ask the server once more.
+    rows->readRows();
     showCount();
 }
 

@@ -12,8 +12,8 @@ class TForm68 : public MovementListDialog {
 public:
     explicit TForm68(QWidget* parent = nullptr);
 
-    //! The warehouse taken from the warehouse table's current row; its rows (marked for
-    //! reading again by the opener) shown in item-number order.
+    //! The warehouse taken from the warehouse table's current row; its rows read again and
+    //! shown in item-number order.
     void FormShow() override;
     //! Applies the order named in ComboBox1 to the shown rows.
     void SpeedButton2Click();
