@@ -64,7 +64,8 @@ void VemsorApplication::createPlaceholder(const QString& className)
     // The controls the data module's shared handlers write into exist from the start.
     static const QStringList countLabels = {QStringLiteral("Form3"), QStringLiteral("Form4"), QStringLiteral("Form5"),
                                             QStringLiteral("Form6"), QStringLiteral("Form7"), QStringLiteral("Form8"),
-                                            QStringLiteral("Form116"), QStringLiteral("Form117")};
+                                            QStringLiteral("Form116"), QStringLiteral("Form117"), QStringLiteral("Form119"),
+                                            QStringLiteral("Form121")};
     if (countLabels.contains(name)) {
         auto* label = new QLabel(QStringLiteral("0"), p);
         label->setObjectName(QStringLiteral("Label2"));

@@ -10,6 +10,7 @@
 #include "platform/ui/modal.h"
 
 #include <QDialog>
+#include <QSqlQuery>
 #include <stdexcept>
 
 namespace vem::app {
@@ -32,6 +33,24 @@ void RefreshTables(const QList<Table*>& tables)
 {
     for (Table* t : tables)
         t->refresh();
+}
+
+qint64 serverRowCount(vem::data::TDataModule2& data, const Table& table)
+{
+    QSqlQuery q = data.UniConnection1->exec(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(table.tableName()), {},
+                                            QStringLiteral("count"));
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+void ShowFormIfServerTableNotEmpty(vem::data::TDataModule2& data, const QList<Table*>& refreshes,
+                                   const EmptyRefusal& refusal, const QString& formName)
+{
+    RefreshTables(refreshes);
+    if (serverRowCount(data, *refusal.table) == 0) {
+        vem::ui::ShowWarningBox(refusal.text);
+        return;
+    }
+    ShowForm(formName);
 }
 
 bool RefusedAsEmpty(const QList<EmptyRefusal>& refusals)

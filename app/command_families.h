@@ -22,6 +22,14 @@ struct EmptyRefusal {
     QString text;
 };
 
+//! The rows the server holds in the table, whatever a filter of the shared table object hides.
+qint64 serverRowCount(vem::data::TDataModule2& data, const vem::db::Table& table);
+
+//! Re-reads `refreshes`, then refuses with `refusal`'s notice only when the server holds no row
+//! of its table (a filter that hides every row does not refuse), else shows the form modally.
+void ShowFormIfServerTableNotEmpty(vem::data::TDataModule2& data, const QList<vem::db::Table*>& refreshes,
+                                   const EmptyRefusal& refusal, const QString& formName);
+
 //! Re-reads each table from the server, in the order given; filters and orders stay.
 void RefreshTables(const QList<vem::db::Table*>& tables);
 

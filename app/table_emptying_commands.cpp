@@ -18,15 +18,6 @@ struct EmptiedTable {
     QString caption;
 };
 
-// The count comes from the server for the whole table: a filter left on the shared table object
-// would hide rows that the emptying removes all the same.
-qint64 serverRowCount(vem::data::TDataModule2& data, const vem::db::Table& table)
-{
-    QSqlQuery q = data.UniConnection1->exec(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(table.tableName()), {},
-                                            QStringLiteral("count"));
-    return q.next() ? q.value(0).toLongLong() : 0;
-}
-
 void deleteAllRows(vem::data::TDataModule2& data, const EmptiedTable& target)
 {
     const qint64 count = serverRowCount(data, *target.table);

@@ -177,24 +177,23 @@ void TForm1::Gyrt5Click()
 
 void TForm1::Szllt4Click()
 {
-    // Tested on the suppliers as last read.
-    ShowFormIfTableNotEmpty({}, {{data().tbl_T_Szall, emptySuppliers}}, QStringLiteral("Form103"));
+    // The builders test the whole table: a filter that hides every row must still be undone here.
+    ShowFormIfServerTableNotEmpty(data(), {}, {data().tbl_T_Szall, emptySuppliers}, QStringLiteral("Form103"));
 }
 
 void TForm1::ermk5Click()
 {
-    // Tested on the products as last read.
-    ShowFormIfTableNotEmpty({}, {{data().tbl_T_Termek, emptyProducts}}, QStringLiteral("Form105"));
+    ShowFormIfServerTableNotEmpty(data(), {}, {data().tbl_T_Termek, emptyProducts}, QStringLiteral("Form105"));
 }
 
 void TForm1::SpeedButton10Click()
 {
-    showIfNotEmpty(data().tbl_T_Termek, emptyProducts, QStringLiteral("Form105"));
+    ShowFormIfServerTableNotEmpty(data(), {data().tbl_T_Termek}, {data().tbl_T_Termek, emptyProducts}, QStringLiteral("Form105"));
 }
 
 void TForm1::Szrs3Click()
 {
-    showIfNotEmpty(data().tbl_Cimtar, emptyAddresses, QStringLiteral("Form124"));
+    ShowFormIfServerTableNotEmpty(data(), {data().tbl_Cimtar}, {data().tbl_Cimtar, emptyAddresses}, QStringLiteral("Form124"));
 }
 
 } // namespace vem::app

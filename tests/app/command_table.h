@@ -23,6 +23,7 @@ struct CommandRow {
     bool ownSteps = false;
     bool warehouseTest = false;
     QList<std::pair<QString, QString>> refusals; //!< table and notice, in order
+    QStringList serverCounted; //!< refusal tables counted on the server, whatever a filter hides
     QString opens;
 
     bool isCommand() const { return !handler.isEmpty(); }
@@ -106,7 +107,12 @@ inline QList<CommandRow> readCommandTable(const QString& fileName, QString* erro
                         *error = QStringLiteral("line %1: refusal without a table: %2").arg(number).arg(refusal);
                         return rows;
                     }
-                    row.refusals.append({refusal.left(colon), refusal.mid(colon + 2)});
+                    QString table = refusal.left(colon);
+                    if (table.endsWith(QStringLiteral(" (server)"))) {
+                        table.chop(9);
+                        row.serverCounted << table;
+                    }
+                    row.refusals.append({table, refusal.mid(colon + 2)});
                 }
             }
             row.opens = fields[hintField + 4];

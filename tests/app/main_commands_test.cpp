@@ -262,7 +262,8 @@ private Q_SLOTS:
         for (const CommandRow& row : commands()) {
             for (const auto& [table, notice] : row.refusals) {
                 vem::db::Table* held = r.object(table);
-                const bool reread = r.refreshed(row).contains(table);
+                // A count on the server sees the server's rows as a re-read does.
+                const bool reread = r.refreshed(row).contains(table) || row.serverCounted.contains(table);
                 // Empty on the server and as last read: the notice, nothing opens.
                 {
                     r.deleteRows(table);
@@ -309,6 +310,37 @@ private Q_SLOTS:
                 held->refresh();
             }
         }
+    }
+
+    // The filter builders' commands count the whole table: a filter that hides every row never
+    // keeps the user from the builder that would switch it off.
+    void builderCommandsIgnoreAFilterHidingEveryRow()
+    {
+        VEM_TEST_DATABASE(db);
+        QString error;
+        QVERIFY2(createSchema(*db, &error), qPrintable(error));
+        Running r(*db);
+        r.fillEveryTable();
+        int count = 0;
+        for (const CommandRow& row : commands()) {
+            for (const QString& table : row.serverCounted) {
+                vem::db::Table* held = r.object(table);
+                const QString key = held->keyFields().value(0);
+                held->setFilter(key + QStringLiteral(" = 'nincs ilyen'"));
+                held->setFiltered(true);
+                QVERIFY(held->isEmpty());
+                MessageScript messages;
+                ModalScript modal;
+                expectOpening(row, messages, modal, [](QDialog*) {});
+                QVERIFY(r.run(row));
+                QString why;
+                QVERIFY2(messages.verify(&why) && modal.verify(&why), qPrintable(row.where() + u'\n' + why));
+                QVERIFY(held->filtered());
+                held->setFiltered(false);
+                ++count;
+            }
+        }
+        QCOMPARE(count, 4);
     }
 
     void movementCommandsNeedAChosenWarehouse()
