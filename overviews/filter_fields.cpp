@@ -92,23 +92,14 @@ const QList<FilterField>& supplierFilterFields()
 
 const QList<FilterField>& manufacturerFilterFields()
 {
-    static const QList<FilterField> fields{
-        {u"Gyártó", "GYART"},
-        {u"Ország", "ORSZ"},
-        {u"Külföldi cím", "KCIM"},
-        {u"Ir. szám", "IRSZAM"},
-        {u"Település", "TELEP"},
-        {u"Utca", "UTCA"},
-        {u"Ház szám", "HAZSZ"},
-        {u"Telefon", "TEL"},
-        {u"Fax", "FAX"},
-        {u"E-mail", "EMAIL"},
-        {u"Internet", "WWW"},
-        {u"Ügyintéző", "UINT"},
-        {u"Egyéb-A", "EA"},
-        {u"Egyéb-B", "EB"},
-        {u"Egyéb-C", "EC"},
-    };
+    // The supplier's captions without its name, tax numbers and bank account, under "Gyártó".
+    static const QList<FilterField> fields = [] {
+        QList<FilterField> list{{u"Gyártó", "GYART"}};
+        for (const FilterField& f : supplierFilterFields())
+            if (!QByteArrayList{"SZALL", "ADOSZ", "EUADOSZ", "BSZLA"}.contains(f.column))
+                list << f;
+        return list;
+    }();
     return fields;
 }
 
