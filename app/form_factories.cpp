@@ -18,6 +18,7 @@
 #include "masterdata/warehouse_rename_dialog.h"
 #include "masterdata/warehouse_view_dialog.h"
 #include "movements/barcode_entries.h"
+#include "overviews/filter_builders.h"
 #include "overviews/manufacturer_overview.h"
 #include "overviews/supplier_overview.h"
 #include "overviews/warehouse_overview.h"
@@ -151,6 +152,10 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TQuickReport66"), &make<vem::overviews::TQuickReport66>},
         {QStringLiteral("TQuickReport67"), &make<vem::overviews::TQuickReport67>},
         {QStringLiteral("TForm78"), &make<vem::overviews::TForm78>},
+        {QStringLiteral("TForm103"), &make<vem::overviews::TForm103>},
+        {QStringLiteral("TForm104"), &make<vem::overviews::TForm104>},
+        {QStringLiteral("TForm105"), &make<vem::overviews::TForm105>},
+        {QStringLiteral("TForm124"), &make<vem::overviews::TForm124>},
         {QStringLiteral("TQuickReport69"), &make<vem::overviews::TQuickReport69>},
         {QStringLiteral("TQuickReport80"), &make<vem::overviews::TQuickReport80>},
         {QStringLiteral("TQuickReport81"), &make<vem::overviews::TQuickReport81>},

@@ -8,6 +8,7 @@
 #include "platform/forms/db_grid.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/hints.h"
+#include "platform/forms/widget_builders.h"
 #include "platform/ui/exceptions.h"
 
 #include <QFrame>
@@ -23,15 +24,6 @@ using vem::forms::DbNavigator;
 namespace {
 constexpr int topPanelHeight = 41;
 constexpr int searchPanelHeight = 49;
-
-QFrame* panel(const char* name, QWidget* parent)
-{
-    auto* p = new QFrame(parent);
-    p->setObjectName(QString::fromLatin1(name));
-    p->setFrameShape(QFrame::Panel);
-    p->setFrameShadow(QFrame::Raised);
-    return p;
-}
 } // namespace
 
 CodeTableDialog::CodeTableDialog(const CodeTableParams& params, QWidget* parent)
@@ -48,8 +40,7 @@ void CodeTableDialog::buildUi()
     const int width = m_params.clientSize.width();
     const int bottom = m_params.search ? searchPanelHeight : 0;
 
-    Panel1 = panel("Panel1", this);
-    Panel1->setGeometry(0, 0, width, topPanelHeight);
+    Panel1 = vem::forms::addRaisedPanel(this, QStringLiteral("Panel1"), QRect(0, 0, width, topPanelHeight));
     DBNavigator1 = new DbNavigator(Panel1);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->setGeometry(8, 8, 240, 25);
@@ -78,8 +69,8 @@ void CodeTableDialog::buildUi()
 void CodeTableDialog::buildSearchPanel(const CodeTableSearch& search)
 {
     const QSize client = m_params.clientSize;
-    Panel2 = panel("Panel2", this);
-    Panel2->setGeometry(0, client.height() - searchPanelHeight, client.width(), searchPanelHeight);
+    Panel2 = vem::forms::addRaisedPanel(this, QStringLiteral("Panel2"),
+                                        QRect(0, client.height() - searchPanelHeight, client.width(), searchPanelHeight));
     Label3 = new QLabel(search.label, Panel2);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(8, 15, 130, 17);

@@ -22,14 +22,6 @@ using vem::forms::place;
 
 namespace {
 constexpr int searchTopPanelHeight = 41;
-
-QFrame* raisedPanel(QWidget* parent, const QString& name, const QRect& geometry)
-{
-    auto* p = place<QFrame>(parent, name, geometry);
-    p->setFrameShape(QFrame::Panel);
-    p->setFrameShadow(QFrame::Raised);
-    return p;
-}
 } // namespace
 
 LookupSearchDialog::LookupSearchDialog(const LookupSearchParams& params, QWidget* parent)
@@ -50,7 +42,7 @@ void LookupSearchDialog::buildUi()
     const int width = m_params.clientSize.width();
     const int height = m_params.clientSize.height();
 
-    Panel1 = raisedPanel(this, QStringLiteral("Panel1"), QRect(0, 0, width, searchTopPanelHeight));
+    Panel1 = vem::forms::addRaisedPanel(this, QStringLiteral("Panel1"), QRect(0, 0, width, searchTopPanelHeight));
     DBNavigator1 = place<DbNavigator>(Panel1, QStringLiteral("DBNavigator1"), QRect(8, 8, 125, 25));
     DBNavigator1->setVisibleButtons(
         {DbNavigator::Action::First, DbNavigator::Action::Prior, DbNavigator::Action::Next, DbNavigator::Action::Last,
@@ -69,7 +61,7 @@ void LookupSearchDialog::buildUi()
     if (!m_params.gridHint.isEmpty())
         vem::forms::setHint(DBGrid1, m_params.gridHint);
 
-    Panel2 = raisedPanel(this, QStringLiteral("Panel2"),
+    Panel2 = vem::forms::addRaisedPanel(this, QStringLiteral("Panel2"),
                    QRect(0, height - m_params.searchPanelHeight, width, m_params.searchPanelHeight));
 }
 

@@ -75,6 +75,14 @@ bool leavesForAnotherControl(const QEvent& event)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+bool entersFromAnotherControl(const QEvent& event)
+{
+    if (event.type() != QEvent::FocusIn)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
 QWidget* nextTabStop(QWidget* from)
 {
     const QWidget* window = from->window();

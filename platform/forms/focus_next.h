@@ -26,6 +26,10 @@ bool focusNextOnEnter(QWidget* control, const QKeyEvent& key);
 //! handler's moment); not the window losing it to another window or to a popup.
 bool leavesForAnotherControl(const QEvent& event);
 
+//! The event is the focus coming into a control from another control of its window (an enter
+//! handler's moment); not the window getting it back, nor a popup closing.
+bool entersFromAnotherControl(const QEvent& event);
+
 //! The tab stop that follows `from` in its window's tab order (as focusNextOnEnter moves);
 //! null when there is none besides `from`.
 QWidget* nextTabStop(QWidget* from);

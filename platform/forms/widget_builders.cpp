@@ -12,6 +12,14 @@ QLabel* addLabel(QWidget* parent, const QString& objectName, const QString& text
     return label;
 }
 
+QFrame* addRaisedPanel(QWidget* parent, const QString& objectName, const QRect& geometry)
+{
+    auto* panel = place<QFrame>(parent, objectName, geometry);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    return panel;
+}
+
 QPushButton* addButton(QWidget* parent, const QString& objectName, const QString& caption, const QRect& geometry,
                        const QString& hint)
 {
