@@ -57,15 +57,7 @@ void setRange(TForm89* f, const QString& first, const QString& last)
 //! Presses "Lista" and returns the preview's capture; none when no preview opened.
 std::optional<QList<CapturedText>> list(TForm89* f, std::function<void()> whilePreviewed = {})
 {
-    std::optional<QList<CapturedText>> texts;
-    ModalScript modal;
-    modal.expect(QStringLiteral("QuickReport88"), [&](QDialog* d) {
-        texts = captureTexts(qobject_cast<PreviewWindow*>(d)->document());
-        if (whilePreviewed)
-            whilePreviewed();
-    });
-    f->BitBtn2->click();
-    return texts;
+    return previewedTexts(f->BitBtn2, QStringLiteral("QuickReport88"), whilePreviewed);
 }
 
 } // namespace

@@ -54,15 +54,7 @@ void choose(TForm76* f, const QString& warehouse, const QString& order, const QS
 //! runs while the preview is up, the layout filled.
 std::optional<QList<CapturedText>> list(TForm76* f, const std::function<void()>& whilePreviewed = {})
 {
-    std::optional<QList<CapturedText>> texts;
-    ModalScript modal;
-    modal.expect(QStringLiteral("QuickReport70"), [&](QDialog* d) {
-        texts = captureTexts(qobject_cast<PreviewWindow*>(d)->document());
-        if (whilePreviewed)
-            whilePreviewed();
-    });
-    f->BitBtn2->click();
-    return texts;
+    return previewedTexts(f->BitBtn2, QStringLiteral("QuickReport70"), whilePreviewed);
 }
 
 } // namespace
