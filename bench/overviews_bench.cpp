@@ -1,6 +1,6 @@
 // vemsor_overviews_bench: the product overview, the product search, the warehouse overview's
-// movement list and the two product lists, driven as the user drives them (the main window's
-// commands, the dialogs' named buttons), each figure timed beside bare code doing the same work
+// movement list, the two product lists and the product filter, driven as the user drives them
+// (the main window's commands, the dialogs' named buttons), each figure timed beside bare code doing the same work
 // in the same run: Qt SQL reading the same rows, or QPainter drawing the same texts and pictures
 // into a PDF. The dialogs are found by their object names, so that the figures follow whatever
 // class builds them. A dialog that shows other rows or values than the database holds fails its
@@ -16,7 +16,11 @@
 #include "data/module/data_module.h"
 #include "data/schema/schema.h"
 #include "movementviews/warehouse_items.h"
+#include "overviews/filter_builder.h"
+#include "overviews/filter_fields.h"
+#include "overviews/filter_lines.h"
 #include "overviews/record_report.h"
+#include "platform/db/filter.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_edit.h"
 #include "platform/forms/db_grid.h"
@@ -31,6 +35,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
@@ -50,6 +58,7 @@ using vem::bench::BenchError;
 using vem::bench::Desk;
 using vem::bench::Figure;
 using vem::bench::firstValue;
+using vem::bench::medianMs;
 using vem::bench::PaintClock;
 
 QString movementTableOf(QChar slot)
@@ -640,6 +649,214 @@ private:
     int m_products = 0;
 };
 
+
+// ---- the product filter ----
+
+//! Rows the server has read from the product table so far (every connection).
+qint64 productRowsRead(QSqlDatabase bare, const QString& database)
+{
+    return firstValue(bare,
+                      QStringLiteral("SELECT COALESCE(SUM(ROWS_READ), 0) FROM information_schema.TABLE_STATISTICS"
+                                     " WHERE TABLE_SCHEMA = ? AND TABLE_NAME = 'Termek'"),
+                      {database})
+        .toLongLong();
+}
+
+//! The statements the server has answered so far, all sessions together; the count's own
+//! statement among them.
+qint64 questionsAnswered(QSqlDatabase bare)
+{
+    QSqlQuery q(bare);
+    if (!q.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Questions'")) || !q.next())
+        throw BenchError(QStringLiteral("statement count: %1").arg(q.lastError().text()));
+    return q.value(1).toLongLong();
+}
+
+class ProductFilterFigures {
+public:
+    ProductFilterFigures(Desk& desk, const Options& options, QString database)
+        : m_desk(desk),
+          m_options(options),
+          m_database(std::move(database)),
+          m_productColumns(vem::bench::bareSelectList(*vem::data::findSchemaTable(u"Termek")))
+    {
+    }
+
+    QList<Figure> figures()
+    {
+        return {filter(QStringLiteral("filter_apply_on"), true), filter(QStringLiteral("filter_apply_off"), false)};
+    }
+
+private:
+    //! What one "Beállít" caused on the server, beside what one bare read did.
+    struct Counted {
+        std::vector<qint64> statements, rowsRead;
+    };
+
+    Figure filter(const QString& name, bool on)
+    {
+        auto counted = std::make_shared<Counted>();
+        return {name,
+                m_options.runs,
+                1,
+                [this] { setUp(); },
+                [this, on, counted] { return apply(on, *counted); },
+                [this, on] { return bareRead(on); },
+                {},
+                [this, on, counted] {
+                    // The product table scanned once is the bare side's rows read; every further
+                    // statement that reads its rows adds as many again.
+                    const double bare = double(m_bareRowsRead[on]);
+                    const double app = medianMs(counted->rowsRead) * 1e6;
+                    return QStringLiteral(" products=%1 rows_shown=%2 apply_statements=%3 apply_product_rows_read=%4"
+                                          " sql_product_rows_read=%5 product_reads=%6")
+                        .arg(m_products)
+                        .arg(on ? m_matching : m_products)
+                        .arg(qint64(medianMs(counted->statements) * 1e6))
+                        .arg(qint64(app))
+                        .arg(qint64(bare))
+                        .arg(bare > 0 ? app / bare : 0.0, 0, 'f', 2);
+                }};
+    }
+
+    //! The condition: "Akt. készlet" > 5 And "Gyártó" = the maker of the most products; its
+    //! filter text made as the builder makes it, and the rows it lets through counted.
+    void setUp()
+    {
+        using namespace vem::overviews;
+        m_maker = firstValue(m_desk.bare, QStringLiteral("SELECT GYART FROM Termek WHERE GYART <> '' GROUP BY GYART ORDER BY COUNT(*) DESC, GYART LIMIT 1"));
+        if (m_maker.isEmpty())
+            throw BenchError(QStringLiteral("the seeded products have no maker"));
+        m_rows = {{QStringLiteral("Akt. készlet"), QStringLiteral(">"), QStringLiteral("5"), QStringLiteral("And")},
+                  {QStringLiteral("Gyártó"), QStringLiteral("="), m_maker, QString()}};
+        QList<FilterRowParts> parts;
+        for (const FilterRowTexts& row : m_rows)
+            parts << filterRowParts(row, productFilterFields());
+        m_filterText = filterTextOfMemo(filterMemoLines(parts));
+        vem::db::Table& products = *m_desk.data().tbl_T_Termek;
+        m_where = vem::db::Filter::parse(m_filterText, products.columns()).toSql();
+        if (m_where.where.isEmpty())
+            throw BenchError(QStringLiteral("the filter %1 lets every row through").arg(m_filterText));
+        m_products = firstValue(m_desk.bare, QStringLiteral("SELECT COUNT(*) FROM Termek")).toInt();
+        m_matching = firstValue(m_desk.bare, QStringLiteral("SELECT COUNT(*) FROM Termek WHERE %1").arg(m_where.where), m_where.binds).toInt();
+        if (m_matching == 0 || m_matching == m_products)
+            throw BenchError(QStringLiteral("the filter %1 lets %2 of %3 products through").arg(m_filterText).arg(m_matching).arg(m_products));
+        // What one bare read costs the server: the measure of the rows read once.
+        for (const bool on : {false, true}) {
+            const qint64 before = productRowsRead(m_desk.bare, m_database);
+            bareRead(on);
+            m_bareRowsRead[on] = productRowsRead(m_desk.bare, m_database) - before;
+        }
+    }
+
+    //! Delivers events until the widgets have painted since `paints` was made, and then what
+    //! is left to deliver.
+    static void settle(const PaintClock& paints, const QList<QObject*>& widgets, const QString& what)
+    {
+        processUntil([&] { return paints.allOf(widgets).has_value(); }, what);
+        QCoreApplication::processEvents();
+    }
+
+    //! The product overview opened by the main window's command, its builder by SpeedButton2,
+    //! the rows filled in and the radio button chosen; timed from "Beállít" until the overview's
+    //! count has painted. The filter is off before and after each run: the run that times it
+    //! off switches it on first, untimed, and the one that times it on switches it off after.
+    qint64 apply(bool on, Counted& counted)
+    {
+        vem::db::Table& products = *m_desk.data().tbl_T_Termek;
+        if (products.filtered())
+            throw BenchError(QStringLiteral("the product table is filtered before the run"));
+        std::optional<qint64> paintedAt;
+        m_desk.modal.expect(QStringLiteral("Form78"), [&](QDialog* overview) {
+            auto* count = childOf<QLabel>(overview, QStringLiteral("Label2"));
+            QElapsedTimer untimed;
+            untimed.start();
+            settle(PaintClock(untimed, [](QObject* o) { return o->isWidgetType(); }), {count}, QStringLiteral("the overview's painting"));
+            m_desk.modal.expect(QStringLiteral("Form105"), [&](QDialog* d) {
+                auto* builder = qobject_cast<vem::overviews::FilterBuilder*>(d);
+                if (!builder)
+                    throw BenchError(QStringLiteral("Form105 is no filter builder"));
+                settle(PaintClock(untimed, [](QObject* o) { return o->isWidgetType(); }), {builder->BitBtn2},
+                       QStringLiteral("the builder's painting"));
+                for (int row = 0; row < m_rows.size(); ++row) {
+                    builder->comboBox(3 * row + 1)->setEditText(m_rows[row].field);
+                    builder->comboBox(3 * row + 2)->setEditText(m_rows[row].op);
+                    builder->edit(row + 1)->setText(m_rows[row].value);
+                    builder->comboBox(3 * row + 3)->setEditText(m_rows[row].connective);
+                }
+                builder->BuildFilterExpression();
+                if (!on) {
+                    const PaintClock paints(untimed, [count](QObject* o) { return o == count; });
+                    builder->RadioButton1->click();
+                    builder->BitBtn2->click();
+                    settle(paints, {count}, QStringLiteral("the overview's count"));
+                }
+                (on ? builder->RadioButton1 : builder->RadioButton2)->click();
+                QCoreApplication::processEvents();
+
+                const qint64 rowsBefore = productRowsRead(m_desk.bare, m_database);
+                const qint64 statementsBefore = questionsAnswered(m_desk.bare);
+                QElapsedTimer clock;
+                PaintClock paints(clock, [count](QObject* o) { return o == count; });
+                clock.start();
+                builder->BitBtn2->click();
+                processUntil([&] { return paints.first().has_value(); }, QStringLiteral("the overview's count"));
+                paintedAt = paints.first();
+                // What the rest of the overview reads once it shows the new rows is the click's.
+                QCoreApplication::processEvents();
+                const qint64 statementsAfter = questionsAnswered(m_desk.bare);
+                counted.statements.push_back(statementsAfter - statementsBefore - 1);
+                counted.rowsRead.push_back(productRowsRead(m_desk.bare, m_database) - rowsBefore);
+
+                const int expected = on ? m_matching : m_products;
+                if (count->text() != QString::number(expected) || products.filtered() != on || products.filter() != m_filterText
+                    || builder->Label2->text() != (on ? u"Bekapcsolva" : u"Kikapcsolva"))
+                    throw BenchError(QStringLiteral("\"Beállít\" left the overview counting %1 products, the filter %2 \"%3\"; the database holds %4")
+                                         .arg(count->text(), products.filtered() ? QStringLiteral("on") : QStringLiteral("off"), products.filter())
+                                         .arg(expected));
+                if (on) {
+                    builder->RadioButton2->click();
+                    builder->BitBtn2->click();
+                }
+                builder->BitBtn1->click();
+            });
+            childOf<QAbstractButton>(overview, QStringLiteral("SpeedButton2"))->click();
+        });
+        m_desk.workstation.app().mainWindow()->ttekints4Click();
+        m_desk.requireClean();
+        if (!paintedAt)
+            throw BenchError(QStringLiteral("the builder was not played"));
+        return *paintedAt;
+    }
+
+    //! The rows the overview then shows: the non-picture columns through the filter's WHERE (or
+    //! all of them), in name order.
+    qint64 bareRead(bool on)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QSqlQuery rows = on ? bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM Termek WHERE %2 ORDER BY MEGN").arg(m_productColumns, m_where.where), m_where.binds)
+                            : bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM Termek ORDER BY MEGN").arg(m_productColumns));
+        const int read = vem::bench::readRows(rows);
+        const qint64 ns = clock.nsecsElapsed();
+        if (read != (on ? m_matching : m_products))
+            throw BenchError(QStringLiteral("the bare read found %1 products").arg(read));
+        return ns;
+    }
+
+    Desk& m_desk;
+    Options m_options;
+    QString m_database;
+    QString m_productColumns;
+    QString m_maker;
+    QList<vem::overviews::FilterRowTexts> m_rows;
+    QString m_filterText;
+    vem::db::FilterSql m_where;
+    int m_products = 0;
+    int m_matching = 0;
+    qint64 m_bareRowsRead[2] = {}; //!< by the filter off, on
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -648,8 +865,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("vemsor_overviews_bench"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Opens the product overview, the product search and the warehouse overview's movement list, and prints the product "
-        "lists, through their commands and buttons on a database seeded by vemsor_seed, each figure beside bare code doing "
+        "Opens the product overview, the product search and the warehouse overview's movement list, prints the product "
+        "lists and sets the product filter, through their commands and buttons on a database seeded by vemsor_seed, each figure beside bare code doing "
         "the same work."));
     parser.addHelpOption();
     vem::bench::addServerOptions(parser, QStringLiteral("vemsor_bench"));
@@ -674,11 +891,13 @@ int main(int argc, char** argv)
         ProductSearchFigures search(desk, options);
         WarehouseMovementFigures warehouse(desk, options);
         ProductListFigures lists(desk, options);
+        ProductFilterFigures productFilter(desk, options, server.database);
         std::optional<vem::bench::Measured> full, othersEmpty;
         QList<Figure> figures = overview.figures() + search.figures();
         const qsizetype firstWarehouse = figures.size();
         figures += warehouse.figures();
         figures += lists.figures();
+        figures += productFilter.figures();
         for (const QString& name : only)
             if (std::none_of(figures.begin(), figures.end(), [&](const Figure& f) { return f.name == name; }))
                 throw BenchError(QStringLiteral("unknown figure %1").arg(name));

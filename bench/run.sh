@@ -89,7 +89,14 @@
 # product_list_print_simple and _full the two product lists' commands to the first page painted
 # (first_page_ms) and on to the whole PDF, beside the products read ORDER BY MEGN, each picture
 # read by its product's name and decoded, and bare QPainter code drawing the same texts and
-# pictures. statements and sql_statements are what a run of each side sent; movement_rows_read
+# pictures; filter_apply_on the product overview's filter builder (opened from its SpeedButton2)
+# filled in with "Akt. készlet" > 5 And "Gyártó" = the maker of the most products, "Bekapcsolva",
+# timed from "Beállít" until the overview's count has painted, beside the products' non-picture
+# columns read through the filter's WHERE ORDER BY MEGN; filter_apply_off then "Kikapcsolva" and
+# "Beállít", beside every product read ORDER BY MEGN (apply_statements: what the click sent;
+# apply_product_rows_read: the rows the server read from Termek for it; product_reads: that over
+# what the bare read reads, 1.00 when the rows are read once).
+# statements and sql_statements are what a run of each side sent; movement_rows_read
 # the rows the server read from each movement table during the application's runs, and
 # unshown_movement_rows_read those of tables the figure does not show (the server's table
 # statistics: run.sh turns userstat on). A figure whose dialog shows other rows than the

@@ -9,6 +9,7 @@
 #include "platform/report/capture.h"
 #include "platform/report/document.h"
 #include "platform/report/preview_window.h"
+#include "tests/overviews/printed_products.h"
 #include "tests/overviews/product_fixture.h"
 #include "tests/overviews/record_layout_styles.h"
 #include "tests/support/report_golden.h"
@@ -19,16 +20,6 @@ using namespace vem::test;
 using vem::report::BandKind;
 
 namespace {
-
-//! The products printed on each page, by name.
-QList<QStringList> namesByPage(const vem::report::Layout& layout)
-{
-    vem::report::Document document(layout);
-    QList<QStringList> pages;
-    for (int i = 0; i < document.pageCount(); ++i)
-        pages << vem::report::textsOf(vem::report::captureTexts(*document.page(i)), u"QRDBText_MEGN");
-    return pages;
-}
 
 //! The pictures printed on each page, as their boxes' width in per cent of their height.
 QList<QList<int>> picturesByPage(const vem::report::Layout& layout)

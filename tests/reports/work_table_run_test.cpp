@@ -203,13 +203,13 @@ void WorkTableRunTest::narrowedRunEndsWithHiddenRows()
     DataWorkstation a(*db), b(*db);
     WorkTableRun run(workTable(a, object), key), other(workTable(b, object), key);
     other.begin();
-    addRow(other, QStringLiteral("y"));
+    addRow(other, QStringLiteral("z"));
     run.begin();
     for (const char* name : {"x", "y", "z"})
         addRow(run, QString::fromLatin1(name));
     const QString keyFilter = run.keyFilter();
 
-    // A condition of several terms is bracketed: the other run's "y" stays out of view.
+    // A condition of several terms is bracketed: the other run's "z" stays out of view.
     run.narrow(QStringLiteral("MEGN = 'y' or MEGN = 'z'"));
     QCOMPARE(run.table().filter(), keyFilter + QStringLiteral(" and (MEGN = 'y' or MEGN = 'z')"));
     QCOMPARE(shown(run.table()), (QStringList{u"y"_qs, u"z"_qs}));
@@ -227,7 +227,7 @@ void WorkTableRunTest::narrowedRunEndsWithHiddenRows()
 
     run.end();
     const QString ko = QString::number(*other.key());
-    QCOMPARE(stored(*db, table, key), QStringList{u"y:"_qs + ko});
+    QCOMPARE(stored(*db, table, key), QStringList{u"z:"_qs + ko});
     QVERIFY(!run.table().filtered());
 }
 
