@@ -9,6 +9,7 @@
 #include "tests/support/data_fixture.h"
 #include "tests/support/dialog_script.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -164,6 +165,10 @@ private Q_SLOTS:
         rows.sort();
         QCOMPARE(rows, (QStringList{QStringLiteral("Anya|2"), QStringLiteral("Csavar|2")}));
         QCOMPARE(d->Label2->text(), QStringLiteral("2"));
+        // A picture of the dialog with rows, as the layout check takes them.
+        const QString shots = qEnvironmentVariable("VEMSOR_LAYOUT_SHOTS");
+        if (!shots.isEmpty() && way == 0)
+            d->grab().save(QDir(shots).filePath(d->objectName() + QStringLiteral("-rows.png")));
         d->BitBtn1->click();
     }
 
