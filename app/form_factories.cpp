@@ -52,6 +52,7 @@
 #include "reversal/reversal_selector.h"
 #include "reversal/transfer_reversal.h"
 #include "reversal/transfer_reversal_document.h"
+#include "statistics/grouped_counts.h"
 
 #include <QHash>
 
@@ -161,6 +162,10 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TQuickReport69"), &make<vem::overviews::TQuickReport69>},
         {QStringLiteral("TQuickReport80"), &make<vem::overviews::TQuickReport80>},
         {QStringLiteral("TQuickReport81"), &make<vem::overviews::TQuickReport81>},
+        {QStringLiteral("TForm135"), &make<vem::statistics::TForm135>},
+        {QStringLiteral("TForm136"), &make<vem::statistics::TForm136>},
+        {QStringLiteral("TForm137"), &make<vem::statistics::TForm137>},
+        {QStringLiteral("TForm138"), &make<vem::statistics::TForm138>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;
