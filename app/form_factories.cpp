@@ -51,6 +51,8 @@
 #include "reversal/reversal_selector.h"
 #include "reversal/transfer_reversal.h"
 #include "reversal/transfer_reversal_document.h"
+#include "reports/stock_card_listing.h"
+#include "reports/stock_card_listing_report.h"
 
 #include <QHash>
 
@@ -126,6 +128,8 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm86"), &make<vem::movementviews::TForm86>},
         {QStringLiteral("TQuickReport88"), &make<vem::movementviews::TQuickReport88>},
         {QStringLiteral("TForm89"), &make<vem::movementviews::TForm89>},
+        {QStringLiteral("TQuickReport92"), &make<vem::reports::TQuickReport92>},
+        {QStringLiteral("TForm93"), &make<vem::reports::TForm93>},
         {QStringLiteral("TForm68"), &make<vem::movementviews::TForm68>},
         {QStringLiteral("TForm82"), &make<vem::movementviews::TForm82>},
         {QStringLiteral("TForm71"), &make<vem::movementviews::TForm71>},
