@@ -11,6 +11,7 @@
 #   bench/run.sh movementviews [seed options] [--runs N] [--print-runs N] [--products-shown N] [--views N] [--typed N]
 #     [--only a,b]
 #   bench/run.sh overviews [seed options] [--runs N] [--print-runs N] [--only a,b]
+#   bench/run.sh listings [seed options] [--runs N] [--print-runs N] [--only a,b]
 #   bench/run.sh effects
 #
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
@@ -100,6 +101,14 @@
 # products; seeded without pictures and with two warehouses unless told otherwise) through its
 # dialog, from the "yes" to the commit, beside bare SQL sending the same statements; the tables
 # are put back from copies between runs (3 by default).
+# The listings benchmark times the work-table runs and the listings through the application on
+# one seeded database (bench/common/listing_seed.sh), each figure beside bare SQL doing the same
+# work, as "name runs=… app_ms=… sql_ms=… ratio=… … statements=… sql_statements=…" with the
+# medians of --runs runs (--print-runs for a whole PDF). work_table_end is the end of a
+# 10,000-row Termek_tmp run (begun, and filled in one statement, untimed) with 50,000 rows of
+# other runs present, beside the bare DELETE of its key; both sides must leave exactly the other
+# runs' rows. A figure whose rows differ from what the database holds prints error="…" and the
+# run ends with status 1; the other figures still run.
 #
 # The effects benchmark starts no database: it times the picture effects on a 2000 x 1500 noisy
 # gradient beside a plain loop over the same bytes.
@@ -123,12 +132,12 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   shift
 fi
 case "$bench" in
-  table|report|booking|startup|warehouse_delete|barcode|reversal|movementviews|overviews) ;;
+  table|report|booking|startup|warehouse_delete|barcode|reversal|movementviews|overviews|listings) ;;
   effects)
     [ "${VEMSOR_SKIP_SETUP:-0}" = 1 ] || bash "$top/scripts/setup.sh"
     vem_build "$top"
     QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} exec "${VEMSOR_BUILD_DIR:-$top/build}/bench/vemsor_effects_bench" ;;
-  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, reversal, movementviews, overviews, effects)" >&2; usage ;;
+  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, reversal, movementviews, overviews, listings, effects)" >&2; usage ;;
 esac
 
 seed_args=()
@@ -171,6 +180,9 @@ elif [ "$bench" = movementviews ] || [ "$bench" = overviews ]; then
     esac
   done
   "$build/bench/vemsor_seed" --database vemsor_bench_small "${small_args[@]}"
+elif [ "$bench" = listings ]; then
+  . "$top/bench/common/listing_seed.sh"
+  listing_seed "$build" ${seed_args[@]+"${seed_args[@]}"}
 elif [ "$bench" = startup ]; then
   "$build/bench/vemsor_seed" --database vemsor_bench ${seed_args[@]+"${seed_args[@]}"}
 elif [ "$bench" = warehouse_delete ]; then
@@ -293,6 +305,10 @@ elif [ "$bench" = overviews ]; then
     "$build/bench/vemsor_overviews_bench" --database "$database" --label "$db" ${bench_args[@]+"${bench_args[@]}"} || failed=1
   done
   exit "$failed"
+elif [ "$bench" = listings ]; then
+  # The dialogs run without a screen.
+  export QT_QPA_PLATFORM=offscreen
+  "$build/bench/vemsor_listings_bench" --database vemsor_bench ${bench_args[@]+"${bench_args[@]}"}
 elif [ "$bench" = startup ]; then
   # The main window is shown without a screen.
   export QT_QPA_PLATFORM=offscreen

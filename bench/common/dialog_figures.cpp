@@ -57,9 +57,13 @@ Measured measure(const Figure& f, const QString& label, QSqlDatabase bare)
             f.afterApp();
         // The bare code's own connection only: a print's untimed report engine reads through
         // the application's.
+        if (f.beforeBare)
+            f.beforeBare();
         before = statementsAnswered(bare, true);
         sql.push_back(f.bare());
         sqlStatements.push_back(statementsAnswered(bare, true) - before - 1);
+        if (f.afterBare)
+            f.afterBare();
     }
     if (f.tearDown)
         f.tearDown();

@@ -42,6 +42,10 @@ struct Figure {
     //! Untimed, around each timed run of the application, outside the statements it counts.
     std::function<void()> beforeApp;
     std::function<void()> afterApp;
+    //! Untimed, around each timed run of the bare code, outside the statements it counts (not
+    //! around the warm-up rounds, as beforeApp and afterApp are not).
+    std::function<void()> beforeBare;
+    std::function<void()> afterBare;
 };
 
 //! The median of nanosecond times, in milliseconds.

@@ -200,7 +200,7 @@ QList<TableDef> buildTables()
     t.add(QStringLiteral(".`T_termtip` ( `TIP` CHAR(15) NULL , INDEX `TIP` (`TIP`)) ENGINE = InnoDB;"),
           QStringLiteral("tbl_T_Termtip"), {QStringLiteral("TIP")}, QStringLiteral("TIP"));
     t.add(termekLines(), QStringLiteral("tbl_T_Termek"), {megn}, megn);
-    t.add(termekTmpLines(), QStringLiteral("tbl_T_Termek_tmp"), {QStringLiteral("CARTMPB")}, megn);
+    t.add(termekTmpLines(), QStringLiteral("tbl_T_Termek_tmp"), {QStringLiteral("CARTMP"), QStringLiteral("CARTMPB")}, megn);
     t.add(QStringLiteral(".`Vkod_tmp` ( `MEGN` CHAR(30) NULL , `VKOD` CHAR(15) NULL , `NUM` FLOAT NULL , `SZUR` INT NULL , INDEX `MEGN` (`MEGN`)) ENGINE = InnoDB;"),
           QStringLiteral("tbl_Vkod_tmp"), {QStringLiteral("SZUR")}, megn);
     return t.take();

@@ -8,6 +8,8 @@
 namespace vem::db {
 
 namespace {
+constexpr qint64 workTableKeyLimit = 1310065408;
+
 QString quoted(const QString& name)
 {
     return u'`' + name + u'`';
@@ -44,14 +46,20 @@ void emptyTableUnderLock(Table& table)
 
 qint64 newWorkTableKey(Table& table, const QString& column)
 {
-    constexpr qint64 limit = 1310065408;
     static QRandomGenerator generator = QRandomGenerator::securelySeeded();
+    return newWorkTableKey(table, column, [] { return qint64(generator.bounded(quint64(workTableKeyLimit))); });
+}
+
+qint64 newWorkTableKey(Table& table, const QString& column, const std::function<qint64()>& candidate)
+{
     const auto index = table.columnIndex(column);
     if (!index)
         throw UsageError(QStringLiteral("%1: Field '%2' not found").arg(table.tableName(), column));
     const bool text = table.columns()[*index].isText();
     for (;;) {
-        const qint64 key = qint64(generator.bounded(quint64(limit)));
+        const qint64 key = candidate();
+        if (key < 0 || key >= workTableKeyLimit)
+            throw UsageError(QStringLiteral("%1: work-table key %2 out of range").arg(table.tableName()).arg(key));
         const QVariant bound = text ? QVariant(QString::number(key)) : QVariant(key);
         QSqlQuery q = table.connection().exec(
             QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(quoted(table.tableName()), quoted(table.columns()[*index].name)),

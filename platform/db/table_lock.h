@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace vem::db {
 
@@ -16,5 +17,8 @@ void emptyTableUnderLock(Table& table);
 //! A whole number below 1310065408 that no row of the table carries in `column`, drawn from one
 //! generator seeded once from the operating system.
 qint64 newWorkTableKey(Table& table, const QString& column);
+//! The same, the candidates taken from `candidate` in turn (each below 1310065408) instead of
+//! the generator: for tests that need a given key.
+qint64 newWorkTableKey(Table& table, const QString& column, const std::function<qint64()>& candidate);
 
 } // namespace vem::db

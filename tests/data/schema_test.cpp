@@ -269,7 +269,7 @@ private Q_SLOTS:
         QTest::newRow("diary") << "tbl_HInaplo" << "Hinapl" << "dsr_HInaplo" << QStringList{"KEYF"} << "DAT";
         QTest::newRow("name days") << "tbl_Nevnap" << "Nevn" << "dsr_Nevnap" << QStringList{"NEV"} << "DAT";
         QTest::newRow("inventory work table")
-            << "tbl_T_Termek_tmp" << "Termek_tmp" << "dsr_T_Termek_tmp" << QStringList{"CARTMPB"} << "MEGN";
+            << "tbl_T_Termek_tmp" << "Termek_tmp" << "dsr_T_Termek_tmp" << QStringList{"CARTMP", "CARTMPB"} << "MEGN";
         QTest::newRow("job-number work table")
             << "tbl_Kiv_ossz" << "Kiv_ossz" << "dsr_Kiv_ossz" << QStringList{"SZUR", "ECMEGN"} << "MEGN";
         QTest::newRow("settlements keyed by code, ordered by name")

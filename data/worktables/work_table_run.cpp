@@ -1,0 +1,173 @@
+// Runs of the shared work tables.
+#include "data/worktables/work_table_run.h"
+
+#include "platform/db/controls_disabled.h"
+#include "platform/db/db_error.h"
+#include "platform/db/table.h"
+#include "platform/db/table_lock.h"
+
+namespace vem::data {
+
+using vem::db::Table;
+
+namespace {
+
+QString quoted(const QString& name)
+{
+    return u'`' + name + u'`';
+}
+
+//! True when the whole text is one parenthesized group: "(a) or (b)" is not, "((a) or (b))" is.
+bool isOneGroup(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (!t.startsWith(u'(') || !t.endsWith(u')'))
+        return false;
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == u'\'')
+            inString = !inString; // a doubled quote toggles twice
+        else if (!inString && c == u'(')
+            ++depth;
+        else if (!inString && c == u')' && --depth == 0 && i != t.size() - 1)
+            return false;
+    }
+    return depth == 0 && !inString;
+}
+
+} // namespace
+
+WorkTableRun::WorkTableRun(Table& table, QString keyColumn) : m_table(table), m_keyColumn(std::move(keyColumn))
+{
+    // Termek_tmp's rows are edited one by one (the valued lists post figures into them), so each
+    // needs a name within its run.
+    if (m_table.tableName().compare(u"Termek_tmp", Qt::CaseInsensitive) == 0)
+        m_rowNumberColumn = QStringLiteral("CARTMPB");
+}
+
+QString WorkTableRun::keyFilter() const
+{
+    if (!m_key)
+        return {};
+    return QStringLiteral("%1 = '%2'").arg(m_keyColumn).arg(*m_key);
+}
+
+QVariant WorkTableRun::keyValue() const
+{
+    return m_textKey ? QVariant(QString::number(*m_key)) : QVariant(*m_key);
+}
+
+void WorkTableRun::requireKey(const char* step) const
+{
+    if (!m_key)
+        throw vem::db::UsageError(QStringLiteral("%1: %2 without a work-table run").arg(m_table.tableName(), QLatin1String(step)));
+}
+
+void WorkTableRun::showOnly(const QString& filter)
+{
+    vem::db::ControlsDisabled quiet(&m_table);
+    m_table.setFilter(filter);
+    m_table.setFiltered(true);
+}
+
+void WorkTableRun::begin()
+{
+    // The bound controls see the new run's view once, not the table unfiltered in between.
+    vem::db::ControlsDisabled quiet(&m_table);
+    end();
+    const auto column = m_table.columnIndex(m_keyColumn);
+    m_textKey = column && m_table.columns()[*column].isText();
+    m_key = m_candidates ? vem::db::newWorkTableKey(m_table, m_keyColumn, m_candidates)
+                         : vem::db::newWorkTableKey(m_table, m_keyColumn);
+    m_rowsNumbered = 0;
+    showOnly(keyFilter());
+}
+
+void WorkTableRun::append()
+{
+    requireKey("append");
+    m_table.append();
+    m_table.setValue(m_keyColumn, keyValue());
+    if (!m_rowNumberColumn.isEmpty())
+        m_table.setValue(m_rowNumberColumn, QString::number(++m_rowsNumbered));
+}
+
+QString WorkTableRun::rowNumberExpression(const QString& runOrder)
+{
+    return QStringLiteral("CAST(? + ROW_NUMBER() OVER (ORDER BY %1) AS CHAR)").arg(runOrder);
+}
+
+int WorkTableRun::insertSelected(const QString& columns, const QString& selectTail, const QVariantList& binds,
+                                 const QString& runOrder)
+{
+    requireKey("insertSelected");
+    QString names = quoted(m_keyColumn);
+    QString values = QStringLiteral("?");
+    QVariantList all{keyValue()};
+    if (!m_rowNumberColumn.isEmpty()) {
+        names += QStringLiteral(", ") + quoted(m_rowNumberColumn);
+        values += QStringLiteral(", ") + rowNumberExpression(runOrder);
+        all << m_rowsNumbered;
+    }
+    all += binds;
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %4, %5").arg(quoted(m_table.tableName()), names, columns, values, selectTail);
+    const int inserted = m_table.connection().exec(sql, all, QStringLiteral("work-table rows")).numRowsAffected();
+    m_rowsNumbered += inserted;
+    m_table.refresh();
+    return inserted;
+}
+
+void WorkTableRun::narrow(const QString& condition)
+{
+    requireKey("narrow");
+    try {
+        showOnly(keyFilter() + QStringLiteral(" and ") + (isOneGroup(condition) ? condition : u'(' + condition + u')'));
+    } catch (const vem::db::FilterError&) {
+        // A text that does not parse switches the filter off: every run's rows would show.
+        showOnly(keyFilter());
+        throw;
+    }
+}
+
+void WorkTableRun::deleteKeyed()
+{
+    // A row of the run held in edit would make the DELETE wait for this workstation's own lock.
+    if (m_table.state() == vem::db::TableState::Edit || m_table.state() == vem::db::TableState::Insert)
+        m_table.cancel();
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_table.tableName()), quoted(m_keyColumn));
+    for (;;) {
+        try {
+            m_table.connection().exec(sql, {keyValue()}, QStringLiteral("work-table run"));
+            break;
+        } catch (const vem::db::DbError& e) {
+            if (!m_table.onDeleteError)
+                throw;
+            if (m_table.onDeleteError(m_table, e) == vem::db::ErrorAction::Abandon)
+                throw vem::db::SilentAbort();
+        }
+    }
+    m_rowsNumbered = 0;
+    m_table.refresh();
+}
+
+void WorkTableRun::deleteRows()
+{
+    requireKey("deleteRows");
+    deleteKeyed();
+}
+
+void WorkTableRun::end()
+{
+    if (!m_key)
+        return;
+    deleteKeyed();
+    m_key.reset();
+    vem::db::ControlsDisabled quiet(&m_table);
+    m_table.setFilter(QString());
+    m_table.setFiltered(false);
+}
+
+} // namespace vem::data

@@ -1,0 +1,97 @@
+// One dialog's rows in a shared work table, kept apart from every other run by a key of its own.
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+
+namespace vem::db {
+class Table;
+}
+
+namespace vem::data {
+
+//! A run over a work table object and its key column ("SZUR" holds the key as a number,
+//! "CARTMP" as its decimal text). The run holds no key until begin() draws one, and forgets it
+//! once end() has deleted its rows: end() without a key deletes nothing, so a dialog closed
+//! without collecting never touches rows of a key it no longer owns. In Termek_tmp each row of a
+//! run also gets its number within the run (1, 2, …) in CARTMPB; with CARTMP it names the row.
+//!
+//! Failures of the deletions go to the table object's delete-error hook (the shared retry
+//! question of Kiv_ossz and Vkod_tmp: "no" ends the command silently); a table without one
+//! (Termek_tmp) lets the DbError through to the caller's exception routing. A failed deletion
+//! keeps the key and the filter, so the next end() or begin() deletes the rows.
+class WorkTableRun {
+public:
+    WorkTableRun(vem::db::Table& table, QString keyColumn);
+
+    vem::db::Table& table() const { return m_table; }
+    const QString& keyColumn() const { return m_keyColumn; }
+    //! "CARTMPB" for Termek_tmp; empty for the tables whose rows are not numbered.
+    const QString& rowNumberColumn() const { return m_rowNumberColumn; }
+    //! The key of the run in progress; none before the first draw and after end().
+    std::optional<qint64> key() const { return m_key; }
+    //! "CARTMP = '123'" for the key held; empty without one.
+    QString keyFilter() const;
+
+    //! Ends a run this object still holds, draws a key that no row carries
+    //! (vem::db::newWorkTableKey) and filters the table object to it ("SZUR = '…'",
+    //! "CARTMP = '…'"), replacing its filter, filtering on.
+    void begin();
+    //! Appends a row to the table object carrying the run's key (and its number in the run) in
+    //! Insert state; the caller sets the other values and posts it. Throws UsageError without a key.
+    void append();
+    //! Inserts the rows `select` gives in one statement: "INSERT INTO table (key column, row
+    //! number column, columns) SELECT ?, ?, select-list FROM …", where `selectTail` is the part
+    //! after the key and row number in the select list ("MEGN, CIKKSZ FROM Termek WHERE …",
+    //! fixed text, values bound through `binds`). The rows are numbered on the server in
+    //! `runOrder` ("MEGN"), after those the run already has. Gives the rows inserted and marks
+    //! the table object's rows stale. Throws DbError, UsageError without a key.
+    int insertSelected(const QString& columns, const QString& selectTail, const QVariantList& binds, const QString& runOrder);
+    //! The expression that numbers the rows of one INSERT … SELECT of the run in `runOrder`,
+    //! after `already` rows, as CARTMPB holds them (decimal text); its one bound value is
+    //! `already`. For statements that insertSelected cannot write.
+    static QString rowNumberExpression(const QString& runOrder);
+    //! Rows the run has numbered so far; the next row gets this plus 1.
+    qint64 rowsNumbered() const { return m_rowsNumbered; }
+    //! Counts rows inserted by a statement of the caller's own that numbered them with
+    //! rowNumberExpression.
+    void noteRowsInserted(qint64 rows) { m_rowsNumbered += rows; }
+
+    //! Shows only the run's rows that meet `condition` too: "CARTMP = '…' and " + condition, the
+    //! condition put in parentheses unless it is one parenthesized whole already. Throws
+    //! UsageError without a key, FilterError when the text does not parse (the key filter
+    //! alone is then in force).
+    void narrow(const QString& condition);
+    //! Deletes the run's rows; the key and its filter stay (the next collection begins anew).
+    void deleteRows();
+    //! Deletes the rows carrying the key in one statement, then empties the filter and switches
+    //! it off, and forgets the key. Without a key nothing is deleted and the filter is untouched.
+    void end();
+
+    //! The documented names of the steps.
+    void BeginWorkTableRun() { begin(); }
+    void EndWorkTableRun() { end(); }
+
+    //! Tests: the keys begin() tries, in place of the random generator (still checked against
+    //! the table's rows). Empty: the generator.
+    void setKeyCandidates(std::function<qint64()> candidates) { m_candidates = std::move(candidates); }
+
+private:
+    QVariant keyValue() const;
+    void requireKey(const char* step) const;
+    //! One DELETE of the rows carrying the key, through the delete-error hook.
+    void deleteKeyed();
+    void showOnly(const QString& filter);
+
+    vem::db::Table& m_table;
+    QString m_keyColumn;
+    QString m_rowNumberColumn;
+    bool m_textKey = false;
+    std::optional<qint64> m_key;
+    qint64 m_rowsNumbered = 0;
+    std::function<qint64()> m_candidates;
+};
+
+} // namespace vem::data
