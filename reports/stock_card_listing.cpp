@@ -3,16 +3,16 @@
 
 #include "data/module/data_module.h"
 #include "data/module/warehouse_lookup.h"
-#include "data/module/workstation.h"
 #include "data/schema/schema.h"
 #include "platform/db/db_error.h"
+#include "platform/forms/date_picker.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/report/preview_window.h"
 #include "platform/text/date_text.h"
 #include "platform/ui/cursor_guard.h"
 #include "platform/ui/exceptions.h"
-#include "platform/ui/messages.h"
+#include "reports/listing_warehouse.h"
 #include "reports/stock_card_listing_report.h"
 
 #include <QComboBox>
@@ -39,13 +39,9 @@ TForm93::TForm93(QWidget* parent) : FormDialog(parent)
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     Label2 = addLabel(this, QStringLiteral("Label2"), QStringLiteral("Kezdő dátum"), QRect(16, 66, 150, 15));
-    DateTimePicker1 = place<QDateEdit>(this, QStringLiteral("DateTimePicker1"), QRect(16, 84, 150, 23));
+    DateTimePicker1 = vem::forms::addDatePicker(this, QStringLiteral("DateTimePicker1"), QRect(16, 84, 150, 23));
     Label3 = addLabel(this, QStringLiteral("Label3"), QStringLiteral("Záró dátum"), QRect(250, 66, 150, 15));
-    DateTimePicker2 = place<QDateEdit>(this, QStringLiteral("DateTimePicker2"), QRect(250, 84, 150, 23));
-    for (QDateEdit* picker : {DateTimePicker1, DateTimePicker2}) {
-        picker->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
-        picker->setCalendarPopup(true);
-    }
+    DateTimePicker2 = vem::forms::addDatePicker(this, QStringLiteral("DateTimePicker2"), QRect(250, 84, 150, 23));
     BitBtn2 = addButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Lista"), QRect(16, 126, 150, 30),
                         QStringLiteral("Lista létrehozása !"));
     BitBtn1 = addButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Befejezés"), QRect(250, 126, 150, 30),
@@ -58,6 +54,7 @@ TForm93::TForm93(QWidget* parent) : FormDialog(parent)
 
     connect(BitBtn2, &QPushButton::clicked, this, vem::ui::guard(this, [this] { BitBtn2Click(); }));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    m_views = new vem::forms::TableViewsGuard(this);
 }
 
 void TForm93::bind()
@@ -75,11 +72,10 @@ vem::data::TDataModule2& TForm93::module() const
 void TForm93::FormShow()
 {
     vem::data::TDataModule2& dm = module();
-    m_warehouseOrder = dm.tbl_Vemsor->indexFieldNames();
-    const QList<QChar>& letters = vem::data::warehouseSlots();
-    for (int i = 0; i < letters.size(); ++i)
-        m_views[size_t(i)] = dm.movementTable(letters[i])->view();
-    m_saved = true;
+    QList<vem::db::Table*> tables{dm.tbl_Vemsor};
+    for (const QChar slot : vem::data::warehouseSlots())
+        tables << dm.movementTable(slot);
+    m_views->arm(tables);
     ComboBox1->setEditText(QString());
     vem::data::FillWarehouseNames(ComboBox1, *dm.tbl_Vemsor);
     if (ComboBox1->count() > 0) {
@@ -99,24 +95,19 @@ void TForm93::BitBtn2Click()
         return;
     vem::db::Table& products = *dm.tbl_T_Termek;
     vem::db::Table& warehouses = *dm.tbl_Vemsor;
-    QChar slot;
     {
         const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
         products.refresh();
         warehouses.refresh();
-        for (const QChar s : vem::data::warehouseSlots())
-            dm.movementTable(s)->refresh();
+        for (const QChar letter : vem::data::warehouseSlots())
+            dm.movementTable(letter)->refresh();
         products.first();
         warehouses.first();
-        // The slot as the bookings read the code; any other code is no warehouse to list.
-        const std::optional<QChar> code = vem::data::FindNamedWarehouse(warehouses, ComboBox1->currentText(), QStringLiteral("Vemsor keresés:"));
-        slot = code ? vem::data::slotLetterOf(QString(*code)) : QChar();
     }
-    if (slot.isNull()) {
-        vem::ui::ShowErrorBox(QStringLiteral("Nem állítható be a vemsor rendezettsége !!!"));
+    const std::optional<QChar> slot = ListedWarehouseSlot(warehouses, ComboBox1->currentText());
+    if (!slot)
         return;
-    }
-    vem::db::Table& movements = *dm.movementTable(slot);
+    vem::db::Table& movements = *dm.movementTable(*slot);
     const QString first = vem::text::dateText(DateTimePicker1->date());
     const QString last = vem::text::dateText(DateTimePicker2->date());
     {
@@ -133,26 +124,6 @@ void TForm93::BitBtn2Click()
     }
     FillStockCardListing(*report, products, movements, ComboBox1->currentText(), first, last);
     vem::report::previewModal(report->layout(), this);
-}
-
-void TForm93::FormClose()
-{
-    if (!m_saved)
-        return;
-    m_saved = false;
-    vem::data::TDataModule2& dm = module();
-    // Each table read again at most once: the whole view goes back in one step, the link's
-    // detail fields included.
-    const QList<QChar>& letters = vem::data::warehouseSlots();
-    for (int i = 0; i < letters.size(); ++i)
-        dm.movementTable(letters[i])->setView(m_views[size_t(i)]);
-    dm.tbl_Vemsor->setIndexFieldNames(m_warehouseOrder);
-}
-
-void TForm93::done(int result)
-{
-    vem::ui::runGuarded(this, [this] { FormClose(); });
-    FormDialog::done(result);
 }
 
 } // namespace vem::reports

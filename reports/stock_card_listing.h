@@ -2,12 +2,11 @@
 // movement table to the products and previews a card for every product in view.
 #pragma once
 
-#include "platform/db/table.h"
+#include "platform/forms/table_views_guard.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/form_registry.h"
 
 #include <QString>
-#include <array>
 
 class QComboBox;
 class QDateEdit;
@@ -35,8 +34,6 @@ public:
     //! rendezettsége !!!", nothing linked.
     void BitBtn2Click();
     void BitBtn1Click() { reject(); }
-    //! Puts back every saved view whole, whichever way the dialog closes.
-    void FormClose();
 
     QLabel* Label1;
     QComboBox* ComboBox1; // the warehouse
@@ -47,16 +44,13 @@ public:
     QPushButton* BitBtn2; // Lista
     QPushButton* BitBtn1; // Befejezés
 
-protected:
-    void done(int result) override;
-
 private:
     vem::data::TDataModule2& module() const;
 
     vem::data::TDataModule2* m_data = nullptr;
-    bool m_saved = false;
-    QString m_warehouseOrder;
-    std::array<vem::db::TableView, 10> m_views;
+    //! The views saved at show, put back whole (the link's detail fields included) however the
+    //! dialog closes.
+    vem::forms::TableViewsGuard* m_views;
 };
 
 } // namespace vem::reports

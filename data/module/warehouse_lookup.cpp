@@ -1,4 +1,4 @@
-// The warehouse chosen by name.
+// The warehouse chosen by name, and the period filter.
 #include "data/module/warehouse_lookup.h"
 
 #include "platform/db/db_error.h"

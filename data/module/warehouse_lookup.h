@@ -1,5 +1,6 @@
-// The warehouse a dialog chooses by the name typed or picked in its warehouse box, and the
-// period filter of the movement tables.
+// The warehouse a dialog chooses by the name typed or picked in its warehouse box, the box's
+// names, and the period filter of the movement rows: shared by the movement views and the
+// listings, which may not include one another.
 #pragma once
 
 #include <QChar>
