@@ -4,6 +4,7 @@
 // of the first, the middle and the last pages are compared with the database's rows.
 #include "bench/bench_table/bare_reads.h"
 #include "bench/common/bare_pdf.h"
+#include "bench/common/bench_workstation.h"
 #include "bench/common/listing_bench.h"
 #include "bench/common/server_options.h"
 #include "app/main_window.h"
