@@ -121,18 +121,19 @@ struct StockCardListing {
     //! product's), each as the product's name and its item numbers.
     static QList<QStringList> cardsAround(vem::report::Document& document, int index)
     {
-        auto start = [&](int p) {
+        // Every product starts a page of its own; its product part is on that page only.
+        auto startsCard = [&](int p) {
             for (const CapturedText& t : vem::report::captureTexts(*document.page(p)))
                 if (t.element == u"QRDBText21")
                     return true;
             return false;
         };
         int p = index;
-        while (p > 0 && !start(p))
+        while (p > 0 && !startsCard(p))
             --p;
         QList<QStringList> cards;
-        for (; document.page(p) && (p == index || !start(p) || cards.size() < 2); ++p) {
-            if (p > index && start(p) && !cards.isEmpty())
+        for (; document.page(p); ++p) {
+            if (p > index && startsCard(p))
                 break;
             for (const CapturedText& t : vem::report::captureTexts(*document.page(p))) {
                 if (t.element == u"QRDBText21")
