@@ -498,12 +498,7 @@ void Table::rebuildOrder()
 
 bool Table::matchesFilter(int row) const
 {
-    return matchesFilter(row, m_store);
-}
-
-bool Table::matchesFilter(int row, const RowStore& store) const
-{
-    return !m_filtered || !m_filter || m_filter->isEmpty() || m_filter->matches(StoredRow(store, row));
+    return !m_filtered || !m_filter || m_filter->isEmpty() || m_filter->matches(StoredRow(m_store, row));
 }
 
 namespace {
@@ -896,12 +891,12 @@ RowsInView Table::copyRowsInView() const
     return copy;
 }
 
-RowsInView Table::readLinkedRows(PooledConnection& on, const QList<QStringList>& keys) const
+RowsInView Table::readLinkedRows(PooledConnection& on, const TableView& view, const QList<QStringList>& keys) const
 {
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
-    const QStringList detailNames = splitNames(m_detailFields);
-    const qsizetype width = std::min(detailNames.size(), splitNames(m_masterFields).size());
+    const QStringList detailNames = splitNames(view.detailFields);
+    const qsizetype width = std::min(detailNames.size(), splitNames(view.masterFields).size());
     if (width == 0)
         throw UsageError(QStringLiteral("%1: no master link to read the rows of").arg(m_tableName));
     std::vector<int> columns;
@@ -959,8 +954,10 @@ RowsInView Table::readLinkedRows(PooledConnection& on, const QList<QStringList>&
     for (const int c : columns)
         names << quoted(m_columns[c].name);
     QStringList parts;
-    if (filterInForce()) {
-        const FilterSql f = m_filter->toSql();
+    std::optional<Filter> filter;
+    if (view.filtered && !view.filter.trimmed().isEmpty()) {
+        filter = Filter::parse(view.filter, m_columns);
+        const FilterSql f = filter->toSql();
         if (!f.where.isEmpty()) {
             parts << u'(' + f.where + u')';
             binds = f.binds + binds;
@@ -968,9 +965,9 @@ RowsInView Table::readLinkedRows(PooledConnection& on, const QList<QStringList>&
     }
     parts << QStringLiteral("%1 IN (%2)").arg(width == 1 ? names.front() : u'(' + names.join(u',') + u')', tuples.join(u','));
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(m_bulkSelectList, quoted(m_tableName), parts.join(QStringLiteral(" AND ")));
-    if (!m_indexColumns.empty()) {
+    if (const std::vector<int> index = columnsOf(view.indexFieldNames); !index.empty()) {
         QStringList order;
-        for (const int c : m_indexColumns)
+        for (const int c : index)
             order << quoted(m_columns[c].name);
         sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     }
@@ -984,7 +981,7 @@ RowsInView Table::readLinkedRows(PooledConnection& on, const QList<QStringList>&
         QStringList key;
         for (const int c : columns)
             key << textOf(m_columns[c], out.store.value(row, c));
-        if (wanted.contains(key.join(QChar(0x1f))) && matchesFilter(row, out.store))
+        if (wanted.contains(key.join(QChar(0x1f))) && (!filter || filter->isEmpty() || filter->matches(StoredRow(out.store, row))))
             out.rows.push_back(row);
     }
     return out;

@@ -26,8 +26,8 @@ QStringList splitNames(const QString& names)
 LinkedTableRows::LinkedTableRows(vem::db::Table& table, const QStringList& /*fields*/)
     : m_table(&table), m_connection(&table.connection()), m_columns(table.columns())
 {
-    const vem::db::TableView view = table.view();
-    m_link = MasterLink{splitNames(view.masterFields), splitNames(view.detailFields)};
+    m_view = std::make_unique<vem::db::TableView>(table.view());
+    m_link = MasterLink{splitNames(m_view->masterFields), splitNames(m_view->detailFields)};
     m_snapshot = std::make_unique<vem::db::PooledConnection>(table.connection().acquire());
     m_snapshot->beginSnapshot(QStringLiteral("open"));
 }
@@ -90,7 +90,7 @@ void LinkedTableRows::readMasters(const QList<QStringList>& keys)
         throw LayoutError(QStringLiteral("the table object bound to the report no longer exists"));
     if (!m_snapshot)
         throw LayoutError(QStringLiteral("%1: rows asked for after every master was read").arg(m_table->tableName()));
-    auto batch = std::make_unique<vem::db::RowsInView>(m_table->readLinkedRows(*m_snapshot, missing));
+    auto batch = std::make_unique<vem::db::RowsInView>(m_table->readLinkedRows(*m_snapshot, *m_view, missing));
     ++m_reads;
     std::vector<int> detailColumns;
     for (const QString& f : m_link.detailFields)

@@ -15,6 +15,7 @@ class Connection;
 class PooledConnection;
 class Table;
 struct RowsInView;
+struct TableView;
 }
 
 namespace vem::report {
@@ -56,6 +57,8 @@ private:
     QPointer<vem::db::Connection> m_connection;
     std::unique_ptr<vem::db::PooledConnection> m_snapshot;
     QList<vem::db::Column> m_columns;
+    //! The table's link, filter and order when the source was made: what every read goes by.
+    std::unique_ptr<vem::db::TableView> m_view;
     MasterLink m_link;
     std::vector<std::unique_ptr<vem::db::RowsInView>> m_batches;
     //! Per position: the batch and its row.

@@ -313,6 +313,10 @@ private Q_SLOTS:
         // printed and for one not read yet, a row deleted, a row renamed away.
         VEM_EXEC(db, QStringLiteral("INSERT INTO Mozg (TTSZ, MEGN) VALUES (100,'Termék 01'),(101,'Termék 39')"),
                  QStringLiteral("DELETE FROM Mozg WHERE TTSZ = 78"), QStringLiteral("UPDATE Mozg SET MEGN = 'Más' WHERE TTSZ = 2"));
+        // The table's link and filter changed meanwhile (a dialog closed): the document reads by
+        // the view it was made with.
+        const vem::db::TableView linkedView = moves->view();
+        moves->setView(vem::db::TableView{QStringLiteral("TTSZ"), QStringLiteral("TTSZ > 1000"), true, nullptr, {}, {}});
         QCOMPARE(document.pageCount(), 40);
         QCOMPARE(textsOf(captureTexts(*document.page(38)), u"QRDBText40"), (QStringList{QStringLiteral("77"), QStringLiteral("78")}));
         QCOMPARE(textsOf(captureTexts(*document.page(39)), u"QRDBText40"), (QStringList{QStringLiteral("79"), QStringLiteral("80")}));
@@ -320,6 +324,8 @@ private Q_SLOTS:
         QCOMPARE(textsOf(captureTexts(*document.page(0)), u"QRDBText40"), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
         QVERIFY(!definitionHeld());
 
+        moves->setMasterSource(&productSource);
+        moves->setView(linkedView);
         Document now(layout);
         QCOMPARE(textsOf(captureTexts(*now.page(0)), u"QRDBText40"), (QStringList{QStringLiteral("1"), QStringLiteral("100")}));
         QCOMPARE(textsOf(captureTexts(*now.page(38)), u"QRDBText40"), (QStringList{QStringLiteral("77"), QStringLiteral("101")}));
