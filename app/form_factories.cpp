@@ -23,6 +23,8 @@
 #include "overviews/manufacturer_overview.h"
 #include "overviews/supplier_overview.h"
 #include "reports/movement_listing.h"
+#include "reports/stock_card_listing.h"
+#include "reports/stock_card_listing_report.h"
 #include "overviews/warehouse_overview.h"
 #include "movementviews/stock_card.h"
 #include "movementviews/stock_card_print.h"
@@ -134,6 +136,8 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TQuickReport88"), &make<vem::movementviews::TQuickReport88>},
         {QStringLiteral("TForm89"), &make<vem::movementviews::TForm89>},
         {QStringLiteral("TForm76"), &make<vem::reports::TForm76>},
+        {QStringLiteral("TQuickReport92"), &make<vem::reports::TQuickReport92>},
+        {QStringLiteral("TForm93"), &make<vem::reports::TForm93>},
         {QStringLiteral("TForm68"), &make<vem::movementviews::TForm68>},
         {QStringLiteral("TForm82"), &make<vem::movementviews::TForm82>},
         {QStringLiteral("TForm71"), &make<vem::movementviews::TForm71>},
