@@ -3,6 +3,7 @@
 
 #include "app/about_box.h"
 #include "data/documents/movement_list_report.h"
+#include "diary/current_tasks_dialog.h"
 #include "masterdata/code_tables.h"
 #include "masterdata/master_data_selector.h"
 #include "masterdata/partner_tables.h"
@@ -161,6 +162,7 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TQuickReport69"), &make<vem::overviews::TQuickReport69>},
         {QStringLiteral("TQuickReport80"), &make<vem::overviews::TQuickReport80>},
         {QStringLiteral("TQuickReport81"), &make<vem::overviews::TQuickReport81>},
+        {QStringLiteral("TForm110"), &make<vem::diary::TForm110>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;
