@@ -31,8 +31,8 @@ TForm110::TForm110(QWidget* parent) : FormDialog(parent)
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(clientSize);
 
-    Label1 = addLabel(this, QStringLiteral("Label1"), QString(), QRect(8, 12, 400, 17));
-    Label2 = addLabel(this, QStringLiteral("Label2"), QStringLiteral("0"), QRect(412, 12, 60, 17));
+    Label1 = addLabel(this, QStringLiteral("Label1"), QString(), QRect(8, 12, 330, 17));
+    Label2 = addLabel(this, QStringLiteral("Label2"), QStringLiteral("0"), QRect(342, 12, 60, 17));
     DBGrid1 = new forms::DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGeometry(8, 38, clientSize.width() - 16, clientSize.height() - 38 - 48);
@@ -41,7 +41,7 @@ TForm110::TForm110(QWidget* parent) : FormDialog(parent)
     DBGrid1->setColumns({
         {QStringLiteral("DAT"), QStringLiteral("Dátum"), 80, centred, centred, tint},
         {QStringLiteral("TIME"), QStringLiteral("Időpont"), 60, centred, centred, tint},
-        {QStringLiteral("SZOV"), QStringLiteral("Szöveg"), 370},
+        {QStringLiteral("SZOV"), QStringLiteral("Szöveg"), 390},
     });
     DBGrid1->setReadOnly(true);
     DBGrid1->setShowGrid(true);
