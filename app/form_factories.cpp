@@ -3,6 +3,7 @@
 
 #include "app/about_box.h"
 #include "data/documents/movement_list_report.h"
+#include "diary/current_tasks_dialog.h"
 #include "export/exports.h"
 #include "masterdata/code_tables.h"
 #include "masterdata/master_data_selector.h"
@@ -175,6 +176,7 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm136"), &make<vem::statistics::TForm136>},
         {QStringLiteral("TForm137"), &make<vem::statistics::TForm137>},
         {QStringLiteral("TForm138"), &make<vem::statistics::TForm138>},
+        {QStringLiteral("TForm110"), &make<vem::diary::TForm110>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

@@ -168,6 +168,16 @@ public:
     // Deadline diary and address book (diary_commands.cpp).
     void Karbantarts1Click();
     void Keress2Click();
+    //! The current-task views: each re-reads the diary (the tool button works on the rows as
+    //! last read), filters it to the view's open entries and shows them in TForm110 under the
+    //! view's title, or says that none is due; the diary's earlier view is back afterwards,
+    //! whichever way the command ends.
+    void Ma1Click();
+    void Hten1Click();
+    void Hnapban1Click();
+    void vben1Click();
+    void Lejrt1Click();
+    void SpeedButton6Click();
     void Felvtel5Click();
     void Mdosts5Click();
     void rls5Click();
@@ -177,7 +187,7 @@ public:
     void Listzs12Click();
     void SpeedButton7Click();
 
-    // Commands with steps of their own: lock rows, emptying a table, the stock-level lists, the current-task views (own_logic_commands.cpp).
+    // Commands with steps of their own: lock rows, emptying a table, the stock-level lists (own_logic_commands.cpp).
     void Mdosts4Click();
     void rls4Click();
     void rls3Click();
@@ -196,12 +206,6 @@ public:
     void Listzs8Click();
     void Listzs10Click();
     void Listzs11Click();
-    void Ma1Click();
-    void Hten1Click();
-    void Hnapban1Click();
-    void vben1Click();
-    void Lejrt1Click();
-    void SpeedButton6Click();
 
     // Help, update and the about box (help_commands.cpp).
     //! The user's guide "Leírás.pdf" in the program directory, opened with the desktop's program.

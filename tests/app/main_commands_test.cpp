@@ -199,6 +199,8 @@ void expectOpening(const CommandRow& row, MessageScript& messages, ModalScript& 
         messages.expect(warning, exitQuestion, Answer::No);
     } else if (row.opens.startsWith(u"error: ")) {
         messages.expect(QStringLiteral("Hiba történt:"), row.opens.mid(7));
+    } else if (row.opens.startsWith(u"warning: ")) {
+        messages.expect(warning, row.opens.mid(9));
     } else if (row.opens == u"Placeholder") {
         modal.expect(row.opens, [player = std::move(player)](QDialog* dialog) {
             auto* text = dialog->findChild<QLabel*>(QStringLiteral("PlaceholderLabel"));

@@ -180,6 +180,12 @@ const QList<Typing> typings = {
     {"Form73", [](QWidget* w) { openItemView(w, false); }},
     {"Form90", [](QWidget* w) { openItemView(w, true); }},
     {"Form91", [](QWidget* w) { openItemView(w, true); }},
+    // The longest title a current-task command writes.
+    {"Form110",
+     [](QWidget* w) {
+         w->findChild<QLabel*>(QStringLiteral("Label1"))
+             ->setText(QStringLiteral("Erre a hónapra szóló határidő napló bejegyzések száma"));
+     }},
 };
 
 void seed(TestDatabase& db)
@@ -191,6 +197,8 @@ void seed(TestDatabase& db)
                        "'Mérlegképes könyvelő', 'Hétfőtől péntekig', 'Szállítás: 8-16 óra')")
             .arg(warehouseName, warehouseType),
         QStringLiteral("INSERT INTO Orsz (KOD, MEGNEV, JEL) VALUES ('HU', 'Magyarország', 'H')"),
+        QStringLiteral("INSERT INTO Hinapl (DAT, TIME, SZOV, LEIR, OK, KEYF) VALUES ('2026.12.28', '14:30', "
+                       "'Éves leltár előkészítése a központi raktárban, ma', '', 0, '1234567890')"),
         QStringLiteral("INSERT INTO Gyarto (GYART, ORSZ, KCIM, IRSZAM, TELEP, UTCA, HAZSZ, TEL, FAX, EMAIL, WWW, UINT, EA, EB, EC, MEGJ) "
                        "VALUES ('Magyar Ablakgyár Kft', 'Magyarország', 'Industriestraße 128, A-1100 Wien, Österreich', '1051', "
                        "'Budapest V.', 'Szabadság tér', '12/B', '(1) - 234-5678', '(1) - 234-5679', 'info@ablakgyar.hu', "
