@@ -3,6 +3,7 @@
 
 #include "app/about_box.h"
 #include "data/documents/movement_list_report.h"
+#include "export/exports.h"
 #include "masterdata/code_tables.h"
 #include "masterdata/master_data_selector.h"
 #include "masterdata/partner_tables.h"
@@ -103,6 +104,10 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm34"), &make<vem::movements::TForm34>},
         {QStringLiteral("TForm41"), &make<vem::reversal::TForm41>},
         {QStringLiteral("TQuickReport42"), &make<vem::reversal::TQuickReport42>},
+        {QStringLiteral("TForm43"), &make<vem::exports::TForm43>},
+        {QStringLiteral("TForm44"), &make<vem::exports::TForm44>},
+        {QStringLiteral("TForm45"), &make<vem::exports::TForm45>},
+        {QStringLiteral("TForm46"), &make<vem::exports::TForm46>},
         {QStringLiteral("TForm48"), &make<vem::movements::TForm48>},
         {QStringLiteral("TForm49"), &make<vem::movements::TForm49>},
         {QStringLiteral("TForm50"), &make<vem::overviews::TForm50>},

@@ -2,6 +2,7 @@
 // the updater's parameter file against its golden bytes, the updater started without a shell,
 // and what each failure leaves.
 #include "tests/app/app_fixture.h"
+#include "tests/support/unprivileged_files.h"
 
 #include "platform/ui/exceptions.h"
 #include "platform/ui/shell_open.h"
@@ -9,8 +10,6 @@
 #include <QFile>
 #include <QToolButton>
 #include <QtTest>
-#include <sys/fsuid.h>
-#include <unistd.h>
 
 using namespace vem::test;
 using vem::ui::ShellOpen;
@@ -49,22 +48,6 @@ struct RecordingOpener {
         });
     }
     ~RecordingOpener() { ShellOpen::setDocumentOpener({}); }
-};
-
-//! While alive, this thread's file access is checked as an unprivileged user's, so that a
-//! read-only directory refuses writes even to a test run as root.
-struct UnprivilegedFiles {
-    const bool switched = geteuid() == 0;
-    UnprivilegedFiles()
-    {
-        if (switched)
-            setfsuid(65534);
-    }
-    ~UnprivilegedFiles()
-    {
-        if (switched)
-            setfsuid(0);
-    }
 };
 
 //! The application started in `directory` (the working directory while it runs).

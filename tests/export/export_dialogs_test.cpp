@@ -1,0 +1,380 @@
+// The master-data export dialogs (TForm43-TForm46) inside the application on a test server,
+// driven through their controls: each writer against its golden bytes, the file choice, the
+// overwrite question, refused files leaving the old one, the progress, and the reset.
+#include "export/exports.h"
+#include "tests/masterdata/masterdata_fixture.h"
+#include "tests/support/unprivileged_files.h"
+
+#include "data/module/data_module.h"
+#include "platform/db/table.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace vem::test;
+using vem::exports::ExportDialog;
+using vem::ui::Answer;
+
+namespace {
+
+const QString overwriteCaption = QStringLiteral("Felülírás:");
+const QString overwriteText = QStringLiteral("A megadott állománynév már létezik !  Felülírható?");
+const QString goldenDir = QStringLiteral(VEM_EXPORT_GOLDEN);
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QStringList filesIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+//! Two manufacturers (a name alone; a name with ";", a leading blank, "ő" and a three-line
+//! note), two suppliers, a warehouse holding 2,5 with a three-line description, and a product
+//! active and not new with NULL numbers, 0,75 and 1E-6.
+void seed(TestDatabase& db)
+{
+    VEM_EXEC(&db, QStringLiteral("INSERT INTO Gyarto (GYART, ORSZ, TELEP, UTCA, HAZSZ, MEGJ) VALUES "
+                                 "('Kovács; Társa', 'Magyarország', 'Győr', ' Fő utca', '12', "
+                                 "'Első sor\\r\\nMásodik ű sor\\r\\nHarmadik sor'), ('Kert Kft', NULL, NULL, NULL, NULL, NULL)"));
+    VEM_EXEC(&db, QStringLiteral("INSERT INTO Szall (SZALL, ORSZ, ADOSZ) VALUES ('Szállító Kft', 'HU', NULL), "
+                                 "('Ábel Bt', NULL, '12345678-1-12')"));
+    VEM_EXEC(&db, QStringLiteral("INSERT INTO Vemsor (RNEV, RTIP, LRDAT, RLEIR, BBIZETAG, KBIZETAG, RKBIZETAG, KERT, VEMZKOD) "
+                                 "VALUES ('Felső raktár', 'Nagyker', '2024.03.15', 'Első\\r\\nMásodik\\r\\nHarmadik ő\\r\\n', "
+                                 "'BEV', 'KIV', 'RAK', 2.5, 'A')"));
+    VEM_EXEC(&db, QStringLiteral("INSERT INTO Termek (MEGN, CIKKSZ, ME, AKTK, KERT, SULYN, AKTIV, UJ, GYART, KESZLA) VALUES "
+                                 "('Csavar ű', ' CS-1', 'db', 12, 0.000001, 0.75, 1, 0, 'Kert Kft', 2.5)"));
+}
+
+ExportDialog* exportDialog(const char* form)
+{
+    return qobject_cast<ExportDialog*>(vem::ui::formByName(QString::fromLatin1(form)));
+}
+
+//! Opens the dialog as its menu command does (its show handler resets it).
+ExportDialog* open(const char* form)
+{
+    ExportDialog* d = exportDialog(form);
+    if (!d)
+        return nullptr;
+    d->hide();
+    d->show();
+    QCoreApplication::processEvents();
+    return d;
+}
+
+//! In the save dialog: the filter picked (0 CSV, 1 TXT; -1 leaves it), the name typed, then
+//! "Mentés"; or, without a name, "Mégse".
+ModalScript::Player saveAs(const QString& name, int filter)
+{
+    return [=](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        QVERIFY(files);
+        if (filter >= 0)
+            files->selectNameFilter(files->nameFilters().value(filter));
+        if (name.isEmpty()) {
+            files->reject();
+            return;
+        }
+        // The name typed into the name field in that folder (selectFile leaves a field that has
+        // the focus as it is).
+        files->setDirectory(QFileInfo(name).absolutePath());
+        auto* typed = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(typed);
+        typed->setText(QFileInfo(name).fileName());
+        static_cast<QDialog*>(files)->accept(); // QFileDialog::accept, as "Mentés" calls it
+    };
+}
+
+//! ChooseExportFile through "SpeedButton1" with the user's part in the save dialog.
+void choose(ExportDialog* d, const QString& name, int filter)
+{
+    ModalScript dialogs;
+    dialogs.expect(QStringLiteral("SaveDialog1"), saveAs(name, filter));
+    d->SpeedButton1->click();
+    QString why;
+    QVERIFY2(dialogs.verify(&why), qPrintable(why));
+}
+
+//! "Indul" with the messages expected.
+void start(ExportDialog* d, MessageScript& messages)
+{
+    d->BitBtn2->click();
+    QCoreApplication::processEvents();
+    QString why;
+    QVERIFY2(messages.verify(&why), qPrintable(why));
+}
+
+void start(ExportDialog* d)
+{
+    MessageScript none;
+    start(d, none);
+}
+
+} // namespace
+
+class ExportDialogsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { failOnUnscriptedDialogs(); }
+
+    // Every writer against bytes made by hand; afterwards the final count, 100 %, "Indul"
+    // still enabled and the table on its last row.
+    void eachWriterWritesItsGoldenBytes()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        RunningApp running(*db);
+        QTemporaryDir dir;
+        const struct {
+            const char* form;
+            const char* table;
+            const char* golden;
+            const char* nameColumn;
+            QString lastName;
+        } cases[] = {
+            {"Form43", "tbl_T_Gyarto", "manufacturers", "GYART", QStringLiteral("Kovács; Társa")},
+            {"Form44", "tbl_T_Szall", "suppliers", "SZALL", QStringLiteral("Szállító Kft")},
+            {"Form45", "tbl_Vemsor", "warehouses", "RNEV", QStringLiteral("Felső raktár")},
+            {"Form46", "tbl_T_Termek", "products", "MEGN", QStringLiteral("Csavar ű")},
+        };
+        for (const auto& c : cases) {
+            vem::db::Table* table = running.data().table(QString::fromLatin1(c.table));
+            for (const char* suffix : {".csv", ".txt"}) {
+                const QString tag = QString::fromLatin1(c.golden) + QLatin1String(suffix);
+                ExportDialog* d = open(c.form);
+                QVERIFY2(d, qPrintable(tag));
+                table->first();
+                choose(d, dir.filePath(tag), -1);
+                QCOMPARE(d->Label7->text(), QLatin1String(suffix) == ".csv" ? ExportDialog::csvType : ExportDialog::textType);
+                start(d);
+                QCOMPARE(bytesOf(dir.filePath(tag)), bytesOf(goldenDir + QLatin1Char('/') + tag));
+                const QString rows = QString::number(table->recordCount());
+                QCOMPARE(d->Label10->text(), rows);
+                QCOMPARE(d->Label12->text(), QStringLiteral("100 %"));
+                QCOMPARE(d->ProgressBar1->value(), table->recordCount());
+                QVERIFY2(d->BitBtn2->isEnabled(), qPrintable(tag));
+                QCOMPARE(table->recNo(), table->recordCount());
+                QCOMPARE(table->asString(QString::fromLatin1(c.nameColumn)), c.lastName);
+                d->close();
+            }
+        }
+        QCOMPARE(filesIn(dir.path()).size(), 8);
+    }
+
+    // The typed name and the filter give the name and the type; a cancel keeps what was there.
+    void chooseExportFile()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        RunningApp running(*db);
+        QTemporaryDir dir;
+        const QString csv = ExportDialog::csvType;
+        const QString txt = ExportDialog::textType;
+        const QString none = ExportDialog::notGiven;
+        const struct {
+            const char* what;
+            QString earlier; // chosen before with the CSV filter; empty: no earlier choice
+            QString typed;   // empty: cancelled
+            int filter;
+            QString name;    // expected Label8, relative to the folder unless "Nem megadott."
+            QString type;
+            bool startable;
+        } cases[] = {
+            {"lista with TXT", {}, "lista", 1, "lista.txt", txt, true},
+            {"lista with CSV", {}, "lista", 0, "lista.csv", csv, true},
+            {"lista.CSV with TXT", {}, "lista.CSV", 1, "lista.CSV", csv, true},
+            {"lista.dat with TXT", {}, "lista.dat", 1, "lista.dat", txt, true},
+            {"lista. with CSV", {}, "lista.", 0, "lista.", csv, true},
+            {"cancel first, TXT picked", {}, {}, 1, none, txt, false},
+            {"cancel first, CSV picked", {}, {}, 0, none, csv, false},
+            {"cancel after a choice", "elozo", {}, 1, "elozo.csv", csv, true},
+            {"a second choice counts", "elozo", "lista", 1, "lista.txt", txt, true},
+        };
+        ExportDialog* d = open("Form43");
+        QVERIFY(d);
+        for (const auto& c : cases) {
+            d->BitBtn3->click();
+            if (!c.earlier.isEmpty())
+                choose(d, dir.filePath(c.earlier), 0);
+            choose(d, c.typed.isEmpty() ? QString() : dir.filePath(c.typed), c.filter);
+            const QString name = c.name == none ? none : dir.filePath(c.name);
+            QVERIFY2(d->Label8->text() == name, qPrintable(QStringLiteral("%1: %2").arg(c.what, d->Label8->text())));
+            QVERIFY2(d->Label7->text() == c.type, c.what);
+            QVERIFY2(d->BitBtn2->isEnabled() == c.startable, c.what);
+        }
+        // The save dialog is the same one each time: the filter last picked stays picked.
+        choose(d, dir.filePath("lista"), 1);
+        choose(d, dir.filePath("masik"), -1);
+        QCOMPARE(d->Label8->text(), dir.filePath("masik.txt"));
+        d->close();
+    }
+
+    // The second run asks: "Nem" leaves the file as it was, "Igen" replaces it. A missing
+    // folder and a read-only file are told with the path and the error; the old file stays
+    // and no other file is left.
+    void overwriteAndRefusedFiles()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        RunningApp running(*db);
+        QTemporaryDir dir;
+        const QString golden = bytesOf(goldenDir + QStringLiteral("/manufacturers.csv"));
+        const QString path = dir.filePath("lista.csv");
+        ExportDialog* d = open("Form43");
+        QVERIFY(d);
+        choose(d, path, 0);
+        start(d);
+        QVERIFY(writeBytes(path, "old\r\n"));
+        {
+            MessageScript messages;
+            messages.expect(overwriteCaption, overwriteText, Answer::No);
+            start(d, messages);
+        }
+        QCOMPARE(bytesOf(path), QByteArray("old\r\n"));
+        {
+            MessageScript messages;
+            messages.expect(overwriteCaption, overwriteText, Answer::Yes);
+            start(d, messages);
+        }
+        QCOMPARE(QString(bytesOf(path)), golden);
+        QCOMPARE(filesIn(dir.path()), QStringList{"lista.csv"});
+
+        // The folder chosen is gone by the time of "Indul".
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        const QString gone = dir.filePath("sub/lista.csv");
+        choose(d, gone, 0);
+        QVERIFY(QDir(dir.filePath("sub")).removeRecursively());
+        {
+            QSaveFile probe(gone);
+            QVERIFY(!probe.open(QIODevice::WriteOnly));
+            MessageScript messages;
+            messages.expectPlain(gone + QStringLiteral(": ") + probe.errorString());
+            start(d, messages);
+        }
+        QVERIFY(!QFileInfo::exists(dir.filePath("sub")));
+
+        // Another user's read-only file in a folder open to all.
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::Permissions(0x7777)));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther));
+        choose(d, path, 0);
+        {
+            const UnprivilegedFiles unprivileged;
+            QFile probe(path);
+            QVERIFY(!probe.open(QIODevice::WriteOnly | QIODevice::Append));
+            MessageScript messages;
+            messages.expect(overwriteCaption, overwriteText, Answer::Yes);
+            messages.expectPlain(path + QStringLiteral(": ") + probe.errorString());
+            start(d, messages);
+        }
+        QCOMPARE(QString(bytesOf(path)), golden);
+        QCOMPARE(filesIn(dir.path()), QStringList{"lista.csv"});
+        d->close();
+    }
+
+    // After each row the count and the percentage, half to even: 8 rows give 12 % at the
+    // first and 38 % at the third, 200 rows 0 % and 2 %.
+    void percentagesAfterEachRow()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        RunningApp running(*db);
+        QTemporaryDir dir;
+        const struct {
+            int rows;
+            QString first;
+            QString third;
+        } cases[] = {{8, "12 %", "38 %"}, {200, "0 %", "2 %"}};
+        for (const auto& c : cases) {
+            VEM_EXEC(db, QStringLiteral("DELETE FROM Gyarto"));
+            QStringList values;
+            for (int i = 0; i < c.rows; ++i)
+                values << QStringLiteral("('Gyarto %1')").arg(i, 3, 10, QLatin1Char('0'));
+            VEM_EXEC(db, QStringLiteral("INSERT INTO Gyarto (GYART) VALUES ") + values.join(','));
+            running.data().tbl_T_Gyarto->refresh();
+            ExportDialog* d = open("Form43");
+            QVERIFY(d);
+            QCOMPARE(d->Label4->text(), QString::number(c.rows));
+            // Each move to the next row comes after the row before it is shown: the percentage
+            // shown with each count.
+            QMap<QString, QString> percents;
+            const auto seen = connect(running.data().tbl_T_Gyarto, &vem::db::Table::afterScroll, this,
+                                      [&] { percents[d->Label10->text()] = d->Label12->text(); });
+            choose(d, dir.filePath(QStringLiteral("sor%1").arg(c.rows)), 0);
+            start(d);
+            disconnect(seen);
+            QCOMPARE(percents.size(), c.rows); // 0 .. rows - 1, each seen
+            QCOMPARE(percents.value("1"), c.first);
+            QCOMPARE(percents.value("3"), c.third);
+            QCOMPARE(d->Label12->text(), QStringLiteral("100 %"));
+            QCOMPARE(bytesOf(dir.filePath(QStringLiteral("sor%1.csv").arg(c.rows))).count("\r\n"), c.rows + 1);
+            d->close();
+        }
+    }
+
+    // The reset: the filter state and the rows it lets through; none through disables the file
+    // choice and the reset itself. Rows gone by "Indul" give the header alone, "0" and "0 %".
+    void resetAndEmptyTable()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        RunningApp running(*db);
+        QTemporaryDir dir;
+        vem::db::Table* table = running.data().tbl_T_Gyarto;
+        table->setFilter(QStringLiteral("GYART = 'nincs ilyen'"));
+        table->setFiltered(true);
+        ExportDialog* d = open("Form43");
+        QVERIFY(d);
+        QCOMPARE(d->Label3->text(), QStringLiteral("Bekapcsolva."));
+        QCOMPARE(d->Label4->text(), QStringLiteral("0"));
+        QCOMPARE(d->Label8->text(), ExportDialog::notGiven);
+        QCOMPARE(d->Label7->text(), ExportDialog::notGiven);
+        QCOMPARE(d->Label10->text(), QStringLiteral("0"));
+        QCOMPARE(d->Label12->text(), QStringLiteral("0 %"));
+        QVERIFY(!d->SpeedButton1->isEnabled());
+        QVERIFY(!d->BitBtn3->isEnabled());
+        QVERIFY(!d->BitBtn2->isEnabled());
+
+        table->setFilter(QStringLiteral("GYART = 'Kert Kft'"));
+        d->close();
+        d = open("Form43");
+        QCOMPARE(d->Label4->text(), QStringLiteral("1"));
+        QVERIFY(d->SpeedButton1->isEnabled() && d->BitBtn3->isEnabled());
+        choose(d, dir.filePath("szurt"), 0);
+        start(d);
+        QCOMPARE(bytesOf(dir.filePath("szurt.csv")).split('\n').value(1), QByteArray("Kert Kft;;;;;;;;;;;;;;\r"));
+        QCOMPARE(d->Label10->text(), QStringLiteral("1"));
+
+        table->setFiltered(false);
+        d->BitBtn3->click();
+        QCOMPARE(d->Label3->text(), QStringLiteral("Kikapcsolva."));
+        QCOMPARE(d->Label4->text(), QStringLiteral("2"));
+        QCOMPARE(d->Label10->text(), QStringLiteral("0"));
+        QVERIFY(!d->BitBtn2->isEnabled());
+
+        choose(d, dir.filePath("ures"), 1);
+        VEM_EXEC(db, QStringLiteral("DELETE FROM Gyarto"));
+        start(d);
+        QCOMPARE(bytesOf(dir.filePath("ures.txt")), QByteArray());
+        QCOMPARE(d->Label10->text(), QStringLiteral("0"));
+        QCOMPARE(d->Label12->text(), QStringLiteral("0 %"));
+        d->close();
+    }
+};
+
+QTEST_MAIN(ExportDialogsTest)
+#include "export_dialogs_test.moc"
