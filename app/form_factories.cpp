@@ -22,6 +22,7 @@
 #include "overviews/filter_builders.h"
 #include "overviews/manufacturer_overview.h"
 #include "overviews/supplier_overview.h"
+#include "reports/movement_listing.h"
 #include "overviews/warehouse_overview.h"
 #include "movementviews/stock_card.h"
 #include "movementviews/stock_card_print.h"
@@ -131,6 +132,7 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm86"), &make<vem::movementviews::TForm86>},
         {QStringLiteral("TQuickReport88"), &make<vem::movementviews::TQuickReport88>},
         {QStringLiteral("TForm89"), &make<vem::movementviews::TForm89>},
+        {QStringLiteral("TForm76"), &make<vem::reports::TForm76>},
         {QStringLiteral("TForm68"), &make<vem::movementviews::TForm68>},
         {QStringLiteral("TForm82"), &make<vem::movementviews::TForm82>},
         {QStringLiteral("TForm71"), &make<vem::movementviews::TForm71>},

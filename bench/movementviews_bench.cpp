@@ -292,21 +292,8 @@ private:
         layout.firstBand(vem::report::BandKind::Detail)->setData(vem::report::snapshotOf(*m_data.movementTable(*f->shownSlot())));
         vem::report::Document document(layout);
         QTemporaryDir dir;
-        qint64 ns = 0;
-        QElapsedTimer clock;
-        clock.start();
-        vem::bench::BarePdf pdf(dir.filePath(QStringLiteral("bare.pdf")), layout);
-        ns += clock.nsecsElapsed();
         int pages = 0;
-        for (; const auto page = document.page(pages); ++pages) {
-            const QList<vem::report::CapturedText> texts = vem::report::captureTexts(*page);
-            clock.start();
-            pdf.draw(texts);
-            ns += clock.nsecsElapsed();
-        }
-        clock.start();
-        pdf.finish();
-        ns += clock.nsecsElapsed();
+        const qint64 ns = vem::bench::drawPagesBare(dir.filePath(QStringLiteral("bare.pdf")), layout, document, &pages);
         if (pages != m_pages)
             throw BenchError(QStringLiteral("the bare print drew %1 pages, the list printed %2").arg(pages).arg(m_pages));
         return ns;

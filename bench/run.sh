@@ -114,7 +114,14 @@
 # medians of --runs runs (--print-runs for a whole PDF). work_table_end is the end of a
 # 10,000-row Termek_tmp run (begun, and filled in one statement, untimed) with 50,000 rows of
 # other runs present, beside the bare DELETE of its key; both sides must leave exactly the other
-# runs' rows. A figure whose rows differ from what the database holds prints error="…" and the
+# runs' rows. movement_listing presses "Lista" of the movement listing in each warehouse over the
+# whole seeded period, in item order, timed until the preview has produced every page
+# (first_page_ms: the median time to the first page painted), beside the period's rows read bare
+# in that order and their count; movement_listing_month the same for the seeded period's first
+# month; movement_listing_pdf one warehouse's whole period to the whole PDF from the preview,
+# beside the bare read and bare QPainter code drawing the same texts. The listings must print
+# exactly the period's rows, the item numbers in order.
+# A figure whose rows differ from what the database holds prints error="…" and the
 # run ends with status 1; the other figures still run.
 #
 # The effects benchmark starts no database: it times the picture effects on a 2000 x 1500 noisy

@@ -1,7 +1,7 @@
 // The movement lists whose warehouse is chosen by name.
 #include "movementviews/named_warehouse_list.h"
 
-#include "movementviews/warehouse_lookup.h"
+#include "data/module/warehouse_lookup.h"
 
 #include "data/module/data_module.h"
 #include "platform/db/db_error.h"
@@ -63,12 +63,12 @@ void NamedWarehouseList::SpeedButton1Click()
 void NamedWarehouseList::FillWarehouseCombo()
 {
     // The warehouses as the table holds them now, in its current order.
-    FillWarehouseNames(ComboBox2, *module().tbl_Vemsor);
+    vem::data::FillWarehouseNames(ComboBox2, *module().tbl_Vemsor);
 }
 
 std::optional<NamedWarehouse> NamedWarehouseList::FindNamedWarehouse(const QString& name)
 {
-    const std::optional<QChar> slot = vem::movementviews::FindNamedWarehouse(*module().tbl_Vemsor, name);
+    const std::optional<QChar> slot = vem::data::FindNamedWarehouse(*module().tbl_Vemsor, name, QStringLiteral("Vemsor keresés:"));
     if (!slot)
         return std::nullopt;
     return NamedWarehouse{*slot, name};

@@ -7,7 +7,7 @@
 #include "data/schema/schema.h"
 #include "movementviews/item_view_opener.h"
 #include "movementviews/stock_card_report.h"
-#include "movementviews/warehouse_lookup.h"
+#include "data/module/warehouse_lookup.h"
 #include "platform/db/data_source.h"
 #include "platform/db/db_error.h"
 #include "platform/forms/colors.h"
@@ -277,7 +277,7 @@ void TForm86::FormShow()
         DBGrid2->setColumnColor(i, i == 0 ? vem::forms::tooltipBackground() : vem::forms::windowColor());
     dm.tbl_T_Termek->first();
 
-    FillWarehouseNames(ComboBox2, *dm.tbl_Vemsor);
+    vem::data::FillWarehouseNames(ComboBox2, *dm.tbl_Vemsor);
     ComboBox2->setCurrentIndex(0);
     showNamedWarehouse();
 }
@@ -286,7 +286,7 @@ bool TForm86::showNamedWarehouse()
 {
     vem::data::TDataModule2& dm = module();
     const QString name = ComboBox2->currentText().trimmed();
-    const std::optional<QChar> slot = FindNamedWarehouse(*dm.tbl_Vemsor, name);
+    const std::optional<QChar> slot = vem::data::FindNamedWarehouse(*dm.tbl_Vemsor, name, QStringLiteral("Vemsor keresés:"));
     if (!slot) {
         vem::ui::ShowErrorBox(notShown);
         return false;

@@ -2,10 +2,12 @@
 #include "movementviews/stock_card_print.h"
 
 #include "data/module/data_module.h"
+#include "data/module/warehouse_lookup.h"
 #include "data/schema/schema.h"
 #include "movementviews/stock_card.h"
 #include "movementviews/stock_card_report.h"
 #include "platform/db/db_error.h"
+#include "platform/forms/date_picker.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/report/preview_window.h"
@@ -20,13 +22,6 @@
 
 namespace vem::movementviews {
 
-using vem::forms::place;
-
-QString dateRangeFilter(const QString& first, const QString& last)
-{
-    return QStringLiteral("\"DAT\" >= '%1' And \"DAT\" <= '%2'").arg(first, last);
-}
-
 TForm89::TForm89(QWidget* parent) : FormDialog(parent)
 {
     using vem::forms::addButton;
@@ -37,7 +32,7 @@ TForm89::TForm89(QWidget* parent) : FormDialog(parent)
     setFixedSize(417, 113);
 
     Label1 = vem::forms::addLabel(this, QStringLiteral("Label1"), QStringLiteral("Kezdő dátum"), QRect(16, 12, 150, 15));
-    DateTimePicker1 = place<QDateEdit>(this, QStringLiteral("DateTimePicker1"), QRect(16, 30, 150, 23));
+    DateTimePicker1 = vem::forms::addDatePicker(this, QStringLiteral("DateTimePicker1"), QRect(16, 30, 150, 23));
     Label7 = vem::forms::addLabel(this, QStringLiteral("Label7"), QStringLiteral("-"), QRect(176, 28, 64, 24));
     QFont separator = Label7->font();
     separator.setBold(true);
@@ -49,12 +44,9 @@ TForm89::TForm89(QWidget* parent) : FormDialog(parent)
     Label7->setFont(separator);
     Label7->setAlignment(Qt::AlignCenter);
     Label5 = vem::forms::addLabel(this, QStringLiteral("Label5"), QStringLiteral("Záró dátum"), QRect(250, 12, 150, 15));
-    DateTimePicker2 = place<QDateEdit>(this, QStringLiteral("DateTimePicker2"), QRect(250, 30, 150, 23));
-    for (QDateEdit* picker : {DateTimePicker1, DateTimePicker2}) {
-        picker->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
-        picker->setCalendarPopup(true);
+    DateTimePicker2 = vem::forms::addDatePicker(this, QStringLiteral("DateTimePicker2"), QRect(250, 30, 150, 23));
+    for (QDateEdit* picker : {DateTimePicker1, DateTimePicker2})
         picker->setFocusPolicy(Qt::ClickFocus); // not a tab stop
-    }
     BitBtn2 = addButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Lista"), QRect(16, 72, 150, 30),
                         QStringLiteral("Lista létrehozása !"));
     BitBtn1 = addButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Befejezés"), QRect(250, 72, 150, 30),
@@ -122,7 +114,7 @@ void TForm89::BitBtn2Click()
         {
             const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
             vem::db::TableView view = rows->view();
-            view.filter = dateRangeFilter(first, last);
+            view.filter = vem::data::dateRangeFilter(first, last);
             view.filtered = true;
             rows->setView(view);
         }

@@ -19,10 +19,6 @@ class TDataModule2;
 
 namespace vem::movementviews {
 
-//! The filter that keeps the rows whose stored date text lies from `first` to `last`, ends
-//! included: "\"DAT\" >= 'first' And \"DAT\" <= 'last'".
-QString dateRangeFilter(const QString& first, const QString& last);
-
 class TForm89 : public vem::ui::FormDialog, public vem::ui::Bindable {
     Q_OBJECT
 public:

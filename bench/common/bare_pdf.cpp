@@ -5,6 +5,8 @@
 #include "platform/report/text_metrics.h"
 #include "platform/report/units.h"
 
+#include <QElapsedTimer>
+
 namespace vem::bench {
 
 using namespace vem::report;
@@ -56,6 +58,28 @@ void BarePdf::finish()
 {
     if (!m_painter.end())
         throw BenchError(QStringLiteral("the bare PDF could not be written"));
+}
+
+qint64 drawPagesBare(const QString& path, const Layout& layout, Document& document, int* pages)
+{
+    qint64 ns = 0;
+    QElapsedTimer clock;
+    clock.start();
+    BarePdf pdf(path, layout);
+    ns += clock.nsecsElapsed();
+    int drawn = 0;
+    for (; const auto page = document.page(drawn); ++drawn) {
+        const QList<CapturedText> texts = captureTexts(*page);
+        clock.start();
+        pdf.draw(texts);
+        ns += clock.nsecsElapsed();
+    }
+    clock.start();
+    pdf.finish();
+    ns += clock.nsecsElapsed();
+    if (pages)
+        *pages = drawn;
+    return ns;
 }
 
 } // namespace vem::bench

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/report/capture.h"
+#include "platform/report/document.h"
 #include "platform/report/layout.h"
 
 #include <QHash>
@@ -35,5 +36,10 @@ private:
     QHash<QString, vem::report::TextStyle> m_styles;
     int m_page = 0;
 };
+
+//! Every page of `document`, produced by the report engine untimed, drawn by BarePdf into `path`
+//! in `layout`'s page size and fonts; gives the nanoseconds of the drawing and the file alone, and
+//! the pages drawn in `pages`.
+qint64 drawPagesBare(const QString& path, const vem::report::Layout& layout, vem::report::Document& document, int* pages = nullptr);
 
 } // namespace vem::bench

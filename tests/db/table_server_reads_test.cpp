@@ -2,6 +2,7 @@
 // its master's rows as the master moves, and a detail read that fails on a lost connection; and
 // names that are one once trimmed, found on their index.
 #include "platform/db/data_source.h"
+#include "platform/db/saved_views.h"
 #include "platform/db/trimmed_match.h"
 #include "tests/db/db_fixture.h"
 
@@ -348,6 +349,64 @@ private Q_SLOTS:
         }
         moves->setView(view);
         QCOMPARE(sorted(column(*moves, u"BEVET")), stock);
+    }
+
+    void savedViewsGoBackWhole()
+    {
+        VEM_TEST_DATABASE(db);
+        for (const QString& sql : productsAndMoves)
+            VEM_EXEC(db, sql);
+        VEM_EXEC(db, settlementsTable);
+        Workstation ws(*db);
+        auto products = ws.table(QStringLiteral("Termek"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        auto settlements = ws.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("IRSZ"));
+        DataSource moveSource(moves.get());
+        // The products follow the movements, filtered; the movements stand alone.
+        TableView productView = products->view();
+        productView.filter = QStringLiteral("AKTK > 0");
+        productView.filtered = true;
+        productView.masterSource = &moveSource;
+        productView.masterFields = QStringLiteral("MEGN");
+        productView.detailFields = QStringLiteral("MEGN");
+        products->setView(productView);
+        const TableView movesBefore = moves->view();
+        auto same = [](const TableView& a, const TableView& b) {
+            return a.indexFieldNames == b.indexFieldNames && a.filter == b.filter && a.filtered == b.filtered
+                   && a.masterSource == b.masterSource && a.masterFields == b.masterFields
+                   && a.detailFields == b.detailFields;
+        };
+
+        for (const bool failing : {false, true}) {
+            SavedTableViews saved({products.get(), nullptr, settlements.get(), moves.get()});
+            QVERIFY(saved.armed());
+            products->setView(TableView{QStringLiteral("AKTK"), QString(), false, nullptr, {}, {}});
+            moves->setView(TableView{QStringLiteral("TTSZ"), QStringLiteral("BEVET > 4"), true, nullptr, {}, {}});
+            if (!failing) {
+                saved.restore();
+            } else {
+                // A table that cannot take its view back (its typed row cannot be posted) does
+                // not keep the tables after it from theirs, and its error is the one told.
+                settlements->insert();
+                settlements->setValue(u"IRSZ", QStringLiteral("1234"));
+                VEM_EXEC(db, QStringLiteral("DROP TABLE Telep"));
+                QVERIFY_THROWS_EXCEPTION(DbError, saved.restore());
+                settlements->cancel();
+            }
+            QVERIFY(!saved.armed());
+            QVERIFY(same(moves->view(), movesBefore));
+            QVERIFY(same(products->view(), productView));
+            // Following the movements again, through the filter.
+            QVERIFY(moves->locate(u"MEGN", QStringLiteral("Őrlő")));
+            QCOMPARE(column(*products, u"MEGN"), QStringList{QStringLiteral("Őrlő")});
+        }
+
+        // Left armed, the guard puts the views back as it goes.
+        {
+            SavedTableViews saved({moves.get()});
+            moves->setIndexFieldNames(QStringLiteral("BEVET"));
+        }
+        QCOMPARE(moves->indexFieldNames(), movesBefore.indexFieldNames);
     }
 
     void failedReadKeepsTheRowsANestedReadTook()

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <optional>
 
 namespace vem::test {
 
@@ -122,6 +124,22 @@ inline QStringList printedHeader(QAbstractButton* print)
     if (!modal.verify(&why))
         header << why;
     return header;
+}
+
+//! Clicks `press` and returns the capture of the preview `report` it opens; none when no preview
+//! opened. `whilePreviewed` runs while the preview is up, its layout filled.
+inline std::optional<QList<vem::report::CapturedText>> previewedTexts(QAbstractButton* press, const QString& report,
+                                                                      const std::function<void()>& whilePreviewed = {})
+{
+    std::optional<QList<vem::report::CapturedText>> texts;
+    ModalScript modal;
+    modal.expect(report, [&](QDialog* d) {
+        texts = vem::report::captureTexts(qobject_cast<vem::report::PreviewWindow*>(d)->document());
+        if (whilePreviewed)
+            whilePreviewed();
+    });
+    press->click();
+    return texts;
 }
 
 //! The views of the shared tables a list borrows.

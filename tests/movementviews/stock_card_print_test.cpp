@@ -3,6 +3,7 @@
 // the preview, the message and an error, only the card's product printed when another has
 // rows in the range, two prints in a row, and the card against a golden capture and as a PDF.
 #include "data/module/data_module.h"
+#include "data/module/warehouse_lookup.h"
 #include "movementviews/stock_card.h"
 #include "movementviews/stock_card_print.h"
 #include "movementviews/stock_card_report.h"
@@ -56,15 +57,7 @@ void setRange(TForm89* f, const QString& first, const QString& last)
 //! Presses "Lista" and returns the preview's capture; none when no preview opened.
 std::optional<QList<CapturedText>> list(TForm89* f, std::function<void()> whilePreviewed = {})
 {
-    std::optional<QList<CapturedText>> texts;
-    ModalScript modal;
-    modal.expect(QStringLiteral("QuickReport88"), [&](QDialog* d) {
-        texts = captureTexts(qobject_cast<PreviewWindow*>(d)->document());
-        if (whilePreviewed)
-            whilePreviewed();
-    });
-    f->BitBtn2->click();
-    return texts;
+    return previewedTexts(f->BitBtn2, QStringLiteral("QuickReport88"), whilePreviewed);
 }
 
 } // namespace
@@ -208,7 +201,7 @@ private Q_SLOTS:
         QVERIFY(report);
         vem::movementviews::FillStockCardReport(*report, rows, QStringLiteral("Alsó raktár"), *data.tbl_T_Termek);
         report->layout().setText(u"QRLabel22", QStringLiteral("Időszak: 2026.01.01 - 2026.01.31"));
-        rows.setFilter(vem::movementviews::dateRangeFilter(QStringLiteral("2026.01.01"), QStringLiteral("2026.01.31")));
+        rows.setFilter(vem::data::dateRangeFilter(QStringLiteral("2026.01.01"), QStringLiteral("2026.01.31")));
         rows.setFiltered(true);
         VEM_COMPARE_GOLDEN(goldenCapture(report->layout()), QStringLiteral("movementviews/golden/stock_card.txt"));
 

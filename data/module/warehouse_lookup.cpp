@@ -1,5 +1,5 @@
-// The warehouse chosen by name.
-#include "movementviews/warehouse_lookup.h"
+// The warehouse chosen by name, and the period filter.
+#include "data/module/warehouse_lookup.h"
 
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
@@ -7,15 +7,15 @@
 
 #include <QComboBox>
 
-namespace vem::movementviews {
+namespace vem::data {
 
-std::optional<QChar> FindNamedWarehouse(vem::db::Table& warehouses, const QString& name)
+std::optional<QChar> FindNamedWarehouse(vem::db::Table& warehouses, const QString& name, const QString& errorCaption)
 {
     try {
         if (!warehouses.locate(u"RNEV", name))
             return std::nullopt;
     } catch (const vem::db::DbError&) {
-        vem::ui::ShowDatabaseErrorBox(QStringLiteral("Vemsor keresés:"));
+        vem::ui::ShowDatabaseErrorBox(errorCaption);
         return std::nullopt;
     }
     const QString code = warehouses.asString(u"VEMZKOD").trimmed();
@@ -36,4 +36,9 @@ void FillWarehouseNames(QComboBox* box, vem::db::Table& warehouses)
     box->addItems(names);
 }
 
-} // namespace vem::movementviews
+QString dateRangeFilter(const QString& first, const QString& last)
+{
+    return QStringLiteral("\"DAT\" >= '%1' And \"DAT\" <= '%2'").arg(first, last);
+}
+
+} // namespace vem::data
