@@ -129,6 +129,20 @@ void start(ExportDialog* d)
     start(d, none);
 }
 
+//! "Indul" into the folder "sub", chosen and then removed: the path and the system's error told.
+void startIntoGoneFolder(ExportDialog* d, const QTemporaryDir& dir, const char* name)
+{
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    const QString gone = dir.filePath(QStringLiteral("sub/") + QLatin1String(name));
+    choose(d, gone, 0);
+    QVERIFY(QDir(dir.filePath("sub")).removeRecursively());
+    QSaveFile probe(gone);
+    QVERIFY(!probe.open(QIODevice::WriteOnly));
+    MessageScript messages;
+    messages.expectPlain(gone + QStringLiteral(": ") + probe.errorString());
+    start(d, messages);
+}
+
 //! Warehouse E (two movements: 2,5 received as item 7 with "ű", a document number holding ";"
 //! and a two-line note with "ő"; an issue of a product with a leading blank), warehouse A with
 //! three rows whose orders all differ, and a warehouse whose code names no slot.
@@ -301,17 +315,7 @@ private Q_SLOTS:
         QCOMPARE(filesIn(dir.path()), QStringList{"lista.csv"});
 
         // The folder chosen is gone by the time of "Indul".
-        QVERIFY(QDir(dir.path()).mkdir("sub"));
-        const QString gone = dir.filePath("sub/lista.csv");
-        choose(d, gone, 0);
-        QVERIFY(QDir(dir.filePath("sub")).removeRecursively());
-        {
-            QSaveFile probe(gone);
-            QVERIFY(!probe.open(QIODevice::WriteOnly));
-            MessageScript messages;
-            messages.expectPlain(gone + QStringLiteral(": ") + probe.errorString());
-            start(d, messages);
-        }
+        startIntoGoneFolder(d, dir, "lista.csv");
         QVERIFY(!QFileInfo::exists(dir.filePath("sub")));
 
         // Another user's read-only file in a folder open to all.
@@ -572,18 +576,8 @@ private Q_SLOTS:
         QCOMPARE(rows->indexFieldNames(), QStringLiteral("DAT"));
 
         // The folder is gone by "Indul": the error told, no file, the order back all the same.
-        QVERIFY(QDir(dir.path()).mkdir("sub"));
-        const QString gone = dir.filePath("sub/mozgas.csv");
-        choose(d, gone, 0);
-        QVERIFY(QDir(dir.filePath("sub")).removeRecursively());
-        {
-            QSaveFile probe(gone);
-            QVERIFY(!probe.open(QIODevice::WriteOnly));
-            MessageScript messages;
-            messages.expectPlain(gone + QStringLiteral(": ") + probe.errorString());
-            start(d, messages);
-        }
-        QVERIFY(!QFileInfo::exists(gone));
+        startIntoGoneFolder(d, dir, "mozgas.csv");
+        QVERIFY(!QFileInfo::exists(dir.filePath("sub")));
         QCOMPARE(rows->indexFieldNames(), QStringLiteral("DAT"));
         QVERIFY(rows->filtered());
         d->close();
