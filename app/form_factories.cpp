@@ -24,6 +24,8 @@
 #include "overviews/manufacturer_overview.h"
 #include "overviews/supplier_overview.h"
 #include "reports/movement_listing.h"
+#include "reports/stock_card_listing.h"
+#include "reports/stock_card_listing_report.h"
 #include "overviews/warehouse_overview.h"
 #include "movementviews/stock_card.h"
 #include "movementviews/stock_card_print.h"
@@ -54,6 +56,7 @@
 #include "reversal/reversal_selector.h"
 #include "reversal/transfer_reversal.h"
 #include "reversal/transfer_reversal_document.h"
+#include "statistics/grouped_counts.h"
 
 #include <QHash>
 
@@ -135,6 +138,8 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TQuickReport88"), &make<vem::movementviews::TQuickReport88>},
         {QStringLiteral("TForm89"), &make<vem::movementviews::TForm89>},
         {QStringLiteral("TForm76"), &make<vem::reports::TForm76>},
+        {QStringLiteral("TQuickReport92"), &make<vem::reports::TQuickReport92>},
+        {QStringLiteral("TForm93"), &make<vem::reports::TForm93>},
         {QStringLiteral("TForm68"), &make<vem::movementviews::TForm68>},
         {QStringLiteral("TForm82"), &make<vem::movementviews::TForm82>},
         {QStringLiteral("TForm71"), &make<vem::movementviews::TForm71>},
@@ -168,6 +173,10 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TQuickReport69"), &make<vem::overviews::TQuickReport69>},
         {QStringLiteral("TQuickReport80"), &make<vem::overviews::TQuickReport80>},
         {QStringLiteral("TQuickReport81"), &make<vem::overviews::TQuickReport81>},
+        {QStringLiteral("TForm135"), &make<vem::statistics::TForm135>},
+        {QStringLiteral("TForm136"), &make<vem::statistics::TForm136>},
+        {QStringLiteral("TForm137"), &make<vem::statistics::TForm137>},
+        {QStringLiteral("TForm138"), &make<vem::statistics::TForm138>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

@@ -122,7 +122,13 @@
 # month; movement_listing_pdf one warehouse's whole period to the whole PDF from the preview,
 # beside the bare read and bare QPainter code drawing the same texts. The listings must print
 # exactly the period's rows, the item numbers in order.
-# A figure whose rows differ from what the database holds prints error="…" and the
+# stock_card_listing is "Lista" of the stock-card listing in each warehouse over the
+# whole seeded period until the document has read every row it prints (first_page_ms: the
+# slowest first page), beside bare SQL reading the products and the slot's rows by MEGN, TTSZ;
+# stock_card_listing_filtered the same under a product filter of ten products;
+# stock_card_listing_pdf one warehouse to the whole PDF, beside the read and bare QPainter
+# drawing the same texts. The cards of the first, middle and last pages are compared with the
+# database's rows. A figure whose rows differ from what the database holds prints error="…" and the
 # run ends with status 1; the other figures still run.
 # The export benchmark times, on the same seeded database as the listings, "Indul" of the product
 # export (export_products_csv, _txt: every product in name order) and of the movement export

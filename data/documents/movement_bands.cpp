@@ -40,9 +40,9 @@ void addMovementPageHeader(Layout& layout, const QString& title, double linePoin
     header.addLabel(QStringLiteral("QRLabel22"), {96.3, 10.6, 91.3, 4.5}, QString(), line);
 }
 
-Band& addMovementDetailBand(Layout& layout, const MovementDetailLastLine& lastLine)
+Band& addMovementDetailBand(Layout& layout, const MovementDetailLastLine& lastLine, BandKind kind, const QString& name)
 {
-    Band& detail = layout.addBand(BandKind::Detail, QStringLiteral("QRBand2"), 44.5);
+    Band& detail = layout.addBand(kind, name, 44.5);
     const TextStyle caption = TextStyle::of(8);
     const TextStyle value = TextStyle::of(8, FontFlag::Italic);
     const TextStyle strongValue = TextStyle::of(8, FontFlag::Bold | FontFlag::Italic);

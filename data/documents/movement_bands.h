@@ -19,9 +19,11 @@ struct MovementDetailLastLine {
     double valueTop = 0;   //!< mm
 };
 
-//! Detail band "QRBand2": the twenty columns of a movement row as caption and value,
-//! "QRDBText1" to "QRDBText20", in four lines; unbound.
-vem::report::Band& addMovementDetailBand(vem::report::Layout& layout, const MovementDetailLastLine& lastLine);
+//! The band `name` of `kind` (a detail band "QRBand2" unless told): the twenty columns of a
+//! movement row as caption and value, "QRDBText1" to "QRDBText20", in four lines; unbound.
+vem::report::Band& addMovementDetailBand(vem::report::Layout& layout, const MovementDetailLastLine& lastLine,
+                                         vem::report::BandKind kind = vem::report::BandKind::Detail,
+                                         const QString& name = QStringLiteral("QRBand2"));
 
 //! Page footer "QRBand3": the printing time, a fixed line, the page number and ". oldal", and
 //! `secondLine` under the first.

@@ -111,6 +111,14 @@ void PooledConnection::begin(const QString& step)
     m_inTransaction = true;
 }
 
+void PooledConnection::beginSnapshot(const QString& step)
+{
+    // Applies to the next transaction only: the connection goes back to the pool as it was.
+    exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"), {}, step);
+    exec(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"), {}, step);
+    m_inTransaction = true;
+}
+
 void PooledConnection::commit(const QString& step)
 {
     exec(QStringLiteral("COMMIT"), {}, step);

@@ -41,6 +41,9 @@ public:
     //! Runs one statement on this connection; throws DbError.
     QSqlQuery exec(const QString& sql, const QVariantList& binds = {}, const QString& step = {}) const;
     void begin(const QString& step = {});
+    //! A read-only transaction whose every statement sees the rows as they stood when it began
+    //! (the session otherwise reads what is committed at each statement).
+    void beginSnapshot(const QString& step = {});
     void commit(const QString& step = {});
     //! Rolls back; errors are ignored (a lost connection has rolled back by itself).
     void rollback() noexcept;

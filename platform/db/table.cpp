@@ -891,6 +891,102 @@ RowsInView Table::copyRowsInView() const
     return copy;
 }
 
+RowsInView Table::readLinkedRows(PooledConnection& on, const TableView& view, const QList<QStringList>& keys) const
+{
+    if (!isOpen())
+        throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
+    const QStringList detailNames = splitNames(view.detailFields);
+    const qsizetype width = std::min(detailNames.size(), splitNames(view.masterFields).size());
+    if (width == 0)
+        throw UsageError(QStringLiteral("%1: no master link to read the rows of").arg(m_tableName));
+    std::vector<int> columns;
+    for (qsizetype i = 0; i < width; ++i)
+        columns.push_back(requireColumn(detailNames[i]));
+
+    RowsInView out;
+    out.store.reset(m_columns);
+    // The keys as the link compares them (texts exactly), and their values as bound.
+    QSet<QString> wanted;
+    QStringList tuples;
+    QVariantList binds;
+    for (const QStringList& key : keys) {
+        if (key.size() < width)
+            continue;
+        QStringList marks;
+        QVariantList values;
+        bool linkable = true;
+        for (qsizetype i = 0; i < width && linkable; ++i) {
+            const Column& column = m_columns[columns[size_t(i)]];
+            const QString& text = key[i];
+            if (text.isEmpty() && !column.isText()) {
+                linkable = false; // NULL links to no row
+            } else if (column.isText()) {
+                // In the column's own collation, so that its index serves the read; the exact
+                // comparison follows in memory.
+                const QString collation = m_connection.columnCollation(m_tableName, column.name);
+                const QString charset = collation.section(u'_', 0, 0);
+                marks << (collation.isEmpty() ? QStringLiteral("?") : QStringLiteral("CONVERT(? USING %1) COLLATE %2").arg(charset, collation));
+                values << text;
+            } else if (column.type == ColumnType::Boolean) {
+                marks << QStringLiteral("?");
+                values << qlonglong(text == QLatin1String("True") ? 1 : 0);
+            } else {
+                const std::optional<double> number = vem::text::parseDecimal(text);
+                linkable = number.has_value();
+                marks << QStringLiteral("?");
+                if (column.type == ColumnType::Int)
+                    values << qlonglong(std::llround(number.value_or(0)));
+                else // a FLOAT column holds the float itself
+                    values << double(float(number.value_or(0)));
+            }
+        }
+        QString joined = key.mid(0, width).join(QChar(0x1f));
+        if (!linkable || wanted.contains(joined))
+            continue;
+        wanted.insert(joined);
+        tuples << (width == 1 ? marks.front() : u'(' + marks.join(u',') + u')');
+        binds << values;
+    }
+    if (tuples.isEmpty())
+        return out;
+
+    QStringList names;
+    for (const int c : columns)
+        names << quoted(m_columns[c].name);
+    QStringList parts;
+    std::optional<Filter> filter;
+    if (view.filtered && !view.filter.trimmed().isEmpty()) {
+        filter = Filter::parse(view.filter, m_columns);
+        const FilterSql f = filter->toSql();
+        if (!f.where.isEmpty()) {
+            parts << u'(' + f.where + u')';
+            binds = f.binds + binds;
+        }
+    }
+    parts << QStringLiteral("%1 IN (%2)").arg(width == 1 ? names.front() : u'(' + names.join(u',') + u')', tuples.join(u','));
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(m_bulkSelectList, quoted(m_tableName), parts.join(QStringLiteral(" AND ")));
+    if (const std::vector<int> index = columnsOf(view.indexFieldNames); !index.empty()) {
+        QStringList order;
+        for (const int c : index)
+            order << quoted(m_columns[c].name);
+        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    }
+    QSqlQuery q = on.exec(sql, binds, QStringLiteral("open"));
+    if (q.size() > 0)
+        out.store.reserve(q.size());
+    while (q.next()) {
+        const int row = out.store.appendRow();
+        storeFromQuery(out.store, row, q);
+        // What the link and the filter let through in memory is the view (rowInView).
+        QStringList key;
+        for (const int c : columns)
+            key << textOf(m_columns[c], out.store.value(row, c));
+        if (wanted.contains(key.join(QChar(0x1f))) && (!filter || filter->isEmpty() || filter->matches(StoredRow(out.store, row))))
+            out.rows.push_back(row);
+    }
+    return out;
+}
+
 QString Table::textOf(const Column& column, const QVariant& value)
 {
     return vem::db::textOf(column, value);

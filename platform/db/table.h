@@ -131,6 +131,13 @@ public:
     //! copied apart in one memory copy: nothing done to the table afterwards reaches the copy.
     //! Reads the rows first if they are not read.
     RowsInView copyRowsInView() const;
+    //! The rows that `view`'s master link would show, through its filter and in its order, for
+    //! each master key of `keys` (the texts, as asString gives them, of the master fields), read
+    //! in one statement on `on` and not kept in the table: what a report printing the details of
+    //! many masters reads, without lifting the link or holding every row, and with the view it
+    //! took when it was made, whatever the table shows since. Keys compare exactly, as the link
+    //! does. Throws UsageError when the view has no link, FilterError for its filter text.
+    RowsInView readLinkedRows(PooledConnection& on, const TableView& view, const QList<QStringList>& keys) const;
     //! A value of `column` as asString gives it: numbers in the general number text, flags
     //! "True"/"False", NULL as "".
     static QString textOf(const Column& column, const QVariant& value);

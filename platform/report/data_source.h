@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vem::report {
 
@@ -45,12 +46,26 @@ public:
     //! Takes now whatever the source still reads from elsewhere as pages need it, so that
     //! later changes there cannot reach it (a table's snapshot has it all from the start).
     virtual void freeze() {}
+
+    // A sub-detail's source may read each master's rows only when they are first asked for
+    // (a linked table's rows, read from the server for the masters the document prints). Its
+    // reader then asks for them by master (readMasters, rowsOf) instead of walking every row.
+    virtual bool readsByMaster() const { return false; }
+    //! Reads the rows of each key of `keys` (the master's link fields as printed texts) not read
+    //! yet, all in one go, and keeps them: positions once given stay.
+    virtual void readMasters(const QList<QStringList>& /*keys*/) {}
+    //! The positions of the rows of `key`, in the source's order; null while they are not read.
+    virtual const std::vector<qsizetype>* rowsOf(const QStringList& /*key*/) const { return nullptr; }
+    //! Every master row has had its rows asked for: what the source held open for the reads
+    //! can go.
+    virtual void mastersDone() {}
 };
 
 //! Which rows of a table that is the detail of another a band reads.
 enum class LinkedRows {
     InView,      //!< the rows the link lets through now (a detail band: one master's rows)
-    EveryMaster, //!< every master's rows, the link told through masterLink() (a sub-detail band)
+    EveryMaster, //!< the rows of whichever masters the document prints, the link told through
+                 //!< masterLink() (a sub-detail band)
 };
 
 //! How a band gets its rows: opened when a document is prepared, so every document has a

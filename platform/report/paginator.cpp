@@ -66,6 +66,7 @@ Paginator::Paginator(const Layout& layout, DataSource* master, std::vector<DataS
     m_subSources.resize(m_subDetails.size(), nullptr);
     m_subIndex.resize(m_subDetails.size());
     m_subAll.resize(m_subDetails.size());
+    m_subBatch.resize(m_subDetails.size(), 0);
 }
 
 bool Paginator::rowExists(qsizetype row)
@@ -123,6 +124,8 @@ const std::vector<qsizetype>& Paginator::subRows(int sub, qsizetype row)
         }
         return *all;
     }
+    if (source->readsByMaster())
+        return subRowsByMaster(sub, *link, row);
     auto& index = m_subIndex[size_t(sub)];
     if (!index) {
         index.emplace();
@@ -138,6 +141,34 @@ const std::vector<qsizetype>& Paginator::subRows(int sub, qsizetype row)
         key << masterValue(row, f);
     const auto it = index->constFind(key.join(keySeparator));
     return it == index->cend() ? none : *it;
+}
+
+QStringList Paginator::masterKey(const MasterLink& link, qsizetype row)
+{
+    QStringList key;
+    for (const QString& f : link.masterFields)
+        key << masterValue(row, f);
+    return key;
+}
+
+const std::vector<qsizetype>& Paginator::subRowsByMaster(int sub, const MasterLink& link, qsizetype row)
+{
+    static const std::vector<qsizetype> none;
+    DataSource* source = m_subSources[size_t(sub)];
+    const QStringList key = masterKey(link, row);
+    if (const std::vector<qsizetype>* rows = source->rowsOf(key))
+        return *rows;
+    // The masters ahead are read with this one: few statements, yet the first page waits only
+    // for a few masters' rows. Pages are laid out in order, so the rows of each master are
+    // asked for in turn.
+    int& batch = m_subBatch[size_t(sub)];
+    batch = batch == 0 ? 4 : std::min(batch * 2, 256);
+    QList<QStringList> keys{key};
+    for (qsizetype r = row + 1; keys.size() < batch && rowExists(r); ++r)
+        keys << masterKey(link, r);
+    source->readMasters(keys);
+    const std::vector<qsizetype>* rows = source->rowsOf(key);
+    return rows ? *rows : none;
 }
 
 const std::vector<Paginator::Instance>& Paginator::sequence(PageStart::Stage stage, qsizetype row)
@@ -188,6 +219,10 @@ const Paginator::Instance* Paginator::peek(PageStart& at)
             if (!rowExists(at.row)) {
                 // Finding the end also fixes the row count the end's sequence needs.
                 rowExists(std::numeric_limits<qsizetype>::max() / 2);
+                // Every row's sub-details have been asked for on the way here.
+                for (DataSource* source : m_subSources)
+                    if (source)
+                        source->mastersDone();
                 at = PageStart{PageStart::Stage::End, 0, 0, at.pageNumber};
                 continue;
             }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/report/band_printer.h"
+#include "platform/report/data_source.h"
 #include "platform/report/layout.h"
 #include "platform/report/page.h"
 
@@ -54,6 +55,9 @@ private:
     int breakLevel(qsizetype row);
     QString masterValue(qsizetype row, const QString& field);
     const std::vector<qsizetype>& subRows(int sub, qsizetype row);
+    //! subRows of a source that reads its rows by master, reading them with the masters ahead.
+    const std::vector<qsizetype>& subRowsByMaster(int sub, const MasterLink& link, qsizetype row);
+    QStringList masterKey(const MasterLink& link, qsizetype row);
     const std::vector<Instance>& sequence(PageStart::Stage stage, qsizetype row);
     //! The band at `at`, moving past rows that print nothing; null at the end of the report.
     const Instance* peek(PageStart& at);
@@ -83,6 +87,8 @@ private:
     // Sub-detail rows by link key, built when first needed; all rows when unlinked.
     std::vector<std::optional<QHash<QString, std::vector<qsizetype>>>> m_subIndex;
     std::vector<std::optional<std::vector<qsizetype>>> m_subAll;
+    //! Masters read at once by each sub-detail that reads by master; grows with each read.
+    std::vector<int> m_subBatch;
     qsizetype m_knownRows = 0; //!< rows known to exist
     qsizetype m_rowCount = -1; //!< -1 until the end of the master is found
 };

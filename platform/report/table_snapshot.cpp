@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/table.h"
 #include "platform/report/layout.h"
+#include "platform/report/linked_rows.h"
 #include "platform/report/memory_rows.h"
 
 #include <QSet>
@@ -16,14 +17,6 @@ namespace vem::report {
 using vem::db::ColumnType;
 
 namespace {
-
-QStringList splitNames(const QString& names)
-{
-    QStringList out;
-    for (const QString& n : names.split(u';', Qt::SkipEmptyParts))
-        out << n.trimmed();
-    return out;
-}
 
 //! The table's columns (indexes) a document reads: `fields` that the table has, or every
 //! column when none is named; each once.
@@ -54,7 +47,7 @@ vem::db::Table& tableStillThere(const QPointer<vem::db::Table>& table)
 
 } // namespace
 
-TableSnapshot::TableSnapshot(vem::db::Table& table, const QStringList& fields, LinkedRows rows) : m_table(&table)
+TableSnapshot::TableSnapshot(vem::db::Table& table, const QStringList& fields) : m_table(&table)
 {
     const QList<vem::db::Column>& columns = table.columns();
     auto addColumn = [&](int c) {
@@ -73,27 +66,7 @@ TableSnapshot::TableSnapshot(vem::db::Table& table, const QStringList& fields, L
         }
     }
 
-    const vem::db::TableView view = table.view();
-    const bool linked = view.masterSource && !view.masterFields.isEmpty() && !view.detailFields.isEmpty();
-    if (linked && rows == LinkedRows::EveryMaster && table.state() == vem::db::TableState::Browse) {
-        // Every master's rows, copied while the link is lifted, then the link put back.
-        m_link = MasterLink{splitNames(view.masterFields), splitNames(view.detailFields)};
-        table.setMasterSource(nullptr);
-        try {
-            m_rows = std::make_unique<vem::db::RowsInView>(table.copyRowsInView());
-        } catch (...) {
-            // The link is in force again whatever the read met; the first error is the one told.
-            try {
-                table.setView(view);
-            } catch (...) {
-            }
-            throw;
-        }
-        table.setView(view);
-        m_tableChanged = true;
-    } else {
-        m_rows = std::make_unique<vem::db::RowsInView>(table.copyRowsInView());
-    }
+    m_rows = std::make_unique<vem::db::RowsInView>(table.copyRowsInView());
     auto changed = [this] { m_tableChanged = true; };
     m_watch[0] = QObject::connect(&table, &vem::db::Table::afterRefresh, changed);
     m_watch[1] = QObject::connect(&table, &vem::db::Table::viewChanged, changed);
@@ -281,7 +254,12 @@ QByteArray TableSnapshot::blob(QStringView field) const
 DataBinding snapshotOf(vem::db::Table& table)
 {
     return DataBinding([guarded = QPointer<vem::db::Table>(&table)](const QStringList& fields, LinkedRows rows) -> std::unique_ptr<DataSource> {
-        return std::make_unique<TableSnapshot>(tableStillThere(guarded), fields, rows);
+        vem::db::Table& bound = tableStillThere(guarded);
+        const vem::db::TableView view = bound.view();
+        const bool linked = view.masterSource && !view.masterFields.isEmpty() && !view.detailFields.isEmpty();
+        if (linked && rows == LinkedRows::EveryMaster)
+            return std::make_unique<LinkedTableRows>(bound, fields);
+        return std::make_unique<TableSnapshot>(bound, fields);
     });
 }
 

@@ -27,13 +27,12 @@ public:
     //! milliseconds and nothing done to the table afterwards (refreshes that bring other
     //! users' changes, posts, filters, moves) reaches it. Rows not read yet are read first.
     //! Only the columns `fields` are given (every column when empty), and the key columns.
-    //! Asked for EveryMaster, a detail's link is lifted while every master's rows are read and
-    //! copied, then put back, and the link is reported through masterLink(). Pictures (LONGBLOB)
+    //! Pictures (LONGBLOB)
     //! are not copied: blob() reads the row's picture from the table when asked, finding the
     //! row again by its key columns if the table has changed, and gives nothing while the
     //! table is being edited. Which rows have no picture is asked of the server for a block of
     //! rows at a time, so a NULL picture costs no statement of its own.
-    TableSnapshot(vem::db::Table& table, const QStringList& fields, LinkedRows rows = LinkedRows::InView);
+    TableSnapshot(vem::db::Table& table, const QStringList& fields);
     ~TableSnapshot() override;
 
     void first() override { m_pos = 0; }
@@ -44,7 +43,6 @@ public:
     bool hasField(QStringView field) const override;
     qsizetype position() const override { return m_pos; }
     void seek(qsizetype position) override;
-    std::optional<MasterLink> masterLink() const override { return m_link; }
 
     qsizetype rowCount() const;
 
@@ -66,15 +64,15 @@ private:
     std::unique_ptr<vem::db::RowsInView> m_rows;
     std::vector<Column> m_columns;
     std::vector<int> m_keyColumns; //!< indexes into m_columns
-    std::optional<MasterLink> m_link;
     qsizetype m_pos = 0;
     //! Per picture column (index into m_columns), per row: 0 not asked yet, 1 NULL, 2 may hold one.
     mutable std::map<int, std::vector<quint8>> m_pictureState;
 };
 
-//! Binds a band to a snapshot of `table`, taken when a document is prepared: a detail band's
-//! holds the rows in view, a sub-detail band's every master's rows. Preparing a document after
-//! the table object is gone throws LayoutError.
+//! Binds a band to the rows of `table`, taken when a document is prepared: a detail band's are a
+//! snapshot of the rows in view; a sub-detail band's over a table linked to a master are the
+//! rows of the masters the document prints, read as pages need them (LinkedTableRows).
+//! Preparing a document after the table object is gone throws LayoutError.
 DataBinding snapshotOf(vem::db::Table& table);
 
 //! Binds a band to a one-row copy of the table's current row, taken when a document is prepared:

@@ -3,6 +3,7 @@
 // overwrite question, refused files leaving the old one, the progress, and the reset.
 #include "export/exports.h"
 #include "export/movement_export.h"
+#include "tests/export/file_bytes.h"
 #include "tests/masterdata/masterdata_fixture.h"
 #include "tests/support/unprivileged_files.h"
 
@@ -29,23 +30,6 @@ namespace {
 const QString overwriteCaption = QStringLiteral("Felülírás:");
 const QString overwriteText = QStringLiteral("A megadott állománynév már létezik !  Felülírható?");
 const QString goldenDir = QStringLiteral(VEM_EXPORT_GOLDEN);
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QStringList filesIn(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
-}
 
 //! Two manufacturers (a name alone; a name with ";", a leading blank, "ő" and a three-line
 //! note), two suppliers, a warehouse holding 2,5 with a three-line description, and a product

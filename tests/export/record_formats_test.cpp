@@ -4,6 +4,7 @@
 #include "export/export_file.h"
 #include "export/memo_lines.h"
 #include "export/record_formats.h"
+#include "tests/export/file_bytes.h"
 #include "tests/support/unprivileged_files.h"
 
 #include <QDir>
@@ -13,20 +14,8 @@
 
 using namespace vem::exports;
 
-namespace {
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-} // namespace
+using vem::test::bytesOf;
+using vem::test::filesIn;
 
 class RecordFormatsTest : public QObject {
     Q_OBJECT
@@ -147,7 +136,7 @@ private Q_SLOTS:
         file.writeLine(u"");
         file.commit();
         QCOMPARE(bytesOf(path), QByteArray("\xF5 \xFB \xD5 \xDB \xE1\r\n\x80 ?\r\n\r\n"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lista.txt"});
+        QCOMPARE(filesIn(dir.path()), QStringList{"lista.txt"});
     }
 
     // The earlier file stays until the commit, and whatever fails leaves it and nothing else.
@@ -155,14 +144,14 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("lista.csv");
-        writeBytes(path, "old\r\n");
+        QVERIFY(vem::test::writeBytes(path, "old\r\n"));
         {
             ExportFile file(path);
             file.writeLine(u"new");
             QCOMPARE(bytesOf(path), QByteArray("old\r\n"));
         } // never committed: given up
         QCOMPARE(bytesOf(path), QByteArray("old\r\n"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lista.csv"});
+        QCOMPARE(filesIn(dir.path()), QStringList{"lista.csv"});
 
         // Another user's read-only file in a folder open to all.
         QVERIFY(QFile::setPermissions(dir.path(), QFile::Permissions(0x7777)));
@@ -175,7 +164,7 @@ private Q_SLOTS:
             QVERIFY2(QString::fromStdString(e.what()).startsWith(path + ": "), e.what());
         }
         QCOMPARE(bytesOf(path), QByteArray("old\r\n"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lista.csv"});
+        QCOMPARE(filesIn(dir.path()), QStringList{"lista.csv"});
 
         const QString missing = dir.filePath("nincs/lista.csv");
         try {

@@ -1,7 +1,8 @@
 // Bands over table objects on the test server: the rows in view, in the table's order, through
 // its filter, as the data layer's texts; a snapshot that later changes of the table do not
-// reach, whole from the start; sub-details through a table's master link; pictures; a one-record
-// print over the row shown.
+// reach, whole from the start; sub-details through a table's master link, read for the masters
+// printed as they stood when the document was made; pictures; a one-record print over the row
+// shown.
 #include "platform/db/connection.h"
 #include "platform/db/data_source.h"
 #include "platform/db/table.h"
@@ -195,10 +196,15 @@ private Q_SLOTS:
 
     void subDetailsThroughTheTablesMasterLink()
     {
+        // Each product's page holds the rows whose name is exactly its own (not those differing
+        // in case or accent), through the movement table's filter; a product without rows prints
+        // one empty block. The table's link is never lifted and its rows stay as they were.
         VEM_TEST_DATABASE(db);
         VEM_EXEC(db, QStringLiteral("CREATE TABLE Termek (MEGN CHAR(30) NULL, AKTK FLOAT NULL, INDEX MEGN (MEGN)) ENGINE = InnoDB"),
-                 QStringLiteral("INSERT INTO Termek VALUES ('Csavar', 12), ('Dübel', 0), ('Fúró', 3)"), vem::test::movementTableSql(),
-                 QStringLiteral("INSERT INTO Mozg (TTSZ, MEGN) VALUES (1,'Csavar'),(2,'Csavar'),(1,'Fúró'),(3,'Csavar'),(9,'Más')"));
+                 QStringLiteral("INSERT INTO Termek VALUES ('Csavar', 12), ('csavar', 1), ('Dübel', 0), ('Fúró', 3), ('Fúro', 4)"),
+                 vem::test::movementTableSql(),
+                 QStringLiteral("INSERT INTO Mozg (TTSZ, MEGN) VALUES (1,'Csavar'),(2,'Csavar'),(3,'Csavar'),(7,'csavar'),(1,'Fúró'),"
+                                "(4,'Fúro'),(5,'Fúro'),(9,'Más')"));
         Workstation ws(*db);
         auto products = ws.table(QStringLiteral("Termek"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
         auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
@@ -206,8 +212,11 @@ private Q_SLOTS:
         moves->setMasterSource(&productSource);
         moves->setMasterFields(QStringLiteral("MEGN"));
         moves->setDetailFields(QStringLiteral("MEGN"));
-        products->moveTo(3);
-        QCOMPARE(moves->recordCount(), 1);
+        moves->setFilter(QStringLiteral("TTSZ <> 3"));
+        moves->setFiltered(true);
+        QVERIFY(products->locate(u"MEGN", QStringLiteral("Fúro")));
+        QCOMPARE(moves->recordCount(), 2);
+        QSignalSpy changes(moves.get(), &vem::db::Table::viewChanged);
 
         Layout layout(QStringLiteral("QuickRep92"));
         Band& detail = layout.addBand(BandKind::Detail, QStringLiteral("QRBand2"), 20);
@@ -216,17 +225,110 @@ private Q_SLOTS:
         Band& sub = layout.addBand(BandKind::SubDetail, QStringLiteral("QRSubDetail1"), 8);
         sub.setData(snapshotOf(*moves)).setPrintIfEmpty(true);
         sub.addField(QStringLiteral("QRDBText40"), {0, 0, 20, 0}, QStringLiteral("TTSZ"));
-        Document document(layout);
-        QCOMPARE(document.pageCount(), 3);
-        QCOMPARE(textsOf(captureTexts(*document.page(0)), u"QRDBText40"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
-        QCOMPARE(textsOf(captureTexts(*document.page(1)), u"QRDBText40"), QStringList{QString()});
-        QCOMPARE(textsOf(captureTexts(*document.page(2)), u"QRDBText40"), QStringList{QStringLiteral("1")});
-        // The link is back in force, following the master as before.
-        QCOMPARE(moves->masterSource(), &productSource);
-        QCOMPARE(moves->recordCount(), 1);
-        QCOMPARE(moves->asString(u"MEGN"), QStringLiteral("Fúró"));
+        sub.addField(QStringLiteral("QRDBText41"), {20, 0, 40, 0}, QStringLiteral("MEGN"));
+        // Each page as "product: item numbers"; Csavar and csavar stand in either order.
+        auto cards = [](Document& document) {
+            QStringList out;
+            for (int p = 0; p < document.pageCount(); ++p) {
+                const QList<CapturedText> texts = captureTexts(*document.page(p));
+                const QString name = textsOf(texts, u"QRDBText1").join(u',');
+                for (const QString& megn : textsOf(texts, u"QRDBText41"))
+                    if (!megn.isEmpty() && megn != name)
+                        return QStringList{QStringLiteral("page %1 of %2 shows %3").arg(p).arg(name, megn)};
+                out << name + QStringLiteral(": ") + textsOf(texts, u"QRDBText40").join(u',');
+            }
+            out.sort();
+            return out;
+        };
+        {
+            Document document(layout);
+            QCOMPARE(cards(document), (QStringList{QStringLiteral("Csavar: 1,2"), QStringLiteral("Dübel: "), QStringLiteral("Fúro: 4,5"),
+                                                   QStringLiteral("Fúró: 1"), QStringLiteral("csavar: 7")}));
+        }
+        QCOMPARE(changes.count(), 0);
+        // Under a product filter only the products in view get a page.
+        products->setFilter(QStringLiteral("AKTK > 2"));
+        products->setFiltered(true);
         products->first();
-        QCOMPARE(moves->recordCount(), 3);
+        changes.clear();
+        {
+            Document document(layout);
+            QCOMPARE(cards(document), (QStringList{QStringLiteral("Csavar: 1,2"), QStringLiteral("Fúro: 4,5"), QStringLiteral("Fúró: 1")}));
+        }
+        // The link was never lifted: the movement table follows its master as before.
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(moves->masterSource(), &productSource);
+        QVERIFY(products->locate(u"MEGN", QStringLiteral("Csavar")));
+        QCOMPARE(moves->asString(u"MEGN"), QStringLiteral("Csavar"));
+        QCOMPARE(moves->recordCount(), 2);
+    }
+
+    void linkedRowsAsTheyStoodWhenTheDocumentWasMade()
+    {
+        // A sub-detail over a linked table shows the rows as they stood when the document was
+        // made, however late its pages are produced, and a page produced again prints what it
+        // printed; a new document sees the changes. The read-only transaction that holds them
+        // ends once every product's rows are read.
+        VEM_TEST_DATABASE(db);
+        QString products = QStringLiteral("INSERT INTO Termek VALUES ");
+        QString rows = QStringLiteral("INSERT INTO Mozg (TTSZ, MEGN) VALUES ");
+        for (int i = 1; i <= 40; ++i) {
+            products += QStringLiteral("%1('Termék %2', %2)").arg(i > 1 ? QStringLiteral(",") : QString()).arg(i, 2, 10, QChar(u'0'));
+            rows += QStringLiteral("%1(%2,'Termék %3'),(%4,'Termék %3')").arg(i > 1 ? QStringLiteral(",") : QString()).arg(2 * i - 1).arg(i, 2, 10, QChar(u'0')).arg(2 * i);
+        }
+        VEM_EXEC(db, QStringLiteral("CREATE TABLE Termek (MEGN CHAR(30) NULL, AKTK FLOAT NULL, INDEX MEGN (MEGN)) ENGINE = InnoDB"), products,
+                 vem::test::movementTableSql(), rows);
+        Workstation ws(*db);
+        auto productTable = ws.table(QStringLiteral("Termek"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        vem::db::DataSource productSource(productTable.get());
+        moves->setMasterSource(&productSource);
+        moves->setMasterFields(QStringLiteral("MEGN"));
+        moves->setDetailFields(QStringLiteral("MEGN"));
+        productTable->first();
+
+        Layout layout(QStringLiteral("QuickRep92"));
+        Band& detail = layout.addBand(BandKind::Detail, QStringLiteral("QRBand2"), 20);
+        detail.setData(snapshotOf(*productTable)).setStartNewPage(true);
+        detail.addField(QStringLiteral("QRDBText1"), {0, 0, 50, 0}, QStringLiteral("MEGN"));
+        Band& sub = layout.addBand(BandKind::SubDetail, QStringLiteral("QRSubDetail1"), 8);
+        sub.setData(snapshotOf(*moves)).setPrintIfEmpty(true);
+        sub.addField(QStringLiteral("QRDBText40"), {0, 0, 20, 0}, QStringLiteral("TTSZ"));
+        // Whether a change of the table's definition waits for a transaction that read it.
+        auto definitionHeld = [&] {
+            QSqlQuery q(db->connection());
+            q.exec(QStringLiteral("SET SESSION lock_wait_timeout = 1"));
+            return !q.exec(QStringLiteral("ALTER TABLE Mozg COMMENT = 'x'"));
+        };
+
+        DocumentOptions options;
+        options.cachedPages = 1;
+        options.deferFreeze = true;
+        Document document(layout, options);
+        document.freeze();
+        const QString first = formatCapture(captureTexts(*document.page(0)));
+        QVERIFY(first.contains(QStringLiteral("Termék 01")));
+        QVERIFY(definitionHeld());
+        // Changes committed after the document was made: a row inserted for a product already
+        // printed and for one not read yet, a row deleted, a row renamed away.
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Mozg (TTSZ, MEGN) VALUES (100,'Termék 01'),(101,'Termék 39')"),
+                 QStringLiteral("DELETE FROM Mozg WHERE TTSZ = 78"), QStringLiteral("UPDATE Mozg SET MEGN = 'Más' WHERE TTSZ = 2"));
+        // The table's link and filter changed meanwhile (a dialog closed): the document reads by
+        // the view it was made with.
+        const vem::db::TableView linkedView = moves->view();
+        moves->setView(vem::db::TableView{QStringLiteral("TTSZ"), QStringLiteral("TTSZ > 1000"), true, nullptr, {}, {}});
+        QCOMPARE(document.pageCount(), 40);
+        QCOMPARE(textsOf(captureTexts(*document.page(38)), u"QRDBText40"), (QStringList{QStringLiteral("77"), QStringLiteral("78")}));
+        QCOMPARE(textsOf(captureTexts(*document.page(39)), u"QRDBText40"), (QStringList{QStringLiteral("79"), QStringLiteral("80")}));
+        QCOMPARE(formatCapture(captureTexts(*document.page(0))), first);
+        QCOMPARE(textsOf(captureTexts(*document.page(0)), u"QRDBText40"), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        QVERIFY(!definitionHeld());
+
+        moves->setMasterSource(&productSource);
+        moves->setView(linkedView);
+        Document now(layout);
+        QCOMPARE(textsOf(captureTexts(*now.page(0)), u"QRDBText40"), (QStringList{QStringLiteral("1"), QStringLiteral("100")}));
+        QCOMPARE(textsOf(captureTexts(*now.page(38)), u"QRDBText40"), (QStringList{QStringLiteral("77"), QStringLiteral("101")}));
     }
 
     void detailBandOverALinkedTableHoldsTheRowsInView()
@@ -265,33 +367,6 @@ private Q_SLOTS:
         QCOMPARE(column(document, u"QRDBText1"), (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
         QCOMPARE(column(document, u"QRDBText2"), (QStringList{QStringLiteral("Csavar"), QStringLiteral("Csavar")}));
         QCOMPARE(moves->masterSource(), &productSource);
-    }
-
-    void detailSnapshotThatCannotReadPutsTheLinkBack()
-    {
-        // A sub-detail's snapshot of a detail lifts its link to read every master's rows; the read
-        // fails (the connection dropped): the link is in force again afterwards.
-        VEM_TEST_DATABASE(db);
-        VEM_EXEC(db, QStringLiteral("CREATE TABLE Termek (MEGN CHAR(30) NULL, AKTK FLOAT NULL, INDEX MEGN (MEGN)) ENGINE = InnoDB"),
-                 QStringLiteral("INSERT INTO Termek VALUES ('Csavar', 12), ('Dübel', 0), ('Fúró', 3)"), vem::test::movementTableSql(),
-                 QStringLiteral("INSERT INTO Mozg (TTSZ, MEGN) VALUES (1,'Csavar'),(2,'Csavar'),(1,'Fúró'),(3,'Csavar'),(9,'Más')"));
-        Workstation ws(*db);
-        auto products = ws.table(QStringLiteral("Termek"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
-        auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
-        vem::db::DataSource productSource(products.get());
-        moves->setMasterSource(&productSource);
-        moves->setMasterFields(QStringLiteral("MEGN"));
-        moves->setDetailFields(QStringLiteral("MEGN"));
-        products->moveTo(3);
-        QCOMPARE(moves->recordCount(), 1);
-
-        QSqlQuery id = ws.connection.exec(QStringLiteral("SELECT CONNECTION_ID()"));
-        QVERIFY(id.next());
-        VEM_EXEC(db, QStringLiteral("KILL CONNECTION %1").arg(id.value(0).toLongLong()));
-        QVERIFY_THROWS_EXCEPTION(vem::db::DbError, TableSnapshot(*moves, {QStringLiteral("TTSZ")}, LinkedRows::EveryMaster));
-        QCOMPARE(moves->masterSource(), &productSource);
-        products->first();
-        QCOMPARE(moves->recordCount(), 3);
     }
 
     void picturesFromTheTable()
