@@ -5,6 +5,7 @@
 #include "data/documents/movement_list_report.h"
 #include "diary/current_tasks_dialog.h"
 #include "export/exports.h"
+#include "export/movement_export.h"
 #include "masterdata/code_tables.h"
 #include "masterdata/master_data_selector.h"
 #include "masterdata/partner_tables.h"
@@ -113,6 +114,7 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm44"), &make<vem::exports::TForm44>},
         {QStringLiteral("TForm45"), &make<vem::exports::TForm45>},
         {QStringLiteral("TForm46"), &make<vem::exports::TForm46>},
+        {QStringLiteral("TForm47"), &make<vem::exports::TForm47>},
         {QStringLiteral("TForm48"), &make<vem::movements::TForm48>},
         {QStringLiteral("TForm49"), &make<vem::movements::TForm49>},
         {QStringLiteral("TForm50"), &make<vem::overviews::TForm50>},

@@ -12,6 +12,7 @@
 #     [--only a,b]
 #   bench/run.sh overviews [seed options] [--runs N] [--print-runs N] [--only a,b]
 #   bench/run.sh listings [seed options] [--runs N] [--print-runs N] [--only a,b]
+#   bench/run.sh export [seed options] [--runs N] [--only a,b]
 #   bench/run.sh effects
 #
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
@@ -129,6 +130,13 @@
 # drawing the same texts. The cards of the first, middle and last pages are compared with the
 # database's rows. A figure whose rows differ from what the database holds prints error="…" and the
 # run ends with status 1; the other figures still run.
+# The export benchmark times, on the same seeded database as the listings, "Indul" of the product
+# export (export_products_csv, _txt: every product in name order) and of the movement export
+# (export_movements_csv, _txt: warehouse E in "Bizonylat szám" order) until the file is
+# committed, beside bare SQL selecting the same columns in the same ORDER BY, making the same
+# texts and writing them through a buffered file. The products' files must be the same byte for
+# byte, the movements' hold the same lines (rows of one document number come in either order);
+# otherwise the figure prints error="…" and the run ends with status 1.
 #
 # The effects benchmark starts no database: it times the picture effects on a 2000 x 1500 noisy
 # gradient beside a plain loop over the same bytes.
@@ -152,12 +160,12 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   shift
 fi
 case "$bench" in
-  table|report|booking|startup|warehouse_delete|barcode|reversal|movementviews|overviews|listings) ;;
+  table|report|booking|startup|warehouse_delete|barcode|reversal|movementviews|overviews|listings|export) ;;
   effects)
     [ "${VEMSOR_SKIP_SETUP:-0}" = 1 ] || bash "$top/scripts/setup.sh"
     vem_build "$top"
     QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} exec "${VEMSOR_BUILD_DIR:-$top/build}/bench/vemsor_effects_bench" ;;
-  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, reversal, movementviews, overviews, listings, effects)" >&2; usage ;;
+  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, reversal, movementviews, overviews, listings, export, effects)" >&2; usage ;;
 esac
 
 seed_args=()
@@ -200,7 +208,7 @@ elif [ "$bench" = movementviews ] || [ "$bench" = overviews ]; then
     esac
   done
   "$build/bench/vemsor_seed" --database vemsor_bench_small "${small_args[@]}"
-elif [ "$bench" = listings ]; then
+elif [ "$bench" = listings ] || [ "$bench" = export ]; then
   . "$top/bench/common/listing_seed.sh"
   listing_seed "$build" ${seed_args[@]+"${seed_args[@]}"}
 elif [ "$bench" = startup ]; then
@@ -329,6 +337,10 @@ elif [ "$bench" = listings ]; then
   # The dialogs run without a screen.
   export QT_QPA_PLATFORM=offscreen
   "$build/bench/vemsor_listings_bench" --database vemsor_bench ${bench_args[@]+"${bench_args[@]}"}
+elif [ "$bench" = export ]; then
+  # The dialogs run without a screen.
+  export QT_QPA_PLATFORM=offscreen
+  "$build/bench/vemsor_export_bench" --database vemsor_bench ${bench_args[@]+"${bench_args[@]}"}
 elif [ "$bench" = startup ]; then
   # The main window is shown without a screen.
   export QT_QPA_PLATFORM=offscreen

@@ -145,12 +145,16 @@ void ExportDialog::bind()
     auto* module = vem::ui::form<vem::data::TDataModule2>();
     if (!module)
         throw std::logic_error("export dialogs are bound once the data module exists");
-    m_written = module->table(m_params.tableObject);
     m_counted = module->table(m_params.countedTable);
-    if (!m_written || !m_counted)
+    if (!m_counted)
+        throw std::logic_error("no table object " + m_params.countedTable.toStdString());
+    DBMemo1->setFieldName(m_params.format->memoColumn);
+    if (m_params.tableObject.isEmpty())
+        return; // the dialog binds the table it writes once it is chosen
+    m_written = module->table(m_params.tableObject);
+    if (!m_written)
         throw std::logic_error("no table object " + m_params.tableObject.toStdString());
     DBMemo1->setDataSource(module->dataSourceOf(m_written));
-    DBMemo1->setFieldName(m_params.format->memoColumn);
 }
 
 void ExportDialog::FormShow()

@@ -33,7 +33,7 @@ namespace vem::exports {
 struct ExportParams {
     QString objectName;   //!< "Form43"
     QString caption;      //!< " Gyártó adatok exportálása:"
-    QString tableObject;  //!< the table written, "tbl_T_Gyarto"
+    QString tableObject;  //!< the table written, "tbl_T_Gyarto"; empty: chosen by the dialog at the start
     QString countedTable; //!< the table whose filter state and rows the upper group shows
     const RecordFormat* format = nullptr;
     int memoColumn = 0;        //!< the memo box's line length in characters
@@ -108,9 +108,11 @@ protected:
     //! Where a dialog's own group goes: between the file group and the progress group.
     QRect extraGroupRect() const;
 
+    //! The reset of the upper groups, the file and the progress; a dialog adds its own group's.
+    virtual void reset();
+
 private:
     void buildUi();
-    void reset();
     void showProgress(int count, int total);
     bool textFilterChosen() const;
 

@@ -2,13 +2,16 @@
 // driven through their controls: each writer against its golden bytes, the file choice, the
 // overwrite question, refused files leaving the old one, the progress, and the reset.
 #include "export/exports.h"
+#include "export/movement_export.h"
 #include "tests/export/file_bytes.h"
 #include "tests/masterdata/masterdata_fixture.h"
 #include "tests/support/unprivileged_files.h"
 
 #include "data/module/data_module.h"
+#include "data/schema/schema.h"
 #include "platform/db/table.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +111,62 @@ void start(ExportDialog* d)
 {
     MessageScript none;
     start(d, none);
+}
+
+//! "Indul" into the folder "sub", chosen and then removed: the path and the system's error told.
+void startIntoGoneFolder(ExportDialog* d, const QTemporaryDir& dir, const char* name)
+{
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    const QString gone = dir.filePath(QStringLiteral("sub/") + QLatin1String(name));
+    choose(d, gone, 0);
+    QVERIFY(QDir(dir.filePath("sub")).removeRecursively());
+    QSaveFile probe(gone);
+    QVERIFY(!probe.open(QIODevice::WriteOnly));
+    MessageScript messages;
+    messages.expectPlain(gone + QStringLiteral(": ") + probe.errorString());
+    start(d, messages);
+}
+
+//! Warehouse E (two movements: 2,5 received as item 7 with "ű", a document number holding ";"
+//! and a two-line note with "ő"; an issue of a product with a leading blank), warehouse A with
+//! three rows whose orders all differ, and a warehouse whose code names no slot.
+void seedMovements(TestDatabase& db)
+{
+    VEM_EXEC(&db, QStringLiteral("INSERT INTO Vemsor (RNEV, BBIZETAG, KBIZETAG, RKBIZETAG, VEMZKOD) VALUES "
+                                 "('Alsó raktár', 'BEV', 'KIV', 'RAK', 'E'), ('Külső raktár', 'BEV', 'KIV', 'RAK', 'K')"));
+    VEM_EXEC(&db, QStringLiteral("INSERT INTO VemzE_mozg (MEGN, TTSZ, DAT, BIZ, BEVBIZ, KIVBIZ, RKBIZ, KESZLE, EGYSAR, BEVET, "
+                                 "KIVET, AR, KESZL, BIZNYOMT, STORNO, STORNOT, MEGJ, CRNEV, SZALL) VALUES "
+                                 "('Csavar ű', 7, '2026.01.05', 'SZ;1', 'BEV-1', '', NULL, 0, 2.5, 2.5, 0, 6.25, 2.5, 1, 0, NULL, "
+                                 "'Első ő sor\\r\\nMásodik', 'Alsó raktár', 'Kert Kft'), "
+                                 "(' Alma', 8, '2026.01.06', 'KI-2', NULL, 'KIV-1', '', 2.5, 2.5, 0, 1, 2.5, 1.5, 0, 0, 0, NULL, "
+                                 "'Alsó raktár', NULL)"));
+    VEM_EXEC(&db, QStringLiteral("INSERT INTO VemzA_mozg (MEGN, TTSZ, BIZ) VALUES ('B', 1, 'C'), ('A', 3, 'A'), ('A', 2, 'B')"));
+}
+
+vem::exports::TForm47* openMovementExport()
+{
+    return qobject_cast<vem::exports::TForm47*>(open("Form47"));
+}
+
+//! The item numbers of a movement CSV file's records, in file order.
+QStringList itemNumbersIn(const QString& path)
+{
+    QStringList items;
+    const QList<QByteArray> lines = bytesOf(path).split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (!lines[i].isEmpty())
+            items << QString::fromLatin1(lines[i].split(';').value(1));
+    return items;
+}
+
+//! The movement tables whose rows have been read, by slot letter.
+QString slotsRead(vem::data::TDataModule2& dm)
+{
+    QString read;
+    for (QChar slot : vem::data::warehouseSlots())
+        if (dm.movementTable(slot)->rowsRead())
+            read += slot;
+    return read;
 }
 
 } // namespace
@@ -240,17 +299,7 @@ private Q_SLOTS:
         QCOMPARE(filesIn(dir.path()), QStringList{"lista.csv"});
 
         // The folder chosen is gone by the time of "Indul".
-        QVERIFY(QDir(dir.path()).mkdir("sub"));
-        const QString gone = dir.filePath("sub/lista.csv");
-        choose(d, gone, 0);
-        QVERIFY(QDir(dir.filePath("sub")).removeRecursively());
-        {
-            QSaveFile probe(gone);
-            QVERIFY(!probe.open(QIODevice::WriteOnly));
-            MessageScript messages;
-            messages.expectPlain(gone + QStringLiteral(": ") + probe.errorString());
-            start(d, messages);
-        }
+        startIntoGoneFolder(d, dir, "lista.csv");
         QVERIFY(!QFileInfo::exists(dir.filePath("sub")));
 
         // Another user's read-only file in a folder open to all.
@@ -356,6 +405,165 @@ private Q_SLOTS:
         QCOMPARE(bytesOf(dir.filePath("ures.txt")), QByteArray());
         QCOMPARE(d->Label10->text(), QStringLiteral("0"));
         QCOMPARE(d->Label12->text(), QStringLiteral("0 %"));
+        d->close();
+    }
+
+    // The warehouse's movements against bytes made by hand, in document-number order typed with
+    // blanks around it; only that warehouse's table is read, and its order is back afterwards.
+    void movementWriterWritesItsGoldenBytes()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        seedMovements(*db);
+        RunningApp running(*db);
+        QTemporaryDir dir;
+        vem::db::Table* rows = running.data().movementTable(u'E');
+        rows->setIndexFieldNames(QStringLiteral("DAT"));
+        for (const char* suffix : {".csv", ".txt"}) {
+            const QString tag = QStringLiteral("movements") + QLatin1String(suffix);
+            vem::exports::TForm47* d = openMovementExport();
+            QVERIFY(d);
+            QCOMPARE(d->ComboBox2->currentText(), QString());
+            QCOMPARE(d->ComboBox1->currentText(), QStringLiteral("Tétel szám"));
+            d->ComboBox2->setEditText(QStringLiteral("Alsó raktár"));
+            d->ComboBox1->setEditText(QStringLiteral("  Bizonylat szám "));
+            choose(d, dir.filePath(tag), -1);
+            start(d);
+            QCOMPARE(bytesOf(dir.filePath(tag)), bytesOf(goldenDir + QLatin1Char('/') + tag));
+            QCOMPARE(d->Label10->text(), QStringLiteral("2"));
+            QCOMPARE(d->Label12->text(), QStringLiteral("100 %"));
+            QCOMPARE(rows->indexFieldNames(), QStringLiteral("DAT"));
+            QCOMPARE(slotsRead(running.data()), QStringLiteral("E"));
+            QCOMPARE(running.data().tbl_Vemsor->asString(u"RNEV"), QStringLiteral("Alsó raktár"));
+            d->close();
+        }
+    }
+
+    // The upper group counts the products; the box lists the warehouses as the table holds them.
+    void movementExportShowsProductsAndWarehouses()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        seedMovements(*db);
+        RunningApp running(*db);
+        vem::db::Table* products = running.data().tbl_T_Termek;
+        products->setFilter(QStringLiteral("MEGN = 'nincs ilyen'"));
+        products->setFiltered(true);
+        vem::exports::TForm47* d = openMovementExport();
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Vemsori mozgás adatok exportálása:"));
+        QCOMPARE(d->size(), QSize(480, 410));
+        QCOMPARE(d->Label3->text(), QStringLiteral("Bekapcsolva."));
+        QCOMPARE(d->Label4->text(), QStringLiteral("0"));
+        QVERIFY(!d->SpeedButton1->isEnabled());
+        products->setFiltered(false);
+        d->close();
+        d = openMovementExport();
+        QCOMPARE(d->Label3->text(), QStringLiteral("Kikapcsolva."));
+        QCOMPARE(d->Label4->text(), QStringLiteral("1"));
+        QVERIFY(d->SpeedButton1->isEnabled());
+        // "Alaphelyzet" lists the names again and forgets what was typed.
+        d->ComboBox2->setEditText(QStringLiteral("gépelt"));
+        d->ComboBox1->setEditText(QStringLiteral("gépelt"));
+        d->BitBtn3->click();
+        QStringList names;
+        for (int i = 0; i < d->ComboBox2->count(); ++i)
+            names << d->ComboBox2->itemText(i);
+        QCOMPARE(names, (QStringList{QStringLiteral("Alsó raktár"), QStringLiteral("Felső raktár"), QStringLiteral("Külső raktár")}));
+        QCOMPARE(d->ComboBox2->currentText(), QString());
+        QCOMPARE(d->ComboBox1->currentText(), QStringLiteral("Tétel szám"));
+        d->close();
+    }
+
+    // A name typed in part or in other letter case, a warehouse whose code names no slot and an
+    // order in other words are refused before anything is read or written.
+    void movementExportRefusals()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        seedMovements(*db);
+        RunningApp running(*db);
+        QTemporaryDir dir;
+        const QString badName = QStringLiteral("Hibás vemsor nevet adott meg vagy nem találhatók a vemsor adatai !!!");
+        const QString badOrder = QStringLiteral("Hibás a kívánt rendezettség !!!");
+        const struct {
+            const char* warehouse;
+            const char* order;
+            QString message;
+        } cases[] = {
+            {"alsó raktár", "Tétel szám", badName},
+            {"Alsó", "Tétel szám", badName},
+            {"Külső raktár", "Tétel szám", badName},
+            {"Alsó raktár", "Bizonylat", badOrder},
+            {"Alsó raktár", "Bizonylatszám", badOrder},
+        };
+        vem::db::Table* rows = running.data().movementTable(u'E');
+        rows->setIndexFieldNames(QStringLiteral("DAT"));
+        vem::exports::TForm47* d = openMovementExport();
+        QVERIFY(d);
+        choose(d, dir.filePath("mozgas"), 0);
+        for (const auto& c : cases) {
+            const QString what = QString::fromUtf8(c.warehouse) + QLatin1Char('/') + QString::fromUtf8(c.order);
+            d->ComboBox2->setEditText(QString::fromUtf8(c.warehouse));
+            d->ComboBox1->setEditText(QString::fromUtf8(c.order));
+            MessageScript messages;
+            messages.expect(QStringLiteral("Figyelem:"), c.message);
+            start(d, messages);
+            QVERIFY2(filesIn(dir.path()).isEmpty(), qPrintable(what));
+            QVERIFY2(slotsRead(running.data()).isEmpty(), qPrintable(what));
+            QVERIFY2(rows->indexFieldNames() == QStringLiteral("DAT"), qPrintable(what));
+        }
+        d->close();
+    }
+
+    // Each order gives its rows' order; the table's filter is in force and stays, and the
+    // earlier order is back after an export and after a write error.
+    void movementOrdersFilterAndErrors()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        seedMovements(*db);
+        RunningApp running(*db);
+        QTemporaryDir dir;
+        vem::db::Table* rows = running.data().movementTable(u'A');
+        rows->setIndexFieldNames(QStringLiteral("DAT"));
+        vem::exports::TForm47* d = openMovementExport();
+        QVERIFY(d);
+        d->ComboBox2->setEditText(QStringLiteral("Felső raktár"));
+        const struct {
+            const char* order;
+            QStringList items;
+        } cases[] = {
+            {"Bizonylat szám", {"3", "2", "1"}},
+            {"Termék név + Tétel szám", {"2", "3", "1"}},
+            {"Tétel szám", {"1", "2", "3"}},
+        };
+        int run = 0;
+        for (const auto& c : cases) {
+            const QString path = dir.filePath(QStringLiteral("sor%1.csv").arg(++run));
+            d->ComboBox1->setEditText(QString::fromUtf8(c.order));
+            choose(d, path, 0);
+            start(d);
+            QVERIFY2(itemNumbersIn(path) == c.items, c.order);
+            QCOMPARE(rows->indexFieldNames(), QStringLiteral("DAT"));
+        }
+
+        rows->setFilter(QStringLiteral("MEGN = 'A'"));
+        rows->setFiltered(true);
+        d->ComboBox1->setEditText(QStringLiteral("Tétel szám"));
+        choose(d, dir.filePath("szurt.csv"), 0);
+        start(d);
+        QCOMPARE(itemNumbersIn(dir.filePath("szurt.csv")), (QStringList{"2", "3"}));
+        QCOMPARE(d->Label10->text(), QStringLiteral("2"));
+        QVERIFY(rows->filtered());
+        QCOMPARE(rows->filter(), QStringLiteral("MEGN = 'A'"));
+        QCOMPARE(rows->indexFieldNames(), QStringLiteral("DAT"));
+
+        // The folder is gone by "Indul": the error told, no file, the order back all the same.
+        startIntoGoneFolder(d, dir, "mozgas.csv");
+        QVERIFY(!QFileInfo::exists(dir.filePath("sub")));
+        QCOMPARE(rows->indexFieldNames(), QStringLiteral("DAT"));
+        QVERIFY(rows->filtered());
         d->close();
     }
 };
