@@ -5,8 +5,6 @@
 #include "data/module/data_module.h"
 #include "data/module/movement_grid.h"
 #include "data/module/warehouse_lookup.h"
-#include "data/schema/schema.h"
-#include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/date_picker.h"
 #include "platform/forms/focus_next.h"
@@ -58,16 +56,13 @@ QString orderNameOf(const QString& indexFieldNames)
 
 } // namespace
 
-TForm76::TForm76(QWidget* parent) : FormDialog(parent)
+TForm76::TForm76(QWidget* parent)
+    : WarehouseListingDialog(QStringLiteral("Form76"), QStringLiteral("Vemsori mozgások listázása:"), QSize(417, 192),
+                             parent)
 {
     using vem::forms::addButton;
     using vem::forms::addLabel;
     using vem::forms::place;
-    setObjectName(QStringLiteral("Form76"));
-    setWindowTitle(QStringLiteral("Vemsori mozgások listázása:"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(417, 192);
 
     Label1 = addLabel(this, QStringLiteral("Label1"), QStringLiteral("Vemsor kiválasztása"), QRect(16, 12, 185, 15));
     ComboBox1 = place<QComboBox>(this, QStringLiteral("ComboBox1"), QRect(16, 30, 185, 23));
@@ -102,30 +97,12 @@ TForm76::TForm76(QWidget* parent) : FormDialog(parent)
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 
-void TForm76::bind()
-{
-    m_data = vem::ui::form<vem::data::TDataModule2>();
-}
-
-vem::data::TDataModule2& TForm76::module() const
-{
-    if (!m_data)
-        throw vem::db::UsageError(QStringLiteral("Form76: the data module is not bound"));
-    return *m_data;
-}
-
 void TForm76::FormShow()
 {
-    vem::data::TDataModule2& dm = module();
-    ComboBox1->setEditText(QString());
     ComboBox2->setCurrentIndex(0);
     ComboBox2->setEditText(ComboBox2->itemText(0));
-    QList<vem::db::Table*> tables{dm.tbl_Vemsor};
-    for (QChar slot : vem::data::warehouseSlots())
-        tables << dm.movementTable(slot);
-    m_views.arm(tables);
-    vem::data::FillWarehouseNames(ComboBox1, *dm.tbl_Vemsor);
-    ComboBox1->setCurrentIndex(0);
+    saveWarehouseViews();
+    listWarehouses(ComboBox1);
     const QDate today = QDate::currentDate();
     DateTimePicker1->setDate(today);
     DateTimePicker2->setDate(today);
@@ -138,14 +115,7 @@ void TForm76::BitBtn2Click()
     if (!report)
         return;
     const QString warehouse = ComboBox1->currentText();
-    {
-        const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
-        // Marked to be read again; only the chosen table is read, below.
-        dm.tbl_Vemsor->refresh();
-        for (QChar slot : vem::data::warehouseSlots())
-            dm.movementTable(slot)->refresh();
-        dm.tbl_Vemsor->first();
-    }
+    refreshWarehouseTables();
     const std::optional<QChar> slot = ListedWarehouseSlot(*dm.tbl_Vemsor, warehouse);
     if (!slot)
         return;

@@ -2,9 +2,7 @@
 // seven orders, printed through the movement list layout.
 #pragma once
 
-#include "platform/forms/table_views_guard.h"
-#include "platform/ui/form_dialog.h"
-#include "platform/ui/form_registry.h"
+#include "reports/warehouse_listing_dialog.h"
 
 #include <QString>
 
@@ -13,17 +11,12 @@ class QDateEdit;
 class QLabel;
 class QPushButton;
 
-namespace vem::data {
-class TDataModule2;
-}
-
 namespace vem::reports {
 
-class TForm76 : public vem::ui::FormDialog, public vem::ui::Bindable {
+class TForm76 : public WarehouseListingDialog {
     Q_OBJECT
 public:
     explicit TForm76(QWidget* parent = nullptr);
-    void bind() override;
 
     //! Saves the views of the warehouse table and the ten movement tables (back on hiding),
     //! lists the warehouses and selects the first, "Tétel szám", today in both pickers.
@@ -45,12 +38,6 @@ public:
     QLabel* Label6; // the count
     QPushButton* BitBtn2; // Lista
     QPushButton* BitBtn1; // Befejezés
-
-private:
-    vem::data::TDataModule2& module() const;
-
-    vem::data::TDataModule2* m_data = nullptr;
-    vem::forms::TableViewsGuard m_views{this};
 };
 
 } // namespace vem::reports

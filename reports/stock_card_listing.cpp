@@ -3,8 +3,6 @@
 
 #include "data/module/data_module.h"
 #include "data/module/warehouse_lookup.h"
-#include "data/schema/schema.h"
-#include "platform/db/db_error.h"
 #include "platform/forms/date_picker.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/widget_builders.h"
@@ -24,15 +22,12 @@ namespace vem::reports {
 
 using vem::forms::place;
 
-TForm93::TForm93(QWidget* parent) : FormDialog(parent)
+TForm93::TForm93(QWidget* parent)
+    : WarehouseListingDialog(QStringLiteral("Form93"), QStringLiteral("Vemsori karton adatok listázása:"),
+                             QSize(417, 169), parent)
 {
     using vem::forms::addButton;
     using vem::forms::addLabel;
-    setObjectName(QStringLiteral("Form93"));
-    setWindowTitle(QStringLiteral("Vemsori karton adatok listázása:"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(417, 169);
 
     Label1 = addLabel(this, QStringLiteral("Label1"), QStringLiteral("Vemsor kiválasztása"), QRect(16, 12, 384, 15));
     ComboBox1 = place<QComboBox>(this, QStringLiteral("ComboBox1"), QRect(16, 30, 384, 23));
@@ -54,34 +49,12 @@ TForm93::TForm93(QWidget* parent) : FormDialog(parent)
 
     connect(BitBtn2, &QPushButton::clicked, this, vem::ui::guard(this, [this] { BitBtn2Click(); }));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    m_views = new vem::forms::TableViewsGuard(this);
-}
-
-void TForm93::bind()
-{
-    m_data = vem::ui::form<vem::data::TDataModule2>();
-}
-
-vem::data::TDataModule2& TForm93::module() const
-{
-    if (!m_data)
-        throw vem::db::UsageError(QStringLiteral("Form93: the data module is not bound"));
-    return *m_data;
 }
 
 void TForm93::FormShow()
 {
-    vem::data::TDataModule2& dm = module();
-    QList<vem::db::Table*> tables{dm.tbl_Vemsor};
-    for (const QChar slot : vem::data::warehouseSlots())
-        tables << dm.movementTable(slot);
-    m_views->arm(tables);
-    ComboBox1->setEditText(QString());
-    vem::data::FillWarehouseNames(ComboBox1, *dm.tbl_Vemsor);
-    if (ComboBox1->count() > 0) {
-        ComboBox1->setCurrentIndex(0);
-        ComboBox1->setEditText(ComboBox1->itemText(0));
-    }
+    saveWarehouseViews();
+    listWarehouses(ComboBox1);
     const QDate today = QDate::currentDate();
     DateTimePicker2->setDate(today);
     DateTimePicker1->setDate(QDate(today.year(), 1, 1));
@@ -94,17 +67,13 @@ void TForm93::BitBtn2Click()
     if (!report)
         return;
     vem::db::Table& products = *dm.tbl_T_Termek;
-    vem::db::Table& warehouses = *dm.tbl_Vemsor;
     {
         const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
         products.refresh();
-        warehouses.refresh();
-        for (const QChar letter : vem::data::warehouseSlots())
-            dm.movementTable(letter)->refresh();
+        refreshWarehouseTables();
         products.first();
-        warehouses.first();
     }
-    const std::optional<QChar> slot = ListedWarehouseSlot(warehouses, ComboBox1->currentText());
+    const std::optional<QChar> slot = ListedWarehouseSlot(*dm.tbl_Vemsor, ComboBox1->currentText());
     if (!slot)
         return;
     vem::db::Table& movements = *dm.movementTable(*slot);

@@ -2,9 +2,7 @@
 // movement table to the products and previews a card for every product in view.
 #pragma once
 
-#include "platform/forms/table_views_guard.h"
-#include "platform/ui/form_dialog.h"
-#include "platform/ui/form_registry.h"
+#include "reports/warehouse_listing_dialog.h"
 
 #include <QString>
 
@@ -19,11 +17,10 @@ class TDataModule2;
 
 namespace vem::reports {
 
-class TForm93 : public vem::ui::FormDialog, public vem::ui::Bindable {
+class TForm93 : public WarehouseListingDialog {
     Q_OBJECT
 public:
     explicit TForm93(QWidget* parent = nullptr);
-    void bind() override;
 
     //! Saves the views of the warehouse table and the ten movement tables, lists the
     //! warehouses (the first chosen), the period from the first day of this year to today.
@@ -44,13 +41,6 @@ public:
     QPushButton* BitBtn2; // Lista
     QPushButton* BitBtn1; // Befejezés
 
-private:
-    vem::data::TDataModule2& module() const;
-
-    vem::data::TDataModule2* m_data = nullptr;
-    //! The views saved at show, put back whole (the link's detail fields included) however the
-    //! dialog closes.
-    vem::forms::TableViewsGuard* m_views;
 };
 
 } // namespace vem::reports
