@@ -211,8 +211,11 @@ private Q_SLOTS:
             feed.type(codes, ReaderFeed::Suffix(suffix));
             QVERIFY(feed.waitDelivered());
             QCOMPARE(feed.lostEvents(), 0);
-            // The first booking waited for the counter while the reader went on typing.
-            QVERIFY(firstCommit - *feed.firstDelivery() >= std::chrono::milliseconds(250));
+            // The first booking waited for the counter while the reader went on typing: it
+            // committed only after the other workstation gave the counter up (timed from the
+            // holder's own release, so a loaded machine cannot make it look early).
+            QVERIFY(counter.releasing().has_value());
+            QVERIFY(firstCommit > *counter.releasing());
             QCOMPARE(reading->Label2->text(), QString::number(names.size()));
             verifyReady(reading);
         });

@@ -21,9 +21,12 @@
 #include <QPushButton>
 #include <QUuid>
 #include <QtTest>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
+#include <memory>
+#include <optional>
 #include <thread>
 
 namespace vem::test {
@@ -104,7 +107,8 @@ public:
         std::future<QString> result = taken.get_future();
         const TestServer server = db.server();
         const QString database = db.name();
-        m_thread = std::thread([server, database, lockingSelect, hold, taken = std::move(taken)]() mutable {
+        m_thread = std::thread([server, database, lockingSelect, hold, taken = std::move(taken),
+                                releasing = m_releasing]() mutable {
             const QString name = QStringLiteral("held_") + QUuid::createUuid().toString(QUuid::Id128);
             {
                 QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
@@ -119,6 +123,7 @@ public:
                 } else {
                     taken.set_value(QString());
                     std::this_thread::sleep_for(hold);
+                    releasing->store(std::chrono::steady_clock::now().time_since_epoch().count());
                     q.exec(QStringLiteral("COMMIT"));
                 }
                 c.close();
@@ -137,8 +142,18 @@ public:
 
     //! Empty when the lock was taken.
     const QString& error() const { return m_error; }
+    //! When the holder began to give the lock up (just before its COMMIT); none before that.
+    std::optional<std::chrono::steady_clock::time_point> releasing() const
+    {
+        const auto ticks = m_releasing->load();
+        if (ticks == 0)
+            return std::nullopt;
+        return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(ticks));
+    }
 
 private:
+    std::shared_ptr<std::atomic<std::chrono::steady_clock::rep>> m_releasing =
+        std::make_shared<std::atomic<std::chrono::steady_clock::rep>>(0);
     std::thread m_thread;
     QString m_error;
 };
