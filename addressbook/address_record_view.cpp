@@ -18,6 +18,16 @@ namespace vem::addressbook {
 using Action = vem::forms::DbNavigator::Action;
 
 namespace {
+// The record view spells the last "Egyéb" caption without its second blank.
+QList<vem::data::OverviewField> addressFields()
+{
+    QList<vem::data::OverviewField> fields = vem::data::partnerOverviewFields(vem::data::Partner::Addresses);
+    for (vem::data::OverviewField& f : fields)
+        if (f.column == u"EC")
+            f.caption = QStringLiteral("Egyéb -C");
+    return fields;
+}
+
 const vem::data::OverviewParams& addressParams()
 {
     static const vem::data::OverviewParams p{QStringLiteral("Form119"),
@@ -28,7 +38,7 @@ const vem::data::OverviewParams& addressParams()
                                              QStringLiteral("Nyomtatás|Adatok nyomtatása !"),
                                              {Action::First, Action::Prior, Action::Next, Action::Last, Action::Refresh},
                                              100,
-                                             vem::data::partnerOverviewFields(vem::data::Partner::Addresses),
+                                             addressFields(),
                                              QStringLiteral("SpeedButton2")};
     return p;
 }

@@ -44,7 +44,8 @@ const QList<PartnerColumn>& partnerColumns(Partner partner)
         {"EC", "Egyéb - C", "DBEdit17"},
         {"MEGJ", "Megjegyzések /Leírások/", "DBMemo1"},
     };
-    // The address record dialogs spell the last "Egyéb" caption without its second blank.
+    // The address's type is chosen from a list in the maintenance dialogs (DBLookupComboBox1);
+    // the record view shows it in an edit, which the numbering of the others counts.
     static const QList<PartnerColumn> addresses = {
         {"NEV", "Név", "DBEdit1"},
         {"TIP", "Típus", "DBEdit2"},
@@ -58,7 +59,7 @@ const QList<PartnerColumn>& partnerColumns(Partner partner)
         {"WWW", "Internet", "DBEdit10"},
         {"EA", "Egyéb - A", "DBEdit11"},
         {"EB", "Egyéb - B", "DBEdit12"},
-        {"EC", "Egyéb -C", "DBEdit13"},
+        {"EC", "Egyéb - C", "DBEdit13"},
         {"LEIRAS", "Leírás", "DBMemo1"},
     };
     switch (partner) {

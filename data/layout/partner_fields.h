@@ -1,6 +1,6 @@
 // The fields of the manufacturer, supplier and address tables as their dialogs show them: the
-// column, its caption and the record dialogs' control. The maintenance dialogs and the record
-// views show a partner alike from this one list.
+// column, its caption and the record dialogs' control. The maintenance dialogs and the views show
+// a partner alike from this one list.
 #pragma once
 
 #include <QList>

@@ -163,6 +163,7 @@ private Q_SLOTS:
             QVERIFY2(control, name);
             QVERIFY2(shown(control) == text, qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(name), shown(control))));
         }
+        QCOMPARE(f->findChild<QLabel*>(QStringLiteral("Label_EC"))->text(), QStringLiteral("Egyéb -C"));
         for (auto* edit : f->findChildren<vem::forms::DbEdit*>())
             QVERIFY2(edit->isReadOnly(), qPrintable(edit->objectName()));
         QVERIFY(f->findChild<vem::forms::DbMemo*>(QStringLiteral("DBMemo1"))->isReadOnly());
