@@ -25,7 +25,7 @@ const AddressGridParams& searchParams()
     static const AddressGridParams p{
         QStringLiteral("Form122"),
         QStringLiteral(" Címtár adat keresés:"),
-        QSize(820, 460),
+        QSize(780, 460),
         {vem::forms::DbNavigator::Action::Refresh},
         QStringLiteral("Megtekint"),
         QStringLiteral("Kiválasztott rekord megtekintése !"),

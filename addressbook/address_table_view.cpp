@@ -48,7 +48,7 @@ const AddressGridParams& tableViewParams()
     static const AddressGridParams p = [] {
         AddressGridParams params{QStringLiteral("Form121"),
                                  QStringLiteral(" Címtár megjelenítés - Táblázatos:"),
-                                 QSize(900, 520),
+                                 QSize(780, 520),
                                  {DbNavigator::Action::First, DbNavigator::Action::Prior, DbNavigator::Action::Next,
                                   DbNavigator::Action::Last, DbNavigator::Action::Refresh},
                                  QStringLiteral("Normál"),
