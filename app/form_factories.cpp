@@ -1,6 +1,10 @@
 // The dialogs built so far, by class name.
 #include "app/form_factories.h"
 
+#include "addressbook/address_record_view.h"
+#include "addressbook/address_reports.h"
+#include "addressbook/address_search.h"
+#include "addressbook/address_table_view.h"
 #include "app/about_box.h"
 #include "data/documents/movement_list_report.h"
 #include "diary/current_tasks_dialog.h"
@@ -179,6 +183,11 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm137"), &make<vem::statistics::TForm137>},
         {QStringLiteral("TForm138"), &make<vem::statistics::TForm138>},
         {QStringLiteral("TForm110"), &make<vem::diary::TForm110>},
+        {QStringLiteral("TForm119"), &make<vem::addressbook::TForm119>},
+        {QStringLiteral("TQuickReport120"), &make<vem::addressbook::TQuickReport120>},
+        {QStringLiteral("TForm121"), &make<vem::addressbook::TForm121>},
+        {QStringLiteral("TForm122"), &make<vem::addressbook::TForm122>},
+        {QStringLiteral("TQuickReport123"), &make<vem::addressbook::TQuickReport123>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;
