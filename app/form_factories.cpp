@@ -59,6 +59,7 @@
 #include "reversal/transfer_reversal_document.h"
 #include "statistics/distributions.h"
 #include "statistics/grouped_counts.h"
+#include "statistics/movement_chart.h"
 #include "statistics/share_chart.h"
 
 #include <QHash>
@@ -192,6 +193,9 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm148"), &make<vem::statistics::TForm148>},
         {QStringLiteral("TForm149"), &make<vem::statistics::TForm149>},
         {QStringLiteral("TForm150"), &make<vem::statistics::TForm150>},
+        {QStringLiteral("TForm153"), &make<vem::statistics::TForm153>},
+        {QStringLiteral("TForm154"), &make<vem::statistics::TForm154>},
+        {QStringLiteral("TForm155"), &make<vem::statistics::TForm155>},
         {QStringLiteral("TForm110"), &make<vem::diary::TForm110>},
     };
     const auto factory = factories.value(className);
