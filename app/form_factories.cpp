@@ -60,6 +60,8 @@
 #include "statistics/distributions.h"
 #include "statistics/grouped_counts.h"
 #include "statistics/movement_chart.h"
+#include "statistics/product_groups.h"
+#include "statistics/product_summary.h"
 #include "statistics/share_chart.h"
 
 #include <QHash>
@@ -193,6 +195,8 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm148"), &make<vem::statistics::TForm148>},
         {QStringLiteral("TForm149"), &make<vem::statistics::TForm149>},
         {QStringLiteral("TForm150"), &make<vem::statistics::TForm150>},
+        {QStringLiteral("TForm151"), &make<vem::statistics::TForm151>},
+        {QStringLiteral("TForm152"), &make<vem::statistics::TForm152>},
         {QStringLiteral("TForm153"), &make<vem::statistics::TForm153>},
         {QStringLiteral("TForm154"), &make<vem::statistics::TForm154>},
         {QStringLiteral("TForm155"), &make<vem::statistics::TForm155>},
