@@ -143,6 +143,8 @@ void TForm151::BitBtn2Click()
     int groups = 0;
     try {
         // The key drawn at show holds no row yet: the collection writes under it.
+        if (!m_run->key())
+            m_run->begin();
         groups = m_run->insertSelected(QStringLiteral("`MEGN`, `NUM`"), select.tail, select.binds, QString());
     } catch (const vem::db::DbError&) {
         vem::ui::ShowDatabaseErrorBox(QStringLiteral("Figyelem:"));
