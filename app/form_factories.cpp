@@ -3,7 +3,9 @@
 
 #include "app/about_box.h"
 #include "data/documents/movement_list_report.h"
+#include "diary/calendar_dialog.h"
 #include "diary/current_tasks_dialog.h"
+#include "diary/entry_dialogs.h"
 #include "export/exports.h"
 #include "export/movement_export.h"
 #include "masterdata/code_tables.h"
@@ -178,6 +180,10 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm136"), &make<vem::statistics::TForm136>},
         {QStringLiteral("TForm137"), &make<vem::statistics::TForm137>},
         {QStringLiteral("TForm138"), &make<vem::statistics::TForm138>},
+        {QStringLiteral("TForm106"), &make<vem::diary::TForm106>},
+        {QStringLiteral("TForm107"), &make<vem::diary::TForm107>},
+        {QStringLiteral("TForm108"), &make<vem::diary::TForm108>},
+        {QStringLiteral("TForm109"), &make<vem::diary::TForm109>},
         {QStringLiteral("TForm110"), &make<vem::diary::TForm110>},
     };
     const auto factory = factories.value(className);
