@@ -6,6 +6,9 @@
 #include "diary/calendar_dialog.h"
 #include "diary/current_tasks_dialog.h"
 #include "diary/entry_dialogs.h"
+#include "diary/entry_report.h"
+#include "diary/entry_view.h"
+#include "diary/search_dialog.h"
 #include "export/exports.h"
 #include "export/movement_export.h"
 #include "masterdata/code_tables.h"
@@ -185,6 +188,9 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm108"), &make<vem::diary::TForm108>},
         {QStringLiteral("TForm109"), &make<vem::diary::TForm109>},
         {QStringLiteral("TForm110"), &make<vem::diary::TForm110>},
+        {QStringLiteral("TForm111"), &make<vem::diary::TForm111>},
+        {QStringLiteral("TForm112"), &make<vem::diary::TForm112>},
+        {QStringLiteral("TQuickReport113"), &make<vem::diary::TQuickReport113>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

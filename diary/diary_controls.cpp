@@ -26,12 +26,17 @@ void setBothScrollBars(QPlainTextEdit* memo)
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-void showDescription(QPlainTextEdit* memo, const QString& stored)
+QString descriptionText(const QString& stored)
 {
     QString text = stored;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
-    memo->setPlainText(text);
+    return text;
+}
+
+void showDescription(QPlainTextEdit* memo, const QString& stored)
+{
+    memo->setPlainText(descriptionText(stored));
 }
 
 void openDiaryForm(const QString& objectName)

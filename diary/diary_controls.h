@@ -15,11 +15,16 @@ class Table;
 
 namespace vem::diary {
 
+//! The most an entry's text (SZOV) holds.
+inline constexpr int entryTextLength = 50;
+
 //! Paints the background of an input (or a panel) in `color`.
 void tintBase(QWidget* widget, const QColor& color);
 //! A description memo: no wrapping, both scroll bars always shown.
 void setBothScrollBars(QPlainTextEdit* memo);
-//! Shows a stored description (lines ended by CR LF) as the memo's lines.
+//! A stored description (lines ended by CR LF) with plain line breaks.
+QString descriptionText(const QString& stored);
+//! Shows a stored description as the memo's lines.
 void showDescription(QPlainTextEdit* memo, const QString& stored);
 //! Opens the diary dialog `objectName` ("Form112") modally; nothing when it is not registered.
 void openDiaryForm(const QString& objectName);

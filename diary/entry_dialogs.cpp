@@ -25,7 +25,6 @@ namespace vem::diary {
 namespace {
 
 constexpr QSize entrySize(470, 330);
-constexpr int textLength = 50;
 
 const EntryDialogKind addKind{u"Form107", u"Határidő napló bejegyzések felvétele:", EntryAction::Add};
 const EntryDialogKind modifyKind{u"Form108", u"Határidő napló bejegyzések módosítása:", EntryAction::Modify};
@@ -74,7 +73,7 @@ void EntryDialog::buildUi()
     tintBase(MaskEdit1, vem::forms::tooltipBackground());
     Label3 = addLabel(this, QStringLiteral("Label3"), QStringLiteral("Szöveg"), QRect(12, 58, 90, 17));
     Edit3 = place<QLineEdit>(this, QStringLiteral("Edit3"), QRect(12, 76, entrySize.width() - 24, 22));
-    vem::forms::limitTyping(Edit3, textLength);
+    vem::forms::limitTyping(Edit3, entryTextLength);
     Edit3->setReadOnly(readOnly);
     tintBase(Edit3, vem::forms::tooltipBackground());
     Label4 = addLabel(this, QStringLiteral("Label4"), QStringLiteral("Leírás"), QRect(12, 106, 90, 17));

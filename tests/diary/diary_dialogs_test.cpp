@@ -1,24 +1,37 @@
-// The diary's calendar and its entry dialogs, driven through their named controls inside the
-// application on a server: the chosen day with its name day and entries, the views both tables
-// get back, the refusals, the done flag against another workstation's delete and lock, and the
-// entries added, changed and deleted as the server stores them.
+// The diary's dialogs, driven through their named controls inside the application on a server:
+// the calendar's chosen day with its name day and entries, the views both tables get back, the
+// refusals, the done flag against another workstation's delete and lock; the entries added,
+// changed and deleted as the server stores them; the text search and the entry view; the
+// entry's page against its golden capture and as PDF.
 #include "tests/masterdata/masterdata_fixture.h"
 #include "tests/support/dialog_script.h"
+#include "tests/support/report_golden.h"
 
 #include "data/module/data_module.h"
 #include "diary/calendar_dialog.h"
 #include "diary/entry_dialogs.h"
+#include "diary/entry_report.h"
+#include "diary/entry_view.h"
+#include "diary/search_dialog.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_grid.h"
+#include "platform/forms/db_edit.h"
 #include "platform/forms/db_memo.h"
+#include "platform/forms/db_navigator.h"
 #include "platform/forms/mask_edit.h"
+#include "platform/report/capture.h"
+#include "platform/report/document.h"
+#include "platform/report/output.h"
+#include "platform/report/preview_window.h"
 #include "platform/text/date_text.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace vem::test;
@@ -451,7 +464,134 @@ private Q_SLOTS:
         VEM_VERIFY_SCRIPT(modal);
         QCOMPARE(stored(*db, QStringLiteral("13")), QStringLiteral("%1|10:00|Harmadik||0").arg(today()));
     }
+
+    void searchAndEntryView();
+    void entryPrint();
 };
+
+// The search's order and flag, its case-sensitive prefix search over every entry, the entry
+// view it opens, and the diary's earlier view back afterwards.
+void DiaryDialogsTest::searchAndEntryView()
+{
+    VEM_SCHEMA_DATABASE(db);
+    store(*db, QStringLiteral("2026.01.05"), QStringLiteral("08:00"), QStringLiteral("Körte"), QStringLiteral("1"));
+    store(*db, today(), QStringLiteral("09:00"), QStringLiteral("alma"), QStringLiteral("2"), QStringLiteral("kis betűvel"));
+    store(*db, QStringLiteral("2025.05.05"), QStringLiteral("10:00"), QStringLiteral("Alma"), QStringLiteral("3"));
+    store(*db, today(), QStringLiteral("11:00"), QStringLiteral("Almás pite"), QStringLiteral("4"), {}, true);
+    store(*db, QStringLiteral("2024.02.29"), QStringLiteral("12:00"), QStringLiteral("banán"), QStringLiteral("5"));
+    const QStringList inTextOrder = serverColumn(*db, QStringLiteral("SELECT SZOV FROM Hinapl ORDER BY SZOV"));
+    RunningApp running(*db);
+    vem::db::Table& diary = *running.data().tbl_HInaplo;
+    vem::db::TableView before = diary.view();
+    before.filter = QStringLiteral("OK<>'true'");
+    before.filtered = true;
+    diary.setView(before);
+    auto* search = vem::ui::form<vem::diary::TForm111>();
+    auto* view = vem::ui::form<vem::diary::TForm112>();
+    QVERIFY(search && view);
+    const auto firstBeginning = [&](const QString& prefix) {
+        for (const QString& t : inTextOrder)
+            if (t.startsWith(prefix))
+                return t;
+        return QString();
+    };
+
+    ModalScript modal;
+    modal.expect(QStringLiteral("Form111"), [&](QDialog*) {
+        QCOMPARE(diary.indexFieldNames(), QStringLiteral("SZOV"));
+        QVERIFY(!diary.filtered());
+        QCOMPARE(diary.filter(), before.filter);
+        QCOMPARE(gridTexts(search->DBGrid1, u"SZOV"), inTextOrder);
+        QTest::keyClicks(search->Edit1, QStringLiteral("Alm"));
+        QCOMPARE(diary.asString(u"SZOV"), firstBeginning(QStringLiteral("Alm")));
+        search->Edit1->clear();
+        QTest::keyClicks(search->Edit1, QStringLiteral("alm"));
+        QCOMPARE(diary.asString(u"SZOV"), QStringLiteral("alma"));
+        QTest::keyClicks(search->Edit1, QStringLiteral("x"));
+        QCOMPARE(diary.asString(u"SZOV"), QStringLiteral("alma"));
+
+        modal.expect(QStringLiteral("Form112"), [&](QDialog*) {
+            QCOMPARE(view->Label7->text(), QStringLiteral("5"));
+            QCOMPARE(view->DBEdit3->text(), QStringLiteral("alma"));
+            QCOMPARE(view->DBEdit1->text(), today());
+            QCOMPARE(view->DBEdit2->text(), QStringLiteral("09:00"));
+            QCOMPARE(view->DBMemo1->toPlainText(), QStringLiteral("kis betűvel"));
+            view->DBNavigator1->trigger(vem::forms::DbNavigator::Action::Last);
+            QCOMPARE(view->DBEdit3->text(), inTextOrder.last());
+            view->BitBtn1->click();
+        });
+        search->BitBtn2->click();
+        modal.expect(QStringLiteral("Form112"), [&](QDialog*) { QCOMPARE(view->DBEdit3->text(), inTextOrder.last()); });
+        doubleClickView(search->DBGrid1);
+        search->BitBtn1->click();
+    });
+    running.app.mainWindow()->Keress2Click();
+    VEM_VERIFY_SCRIPT(modal);
+    QVERIFY(sameView(diary.view(), before));
+    QCOMPARE(diary.recordCount(), 4);
+}
+
+// Two entries printed one after the other from the entry view: each page against its golden
+// capture, nothing of the first on the second, and the first as PDF read back.
+void DiaryDialogsTest::entryPrint()
+{
+    VEM_SCHEMA_DATABASE(db);
+    store(*db, QStringLiteral("2026.12.28"), QStringLiteral("14:30"), QStringLiteral("Vezetőségi ülés előkészítése"),
+          QStringLiteral("1"), QStringLiteral("első sor\r\nmásodik sor\r\nharmadik sor\r\n"), true);
+    store(*db, QStringLiteral("2026.12.29"), QStringLiteral("08:05"), QStringLiteral("Leltár"), QStringLiteral("2"));
+    RunningApp running(*db);
+    auto* view = vem::ui::form<vem::diary::TForm112>();
+    auto* report = vem::ui::form<vem::diary::TQuickReport113>();
+    QVERIFY(view && report);
+    running.data().tbl_HInaplo->first();
+    view->show();
+    const auto print = [&] {
+        QList<vem::report::CapturedText> captured;
+        ModalScript modal;
+        modal.expect(QStringLiteral("QuickReport113"), [&](QDialog* d) {
+            captured = vem::report::captureTexts(qobject_cast<vem::report::PreviewWindow*>(d)->document());
+            d->reject();
+        });
+        view->SpeedButton1->click();
+        QString why;
+        if (!modal.verify(&why))
+            qWarning("%s", qPrintable(why));
+        return captured;
+    };
+    using vem::report::textsOf;
+
+    const QList<vem::report::CapturedText> first = print();
+    QCOMPARE(textsOf(first, u"QRLabel9"), QStringList{QStringLiteral("True")});
+    QCOMPARE(textsOf(first, u"QRMemo1"), QStringList{QStringLiteral("első sor\nmásodik sor\nharmadik sor")});
+    VEM_COMPARE_GOLDEN(goldenCapture(report->layout()), QStringLiteral("diary/golden/entry_print_done.txt"));
+    vem::report::DocumentOptions options;
+    options.printTime = goldenPrintTime();
+    vem::report::Document document(report->layout(), options);
+    QCOMPARE(document.pageCount(), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bejegyzes.pdf"));
+    QString error;
+    QVERIFY2(vem::report::writePdf(document, pdf, &error), qPrintable(error));
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(60000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QCOMPARE(text.count(u'\f'), 1);
+    for (const char* shown : {"Tárolt határidő napló bejegyzés", "2026.12.28", "14:30", "True", "Vezetőségi ülés előkészítése",
+                              "harmadik sor", ". oldal"})
+        QVERIFY2(text.contains(QString::fromUtf8(shown)), shown);
+    const QString folder = qEnvironmentVariable("VEMSOR_DIARY_PAGES");
+    if (!folder.isEmpty())
+        QVERIFY(QFile::copy(pdf, QDir(folder).filePath(QStringLiteral("QuickReport113.pdf"))));
+
+    view->DBNavigator1->trigger(vem::forms::DbNavigator::Action::Next);
+    QCOMPARE(view->DBEdit3->text(), QStringLiteral("Leltár"));
+    const QList<vem::report::CapturedText> second = print();
+    QCOMPARE(textsOf(second, u"QRLabel9"), QStringList{QStringLiteral("False")});
+    QCOMPARE(textsOf(second, u"QRMemo1"), QStringList{QString()});
+    VEM_COMPARE_GOLDEN(goldenCapture(report->layout()), QStringLiteral("diary/golden/entry_print_open.txt"));
+    view->BitBtn1->click();
+}
 
 int main(int argc, char** argv)
 {
