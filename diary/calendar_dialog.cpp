@@ -120,12 +120,10 @@ void TForm106::buildUi()
 
 void TForm106::bind()
 {
-    auto* module = vem::ui::form<vem::data::TDataModule2>();
-    if (!module || !module->tbl_HInaplo || !module->tbl_Nevnap)
-        throw vem::db::UsageError(QStringLiteral("Form106 is bound once the data module exists"));
-    m_diary = module->tbl_HInaplo;
-    m_names = module->tbl_Nevnap;
-    auto* source = module->dataSource(QStringLiteral("dsr_HInaplo"));
+    vem::data::TDataModule2& module = diaryModule(QStringLiteral("Form106"));
+    m_diary = module.tbl_HInaplo;
+    m_names = module.tbl_Nevnap;
+    auto* source = module.dataSource(QStringLiteral("dsr_HInaplo"));
     DBGrid1->setDataSource(source);
     DBMemo1->setDataSource(source);
 }

@@ -1,6 +1,8 @@
 // What the diary's dialogs do alike.
 #include "diary/diary_controls.h"
 
+#include "data/module/data_module.h"
+#include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/modal.h"
@@ -10,6 +12,14 @@
 #include <QPlainTextEdit>
 
 namespace vem::diary {
+
+vem::data::TDataModule2& diaryModule(const QString& form)
+{
+    auto* module = vem::ui::form<vem::data::TDataModule2>();
+    if (!module || !module->tbl_HInaplo || !module->tbl_Nevnap)
+        throw vem::db::UsageError(form + QStringLiteral(" is bound once the data module exists"));
+    return *module;
+}
 
 void tintBase(QWidget* widget, const QColor& color)
 {

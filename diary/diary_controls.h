@@ -1,5 +1,6 @@
-// What the diary's dialogs do alike: tints, the description memo, opening another diary dialog
-// by its name, and writing a row without leaving an edit open after a failure.
+// What the diary's dialogs do alike: the data module they bind to, tints, the description memo,
+// opening another diary dialog by its name, and writing a row without leaving an edit open after
+// a failure.
 #pragma once
 
 #include <QColor>
@@ -8,6 +9,10 @@
 
 class QPlainTextEdit;
 class QWidget;
+
+namespace vem::data {
+class TDataModule2;
+}
 
 namespace vem::db {
 class Table;
@@ -18,6 +23,9 @@ namespace vem::diary {
 //! The most an entry's text (SZOV) holds.
 inline constexpr int entryTextLength = 50;
 
+//! The data module with the diary's table objects, for the bind step of the dialog `form`;
+//! throws UsageError naming it while the data module does not exist.
+vem::data::TDataModule2& diaryModule(const QString& form);
 //! Paints the background of an input (or a panel) in `color`.
 void tintBase(QWidget* widget, const QColor& color);
 //! A description memo: no wrapping, both scroll bars always shown.

@@ -117,10 +117,8 @@ void EntryDialog::buildUi()
 
 void EntryDialog::bind()
 {
-    auto* module = vem::ui::form<vem::data::TDataModule2>();
-    if (!module || !module->tbl_HInaplo)
-        throw vem::db::UsageError(objectName() + QStringLiteral(" is bound once the data module exists"));
-    m_diary = module->tbl_HInaplo;
+    vem::data::TDataModule2& module = diaryModule(objectName());
+    m_diary = module.tbl_HInaplo;
 }
 
 vem::db::Table& EntryDialog::diary() const

@@ -97,11 +97,9 @@ void TForm112::buildUi()
 
 void TForm112::bind()
 {
-    auto* module = vem::ui::form<vem::data::TDataModule2>();
-    if (!module || !module->tbl_HInaplo)
-        throw vem::db::UsageError(QStringLiteral("Form112 is bound once the data module exists"));
-    m_diary = module->tbl_HInaplo;
-    auto* source = module->dataSource(QStringLiteral("dsr_HInaplo"));
+    vem::data::TDataModule2& module = diaryModule(QStringLiteral("Form112"));
+    m_diary = module.tbl_HInaplo;
+    auto* source = module.dataSource(QStringLiteral("dsr_HInaplo"));
     DBNavigator1->setDataSource(source);
     for (vem::forms::DbEdit* e : {DBEdit1, DBEdit2, DBEdit3})
         e->setDataSource(source);

@@ -80,11 +80,9 @@ void TForm111::buildUi()
 
 void TForm111::bind()
 {
-    auto* module = vem::ui::form<vem::data::TDataModule2>();
-    if (!module || !module->tbl_HInaplo)
-        throw vem::db::UsageError(QStringLiteral("Form111 is bound once the data module exists"));
-    m_diary = module->tbl_HInaplo;
-    auto* source = module->dataSource(QStringLiteral("dsr_HInaplo"));
+    vem::data::TDataModule2& module = diaryModule(QStringLiteral("Form111"));
+    m_diary = module.tbl_HInaplo;
+    auto* source = module.dataSource(QStringLiteral("dsr_HInaplo"));
     DBGrid1->setDataSource(source);
     DBNavigator1->setDataSource(source);
 }

@@ -4,6 +4,7 @@
 // changed and deleted as the server stores them; the text search and the entry view; the
 // entry's page against its golden capture and as PDF.
 #include "tests/masterdata/masterdata_fixture.h"
+#include "tests/report/report_fixtures.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/report_golden.h"
 
@@ -29,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -572,10 +572,8 @@ void DiaryDialogsTest::entryPrint()
     const QString pdf = dir.filePath(QStringLiteral("bejegyzes.pdf"));
     QString error;
     QVERIFY2(vem::report::writePdf(document, pdf, &error), qPrintable(error));
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(60000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = pdfText(pdf, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(text.count(u'\f'), 1);
     for (const char* shown : {"Tárolt határidő napló bejegyzés", "2026.12.28", "14:30", "True", "Vezetőségi ülés előkészítése",
                               "harmadik sor", ". oldal"})
