@@ -7,7 +7,12 @@
 #include "addressbook/address_table_view.h"
 #include "app/about_box.h"
 #include "data/documents/movement_list_report.h"
+#include "diary/calendar_dialog.h"
 #include "diary/current_tasks_dialog.h"
+#include "diary/entry_dialogs.h"
+#include "diary/entry_report.h"
+#include "diary/entry_view.h"
+#include "diary/search_dialog.h"
 #include "export/exports.h"
 #include "export/movement_export.h"
 #include "masterdata/code_tables.h"
@@ -210,6 +215,13 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm121"), &make<vem::addressbook::TForm121>},
         {QStringLiteral("TForm122"), &make<vem::addressbook::TForm122>},
         {QStringLiteral("TQuickReport123"), &make<vem::addressbook::TQuickReport123>},
+        {QStringLiteral("TForm106"), &make<vem::diary::TForm106>},
+        {QStringLiteral("TForm107"), &make<vem::diary::TForm107>},
+        {QStringLiteral("TForm108"), &make<vem::diary::TForm108>},
+        {QStringLiteral("TForm109"), &make<vem::diary::TForm109>},
+        {QStringLiteral("TForm111"), &make<vem::diary::TForm111>},
+        {QStringLiteral("TForm112"), &make<vem::diary::TForm112>},
+        {QStringLiteral("TQuickReport113"), &make<vem::diary::TQuickReport113>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

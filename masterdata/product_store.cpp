@@ -2,7 +2,7 @@
 #include "masterdata/product_store.h"
 
 #include "data/schema/schema.h"
-#include "masterdata/record_store.h"
+#include "data/module/record_store.h"
 #include "platform/db/connection.h"
 #include "platform/db/table.h"
 
@@ -11,6 +11,9 @@
 #include <random>
 
 namespace vem::masterdata {
+
+using vem::data::StoredValue;
+using vem::data::valueStored;
 
 namespace {
 qint64 drawCode()
