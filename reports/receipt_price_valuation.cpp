@@ -48,11 +48,14 @@ SqlPart ReceiptPriceValuation(QChar slot, const PricePeriod& period, PriceMode m
     return part;
 }
 
+QString unroundedStockValueSql(const QString& quantity, const QString& price)
+{
+    return QStringLiteral("COALESCE(%1, 0) * %2").arg(vem::db::floatValueSql(quantity), vem::db::floatValueSql(price));
+}
+
 QString stockValueSql(const QString& quantity, const QString& price)
 {
-    const QString product = QStringLiteral("COALESCE(%1, 0) * %2")
-                                .arg(vem::db::floatValueSql(quantity), vem::db::floatValueSql(price));
-    return vem::db::roundHalfEven2Sql(product);
+    return vem::db::roundHalfEven2Sql(unroundedStockValueSql(quantity, price));
 }
 
 SqlPart productsInViewSql(const vem::db::Table& products, const QStringList& columns)

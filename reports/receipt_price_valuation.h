@@ -43,6 +43,10 @@ SqlPart ReceiptPriceValuation(QChar slot, const PricePeriod& period, PriceMode m
 //! quantity times the price, each as read back from its FLOAT (`quantity` NULL reads 0);
 //! NULL without a price. Both are quoted column references.
 QString stockValueSql(const QString& quantity, const QString& price);
+//! The same before its rounding: the quantity times the price, each as read back. A statement
+//! that rounds it in an outer select (roundHalfEven2Sql of a column) evaluates the long
+//! expressions once per row instead of once per use in the rounding.
+QString unroundedStockValueSql(const QString& quantity, const QString& price);
 
 //! The products in view of `products` (its filter when on) as a SELECT of `columns` from
 //! Termek, for a derived table. FilterError when the filter text does not parse.

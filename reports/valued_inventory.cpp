@@ -50,9 +50,21 @@ int CollectValuedInventory(vem::data::WorkTableRun& run, const vem::db::Table& p
 
     QStringList columns{QStringLiteral("`MEGN`"), QStringLiteral("`CIKKSZ`"), QStringLiteral("`ME`"), QStringLiteral("`GYART`"),
                         QStringLiteral("`AKTK`")};
-    QStringList values{QStringLiteral("COALESCE(p.`MEGN`, '')"), QStringLiteral("COALESCE(p.`CIKKSZ`, '')"),
-                       QStringLiteral("COALESCE(p.`ME`, '')"), QStringLiteral("COALESCE(p.`GYART`, '')"),
-                       QStringLiteral("COALESCE(p.`AKTK`, 0)")};
+    // The inner select gives every figure but the rounded values; the outer one rounds them.
+    // The inner one carries a window function, which keeps the server from merging it into the
+    // outer select: merged, the long expression of each value would be evaluated once for every
+    // place the rounding uses it.
+    QStringList inner{QStringLiteral("COALESCE(p.`MEGN`, '') AS `c0`"), QStringLiteral("COALESCE(p.`CIKKSZ`, '') AS `c1`"),
+                      QStringLiteral("COALESCE(p.`ME`, '') AS `c2`"), QStringLiteral("COALESCE(p.`GYART`, '') AS `c3`"),
+                      QStringLiteral("COALESCE(p.`AKTK`, 0) AS `c4`")};
+    QStringList values{QStringLiteral("q.`c0`"), QStringLiteral("q.`c1`"), QStringLiteral("q.`c2`"), QStringLiteral("q.`c3`"),
+                       QStringLiteral("q.`c4`")};
+    const auto add = [&](const QString& expression, bool rounded) {
+        const QString name = QStringLiteral("c%1").arg(inner.size());
+        inner << QStringLiteral("%1 AS `%2`").arg(expression, name);
+        const QString column = QStringLiteral("q.`%1`").arg(name);
+        values << (rounded ? vem::db::roundHalfEven2Sql(column) : column);
+    };
     QString joins;
     QVariantList binds = inView.binds;
     for (int i = 0; i < slotList.size(); ++i) {
@@ -66,22 +78,31 @@ int CollectValuedInventory(vem::data::WorkTableRun& run, const vem::db::Table& p
         // A float's whole-number rounding is the same on its exact value as on its shortest
         // decimal (a float is a whole number from 2^23 on), so the item number needs no
         // floatValueSql.
-        values << QStringLiteral("COALESCE(%1, 0)").arg(vem::db::roundHalfEvenSql(
-                      QStringLiteral("CAST(p.`%1` AS DOUBLE)").arg(from.itemNumberColumn), 0))
-               << QStringLiteral("COALESCE(%1, 0)").arg(stock) << price << stockValueSql(stock, price);
+        add(QStringLiteral("COALESCE(%1, 0)").arg(vem::db::roundHalfEvenSql(QStringLiteral("CAST(p.`%1` AS DOUBLE)").arg(from.itemNumberColumn), 0)),
+            false);
+        add(QStringLiteral("COALESCE(%1, 0)").arg(stock), false);
+        add(price, false);
+        add(unroundedStockValueSql(stock, price), true);
         const SqlPart valuation = ReceiptPriceValuation(from.slot, period, mode, names);
         // A product without a name is filtered as MEGN = '', which no NULL name matches.
         joins += QStringLiteral(" LEFT JOIN (%1) %2 ON %2.`MEGN` = COALESCE(p.`MEGN`, '') COLLATE latin2_bin").arg(valuation.sql, v);
         binds += valuation.binds;
     }
+    QStringList order;
+    for (const QString& c : orderColumns) {
+        const QString name = QStringLiteral("o%1").arg(order.size());
+        inner << QStringLiteral("p.`%1` AS `%2`").arg(c, name);
+        order << QStringLiteral("q.`%1`").arg(name);
+    }
+    if (order.isEmpty()) {
+        inner << QStringLiteral("p.`MEGN` AS `o0`");
+        order << QStringLiteral("q.`o0`");
+    }
+    inner << QStringLiteral("ROW_NUMBER() OVER () AS `w`");
     // The derived table of products comes first in the statement, so its values bind first;
     // the joins' values follow in their order.
-    QStringList order;
-    for (const QString& c : orderColumns)
-        order << QStringLiteral("p.`%1`").arg(c);
-    if (order.isEmpty())
-        order << QStringLiteral("p.`MEGN`");
-    const QString tail = QStringLiteral("%1 FROM (%2) p%3").arg(values.join(QStringLiteral(", ")), inView.sql, joins);
+    const QString tail = QStringLiteral("%1 FROM (SELECT %2 FROM (%3) p%4) q")
+                             .arg(values.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), inView.sql, joins);
     return run.insertSelected(columns.join(QStringLiteral(", ")), tail, binds, order.join(QStringLiteral(", ")));
 }
 
