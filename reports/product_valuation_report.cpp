@@ -42,14 +42,7 @@ TQuickReport162::TQuickReport162(QObject* parent)
     , m_layout(QStringLiteral("QuickReport162"), Unit::Millimetre)
 {
     setObjectName(QStringLiteral("QuickReport162"));
-    m_layout.setTitle(QStringLiteral("Leltár Lista"));
-    m_layout.setPage(PageSetup::standard(QPageSize::A4));
-
-    Band& header = m_layout.addBand(BandKind::PageHeader, QStringLiteral("QRBand1"), 19);
-    header.addLabel(QStringLiteral("QRLabel1"), {0, 1, 190, 8}, QStringLiteral("Leltár Lista"), TextStyle::of(16, FontFlag::Bold, Qt::AlignHCenter));
-    header.addLabel(QStringLiteral("QRLabel4"), {0, 10, 190, 6}, QStringLiteral("/Termékre vonatkoztatva - készlet értékkel/"),
-                    TextStyle::of(11, FontFlag::Bold, Qt::AlignHCenter));
-    header.setLineBottom(true);
+    addValuedListHeader(m_layout, QStringLiteral("/Termékre vonatkoztatva - készlet értékkel/"), 19);
 
     const TextStyle caption = TextStyle::of(9, FontFlag::Bold);
     const TextStyle value = TextStyle::of(9);

@@ -45,15 +45,8 @@ TQuickReport165::TQuickReport165(QObject* parent)
     , m_layout(QStringLiteral("QuickReport165"), Unit::Millimetre)
 {
     setObjectName(QStringLiteral("QuickReport165"));
-    m_layout.setTitle(QStringLiteral("Leltár Lista"));
-    m_layout.setPage(PageSetup::standard(QPageSize::A4));
-
-    Band& header = m_layout.addBand(BandKind::PageHeader, QStringLiteral("QRBand1"), 26);
-    header.addLabel(QStringLiteral("QRLabel1"), {0, 1, 190, 8}, QStringLiteral("Leltár Lista"), TextStyle::of(16, FontFlag::Bold, Qt::AlignHCenter));
-    header.addLabel(QStringLiteral("QRLabel4"), {0, 10, 190, 6}, QStringLiteral("/Vemsorra vonatkoztatva - készlet értékkel/"),
-                    TextStyle::of(11, FontFlag::Bold, Qt::AlignHCenter));
+    Band& header = addValuedListHeader(m_layout, QStringLiteral("/Vemsorra vonatkoztatva - készlet értékkel/"), 26);
     header.addLabel(QStringLiteral("QRLabel97"), {2, 19, 186, 5}, QStringLiteral("Vemsor:"), TextStyle::of(11, FontFlag::Bold));
-    header.setLineBottom(true);
 
     Band& detail = m_layout.addBand(BandKind::Detail, warehouseDetailBand, 33);
     detail.setLineBottom(true);
@@ -72,6 +65,17 @@ TQuickReport165::TQuickReport165(QObject* parent)
     summary.addLabel(QStringLiteral("QRLabel54"), {2, 3, 186, 5}, QString(), TextStyle::of(10, FontFlag::Bold));
     vem::data::addPageNumberFooter(m_layout, QStringLiteral("Leltár lista készlet értékkel"));
     m_layout.validate();
+}
+
+Band& addValuedListHeader(Layout& layout, const QString& subtitle, double height)
+{
+    layout.setTitle(QStringLiteral("Leltár Lista"));
+    layout.setPage(PageSetup::standard(QPageSize::A4));
+    Band& header = layout.addBand(BandKind::PageHeader, QStringLiteral("QRBand1"), height);
+    header.addLabel(QStringLiteral("QRLabel1"), {0, 1, 190, 8}, QStringLiteral("Leltár Lista"), TextStyle::of(16, FontFlag::Bold, Qt::AlignHCenter));
+    header.addLabel(QStringLiteral("QRLabel4"), {0, 10, 190, 6}, subtitle, TextStyle::of(11, FontFlag::Bold, Qt::AlignHCenter));
+    header.setLineBottom(true);
+    return header;
 }
 
 QList<double> columnTotals(vem::db::Table& work, const QStringList& columns)

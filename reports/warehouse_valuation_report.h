@@ -30,6 +30,10 @@ private:
     vem::report::Layout m_layout;
 };
 
+//! The A4 page and the page header both valued lists share: "Leltár Lista" and `subtitle` centred
+//! (QRLabel1, QRLabel4), a rule below, `height` mm.
+vem::report::Band& addValuedListHeader(vem::report::Layout& layout, const QString& subtitle, double height);
+
 //! The sums of `columns` over the rows `work` shows, each value as read (NULL 0), in double, in
 //! one walk from the first row; the cursor ends after the last row.
 QList<double> columnTotals(vem::db::Table& work, const QStringList& columns);
