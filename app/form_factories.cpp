@@ -36,6 +36,9 @@
 #include "reports/movement_listing.h"
 #include "reports/stock_card_listing.h"
 #include "reports/stock_card_listing_report.h"
+#include "reports/product_valuation_report.h"
+#include "reports/valued_inventory_dialogs.h"
+#include "reports/warehouse_valuation_report.h"
 #include "overviews/warehouse_overview.h"
 #include "movementviews/stock_card.h"
 #include "movementviews/stock_card_print.h"
@@ -155,6 +158,12 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm76"), &make<vem::reports::TForm76>},
         {QStringLiteral("TQuickReport92"), &make<vem::reports::TQuickReport92>},
         {QStringLiteral("TForm93"), &make<vem::reports::TForm93>},
+        {QStringLiteral("TForm160"), &make<vem::reports::TForm160>},
+        {QStringLiteral("TForm161"), &make<vem::reports::TForm161>},
+        {QStringLiteral("TQuickReport162"), &make<vem::reports::TQuickReport162>},
+        {QStringLiteral("TForm163"), &make<vem::reports::TForm163>},
+        {QStringLiteral("TForm164"), &make<vem::reports::TForm164>},
+        {QStringLiteral("TQuickReport165"), &make<vem::reports::TQuickReport165>},
         {QStringLiteral("TForm68"), &make<vem::movementviews::TForm68>},
         {QStringLiteral("TForm82"), &make<vem::movementviews::TForm82>},
         {QStringLiteral("TForm71"), &make<vem::movementviews::TForm71>},
