@@ -27,6 +27,8 @@
 #include "reports/movement_listing.h"
 #include "reports/stock_card_listing.h"
 #include "reports/stock_card_listing_report.h"
+#include "reports/stock_level_reports.h"
+#include "reports/stock_level_views.h"
 #include "overviews/warehouse_overview.h"
 #include "movementviews/stock_card.h"
 #include "movementviews/stock_card_print.h"
@@ -141,6 +143,10 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm76"), &make<vem::reports::TForm76>},
         {QStringLiteral("TQuickReport92"), &make<vem::reports::TQuickReport92>},
         {QStringLiteral("TForm93"), &make<vem::reports::TForm93>},
+        {QStringLiteral("TForm99"), &make<vem::reports::TForm99>},
+        {QStringLiteral("TQuickReport100"), &make<vem::reports::TQuickReport100>},
+        {QStringLiteral("TForm101"), &make<vem::reports::TForm101>},
+        {QStringLiteral("TQuickReport102"), &make<vem::reports::TQuickReport102>},
         {QStringLiteral("TForm68"), &make<vem::movementviews::TForm68>},
         {QStringLiteral("TForm82"), &make<vem::movementviews::TForm82>},
         {QStringLiteral("TForm71"), &make<vem::movementviews::TForm71>},
