@@ -24,6 +24,10 @@
 #include "overviews/filter_builders.h"
 #include "overviews/manufacturer_overview.h"
 #include "overviews/supplier_overview.h"
+#include "reports/inventory_by_product.h"
+#include "reports/inventory_by_warehouse.h"
+#include "reports/inventory_print_by_warehouse.h"
+#include "reports/inventory_reports.h"
 #include "reports/movement_listing.h"
 #include "reports/stock_card_listing.h"
 #include "reports/stock_card_listing_report.h"
@@ -143,6 +147,11 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm76"), &make<vem::reports::TForm76>},
         {QStringLiteral("TQuickReport92"), &make<vem::reports::TQuickReport92>},
         {QStringLiteral("TForm93"), &make<vem::reports::TForm93>},
+        {QStringLiteral("TForm94"), &make<vem::reports::TForm94>},
+        {QStringLiteral("TQuickReport95"), &make<vem::reports::TQuickReport95>},
+        {QStringLiteral("TForm96"), &make<vem::reports::TForm96>},
+        {QStringLiteral("TForm97"), &make<vem::reports::TForm97>},
+        {QStringLiteral("TQuickReport98"), &make<vem::reports::TQuickReport98>},
         {QStringLiteral("TForm99"), &make<vem::reports::TForm99>},
         {QStringLiteral("TQuickReport100"), &make<vem::reports::TQuickReport100>},
         {QStringLiteral("TForm101"), &make<vem::reports::TForm101>},

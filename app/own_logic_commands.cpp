@@ -5,9 +5,11 @@
 #include "app/main_window.h"
 #include "data/locks/config_locks.h"
 #include "data/module/data_module.h"
+#include "data/module/slot_warehouse_names.h"
 #include "platform/db/table.h"
 #include "platform/ui/cursor_guard.h"
 #include "platform/ui/messages.h"
+#include "reports/inventory_reports.h"
 #include "reports/stock_levels.h"
 
 #include <optional>
@@ -43,7 +45,19 @@ void printStockLevelList(vem::data::TDataModule2& data, vem::data::ConfigLockPro
 
 void TForm1::Listzs8Click()
 {
-    PreviewReport(QStringLiteral("QuickReport95"));
+    vem::db::Table* products = data().tbl_T_Termek;
+    RefreshTables({products});
+    if (RefusedAsEmpty({{products, QStringLiteral("Üres a termék adattábla !!!")}}))
+        return;
+    auto* report = vem::ui::form<vem::reports::TQuickReport95>();
+    if (!report) {
+        PreviewReport(QStringLiteral("QuickReport95"));
+        return;
+    }
+    // Read again, so that a warehouse deleted or renamed elsewhere does not name its old slot.
+    data().tbl_Vemsor->refresh();
+    vem::reports::FillSlotNames(*report, vem::data::LoadSlotWarehouseNames(*data().tbl_Vemsor));
+    report->previewReport(nullptr);
 }
 
 void TForm1::Listzs10Click()
