@@ -18,6 +18,7 @@
 #include "reports/inventory_print_by_warehouse.h"
 #include "reports/inventory_reports.h"
 #include "tests/masterdata/masterdata_fixture.h"
+#include "tests/reports/product_view_checks.h"
 #include "tests/support/report_golden.h"
 
 #include <QApplication>
@@ -37,7 +38,6 @@ namespace {
 
 const QString errorCaption = QStringLiteral("Hiba történt:");
 const QString notSettable = QStringLiteral("Nem állíthatók be a vemsor adatai !!!");
-const QString builderFilter = QStringLiteral("AKTK < 1000");
 
 // A warehouse in every slot ("Raktár A" ... "Raktár J", slot C's code in lower case), one whose
 // code is no slot; products with stocks above, at and below 0 in the slots.
@@ -63,16 +63,6 @@ void seedInventories(TestDatabase& db)
     VEM_EXEC(&db, QStringLiteral("INSERT INTO Termek (MEGN, CIKKSZ, GYART, ME, AKTK, %1) VALUES %2").arg(columns.join(u','), products.join(u',')));
 }
 
-// The names the product table shows, in its order.
-QStringList shownNames(vem::db::Table& products)
-{
-    QStringList names;
-    for (products.first(); !products.eof(); products.next())
-        names << products.asString(u"MEGN");
-    products.first();
-    return names;
-}
-
 QStringList namesWithStock(TestDatabase& db, QChar slot)
 {
     return serverColumn(db, QStringLiteral("SELECT MEGN FROM Termek WHERE KESZL%1 > 0 ORDER BY MEGN").arg(slot));
@@ -89,12 +79,6 @@ void withDialog(RunningApp& running, const QString& name, void (vem::app::TForm1
     });
     (running.app.mainWindow()->*command)();
     VEM_VERIFY_SCRIPT(modal);
-}
-
-void checkBuilderFilterBack(vem::db::Table& products)
-{
-    QCOMPARE(products.view().filter, builderFilter);
-    QVERIFY(products.view().filtered);
 }
 
 } // namespace
@@ -144,8 +128,7 @@ private Q_SLOTS:
         seedInventories(*db);
         RunningApp running(*db);
         vem::db::Table& products = *running.data().tbl_T_Termek;
-        products.setFilter(builderFilter);
-        products.setFiltered(true);
+        setBuilderFilter(products);
         withDialog<TForm96>(running, QStringLiteral("Form96"), &vem::app::TForm1::ttekints7Click, [&](TForm96* f) {
             // The first warehouse by name is shown at once.
             QCOMPARE(f->Label5->text(), QStringLiteral("Raktár A"));
@@ -205,8 +188,7 @@ private Q_SLOTS:
         seedInventories(*db);
         RunningApp running(*db);
         vem::db::Table& products = *running.data().tbl_T_Termek;
-        products.setFilter(builderFilter);
-        products.setFiltered(true);
+        setBuilderFilter(products);
         running.data().tbl_Vemsor->first();
         // Deleted elsewhere after the table was read: its slot is named no more.
         VEM_EXEC(db, QStringLiteral("DELETE FROM Vemsor WHERE VEMZKOD NOT IN ('c', 'K')"));

@@ -14,6 +14,7 @@
 #include "reports/stock_level_reports.h"
 #include "reports/stock_level_views.h"
 #include "tests/masterdata/masterdata_fixture.h"
+#include "tests/reports/product_view_checks.h"
 #include "tests/support/data_fixture.h"
 #include "tests/support/report_golden.h"
 
@@ -31,7 +32,6 @@ namespace {
 
 const QString warning = QStringLiteral("Figyelem:");
 const QString heldQuestion = QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?");
-const QString builderFilter = QStringLiteral("AKTK < 1000");
 
 // Minimum 5 against 5, 5,4 and 5,6; 2,5 against 2; 3,5 against 4 (optimal 40); optimal 40
 // against 30 and 3 against 1; and a product that no filter of ours lists.
@@ -51,28 +51,6 @@ void seedStockLevels(TestDatabase& db)
 QStringList leftMarks(TestDatabase& db)
 {
     return serverColumn(db, QStringLiteral("SELECT CIKKSZ FROM Termek WHERE CARTMP IS NOT NULL OR NUMTMP IS NOT NULL"));
-}
-
-// The names the grid shows, in its order.
-QStringList shownNames(vem::db::Table& products)
-{
-    QStringList names;
-    for (products.first(); !products.eof(); products.next())
-        names << products.asString(u"MEGN");
-    products.first();
-    return names;
-}
-
-void setBuilderFilter(vem::db::Table& products)
-{
-    products.setFilter(builderFilter);
-    products.setFiltered(true);
-}
-
-void checkBuilderFilterBack(vem::db::Table& products)
-{
-    QCOMPARE(products.view().filter, builderFilter);
-    QVERIFY(products.view().filtered);
 }
 
 // Opens the view from its menu command and plays `player` in it (nothing when none opens).
