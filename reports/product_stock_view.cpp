@@ -2,6 +2,7 @@
 #include "reports/product_stock_view.h"
 
 #include "data/module/data_module.h"
+#include "data/module/product_grid.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
@@ -70,31 +71,12 @@ void ProductStockView::buildUi(const Design& design)
     BitBtn2 = vem::forms::addButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Termék"), QRect(657, 58, 120, 28),
                                     QStringLiteral("Termék részletes adatai !"));
 
-    const struct {
-        vem::forms::DbEdit** edit;
-        const char* name;
-        const char* field;
-        const char* caption;
-        int width;
-    } fields[] = {{&DBEdit1, "DBEdit1", "MEGN", "Termék név", 250},
-                  {&DBEdit2, "DBEdit2", "CIKKSZ", "Cikkszám", 120},
-                  {&DBEdit3, "DBEdit3", "GYART", "Gyártó", 160},
-                  {&DBEdit4, "DBEdit4", "ME", "Menny. e.", 70},
-                  {&DBEdit5, "DBEdit5", "AKTK", "Aktuális készlet", 145}};
-    int x = 8;
-    int n = 10;
-    for (const auto& f : fields) {
-        QLabel* caption = vem::forms::addLabel(this, QStringLiteral("Label%1").arg(n++), QString::fromUtf8(f.caption), QRect(x, 96, f.width, 15));
-        setTextColor(caption, vem::forms::navy());
-        *f.edit = place<vem::forms::DbEdit>(this, QString::fromLatin1(f.name), QRect(x, 112, f.width, 21));
-        (*f.edit)->setFieldName(QString::fromLatin1(f.field));
-        (*f.edit)->setReadOnly(true);
-        QPalette pal = (*f.edit)->palette();
-        pal.setColor(QPalette::Base, vem::forms::skyBlue());
-        pal.setColor(QPalette::Text, Qt::blue);
-        (*f.edit)->setPalette(pal);
-        x += f.width + 6;
-    }
+    const auto product = vem::data::addProductFieldRow(this, 96, {250, 120, 160, 70, 145}, QStringLiteral("Aktuális készlet"));
+    DBEdit1 = product[0];
+    DBEdit2 = product[1];
+    DBEdit3 = product[2];
+    DBEdit4 = product[3];
+    DBEdit5 = product[4];
 
     DBGrid1 = place<vem::forms::DbGrid>(this, QStringLiteral("DBGrid1"), QRect(8, 142, clientSize.width() - 16, clientSize.height() - 150));
     DBGrid1->setReadOnly(true);
