@@ -33,12 +33,18 @@
 #include "overviews/filter_builders.h"
 #include "overviews/manufacturer_overview.h"
 #include "overviews/supplier_overview.h"
+#include "reports/inventory_by_product.h"
+#include "reports/inventory_by_warehouse.h"
+#include "reports/inventory_print_by_warehouse.h"
+#include "reports/inventory_reports.h"
 #include "reports/movement_listing.h"
 #include "reports/stock_card_listing.h"
 #include "reports/stock_card_listing_report.h"
 #include "reports/product_valuation_report.h"
 #include "reports/valued_inventory_dialogs.h"
 #include "reports/warehouse_valuation_report.h"
+#include "reports/stock_level_reports.h"
+#include "reports/stock_level_views.h"
 #include "overviews/warehouse_overview.h"
 #include "movementviews/stock_card.h"
 #include "movementviews/stock_card_print.h"
@@ -164,6 +170,15 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm163"), &make<vem::reports::TForm163>},
         {QStringLiteral("TForm164"), &make<vem::reports::TForm164>},
         {QStringLiteral("TQuickReport165"), &make<vem::reports::TQuickReport165>},
+        {QStringLiteral("TForm94"), &make<vem::reports::TForm94>},
+        {QStringLiteral("TQuickReport95"), &make<vem::reports::TQuickReport95>},
+        {QStringLiteral("TForm96"), &make<vem::reports::TForm96>},
+        {QStringLiteral("TForm97"), &make<vem::reports::TForm97>},
+        {QStringLiteral("TQuickReport98"), &make<vem::reports::TQuickReport98>},
+        {QStringLiteral("TForm99"), &make<vem::reports::TForm99>},
+        {QStringLiteral("TQuickReport100"), &make<vem::reports::TQuickReport100>},
+        {QStringLiteral("TForm101"), &make<vem::reports::TForm101>},
+        {QStringLiteral("TQuickReport102"), &make<vem::reports::TQuickReport102>},
         {QStringLiteral("TForm68"), &make<vem::movementviews::TForm68>},
         {QStringLiteral("TForm82"), &make<vem::movementviews::TForm82>},
         {QStringLiteral("TForm71"), &make<vem::movementviews::TForm71>},

@@ -1,6 +1,11 @@
 // The product grid's columns.
 #include "data/module/product_grid.h"
 
+#include "platform/forms/colors.h"
+#include "platform/forms/db_edit.h"
+#include "platform/forms/widget_builders.h"
+
+#include <QLabel>
 #include <iterator>
 
 namespace vem::data {
@@ -28,6 +33,30 @@ QList<vem::forms::GridColumn> productGridColumns()
         columns.append(c);
     }
     return columns;
+}
+
+std::array<vem::forms::DbEdit*, 5> addProductFieldRow(QWidget* parent, int top, const std::array<int, 5>& widths,
+                                                      const QString& stockCaption)
+{
+    const char* const fields[] = {"MEGN", "CIKKSZ", "GYART", "ME", "AKTK"};
+    const QString captions[] = {QStringLiteral("Termék név"), QStringLiteral("Cikkszám"), QStringLiteral("Gyártó"),
+                                QStringLiteral("Menny. e."), stockCaption};
+    std::array<vem::forms::DbEdit*, 5> edits{};
+    int x = 8;
+    for (size_t i = 0; i < edits.size(); ++i) {
+        QLabel* caption = vem::forms::addLabel(parent, QStringLiteral("Label%1").arg(10 + i), captions[i], QRect(x, top, widths[i], 15));
+        vem::forms::setTextColor(caption, vem::forms::navy());
+        auto* edit = vem::forms::place<vem::forms::DbEdit>(parent, QStringLiteral("DBEdit%1").arg(i + 1), QRect(x, top + 16, widths[i], 21));
+        edit->setFieldName(QString::fromLatin1(fields[i]));
+        edit->setReadOnly(true);
+        QPalette pal = edit->palette();
+        pal.setColor(QPalette::Base, vem::forms::skyBlue());
+        pal.setColor(QPalette::Text, Qt::blue);
+        edit->setPalette(pal);
+        edits[i] = edit;
+        x += widths[i] + 6;
+    }
+    return edits;
 }
 
 } // namespace vem::data

@@ -226,6 +226,8 @@ void seed(TestDatabase& db)
                        "VALUES ('%1', 'Hőszigetelt ablakkeret 120x140', 'AK-1200-1400-WH', '0123456789', 'darab', "
                        "'Magyar Ablakgyár Kft', 1, 0, 1234567.5, 123457, 1234.25, 123456)")
             .arg(warehouseType),
+        // Limits for the stock-level views, which show the products they evaluate.
+        QStringLiteral("UPDATE Termek SET MINKESZL = 12345.5, OKESZL = 23456.25, MINREND = 1234"),
         QStringLiteral("INSERT INTO VemzA_mozg (CRNEV, MEGN, SZALL, DAT, KESZLE, TTSZ, BIZ, BEVET, KIVET, AR, EGYSAR, KESZL, BEVBIZ, "
                        "KIVBIZ, RKBIZ, BIZNYOMT, MEGJ, STORNO, STORNOT, NTMP, CTMP, EA, EB, EC) "
                        "VALUES ('', 'Hőszigetelt ablakkeret 120x140', 'Északi Építőanyag Bt', '2026.12.28', 0, 234567, 'SZ-2026/12345', "
