@@ -2,6 +2,7 @@
 #include "app/form_factories.h"
 
 #include "app/about_box.h"
+#include "barcodes/label_series.h"
 #include "barcodes/label_sheet.h"
 #include "data/documents/movement_list_report.h"
 #include "diary/current_tasks_dialog.h"
@@ -180,6 +181,7 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm137"), &make<vem::statistics::TForm137>},
         {QStringLiteral("TForm138"), &make<vem::statistics::TForm138>},
         {QStringLiteral("TForm110"), &make<vem::diary::TForm110>},
+        {QStringLiteral("TForm128"), &make<vem::barcodes::TForm128>},
         {QStringLiteral("TForm129"), &make<vem::barcodes::TForm129>},
     };
     const auto factory = factories.value(className);
