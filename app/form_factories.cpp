@@ -4,6 +4,9 @@
 #include "app/about_box.h"
 #include "barcodes/label_series.h"
 #include "barcodes/label_sheet.h"
+#include "barcodes/product_label_codes.h"
+#include "barcodes/product_label_picker.h"
+#include "barcodes/product_label_print.h"
 #include "data/documents/movement_list_report.h"
 #include "diary/current_tasks_dialog.h"
 #include "export/exports.h"
@@ -183,6 +186,9 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm110"), &make<vem::diary::TForm110>},
         {QStringLiteral("TForm128"), &make<vem::barcodes::TForm128>},
         {QStringLiteral("TForm129"), &make<vem::barcodes::TForm129>},
+        {QStringLiteral("TForm130"), &make<vem::barcodes::TForm130>},
+        {QStringLiteral("TForm131"), &make<vem::barcodes::TForm131>},
+        {QStringLiteral("TForm132"), &make<vem::barcodes::TForm132>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;
