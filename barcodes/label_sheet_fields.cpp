@@ -42,7 +42,7 @@ LabelSheetFields::LabelSheetFields(QWidget* dialog, QPoint o, MarginOrder order)
     MaskEdit8 = addField(dialog, {left, o.y() + 94}, "MaskEdit8", QStringLiteral("Oszl.-ok sz."), QStringLiteral("9;1;_"), 25);
     MaskEdit9 = addField(dialog, {right, o.y() + 94}, "MaskEdit9", QStringLiteral("Magasság [mm]"), mm);
     addLabel(dialog, QStringLiteral("Label_Type"), QStringLiteral("Vonalkód típusa"), QRect(o.x(), o.y() + 137, 115, 15));
-    ComboBox1 = vem::forms::place<QComboBox>(dialog, QStringLiteral("ComboBox1"), QRect(left, o.y() + 133, 180, 23));
+    ComboBox1 = vem::forms::place<QComboBox>(dialog, QStringLiteral("ComboBox1"), QRect(o.x() + 125, o.y() + 133, 180, 23));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->addItems(vem::labels::symbologyNames());

@@ -13,6 +13,7 @@
 #   bench/run.sh overviews [seed options] [--runs N] [--print-runs N] [--only a,b]
 #   bench/run.sh listings [seed options] [--runs N] [--print-runs N] [--only a,b]
 #   bench/run.sh export [seed options] [--runs N] [--only a,b]
+#   bench/run.sh labels [seed options] [--runs N] [--print-runs N] [--only a,b]
 #   bench/run.sh effects
 #
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
@@ -137,6 +138,13 @@
 # texts and writing them through a buffered file. The products' files must be the same byte for
 # byte, the movements' hold the same lines (rows of one document number come in either order);
 # otherwise the figure prints error="…" and the run ends with status 1.
+# The labels benchmark, on the same seeded database, times as many codes as there are products
+# (10,000 by default): label_series is "Generálás" until the last batch is stored, beside the same
+# rows inserted bare in the same batches (label_series_crowded: the same among ten times as many
+# keyed rows of other runs); label_sheet prints those codes on the designed A4 sheet through the
+# preview to the whole PDF (first_page_ms: the first page painted), beside the same bars and texts
+# drawn with bare QPainter code; label_picker_open is "Vonalkód" > "Adott termékekhez" until the
+# picker's grid is painted, beside its 13 columns read ORDER BY MEGN.
 #
 # The effects benchmark starts no database: it times the picture effects on a 2000 x 1500 noisy
 # gradient beside a plain loop over the same bytes.
@@ -160,12 +168,12 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   shift
 fi
 case "$bench" in
-  table|report|booking|startup|warehouse_delete|barcode|reversal|movementviews|overviews|listings|export) ;;
+  table|report|booking|startup|warehouse_delete|barcode|reversal|movementviews|overviews|listings|export|labels) ;;
   effects)
     [ "${VEMSOR_SKIP_SETUP:-0}" = 1 ] || bash "$top/scripts/setup.sh"
     vem_build "$top"
     QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} exec "${VEMSOR_BUILD_DIR:-$top/build}/bench/vemsor_effects_bench" ;;
-  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, reversal, movementviews, overviews, listings, export, effects)" >&2; usage ;;
+  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, reversal, movementviews, overviews, listings, export, labels, effects)" >&2; usage ;;
 esac
 
 seed_args=()
@@ -208,7 +216,7 @@ elif [ "$bench" = movementviews ] || [ "$bench" = overviews ]; then
     esac
   done
   "$build/bench/vemsor_seed" --database vemsor_bench_small "${small_args[@]}"
-elif [ "$bench" = listings ] || [ "$bench" = export ]; then
+elif [ "$bench" = listings ] || [ "$bench" = export ] || [ "$bench" = labels ]; then
   . "$top/bench/common/listing_seed.sh"
   listing_seed "$build" ${seed_args[@]+"${seed_args[@]}"}
 elif [ "$bench" = startup ]; then
@@ -341,6 +349,10 @@ elif [ "$bench" = export ]; then
   # The dialogs run without a screen.
   export QT_QPA_PLATFORM=offscreen
   "$build/bench/vemsor_export_bench" --database vemsor_bench ${bench_args[@]+"${bench_args[@]}"}
+elif [ "$bench" = labels ]; then
+  # The dialogs run without a screen.
+  export QT_QPA_PLATFORM=offscreen
+  "$build/bench/vemsor_labels_bench" --database vemsor_bench ${bench_args[@]+"${bench_args[@]}"}
 elif [ "$bench" = startup ]; then
   # The main window is shown without a screen.
   export QT_QPA_PLATFORM=offscreen

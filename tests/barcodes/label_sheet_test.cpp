@@ -399,6 +399,9 @@ private Q_SLOTS:
         const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
         QString error;
         QVERIFY2(writePdf(*doc, pdf, &error), qPrintable(error));
+        // The sheet kept for a look when VEMSOR_LAYOUT_SHOTS names a folder.
+        if (const QString shots = qEnvironmentVariable("VEMSOR_LAYOUT_SHOTS"); !shots.isEmpty())
+            QFile::copy(pdf, QDir(shots).filePath(QStringLiteral("labels-%1.pdf").arg(QString::fromUtf8(QTest::currentDataTag()))));
         QProcess raster;
         raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"), QStringLiteral("-png"),
                                                   pdf, dir.filePath(QStringLiteral("page"))});
