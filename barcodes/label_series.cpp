@@ -24,7 +24,6 @@
 
 namespace vem::barcodes {
 
-using vem::forms::addButton;
 using vem::forms::addLabel;
 
 namespace {
@@ -56,24 +55,11 @@ TForm128::TForm128(QWidget* parent)
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ProgressBar1 = vem::forms::place<QProgressBar>(this, QStringLiteral("ProgressBar1"), QRect(16, 242, 440, 18));
     ProgressBar1->setTextVisible(false);
-    BitBtn1 = addButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Generálás"), QRect(16, 276, 140, 30),
-                        QStringLiteral("Generálás indítása !"));
-    BitBtn2 = addButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Alaphelyzet"), QRect(166, 276, 140, 30),
-                        QStringLiteral("Adatok és értékek alaphelyzetbe állítása !"));
-    BitBtn3 = addButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Befejezés"), QRect(316, 276, 140, 30),
-                        QStringLiteral("Befejezés !"));
-
-    QWidget* previous = MaskEdit1;
-    for (QWidget* w : Sheet->tabOrder()) {
-        setTabOrder(previous, w);
-        previous = w;
-    }
-    for (QWidget* w : {static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(BitBtn3)}) {
-        setTabOrder(previous, w);
-        previous = w;
-    }
-    vem::forms::focusNextOnEnter(MaskEdit1);
-    vem::forms::noAutoDefaultButtons(this);
+    const auto buttons = LabelSheetFields::addButtons(this, 276, QStringLiteral("Generálás"), QStringLiteral("Generálás indítása !"));
+    BitBtn1 = buttons[0];
+    BitBtn2 = buttons[1];
+    BitBtn3 = buttons[2];
+    Sheet->chainTabOrder(this, MaskEdit1, buttons);
 
     connect(BitBtn1, &QPushButton::clicked, this, vem::ui::guard(this, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, vem::ui::guard(this, [this] { BitBtn2Click(); }));

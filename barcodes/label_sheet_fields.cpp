@@ -6,7 +6,9 @@
 #include "platform/forms/widget_builders.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 
 namespace vem::barcodes {
 
@@ -76,6 +78,28 @@ QList<QWidget*> LabelSheetFields::tabOrder() const
         order << MaskEdit4 << MaskEdit5 << MaskEdit6 << MaskEdit7;
     order << MaskEdit8 << MaskEdit9;
     return order;
+}
+
+std::array<QPushButton*, 3> LabelSheetFields::addButtons(QDialog* dialog, int y, const QString& caption, const QString& hint)
+{
+    using vem::forms::addButton;
+    return {addButton(dialog, QStringLiteral("BitBtn1"), caption, QRect(16, y, 140, 30), hint),
+            addButton(dialog, QStringLiteral("BitBtn2"), QStringLiteral("Alaphelyzet"), QRect(166, y, 140, 30),
+                      QStringLiteral("Adatok és értékek alaphelyzetbe állítása !")),
+            addButton(dialog, QStringLiteral("BitBtn3"), QStringLiteral("Befejezés"), QRect(316, y, 140, 30),
+                      QStringLiteral("Befejezés !"))};
+}
+
+void LabelSheetFields::chainTabOrder(QDialog* dialog, QWidget* first, const std::array<QPushButton*, 3>& buttons) const
+{
+    QList<QWidget*> order = tabOrder();
+    order.prepend(first);
+    for (QPushButton* b : buttons)
+        order << b;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        dialog->setTabOrder(order[i], order[i + 1]);
+    vem::forms::focusNextOnEnter(first);
+    vem::forms::noAutoDefaultButtons(dialog);
 }
 
 } // namespace vem::barcodes

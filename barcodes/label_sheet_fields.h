@@ -5,9 +5,12 @@
 
 #include <QList>
 #include <QPoint>
+#include <array>
 
 class QComboBox;
+class QDialog;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace vem::forms {
@@ -37,6 +40,13 @@ public:
     //! The controls in tab order: the combo, paper length and width, the margins in the
     //! dialog's order, columns and label height.
     QList<QWidget*> tabOrder() const;
+
+    //! The label dialogs' three buttons in a row at `y`: the dialog's own action (`caption`,
+    //! `hint`), "Alaphelyzet" and "Befejezés" (BitBtn1 to BitBtn3).
+    static std::array<QPushButton*, 3> addButtons(QDialog* dialog, int y, const QString& caption, const QString& hint);
+    //! The tab order from `first` (the dialog's count) through the fields to the buttons; Enter
+    //! moves on from `first`; no button pressed by an Enter passed on.
+    void chainTabOrder(QDialog* dialog, QWidget* first, const std::array<QPushButton*, 3>& buttons) const;
 
     QComboBox* ComboBox1;
     vem::forms::MaskEdit* MaskEdit2; // paper length

@@ -17,7 +17,6 @@
 
 namespace vem::barcodes {
 
-using vem::forms::addButton;
 using vem::forms::addLabel;
 
 TForm132::TForm132(QWidget* parent)
@@ -35,24 +34,11 @@ TForm132::TForm132(QWidget* parent)
     MaskEdit1->setReadOnly(true);
     m_sheet = std::make_unique<LabelSheetFields>(this, QPoint(16, 80), LabelSheetFields::MarginOrder::TopBottomLeftRight);
     Sheet = m_sheet.get();
-    BitBtn1 = addButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Nyomtatás"), QRect(16, 256, 140, 30),
-                        QStringLiteral("Nyomtatás indítása !"));
-    BitBtn2 = addButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Alaphelyzet"), QRect(166, 256, 140, 30),
-                        QStringLiteral("Adatok és értékek alaphelyzetbe állítása !"));
-    BitBtn3 = addButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Befejezés"), QRect(316, 256, 140, 30),
-                        QStringLiteral("Befejezés !"));
-
-    QWidget* previous = MaskEdit1;
-    for (QWidget* w : Sheet->tabOrder()) {
-        setTabOrder(previous, w);
-        previous = w;
-    }
-    for (QWidget* w : {static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(BitBtn3)}) {
-        setTabOrder(previous, w);
-        previous = w;
-    }
-    vem::forms::focusNextOnEnter(MaskEdit1);
-    vem::forms::noAutoDefaultButtons(this);
+    const auto buttons = LabelSheetFields::addButtons(this, 256, QStringLiteral("Nyomtatás"), QStringLiteral("Nyomtatás indítása !"));
+    BitBtn1 = buttons[0];
+    BitBtn2 = buttons[1];
+    BitBtn3 = buttons[2];
+    Sheet->chainTabOrder(this, MaskEdit1, buttons);
 
     connect(BitBtn1, &QPushButton::clicked, this, vem::ui::guard(this, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, vem::ui::guard(this, [this] { BitBtn2Click(); }));
