@@ -6,6 +6,11 @@
 #include "addressbook/address_search.h"
 #include "addressbook/address_table_view.h"
 #include "app/about_box.h"
+#include "barcodes/label_series.h"
+#include "barcodes/label_sheet.h"
+#include "barcodes/product_label_codes.h"
+#include "barcodes/product_label_picker.h"
+#include "barcodes/product_label_print.h"
 #include "data/documents/movement_list_report.h"
 #include "diary/calendar_dialog.h"
 #include "diary/current_tasks_dialog.h"
@@ -246,6 +251,11 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm111"), &make<vem::diary::TForm111>},
         {QStringLiteral("TForm112"), &make<vem::diary::TForm112>},
         {QStringLiteral("TQuickReport113"), &make<vem::diary::TQuickReport113>},
+        {QStringLiteral("TForm128"), &make<vem::barcodes::TForm128>},
+        {QStringLiteral("TForm129"), &make<vem::barcodes::TForm129>},
+        {QStringLiteral("TForm130"), &make<vem::barcodes::TForm130>},
+        {QStringLiteral("TForm131"), &make<vem::barcodes::TForm131>},
+        {QStringLiteral("TForm132"), &make<vem::barcodes::TForm132>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

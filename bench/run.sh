@@ -15,6 +15,7 @@
 #   bench/run.sh export [seed options] [--runs N] [--only a,b]
 #   bench/run.sh statistics [seed options] [--runs N] [--only a,b]
 #   bench/run.sh valuation [seed options] [--runs N] [--only a,b]
+#   bench/run.sh labels [seed options] [--runs N] [--print-runs N] [--only a,b]
 #   bench/run.sh effects
 #
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
@@ -156,6 +157,13 @@
 # valued_print TForm161 from "Adatgyűjtés" to the preview's first page painted (first_page_ms: from
 # the preview's request), beside the first case's bare statement. Every run's work rows are
 # compared with the bare statement's; a difference prints error="…" and the run ends with status 1.
+# The labels benchmark, on the same seeded database, times as many codes as there are products
+# (10,000 by default): label_series is "Generálás" until the last batch is stored, beside the same
+# rows inserted bare in the same batches (label_series_crowded: the same among ten times as many
+# keyed rows of other runs); label_sheet prints those codes on the designed A4 sheet through the
+# preview to the whole PDF (first_page_ms: the first page painted), beside the same bars and texts
+# drawn with bare QPainter code; label_picker_open is "Vonalkód" > "Adott termékekhez" until the
+# picker's grid is painted, beside its 13 columns read ORDER BY MEGN.
 #
 # The effects benchmark starts no database: it times the picture effects on a 2000 x 1500 noisy
 # gradient beside a plain loop over the same bytes.
@@ -179,12 +187,12 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   shift
 fi
 case "$bench" in
-  table|report|booking|startup|warehouse_delete|barcode|reversal|movementviews|overviews|listings|export|statistics|valuation) ;;
+  table|report|booking|startup|warehouse_delete|barcode|reversal|movementviews|overviews|listings|export|statistics|valuation|labels) ;;
   effects)
     [ "${VEMSOR_SKIP_SETUP:-0}" = 1 ] || bash "$top/scripts/setup.sh"
     vem_build "$top"
     QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} exec "${VEMSOR_BUILD_DIR:-$top/build}/bench/vemsor_effects_bench" ;;
-  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, reversal, movementviews, overviews, listings, export, statistics, valuation, effects)" >&2; usage ;;
+  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, reversal, movementviews, overviews, listings, export, statistics, valuation, labels, effects)" >&2; usage ;;
 esac
 
 seed_args=()
@@ -227,7 +235,7 @@ elif [ "$bench" = movementviews ] || [ "$bench" = overviews ] || [ "$bench" = st
     esac
   done
   "$build/bench/vemsor_seed" --database vemsor_bench_small "${small_args[@]}"
-elif [ "$bench" = listings ] || [ "$bench" = export ] || [ "$bench" = valuation ]; then
+elif [ "$bench" = listings ] || [ "$bench" = export ] || [ "$bench" = valuation ] || [ "$bench" = labels ]; then
   . "$top/bench/common/listing_seed.sh"
   listing_seed "$build" ${seed_args[@]+"${seed_args[@]}"}
 elif [ "$bench" = startup ]; then
@@ -388,6 +396,10 @@ elif [ "$bench" = valuation ]; then
   # The dialogs run without a screen.
   export QT_QPA_PLATFORM=offscreen
   "$build/bench/vemsor_valuation_bench" --database vemsor_bench ${bench_args[@]+"${bench_args[@]}"}
+elif [ "$bench" = labels ]; then
+  # The dialogs run without a screen.
+  export QT_QPA_PLATFORM=offscreen
+  "$build/bench/vemsor_labels_bench" --database vemsor_bench ${bench_args[@]+"${bench_args[@]}"}
 elif [ "$bench" = startup ]; then
   # The main window is shown without a screen.
   export QT_QPA_PLATFORM=offscreen

@@ -6,6 +6,7 @@
 #include "platform/forms/widget_builders.h"
 
 #include <QLabel>
+
 #include <iterator>
 
 namespace vem::data {
@@ -57,6 +58,33 @@ std::array<vem::forms::DbEdit*, 5> addProductFieldRow(QWidget* parent, int top, 
         x += widths[i] + 6;
     }
     return edits;
+}
+
+QList<vem::forms::GridColumn> productSearchColumns()
+{
+    const struct {
+        const char* field;
+        const char* title;
+        int width;
+        bool centred;
+    } layout[] = {
+        {"MEGN", "Megnevezés", 190, false},       {"AMEGN", "Angol megnevezés", 160, false},
+        {"NMEGN", "Német megnevezés", 160, false}, {"CIKKSZ", "Cikkszám", 100, false},
+        {"KODSZ", "Kódszám", 100, false},          {"TKODSZ", "Termékkód", 100, false},
+        {"GYART", "Gyártó", 150, false},           {"MAGASS", "Magasság", 70, true},
+        {"SZELESS", "Szálesség", 70, true},        {"MELYSEG", "Mélység", 70, true},
+        {"SZIN", "Szín", 100, false},              {"AKTIV", "Aktív term.", 75, true},
+        {"UJ", "Új termék", 70, true},
+    };
+    QList<vem::forms::GridColumn> columns;
+    for (const auto& l : layout) {
+        vem::forms::GridColumn c{QString::fromLatin1(l.field), QString::fromUtf8(l.title), l.width};
+        if (l.centred)
+            c.alignment = c.titleAlignment = Qt::AlignCenter;
+        columns.append(c);
+    }
+    columns.first().color = vem::forms::tooltipBackground();
+    return columns;
 }
 
 } // namespace vem::data

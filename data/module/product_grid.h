@@ -1,5 +1,6 @@
 // The columns of the product grid that the entry dialogs' product picker and the reversal's
-// selector both show, and the current product's fields above the lists.
+// selector both show, those of the product searches, and the current product's fields above the
+// lists.
 #pragma once
 
 #include "platform/forms/grid_model.h"
@@ -26,5 +27,9 @@ QList<vem::forms::GridColumn> productGridColumns();
 //! `stockCaption`. Bound to no data source yet.
 std::array<vem::forms::DbEdit*, 5> addProductFieldRow(QWidget* parent, int top, const std::array<int, 5>& widths,
                                                       const QString& stockCaption);
+
+//! The 13 columns of the product searches: the six search columns (MEGN, AMEGN, NMEGN, CIKKSZ,
+//! KODSZ, TKODSZ) first, then maker, measures, colour and flags; the first tinted.
+QList<vem::forms::GridColumn> productSearchColumns();
 
 } // namespace vem::data
