@@ -24,6 +24,8 @@
 #include "overviews/filter_builders.h"
 #include "overviews/manufacturer_overview.h"
 #include "overviews/supplier_overview.h"
+#include "reports/issues_per_job_dialog.h"
+#include "reports/issues_per_job_report.h"
 #include "reports/movement_listing.h"
 #include "reports/stock_card_listing.h"
 #include "reports/stock_card_listing_report.h"
@@ -141,6 +143,8 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm76"), &make<vem::reports::TForm76>},
         {QStringLiteral("TQuickReport92"), &make<vem::reports::TQuickReport92>},
         {QStringLiteral("TForm93"), &make<vem::reports::TForm93>},
+        {QStringLiteral("TForm22"), &make<vem::reports::TForm22>},
+        {QStringLiteral("TQuickReport159"), &make<vem::reports::TQuickReport159>},
         {QStringLiteral("TForm68"), &make<vem::movementviews::TForm68>},
         {QStringLiteral("TForm82"), &make<vem::movementviews::TForm82>},
         {QStringLiteral("TForm71"), &make<vem::movementviews::TForm71>},
