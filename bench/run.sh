@@ -128,7 +128,10 @@
 # stock_card_listing_filtered the same under a product filter of ten products;
 # stock_card_listing_pdf one warehouse to the whole PDF, beside the read and bare QPainter
 # drawing the same texts. The cards of the first, middle and last pages are compared with the
-# database's rows. A figure whose rows differ from what the database holds prints error="…" and the
+# database's rows. issues_per_job presses "Adatgyűjtés" of the issues per job number in slot A's
+# first warehouse over its whole period, timed until the grid has painted, beside the pairs
+# written by one hand-written INSERT … SELECT and read back; the run's rows must equal the bare
+# statement's. A figure whose rows differ from what the database holds prints error="…" and the
 # run ends with status 1; the other figures still run.
 # The export benchmark times, on the same seeded database as the listings, "Indul" of the product
 # export (export_products_csv, _txt: every product in name order) and of the movement export

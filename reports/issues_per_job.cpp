@@ -6,6 +6,7 @@
 #include "platform/db/filter.h"
 #include "platform/db/float_sql.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/db/table.h"
 
 #include <QSqlQuery>
@@ -14,14 +15,22 @@ namespace vem::reports {
 
 namespace {
 
-//! `column` without the characters up to the blank at both ends, as trimmedOfControls trims. Most
-//! texts have none there: the test of their first and last characters spares the regular
-//! expression (ASCII() gives the latin2 code of the first character; NULL stays NULL).
-QString trimmedSql(const QString& column)
+//! `column` of `table` (a CHAR column) without the characters up to the blank at both ends,
+//! as trimmedOfControls trims. Most texts have none there: the test of their first and last
+//! characters (ASCII() gives the latin2 code) spares the regular expression; NULL stays NULL.
+//! The expression's result is cast back to the column's type: as the LONGTEXT the regular
+//! expression gives, the grouping of the rows would sort blobs.
+QString trimmedSql(const vem::db::Table& table, const QString& name)
 {
+    const auto index = table.columnIndex(name);
+    if (!index || table.columns()[*index].width <= 0)
+        throw vem::db::UsageError(QStringLiteral("%1: %2 is no CHAR column").arg(table.tableName(), name));
+    const QString column = u'`' + name + u'`';
+    const int length = table.columns()[*index].width;
     return QStringLiteral("IF(ASCII(%1) > 32 AND ASCII(RIGHT(%1, 1)) > 32, %1, "
-                          "REGEXP_REPLACE(%1, '^[\\\\x00-\\\\x20]+|[\\\\x00-\\\\x20]+$', ''))")
-        .arg(column);
+                          "CAST(REGEXP_REPLACE(%1, '^[\\\\x00-\\\\x20]+|[\\\\x00-\\\\x20]+$', '') AS CHAR(%2) CHARACTER SET latin2))")
+        .arg(column)
+        .arg(length);
 }
 
 } // namespace
@@ -38,7 +47,7 @@ int CollectIssuesPerJob(vem::data::WorkTableRun& run, const vem::db::Table& move
                        "%3 AS quantity FROM `%4` "
                        "WHERE `KIVET` > 0 AND `KIVBIZ` COLLATE latin2_bin <> '' AND `EC` COLLATE latin2_bin <> '' "
                        "AND COALESCE(`STORNO`, 0) = 0 AND COALESCE(`STORNOT`, 0) = 0 AND (%5)")
-            .arg(trimmedSql(QStringLiteral("`EC`")), trimmedSql(QStringLiteral("`MEGN`")),
+            .arg(trimmedSql(movements, QStringLiteral("EC")), trimmedSql(movements, QStringLiteral("MEGN")),
                  vem::db::floatValueSql(QStringLiteral("`KIVET`")), movements.tableName(), period.where);
     // Each pair's rows in item order: texts of its first row, the count and the running sum of
     // its last (added one by one in that order, as a loop over the rows adds them).
