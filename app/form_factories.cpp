@@ -42,6 +42,8 @@
 #include "reports/inventory_by_warehouse.h"
 #include "reports/inventory_print_by_warehouse.h"
 #include "reports/inventory_reports.h"
+#include "reports/issues_per_job_dialog.h"
+#include "reports/issues_per_job_report.h"
 #include "reports/movement_listing.h"
 #include "reports/stock_card_listing.h"
 #include "reports/stock_card_listing_report.h"
@@ -184,6 +186,8 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TQuickReport100"), &make<vem::reports::TQuickReport100>},
         {QStringLiteral("TForm101"), &make<vem::reports::TForm101>},
         {QStringLiteral("TQuickReport102"), &make<vem::reports::TQuickReport102>},
+        {QStringLiteral("TForm22"), &make<vem::reports::TForm22>},
+        {QStringLiteral("TQuickReport159"), &make<vem::reports::TQuickReport159>},
         {QStringLiteral("TForm68"), &make<vem::movementviews::TForm68>},
         {QStringLiteral("TForm82"), &make<vem::movementviews::TForm82>},
         {QStringLiteral("TForm71"), &make<vem::movementviews::TForm71>},

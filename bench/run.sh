@@ -155,8 +155,11 @@
 # hand-written statement per case giving the same figures from the ten movement tables, fetched;
 # valued_by_warehouse the same with TForm163 for the warehouse of slot A over its one table;
 # valued_print TForm161 from "Adatgyűjtés" to the preview's first page painted (first_page_ms: from
-# the preview's request), beside the first case's bare statement. Every run's work rows are
-# compared with the bare statement's; a difference prints error="…" and the run ends with status 1.
+# the preview's request), beside the first case's bare statement; issues_per_job presses
+# "Adatgyűjtés" of the issues per job number in slot A's first warehouse over its whole period,
+# timed until the grid has painted, beside the pairs written by one hand-written INSERT … SELECT
+# and read back. Every run's work rows are compared with the bare statement's; a difference
+# prints error="…" and the run ends with status 1.
 # The labels benchmark, on the same seeded database, times as many codes as there are products
 # (10,000 by default): label_series is "Generálás" until the last batch is stored, beside the same
 # rows inserted bare in the same batches (label_series_crowded: the same among ten times as many
