@@ -90,7 +90,7 @@ private Q_SLOTS:
         VEM_TEST_DATABASE(db);
         QString error;
         QVERIFY2(createSchema(*db, &error), qPrintable(error));
-        VEM_EXEC(db, QStringLiteral("INSERT INTO `Termek` (MEGN) VALUES ('Csavar')"),
+        VEM_EXEC(db, QStringLiteral("INSERT INTO `Termek` (MEGN, MINKESZL, OKESZL, AKTK) VALUES ('Csavar', 5, 5, 1)"),
                  QStringLiteral("INSERT INTO `Vemsor` (VEMZKOD) VALUES ('A')"));
         LoggedInApplication r(*db);
         Workstation other(*db);
@@ -131,7 +131,7 @@ private Q_SLOTS:
         VEM_TEST_DATABASE(db);
         QString error;
         QVERIFY2(createSchema(*db, &error), qPrintable(error));
-        VEM_EXEC(db, QStringLiteral("INSERT INTO `Termek` (MEGN) VALUES ('Csavar')"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO `Termek` (MEGN, MINKESZL, OKESZL, AKTK) VALUES ('Csavar', 5, 5, 1)"));
         LoggedInApplication r(*db);
         for (const char* handler : {"Mdosts4Click", "ttekints8Click", "SpeedButton9Click"}) {
             const CommandRow row = rowOf(QString::fromLatin1(handler));

@@ -9,6 +9,7 @@
 #include "platform/ui/exceptions.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QToolButton>
@@ -68,7 +69,11 @@ public:
     {
         // A warehouse has a name and a slot, so that the lists that show a warehouse by name open
         // it; not the current warehouse's name, which the commands' own tests look for.
-        const QString values = table == u"Vemsor" ? QStringLiteral("(RNEV, VEMZKOD) VALUES ('Raktár', 'C')") : QStringLiteral("() VALUES ()");
+        // A product has a minimum and an optimal stock, so that the stock-level views have one
+        // to show.
+        const QString values = table == u"Vemsor"   ? QStringLiteral("(RNEV, VEMZKOD) VALUES ('Raktár', 'C')")
+                               : table == u"Termek" ? QStringLiteral("(MINKESZL, OKESZL, AKTK) VALUES (5, 5, 1)")
+                                                    : QStringLiteral("() VALUES ()");
         QSqlQuery q(m_db.connection());
         QVERIFY2(q.exec(QStringLiteral("INSERT INTO `%1` %2").arg(table, values)), qPrintable(q.lastError().text()));
     }
@@ -208,9 +213,26 @@ void expectOpening(const CommandRow& row, MessageScript& messages, ModalScript& 
             QCOMPARE(text->text(), QStringLiteral("Ez a funkció még nem érhető el."));
             player(dialog);
         });
-    } else if (row.opens != u"-") {
+    } else if (row.opens != u"-" && !row.opens.startsWith(u"beside: ")) {
         modal.expect(row.opens, std::move(player));
     }
+}
+
+// A layout previewed beside the main window is left open by its command: it must be showing, and
+// it is closed before the next command runs.
+bool closedBeside(const CommandRow& row, QString* why)
+{
+    if (!row.opens.startsWith(u"beside: "))
+        return true;
+    const QString name = row.opens.mid(8);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == name) {
+            w->close();
+            QCoreApplication::processEvents();
+            return true;
+        }
+    *why = name + QStringLiteral(" is not shown beside the main window");
+    return false;
 }
 
 } // namespace
@@ -240,7 +262,8 @@ private Q_SLOTS:
                 expectOpening(row, messages, modal, [](QDialog*) {});
                 QVERIFY2(r.run(row), qPrintable(row.where()));
                 QString why;
-                QVERIFY2(messages.verify(&why) && modal.verify(&why), qPrintable(row.where() + u'\n' + why));
+                QVERIFY2(messages.verify(&why) && modal.verify(&why) && closedBeside(row, &why),
+                         qPrintable(row.where() + u'\n' + why));
             }
             if (row.ownSteps)
                 continue;
