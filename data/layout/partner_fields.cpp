@@ -1,4 +1,4 @@
-// The fields of the manufacturer and supplier tables.
+// The fields of the manufacturer, supplier and address tables.
 #include "data/layout/partner_fields.h"
 
 namespace vem::data {
@@ -44,7 +44,30 @@ const QList<PartnerColumn>& partnerColumns(Partner partner)
         {"EC", "Egyéb - C", "DBEdit17"},
         {"MEGJ", "Megjegyzések /Leírások/", "DBMemo1"},
     };
-    return partner == Partner::Manufacturers ? manufacturers : suppliers;
+    // The address's type is chosen from a list in the maintenance dialogs (DBLookupComboBox1);
+    // the record view shows it in an edit, which the numbering of the others counts.
+    static const QList<PartnerColumn> addresses = {
+        {"NEV", "Név", "DBEdit1"},
+        {"TIP", "Típus", "DBEdit2"},
+        {"IRSZ", "Ir. szám", "DBEdit3"},
+        {"TELEP", "Település", "DBEdit4"},
+        {"UTCA", "Utca", "DBEdit5"},
+        {"HAZSZ", "Ház szám", "DBEdit6"},
+        {"TEL", "Telefon", "DBEdit7"},
+        {"FAX", "Fax", "DBEdit8"},
+        {"EMAIL", "E-mail", "DBEdit9"},
+        {"WWW", "Internet", "DBEdit10"},
+        {"EA", "Egyéb - A", "DBEdit11"},
+        {"EB", "Egyéb - B", "DBEdit12"},
+        {"EC", "Egyéb - C", "DBEdit13"},
+        {"LEIRAS", "Leírás", "DBMemo1"},
+    };
+    switch (partner) {
+    case Partner::Manufacturers: return manufacturers;
+    case Partner::Suppliers: return suppliers;
+    case Partner::Addresses: break;
+    }
+    return addresses;
 }
 
 } // namespace vem::data

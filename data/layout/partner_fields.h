@@ -1,13 +1,13 @@
-// The fields of the manufacturer and supplier tables as their dialogs show them: the column, its
-// caption and the record dialogs' control. The maintenance dialogs and the overviews show a
-// partner alike from this one list.
+// The fields of the manufacturer, supplier and address tables as their dialogs show them: the
+// column, its caption and the record dialogs' control. The maintenance dialogs and the views show
+// a partner alike from this one list.
 #pragma once
 
 #include <QList>
 
 namespace vem::data {
 
-enum class Partner { Manufacturers, Suppliers };
+enum class Partner { Manufacturers, Suppliers, Addresses };
 
 //! One shown column of a partner table.
 struct PartnerColumn {
