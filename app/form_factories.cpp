@@ -1,6 +1,10 @@
 // The dialogs built so far, by class name.
 #include "app/form_factories.h"
 
+#include "addressbook/address_record_view.h"
+#include "addressbook/address_reports.h"
+#include "addressbook/address_search.h"
+#include "addressbook/address_table_view.h"
 #include "app/about_box.h"
 #include "data/documents/movement_list_report.h"
 #include "diary/current_tasks_dialog.h"
@@ -57,7 +61,12 @@
 #include "reversal/reversal_selector.h"
 #include "reversal/transfer_reversal.h"
 #include "reversal/transfer_reversal_document.h"
+#include "statistics/distributions.h"
 #include "statistics/grouped_counts.h"
+#include "statistics/movement_chart.h"
+#include "statistics/product_groups.h"
+#include "statistics/product_summary.h"
+#include "statistics/share_chart.h"
 
 #include <QHash>
 
@@ -183,7 +192,29 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm136"), &make<vem::statistics::TForm136>},
         {QStringLiteral("TForm137"), &make<vem::statistics::TForm137>},
         {QStringLiteral("TForm138"), &make<vem::statistics::TForm138>},
+        {QStringLiteral("TForm139"), &make<vem::statistics::TForm139>},
+        {QStringLiteral("TForm140"), &make<vem::statistics::TForm140>},
+        {QStringLiteral("TForm141"), &make<vem::statistics::TForm141>},
+        {QStringLiteral("TForm142"), &make<vem::statistics::TForm142>},
+        {QStringLiteral("TForm143"), &make<vem::statistics::TForm143>},
+        {QStringLiteral("TForm144"), &make<vem::statistics::TForm144>},
+        {QStringLiteral("TForm145"), &make<vem::statistics::TForm145>},
+        {QStringLiteral("TForm146"), &make<vem::statistics::TForm146>},
+        {QStringLiteral("TForm147"), &make<vem::statistics::TForm147>},
+        {QStringLiteral("TForm148"), &make<vem::statistics::TForm148>},
+        {QStringLiteral("TForm149"), &make<vem::statistics::TForm149>},
+        {QStringLiteral("TForm150"), &make<vem::statistics::TForm150>},
+        {QStringLiteral("TForm151"), &make<vem::statistics::TForm151>},
+        {QStringLiteral("TForm152"), &make<vem::statistics::TForm152>},
+        {QStringLiteral("TForm153"), &make<vem::statistics::TForm153>},
+        {QStringLiteral("TForm154"), &make<vem::statistics::TForm154>},
+        {QStringLiteral("TForm155"), &make<vem::statistics::TForm155>},
         {QStringLiteral("TForm110"), &make<vem::diary::TForm110>},
+        {QStringLiteral("TForm119"), &make<vem::addressbook::TForm119>},
+        {QStringLiteral("TQuickReport120"), &make<vem::addressbook::TQuickReport120>},
+        {QStringLiteral("TForm121"), &make<vem::addressbook::TForm121>},
+        {QStringLiteral("TForm122"), &make<vem::addressbook::TForm122>},
+        {QStringLiteral("TQuickReport123"), &make<vem::addressbook::TQuickReport123>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

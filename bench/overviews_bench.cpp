@@ -19,7 +19,7 @@
 #include "overviews/filter_builder.h"
 #include "overviews/filter_fields.h"
 #include "overviews/filter_lines.h"
-#include "overviews/record_report.h"
+#include "data/views/record_report.h"
 #include "platform/db/filter.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_edit.h"
@@ -577,7 +577,7 @@ private:
     qint64 barePrint(const QString& report, const Printed& printed)
     {
         vem::db::Table& products = *m_desk.data().tbl_T_Termek;
-        vem::report::Layout layout = registered<vem::overviews::RecordReport>(report)->layout();
+        vem::report::Layout layout = registered<vem::data::RecordReport>(report)->layout();
         vem::report::Band* detail = layout.firstBand(vem::report::BandKind::Detail);
         if (!detail)
             throw BenchError(QStringLiteral("%1 has no detail band").arg(report));

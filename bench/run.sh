@@ -13,6 +13,7 @@
 #   bench/run.sh overviews [seed options] [--runs N] [--print-runs N] [--only a,b]
 #   bench/run.sh listings [seed options] [--runs N] [--print-runs N] [--only a,b]
 #   bench/run.sh export [seed options] [--runs N] [--only a,b]
+#   bench/run.sh statistics [seed options] [--runs N] [--only a,b]
 #   bench/run.sh effects
 #
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
@@ -137,6 +138,15 @@
 # texts and writing them through a buffered file. The products' files must be the same byte for
 # byte, the movements' hold the same lines (rows of one document number come in either order);
 # otherwise the figure prints error="…" and the run ends with status 1.
+# The statistics benchmark times, on the seeded database and on one a tenth its size with the
+# same rows per product (seeded as for movementviews), with TCSB and TCSC set on a third of the
+# products: distributions (TForm144 to TForm150 each opened by its command until its count and
+# total are set, beside each statement read whole), product_groups ("Adatgyűjtés" of TForm151 to
+# the list and total, beside the aggregate, the INSERT and the rows read back), product_summary
+# ("Adatgyűjtés" of TForm152 to the fifteen figures, beside the same statements) and chart_draw
+# ("Beállít" of TForm155 for 100 products of warehouse E over the whole period, beside their rows
+# read by MEGN and dates in date order; per_item_ms compared between the two databases). A figure
+# whose figures differ from the database's prints error="…" and the run ends with status 1.
 #
 # The effects benchmark starts no database: it times the picture effects on a 2000 x 1500 noisy
 # gradient beside a plain loop over the same bytes.
@@ -160,12 +170,12 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   shift
 fi
 case "$bench" in
-  table|report|booking|startup|warehouse_delete|barcode|reversal|movementviews|overviews|listings|export) ;;
+  table|report|booking|startup|warehouse_delete|barcode|reversal|movementviews|overviews|listings|export|statistics) ;;
   effects)
     [ "${VEMSOR_SKIP_SETUP:-0}" = 1 ] || bash "$top/scripts/setup.sh"
     vem_build "$top"
     QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} exec "${VEMSOR_BUILD_DIR:-$top/build}/bench/vemsor_effects_bench" ;;
-  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, reversal, movementviews, overviews, listings, export, effects)" >&2; usage ;;
+  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, reversal, movementviews, overviews, listings, export, statistics, effects)" >&2; usage ;;
 esac
 
 seed_args=()
@@ -197,7 +207,7 @@ echo "== seeding"
 if [ "$bench" = booking ] || [ "$bench" = barcode ] || [ "$bench" = reversal ]; then
   "$build/bench/vemsor_seed" --database vemsor_bench ${seed_args[@]+"${seed_args[@]}"}
   "$build/bench/vemsor_seed" --database vemsor_bench_small --products 100 --pictures 20 --movements 100
-elif [ "$bench" = movementviews ] || [ "$bench" = overviews ]; then
+elif [ "$bench" = movementviews ] || [ "$bench" = overviews ] || [ "$bench" = statistics ]; then
   "$build/bench/vemsor_seed" --database vemsor_bench ${seed_args[@]+"${seed_args[@]}"}
   # A tenth of the products, pictures and movement rows: the same rows per product.
   small_args=(--products 1000 --pictures 200 --movements 10000)
@@ -332,6 +342,30 @@ elif [ "$bench" = overviews ]; then
     # A failed figure says so on its line; the others still run.
     "$build/bench/vemsor_overviews_bench" --database "$database" --label "$db" ${bench_args[@]+"${bench_args[@]}"} || failed=1
   done
+  exit "$failed"
+elif [ "$bench" = statistics ]; then
+  # The dialogs run without a screen.
+  export QT_QPA_PLATFORM=offscreen
+  results=
+  failed=0
+  for db in large small; do
+    database=vemsor_bench
+    [ "$db" = small ] && database=vemsor_bench_small
+    # The seed fills TCSA only: the second and third groups on a third of the products.
+    mdb_sql "$MDB_THROWAWAY_DIR" "UPDATE $database.Termek SET TCSB = CONCAT('Csoport ', MOD(CRC32(MEGN), 17)),
+      TCSC = TCSA WHERE MOD(CRC32(MEGN), 3) = 0" >/dev/null
+    # A failed figure says so on its line; the others still run.
+    out=$("$build/bench/vemsor_statistics_bench" --database "$database" --label "$db" ${bench_args[@]+"${bench_args[@]}"}) || failed=1
+    echo "$out"
+    results+="$out"$'\n'
+  done
+  # The chart's time per product on the large database over that on the small one.
+  awk '{ for (i = 3; i <= NF; ++i) if ($i ~ /^per_item_ms=/) { split($i, f, "="); t[$1, $2] = f[2]; names[$1] = 1 } }
+       END {
+         for (n in names)
+           if (t[n, "large"] && t[n, "small"])
+             printf "%s large_vs_small per_item_large_ms=%.3f per_item_small_ms=%.3f ratio=%.2f\n", n, t[n, "large"], t[n, "small"], t[n, "large"] / t[n, "small"]
+       }' <<<"$results"
   exit "$failed"
 elif [ "$bench" = listings ]; then
   # The dialogs run without a screen.

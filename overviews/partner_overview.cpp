@@ -24,26 +24,8 @@ QString trimmedText(const QWidget* field)
 }
 } // namespace
 
-QList<OverviewField> partnerOverviewFields(vem::data::Partner partner)
-{
-    QList<OverviewField> fields;
-    for (const vem::data::PartnerColumn& c : vem::data::partnerColumns(partner)) {
-        OverviewField f{QString::fromLatin1(c.column), QString::fromUtf8(c.caption), QString::fromLatin1(c.recordControl)};
-        // The record dialogs' control tells how the column is shown: the country from its list.
-        if (f.control.startsWith(u"DBLookupComboBox")) {
-            f.kind = FieldKind::List;
-            f.listSource = QStringLiteral("dsr_T_Orsz");
-            f.listField = QStringLiteral("MEGNEV");
-        } else if (f.control.startsWith(u"DBMemo")) {
-            f.kind = FieldKind::Memo;
-        }
-        fields << f;
-    }
-    return fields;
-}
-
 PartnerOverview::PartnerOverview(const OverviewParams& params, const PartnerOverviewParams& partner, QWidget* parent)
-    : RecordOverview(params, parent), m_partner(partner), m_mailField(control(QStringLiteral("EMAIL"))),
+    : RecordOverview(params, parent), SpeedButton1(printButton()), m_partner(partner), m_mailField(control(QStringLiteral("EMAIL"))),
       m_webField(control(QStringLiteral("WWW")))
 {
     SpeedButton2 = addSpeedButton(QStringLiteral("SpeedButton2"), partner.filterHint, QStyle::SP_FileDialogContentsView);

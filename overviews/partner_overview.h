@@ -3,10 +3,15 @@
 // address on a click.
 #pragma once
 
-#include "data/layout/partner_fields.h"
-#include "overviews/record_overview.h"
+#include "data/views/record_overview.h"
 
 namespace vem::overviews {
+
+using vem::data::FieldKind;
+using vem::data::OverviewField;
+using vem::data::OverviewParams;
+using vem::data::partnerOverviewFields;
+using vem::data::RecordOverview;
 
 //! What tells the manufacturer overview from the supplier overview beyond the record overview.
 struct PartnerOverviewParams {
@@ -14,9 +19,6 @@ struct PartnerOverviewParams {
     QString filterForm; //!< the filter builder SpeedButton2 opens, "Form104"
     QString filterHint; //!< SpeedButton2's hint
 };
-
-//! The record overview's fields of a partner table: its shown columns, the country as a list.
-QList<OverviewField> partnerOverviewFields(vem::data::Partner partner);
 
 class PartnerOverview : public RecordOverview {
     Q_OBJECT
@@ -28,6 +30,7 @@ public:
     //! The row's web address opened in the browser; none given: told so.
     void webFieldClick();
 
+    QPushButton* SpeedButton1; //!< prints the row shown
     QPushButton* SpeedButton2;
 
 protected:

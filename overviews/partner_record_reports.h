@@ -3,7 +3,7 @@
 // each in a table, each a layout object found by its class and object name.
 #pragma once
 
-#include "overviews/record_report.h"
+#include "data/views/record_report.h"
 #include "platform/ui/form_registry.h"
 
 namespace vem::db {
@@ -11,6 +11,10 @@ class Table;
 }
 
 namespace vem::overviews {
+
+using vem::data::addRecordFooter;
+using vem::data::addRecordHeader;
+using vem::data::RecordReport;
 
 struct PartnerReportDesign;
 

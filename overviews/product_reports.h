@@ -2,10 +2,14 @@
 // product a page) and the simple list TQuickReport81 (no notes, no picture, several a page).
 #pragma once
 
-#include "overviews/record_report.h"
+#include "data/views/record_report.h"
 #include "platform/ui/form_registry.h"
 
 namespace vem::overviews {
+
+using vem::data::addRecordFooter;
+using vem::data::addRecordHeader;
+using vem::data::RecordReport;
 
 //! "Tárolt Termék Adatai": the product's lines, its notes beside its picture and the stock under
 //! the picture, a page tall. Bound to the product table's current row; the overview's print

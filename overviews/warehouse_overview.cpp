@@ -45,7 +45,7 @@ const OverviewParams& warehouseParams()
 }
 } // namespace
 
-TForm64::TForm64(QWidget* parent) : RecordOverview(warehouseParams(), parent)
+TForm64::TForm64(QWidget* parent) : RecordOverview(warehouseParams(), parent), SpeedButton1(printButton())
 {
     SpeedButton3 = addSpeedButton(QStringLiteral("SpeedButton3"), QStringLiteral("Tételek|Vemsor mozgási tételeinek megjelenítése !"),
                                   QStyle::SP_FileDialogListView);

@@ -2,9 +2,13 @@
 // the warehouse's movement rows.
 #pragma once
 
-#include "overviews/record_overview.h"
+#include "data/views/record_overview.h"
 
 namespace vem::overviews {
+
+using vem::data::FieldKind;
+using vem::data::OverviewParams;
+using vem::data::RecordOverview;
 
 class TForm64 : public RecordOverview {
     Q_OBJECT
@@ -15,6 +19,7 @@ public:
     //! has no rows. A slot letter outside A to J does nothing.
     void SpeedButton3Click();
 
+    QPushButton* SpeedButton1; //!< prints the row shown
     QPushButton* SpeedButton3;
 };
 

@@ -18,6 +18,18 @@ namespace {
 constexpr int stripHeight = 57;
 } // namespace
 
+vem::forms::GridColumn groupedValueColumn(const char* field, const char* title)
+{
+    return {QString::fromLatin1(field), QString::fromUtf8(title), 323};
+}
+
+vem::forms::GridColumn storedCountColumn(const char* field)
+{
+    vem::forms::GridColumn c{QString::fromLatin1(field), QStringLiteral("Tárolva"), 89};
+    c.alignment = c.titleAlignment = Qt::AlignCenter;
+    return c;
+}
+
 GroupedCountDialog::GroupedCountDialog(const GroupedCountParams& params, QWidget* parent)
     : FormDialog(parent), m_params(params)
 {

@@ -36,6 +36,10 @@ struct GroupedCountParams {
     QString countLabel;  //!< Label1, over the number of rows listed
 };
 
+//! The grid's two columns: the grouped value (width 323) and its count, "Tárolva" (centred, width 89).
+vem::forms::GridColumn groupedValueColumn(const char* field, const char* title);
+vem::forms::GridColumn storedCountColumn(const char* field);
+
 class GroupedCountDialog : public vem::ui::FormDialog, public vem::ui::Bindable {
     Q_OBJECT
 public:

@@ -5,21 +5,7 @@
 
 namespace vem::statistics {
 
-using vem::forms::GridColumn;
-
 namespace {
-
-GridColumn valueColumn(const char* field, const char* title)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(title), 323};
-}
-
-GridColumn storedColumn(const char* field)
-{
-    GridColumn c{QString::fromLatin1(field), QStringLiteral("Tárolva"), 89};
-    c.alignment = c.titleAlignment = Qt::AlignCenter;
-    return c;
-}
 
 QStringList lines(std::initializer_list<const char*> texts)
 {
@@ -43,19 +29,19 @@ const GroupedCountParams& groupedCountParams(GroupedCount count)
     static const GroupedCountParams params[] = {
         {QStringLiteral("Form135"), captionOf("Ár típus"),
          lines({"SELECT ARTIP, COUNT(ARTIP) as CARTIP", "FROM T_artip", "GROUP BY ARTIP"}),
-         QStringLiteral("ARTIP <> '' and CARTIP > 1"), valueColumn("ARTIP", "Ár típus"), storedColumn("CARTIP"),
+         QStringLiteral("ARTIP <> '' and CARTIP > 1"), groupedValueColumn("ARTIP", "Ár típus"), storedCountColumn("CARTIP"),
          QStringLiteral("Többszörösen tárolt ár típus rekordok száma")},
         {QStringLiteral("Form136"), captionOf("Termék típus"),
          lines({"SELECT TIP, COUNT(TIP) as CTIP", "FROM T_termtip", "GROUP BY TIP"}),
-         QStringLiteral("TIP <> '' and CTIP > 1"), valueColumn("TIP", "Termék típus"), storedColumn("CTIP"),
+         QStringLiteral("TIP <> '' and CTIP > 1"), groupedValueColumn("TIP", "Termék típus"), storedCountColumn("CTIP"),
          QStringLiteral("Többszörösen tárolt termék típus rekordok száma")},
         {QStringLiteral("Form137"), captionOf("Termék csoport"),
          lines({"SELECT TCS, COUNT(TCS) as CTCS", "FROM T_termcs", "GROUP BY TCS"}),
-         QStringLiteral("TCS <> '' and CTCS > 1"), valueColumn("TCS", "Termék csoport"), storedColumn("CTCS"),
+         QStringLiteral("TCS <> '' and CTCS > 1"), groupedValueColumn("TCS", "Termék csoport"), storedCountColumn("CTCS"),
          QStringLiteral("Többszörösen tárolt termék csoport rekordok száma")},
         {QStringLiteral("Form138"), captionOf("Vemsor típus"),
          lines({"SELECT RTIP, COUNT(RTIP) as CRTIP", "FROM T_rtip", "GROUP BY RTIP"}),
-         QStringLiteral("RTIP <> '' and CRTIP > 1"), valueColumn("RTIP", "Vemsor típus"), storedColumn("CRTIP"),
+         QStringLiteral("RTIP <> '' and CRTIP > 1"), groupedValueColumn("RTIP", "Vemsor típus"), storedCountColumn("CRTIP"),
          QStringLiteral("Többszörösen tárolt vemsor típus rekordok száma")},
     };
     return params[int(count)];

@@ -92,9 +92,40 @@ private:
         if (c.right.isColumn())
             return name(c.left.column) + QStringLiteral(" COLLATE latin2_bin") + sqlOperator(c.op) + name(c.right.column)
                    + QStringLiteral(" COLLATE latin2_bin");
+        const QString range = indexRange(c);
         // The driver binds a null QString as NULL, which would turn "TIP <> ''" into nothing.
         m_binds << (c.right.text.isNull() ? QStringLiteral("") : c.right.text);
-        return name(c.left.column) + sqlOperator(c.op) + QStringLiteral("CONVERT(? USING latin2) COLLATE latin2_bin");
+        const QString exact = name(c.left.column) + sqlOperator(c.op) + QStringLiteral("CONVERT(? USING latin2) COLLATE latin2_bin");
+        return range.isEmpty() ? exact : u'(' + range + QStringLiteral(" AND ") + exact + u')';
+    }
+
+    // A range in the column's own collation that holds every row the binary comparison lets
+    // through, so that the column's index can serve "DAT >= '2024.01.01'" (the binary
+    // comparison alone makes the server read the whole table). It is written only for literals
+    // of digits and ". - / :": each of these weighs as itself alone in latin2_hungarian_ci and
+    // is ordered as in binary against every byte but the C1 controls and DEL, which weigh
+    // below the blank there and above it in binary. A row that such a byte puts above the
+    // literal in binary but below it in the collation carries the byte right after a prefix of
+    // the literal, so "<" and "<=" need nothing more, and ">" and ">=" add, per prefix, the
+    // narrow range below it: the values beginning with the prefix and less than it.
+    QString indexRange(const Comparison& c)
+    {
+        const QString& text = c.right.text;
+        if (c.op == RelOp::Equal || c.op == RelOp::NotEqual || text.isEmpty())
+            return {};
+        for (const QChar ch : text)
+            if ((ch < u'0' || ch > u'9') && !QStringView(u".-/:").contains(ch))
+                return {};
+        const QString column = name(c.left.column);
+        m_binds << text;
+        if (c.op == RelOp::Less || c.op == RelOp::LessEqual)
+            return column + sqlOperator(c.op) + u'?';
+        QStringList parts{column + sqlOperator(c.op) + u'?', column + QStringLiteral(" < ' '")};
+        for (qsizetype i = 1; i <= text.size(); ++i) {
+            parts << u'(' + column + QStringLiteral(" LIKE ? AND ") + column + QStringLiteral(" < ?)");
+            m_binds << text.left(i) + u'%' << text.left(i);
+        }
+        return u'(' + parts.join(QStringLiteral(" OR ")) + u')';
     }
 
     // The server compares a FLOAT column with a double by widening the column's float, so a

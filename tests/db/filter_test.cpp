@@ -6,6 +6,8 @@
 #include "tests/db/db_fixture.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -310,6 +312,103 @@ private Q_SLOTS:
         VEM_VERIFY_SQL(explain, explain.exec());
         QVERIFY(explain.next());
         QVERIFY2(explain.value(QStringLiteral("possible_keys")).toString().contains(QStringLiteral("MEGN")), qPrintable(byName.where));
+    }
+
+    // A range on an indexed text column is read through the index, and still selects exactly
+    // the rows the binary evaluation lets through: values with bytes that the column's collation
+    // orders otherwise than binary (the C1 controls, DEL), cut short or running on, and NULL.
+    void textRangeReadsTheIndexAndTheSameRows()
+    {
+        VEM_TEST_DATABASE(db);
+        QSqlQuery q(db->connection());
+        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("CREATE TABLE Datumok (ID INT, DAT CHAR(10) NULL, KEY DAT (DAT)) "
+                                                "ENGINE = InnoDB CHARACTER SET latin2 COLLATE latin2_hungarian_ci")));
+        const quint32 seed = QRandomGenerator::global()->generate();
+        qInfo("seed %u", seed);
+        QRandomGenerator rng(seed);
+        const QByteArray odd("\x7f\x80\x84\x9e\x01\x1f a\xe1" "A.-/:0");
+        QStringList rows;
+        for (int id = 0; id < 4000; ++id) {
+            QByteArray v = QStringLiteral("%1.%2.%3")
+                               .arg(2000 + rng.bounded(31))
+                               .arg(1 + rng.bounded(12), 2, 10, QLatin1Char('0'))
+                               .arg(1 + rng.bounded(28), 2, 10, QLatin1Char('0'))
+                               .toLatin1();
+            if (id % 3 == 0) {
+                const int at = rng.bounded(v.size());
+                v[at] = rng.bounded(2) ? odd[rng.bounded(odd.size())] : char(1 + rng.bounded(255));
+                if (rng.bounded(3) == 0)
+                    v.truncate(rng.bounded(v.size() + 1));
+            }
+            rows << (id % 97 == 0 ? QStringLiteral("(%1, NULL)").arg(id)
+                                  : QStringLiteral("(%1, CONVERT(X'%2' USING latin2))").arg(id).arg(QString::fromLatin1(v.toHex())));
+        }
+        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("INSERT INTO Datumok VALUES ") + rows.join(u',')));
+        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("ANALYZE TABLE Datumok")));
+
+        const QList<Column> columns{{QStringLiteral("ID"), ColumnType::Int, 0}, {QStringLiteral("DAT"), ColumnType::Char, 10}};
+        struct Row : vem::db::RowValues {
+            QVariant dat;
+            bool isNull(int) const override { return dat.isNull(); }
+            double number(int) const override { return 0; }
+            QString text(int) const override { return dat.toString(); }
+            bool boolean(int) const override { return false; }
+        };
+        QMap<int, Row> stored;
+        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("SELECT ID, DAT FROM Datumok")));
+        while (q.next())
+            stored[q.value(0).toInt()].dat = q.value(1);
+
+        QStringList literals{QStringLiteral("2024.03.15"), QStringLiteral("2024.03"), QStringLiteral("2"),
+                             QStringLiteral("2024.03.15."), QStringLiteral("1999-12-31"), QStringLiteral("12:30"),
+                             QStringLiteral("0"), QStringLiteral("2015/0")};
+        const QString alphabet = QStringLiteral("0123456789.-/:");
+        for (int i = 0; i < 6; ++i) {
+            QString literal = QString::number(2000 + rng.bounded(31));
+            for (int n = rng.bounded(7); n > 0; --n)
+                literal += alphabet[rng.bounded(alphabet.size())];
+            literals << literal;
+        }
+        QStringList mismatches;
+        for (const QString& literal : std::as_const(literals))
+            for (const QString& op : {QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="),
+                                     QStringLiteral("=")}) {
+                for (const QString& text : {QStringLiteral("DAT %1 '%2'").arg(op, literal),
+                                            QStringLiteral("not (DAT %1 '%2')").arg(op, literal)}) {
+                    const Filter filter = Filter::parse(text, columns);
+                    const vem::db::FilterSql sql = filter.toSql();
+                    QSqlQuery select(db->connection());
+                    VEM_VERIFY_SQL(select, select.prepare(QStringLiteral("SELECT ID FROM Datumok WHERE ") + sql.where));
+                    for (const QVariant& value : sql.binds)
+                        select.addBindValue(value);
+                    VEM_VERIFY_SQL(select, select.exec());
+                    QSet<int> selected;
+                    while (select.next())
+                        selected << select.value(0).toInt();
+                    QSet<int> evaluated;
+                    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+                        if (filter.matches(it.value()))
+                            evaluated << it.key();
+                    if (selected != evaluated) {
+                        QStringList differing;
+                        for (const int id : (selected - evaluated) + (evaluated - selected))
+                            differing << QString::fromLatin1(stored[id].dat.toString().toLatin1().toHex());
+                        mismatches << QStringLiteral("%1: %2 differ, e.g. %3").arg(text).arg(differing.size()).arg(differing.first());
+                    }
+                }
+            }
+        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u'\n')));
+
+        const vem::db::FilterSql month =
+            Filter::parse(QStringLiteral("DAT >= '2024.03.01' and DAT <= '2024.03.31'"), columns).toSql();
+        QSqlQuery explain(db->connection());
+        VEM_VERIFY_SQL(explain, explain.prepare(QStringLiteral("EXPLAIN SELECT ID FROM Datumok WHERE ") + month.where));
+        for (const QVariant& value : month.binds)
+            explain.addBindValue(value);
+        VEM_VERIFY_SQL(explain, explain.exec());
+        QVERIFY(explain.next());
+        QCOMPARE(explain.value(QStringLiteral("type")).toString(), QStringLiteral("range"));
+        QCOMPARE(explain.value(QStringLiteral("key")).toString(), QStringLiteral("DAT"));
     }
 
     void textNeverReachesTheStatement()

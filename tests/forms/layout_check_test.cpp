@@ -239,6 +239,11 @@ void seed(TestDatabase& db)
                        "'2026.12.28', 0, 123456, 1234.25, 0, 1234.25, '', '', 'ATVW-1234567', 0, '', 0, 0, "
                        "'Mérlegképes könyvelő', 'Hétfőtől péntekig', '')")
             .arg(warehouseName),
+        QStringLiteral("INSERT INTO Cimtar (NEV, TIP, IRSZ, TELEP, UTCA, HAZSZ, TEL, FAX, EMAIL, WWW, EA, EB, EC, LEIRAS) "
+                       "VALUES ('Magyar Ablakgyár Kereskedelmi Kft', 'Nagykereskedés', '1051', 'Budapest V.', "
+                       "'Szabadság tér', '12/B', '(1) - 234-5678', '(1) - 234-5679', 'info@ablakgyar.hu', "
+                       "'https://www.magyarablakgyar.hu', 'Mérlegképes könyvelő', 'Hétfőtől péntekig', "
+                       "'Szállítás: 8-16 óra', 'Fő partner\r\nablakok és ajtók')"),
     };
     for (const QString& sql : rows) {
         QSqlQuery q(db.connection());

@@ -457,7 +457,7 @@ private Q_SLOTS:
                     texts << text.text;
                 d->reject();
             });
-            f->SpeedButton1->click();
+            f->printButton()->click();
             VEM_VERIFY_SCRIPT(modal);
             QVERIFY2(texts.contains(QString::fromUtf8(c.printed)), qPrintable(texts.join(u'|')));
             QVERIFY2(!texts.contains(QString::fromUtf8(c.notPrinted)), qPrintable(texts.join(u'|')));

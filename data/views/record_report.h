@@ -9,7 +9,7 @@
 #include <QObject>
 #include <QString>
 
-namespace vem::overviews {
+namespace vem::data {
 
 class RecordReport : public QObject, public vem::report::PreviewableReport {
     Q_OBJECT
@@ -36,4 +36,4 @@ vem::report::Band& addRecordHeader(vem::report::Layout& layout, const QString& t
 //! The page footer: print date and time, the system's line, the page number with ". oldal".
 vem::report::Band& addRecordFooter(vem::report::Layout& layout);
 
-} // namespace vem::overviews
+} // namespace vem::data

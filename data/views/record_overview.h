@@ -1,8 +1,9 @@
-// What the manufacturer, supplier and warehouse overviews share: the current row of a shared
-// table object in read-only data-aware controls laid out from a field table, a navigator that
-// refreshes and counts, the row count and the print of the row shown.
+// What the record views of the master data and the address book share: the current row of a
+// shared table object in read-only data-aware controls laid out from a field table, a navigator
+// that refreshes and counts, the row count and the print of the row shown.
 #pragma once
 
+#include "data/layout/partner_fields.h"
 #include "platform/forms/db_navigator.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/form_registry.h"
@@ -18,7 +19,7 @@ namespace vem::db {
 class Table;
 }
 
-namespace vem::overviews {
+namespace vem::data {
 
 //! How a field is shown.
 enum class FieldKind {
@@ -45,11 +46,16 @@ struct OverviewParams {
     QString tableObject; //!< "tbl_T_Gyarto"
     QString dataSource;  //!< "dsr_T_Gyarto"
     QString layoutName;  //!< the one-record layout's object name, "QuickReport57"
-    QString printHint;   //!< SpeedButton1's hint
+    QString printHint;   //!< the print button's hint
     QList<vem::forms::DbNavigator::Action> buttons;
     int labelWidth = 150; //!< the captions' column
     QList<OverviewField> fields; //!< in dialog order, the name first
+    QString printButton = QStringLiteral("SpeedButton1"); //!< the print button's name
 };
+
+//! The record view's fields of a partner table: its shown columns, the country and the address
+//! type as lists where the record dialogs show them so.
+QList<OverviewField> partnerOverviewFields(Partner partner);
 
 class RecordOverview : public vem::ui::FormDialog, public vem::ui::Bindable {
     Q_OBJECT
@@ -60,7 +66,7 @@ public:
     //! The row count; the table's position, order and filter stay as the opener left them.
     void FormShow() override;
     //! The one-record layout previewed over the row shown; nothing of the table changes.
-    void SpeedButton1Click();
+    void printShownRow();
 
     //! The shared table object; null until bound.
     vem::db::Table* table() const { return m_table; }
@@ -70,8 +76,10 @@ public:
     vem::forms::DbNavigator* DBNavigator1;
     QLabel* Label1;
     QLabel* Label2;
-    QPushButton* SpeedButton1;
     QPushButton* BitBtn1;
+
+    //! The first speed button, named by the params, which prints the row shown.
+    QPushButton* printButton() const { return m_printButton; }
 
 protected:
     RecordOverview(const OverviewParams& params, QWidget* parent);
@@ -89,7 +97,8 @@ private:
     const OverviewParams& m_params;
     QHash<QString, QWidget*> m_controls;
     vem::db::Table* m_table = nullptr;
+    QPushButton* m_printButton = nullptr;
     int m_nextButtonLeft = 0;
 };
 
-} // namespace vem::overviews
+} // namespace vem::data

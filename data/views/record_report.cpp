@@ -1,10 +1,10 @@
 // The master-data record layouts' shared object, header and footer.
-#include "overviews/record_report.h"
+#include "data/views/record_report.h"
 
 #include "data/documents/page_footer.h"
 #include "platform/report/preview_window.h"
 
-namespace vem::overviews {
+namespace vem::data {
 
 using namespace vem::report;
 
@@ -38,4 +38,4 @@ Band& addRecordFooter(Layout& layout)
     return vem::data::addPageNumberFooter(layout, QStringLiteral("Vemsor raktári nyilvántartás"));
 }
 
-} // namespace vem::overviews
+} // namespace vem::data

@@ -1,9 +1,9 @@
-// What the manufacturer, supplier and warehouse overviews share.
-#include "overviews/record_overview.h"
+// What the record views share.
+#include "data/views/record_overview.h"
 
 #include "data/module/data_module.h"
 #include "data/schema/schema.h"
-#include "overviews/record_report.h"
+#include "data/views/record_report.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/db_edit.h"
@@ -22,7 +22,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace vem::overviews {
+namespace vem::data {
 
 using vem::forms::DbNavigator;
 
@@ -76,8 +76,8 @@ RecordOverview::RecordOverview(const OverviewParams& params, QWidget* parent) : 
     Label1 = vem::forms::addLabel(this, QStringLiteral("Label1"), QStringLiteral("Tárolt rekordok száma"), QRect(8, 12, 150, 17));
     Label2 = vem::forms::addLabel(this, QStringLiteral("Label2"), QStringLiteral("0"), QRect(160, 12, 60, 17));
     m_nextButtonLeft = firstSpeedButtonLeft;
-    SpeedButton1 = addSpeedButton(QStringLiteral("SpeedButton1"), params.printHint, QStyle::SP_FileDialogDetailedView);
-    connect(SpeedButton1, &QPushButton::clicked, this, vem::ui::guard(SpeedButton1, [this] { SpeedButton1Click(); }));
+    m_printButton = addSpeedButton(params.printButton, params.printHint, QStyle::SP_FileDialogDetailedView);
+    connect(m_printButton, &QPushButton::clicked, this, vem::ui::guard(m_printButton, [this] { printShownRow(); }));
 
     DBNavigator1 = new DbNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
@@ -96,6 +96,25 @@ RecordOverview::RecordOverview(const OverviewParams& params, QWidget* parent) : 
     connect(BitBtn1, &QPushButton::clicked, this, vem::ui::guard(BitBtn1, [this] { close(); }));
     buildControls();
     vem::forms::noAutoDefaultButtons(this);
+}
+
+QList<OverviewField> partnerOverviewFields(Partner partner)
+{
+    QList<OverviewField> fields;
+    for (const PartnerColumn& c : partnerColumns(partner)) {
+        OverviewField f{QString::fromLatin1(c.column), QString::fromUtf8(c.caption), QString::fromLatin1(c.recordControl)};
+        // The record dialogs' control tells how the column is shown: a list from its code table.
+        if (f.control.startsWith(u"DBLookupComboBox")) {
+            f.kind = FieldKind::List;
+            const bool addressType = f.column == u"TIP";
+            f.listSource = addressType ? QStringLiteral("dsr_T_Ctip") : QStringLiteral("dsr_T_Orsz");
+            f.listField = addressType ? QStringLiteral("CIMTTIP") : QStringLiteral("MEGNEV");
+        } else if (f.control.startsWith(u"DBMemo")) {
+            f.kind = FieldKind::Memo;
+        }
+        fields << f;
+    }
+    return fields;
 }
 
 void RecordOverview::buildControls()
@@ -201,7 +220,7 @@ void RecordOverview::writeCount()
         Label2->setText(QString::number(m_table->recordCount()));
 }
 
-void RecordOverview::SpeedButton1Click()
+void RecordOverview::printShownRow()
 {
     auto* report = qobject_cast<RecordReport*>(vem::ui::formByName(m_params.layoutName));
     if (!report)
@@ -217,4 +236,4 @@ void RecordOverview::openForm(const QString& objectName)
     vem::ui::showModal(dialog);
 }
 
-} // namespace vem::overviews
+} // namespace vem::data
