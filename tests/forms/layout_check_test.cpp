@@ -197,13 +197,8 @@ void seed(TestDatabase& db)
                        "'Mérlegképes könyvelő', 'Hétfőtől péntekig', 'Szállítás: 8-16 óra')")
             .arg(warehouseName, warehouseType),
         QStringLiteral("INSERT INTO Orsz (KOD, MEGNEV, JEL) VALUES ('HU', 'Magyarország', 'H')"),
-        // An address with every field as long as its column takes, and its type.
-        QStringLiteral("INSERT INTO T_Ctip (CIMTTIP) VALUES ('Magánszemélyek')"),
-        QStringLiteral("INSERT INTO Cimtar (NEV, TIP, IRSZ, TELEP, UTCA, HAZSZ, TEL, FAX, EMAIL, WWW, EA, EB, EC, LEIRAS) "
-                       "VALUES ('Kovács Erzsébet Katalin Mérlegképes Kft', 'Magánszemélyek', '1051', 'Budapest V.', "
-                       "'Szabadság tér', '12/B', '(1) - 234-5678', '(1) - 234-5679', 'kovacs.erzsebet@ablakgy.hu', "
-                       "'https://www.magyarablakgyar.hu/kapcsolat', 'Mérlegképes könyvelő', 'Hétfőtől péntekig', "
-                       "'Szállítás: 8-16 óra', 'Fő partner\r\nablakok és ajtók')"),
+        // The type of the address below, for the address dialogs' type list.
+        QStringLiteral("INSERT INTO T_Ctip (CIMTTIP) VALUES ('Nagykereskedés')"),
         QStringLiteral("INSERT INTO Hinapl (DAT, TIME, SZOV, LEIR, OK, KEYF) VALUES ('2026.12.28', '14:30', "
                        "'Éves leltár előkészítése a központi raktárban, ma', '', 0, '1234567890')"),
         QStringLiteral("INSERT INTO Gyarto (GYART, ORSZ, KCIM, IRSZAM, TELEP, UTCA, HAZSZ, TEL, FAX, EMAIL, WWW, UINT, EA, EB, EC, MEGJ) "
