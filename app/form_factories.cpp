@@ -6,8 +6,18 @@
 #include "addressbook/address_search.h"
 #include "addressbook/address_table_view.h"
 #include "app/about_box.h"
+#include "barcodes/label_series.h"
+#include "barcodes/label_sheet.h"
+#include "barcodes/product_label_codes.h"
+#include "barcodes/product_label_picker.h"
+#include "barcodes/product_label_print.h"
 #include "data/documents/movement_list_report.h"
+#include "diary/calendar_dialog.h"
 #include "diary/current_tasks_dialog.h"
+#include "diary/entry_dialogs.h"
+#include "diary/entry_report.h"
+#include "diary/entry_view.h"
+#include "diary/search_dialog.h"
 #include "export/exports.h"
 #include "export/movement_export.h"
 #include "masterdata/code_tables.h"
@@ -28,9 +38,20 @@
 #include "overviews/filter_builders.h"
 #include "overviews/manufacturer_overview.h"
 #include "overviews/supplier_overview.h"
+#include "reports/inventory_by_product.h"
+#include "reports/inventory_by_warehouse.h"
+#include "reports/inventory_print_by_warehouse.h"
+#include "reports/inventory_reports.h"
+#include "reports/issues_per_job_dialog.h"
+#include "reports/issues_per_job_report.h"
 #include "reports/movement_listing.h"
 #include "reports/stock_card_listing.h"
 #include "reports/stock_card_listing_report.h"
+#include "reports/product_valuation_report.h"
+#include "reports/valued_inventory_dialogs.h"
+#include "reports/warehouse_valuation_report.h"
+#include "reports/stock_level_reports.h"
+#include "reports/stock_level_views.h"
 #include "overviews/warehouse_overview.h"
 #include "movementviews/stock_card.h"
 #include "movementviews/stock_card_print.h"
@@ -155,6 +176,23 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm76"), &make<vem::reports::TForm76>},
         {QStringLiteral("TQuickReport92"), &make<vem::reports::TQuickReport92>},
         {QStringLiteral("TForm93"), &make<vem::reports::TForm93>},
+        {QStringLiteral("TForm160"), &make<vem::reports::TForm160>},
+        {QStringLiteral("TForm161"), &make<vem::reports::TForm161>},
+        {QStringLiteral("TQuickReport162"), &make<vem::reports::TQuickReport162>},
+        {QStringLiteral("TForm163"), &make<vem::reports::TForm163>},
+        {QStringLiteral("TForm164"), &make<vem::reports::TForm164>},
+        {QStringLiteral("TQuickReport165"), &make<vem::reports::TQuickReport165>},
+        {QStringLiteral("TForm94"), &make<vem::reports::TForm94>},
+        {QStringLiteral("TQuickReport95"), &make<vem::reports::TQuickReport95>},
+        {QStringLiteral("TForm96"), &make<vem::reports::TForm96>},
+        {QStringLiteral("TForm97"), &make<vem::reports::TForm97>},
+        {QStringLiteral("TQuickReport98"), &make<vem::reports::TQuickReport98>},
+        {QStringLiteral("TForm99"), &make<vem::reports::TForm99>},
+        {QStringLiteral("TQuickReport100"), &make<vem::reports::TQuickReport100>},
+        {QStringLiteral("TForm101"), &make<vem::reports::TForm101>},
+        {QStringLiteral("TQuickReport102"), &make<vem::reports::TQuickReport102>},
+        {QStringLiteral("TForm22"), &make<vem::reports::TForm22>},
+        {QStringLiteral("TQuickReport159"), &make<vem::reports::TQuickReport159>},
         {QStringLiteral("TForm68"), &make<vem::movementviews::TForm68>},
         {QStringLiteral("TForm82"), &make<vem::movementviews::TForm82>},
         {QStringLiteral("TForm71"), &make<vem::movementviews::TForm71>},
@@ -215,6 +253,18 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm121"), &make<vem::addressbook::TForm121>},
         {QStringLiteral("TForm122"), &make<vem::addressbook::TForm122>},
         {QStringLiteral("TQuickReport123"), &make<vem::addressbook::TQuickReport123>},
+        {QStringLiteral("TForm106"), &make<vem::diary::TForm106>},
+        {QStringLiteral("TForm107"), &make<vem::diary::TForm107>},
+        {QStringLiteral("TForm108"), &make<vem::diary::TForm108>},
+        {QStringLiteral("TForm109"), &make<vem::diary::TForm109>},
+        {QStringLiteral("TForm111"), &make<vem::diary::TForm111>},
+        {QStringLiteral("TForm112"), &make<vem::diary::TForm112>},
+        {QStringLiteral("TQuickReport113"), &make<vem::diary::TQuickReport113>},
+        {QStringLiteral("TForm128"), &make<vem::barcodes::TForm128>},
+        {QStringLiteral("TForm129"), &make<vem::barcodes::TForm129>},
+        {QStringLiteral("TForm130"), &make<vem::barcodes::TForm130>},
+        {QStringLiteral("TForm131"), &make<vem::barcodes::TForm131>},
+        {QStringLiteral("TForm132"), &make<vem::barcodes::TForm132>},
     };
     const auto factory = factories.value(className);
     return factory ? factory() : nullptr;

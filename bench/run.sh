@@ -14,6 +14,8 @@
 #   bench/run.sh listings [seed options] [--runs N] [--print-runs N] [--only a,b]
 #   bench/run.sh export [seed options] [--runs N] [--only a,b]
 #   bench/run.sh statistics [seed options] [--runs N] [--only a,b]
+#   bench/run.sh valuation [seed options] [--runs N] [--only a,b]
+#   bench/run.sh labels [seed options] [--runs N] [--print-runs N] [--only a,b]
 #   bench/run.sh effects
 #
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
@@ -147,6 +149,24 @@
 # ("Beállít" of TForm155 for 100 products of warehouse E over the whole period, beside their rows
 # read by MEGN and dates in date order; per_item_ms compared between the two databases). A figure
 # whose figures differ from the database's prints error="…" and the run ends with status 1.
+# The valuation benchmark times, on the same seeded database, the valued inventory lists:
+# valued_by_product is "Adatgyűjtés" of TForm160 until its grid has painted, over the whole seeded
+# period and its last calendar year, each at the last and the average receipt price, beside one
+# hand-written statement per case giving the same figures from the ten movement tables, fetched;
+# valued_by_warehouse the same with TForm163 for the warehouse of slot A over its one table;
+# valued_print TForm161 from "Adatgyűjtés" to the preview's first page painted (first_page_ms: from
+# the preview's request), beside the first case's bare statement; issues_per_job presses
+# "Adatgyűjtés" of the issues per job number in slot A's first warehouse over its whole period,
+# timed until the grid has painted, beside the pairs written by one hand-written INSERT … SELECT
+# and read back. Every run's work rows are compared with the bare statement's; a difference
+# prints error="…" and the run ends with status 1.
+# The labels benchmark, on the same seeded database, times as many codes as there are products
+# (10,000 by default): label_series is "Generálás" until the last batch is stored, beside the same
+# rows inserted bare in the same batches (label_series_crowded: the same among ten times as many
+# keyed rows of other runs); label_sheet prints those codes on the designed A4 sheet through the
+# preview to the whole PDF (first_page_ms: the first page painted), beside the same bars and texts
+# drawn with bare QPainter code; label_picker_open is "Vonalkód" > "Adott termékekhez" until the
+# picker's grid is painted, beside its 13 columns read ORDER BY MEGN.
 #
 # The effects benchmark starts no database: it times the picture effects on a 2000 x 1500 noisy
 # gradient beside a plain loop over the same bytes.
@@ -170,12 +190,12 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   shift
 fi
 case "$bench" in
-  table|report|booking|startup|warehouse_delete|barcode|reversal|movementviews|overviews|listings|export|statistics) ;;
+  table|report|booking|startup|warehouse_delete|barcode|reversal|movementviews|overviews|listings|export|statistics|valuation|labels) ;;
   effects)
     [ "${VEMSOR_SKIP_SETUP:-0}" = 1 ] || bash "$top/scripts/setup.sh"
     vem_build "$top"
     QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} exec "${VEMSOR_BUILD_DIR:-$top/build}/bench/vemsor_effects_bench" ;;
-  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, reversal, movementviews, overviews, listings, export, statistics, effects)" >&2; usage ;;
+  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, reversal, movementviews, overviews, listings, export, statistics, valuation, labels, effects)" >&2; usage ;;
 esac
 
 seed_args=()
@@ -218,7 +238,7 @@ elif [ "$bench" = movementviews ] || [ "$bench" = overviews ] || [ "$bench" = st
     esac
   done
   "$build/bench/vemsor_seed" --database vemsor_bench_small "${small_args[@]}"
-elif [ "$bench" = listings ] || [ "$bench" = export ]; then
+elif [ "$bench" = listings ] || [ "$bench" = export ] || [ "$bench" = valuation ] || [ "$bench" = labels ]; then
   . "$top/bench/common/listing_seed.sh"
   listing_seed "$build" ${seed_args[@]+"${seed_args[@]}"}
 elif [ "$bench" = startup ]; then
@@ -375,6 +395,14 @@ elif [ "$bench" = export ]; then
   # The dialogs run without a screen.
   export QT_QPA_PLATFORM=offscreen
   "$build/bench/vemsor_export_bench" --database vemsor_bench ${bench_args[@]+"${bench_args[@]}"}
+elif [ "$bench" = valuation ]; then
+  # The dialogs run without a screen.
+  export QT_QPA_PLATFORM=offscreen
+  "$build/bench/vemsor_valuation_bench" --database vemsor_bench ${bench_args[@]+"${bench_args[@]}"}
+elif [ "$bench" = labels ]; then
+  # The dialogs run without a screen.
+  export QT_QPA_PLATFORM=offscreen
+  "$build/bench/vemsor_labels_bench" --database vemsor_bench ${bench_args[@]+"${bench_args[@]}"}
 elif [ "$bench" = startup ]; then
   # The main window is shown without a screen.
   export QT_QPA_PLATFORM=offscreen

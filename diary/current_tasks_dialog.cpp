@@ -2,6 +2,7 @@
 #include "diary/current_tasks_dialog.h"
 
 #include "data/module/data_module.h"
+#include "diary/diary_controls.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
@@ -58,11 +59,9 @@ TForm110::TForm110(QWidget* parent) : FormDialog(parent)
 
 void TForm110::bind()
 {
-    auto* module = vem::ui::form<vem::data::TDataModule2>();
-    if (!module || !module->tbl_HInaplo)
-        throw vem::db::UsageError(QStringLiteral("Form110 is bound once the data module exists"));
-    m_diary = module->tbl_HInaplo;
-    DBGrid1->setDataSource(module->dataSource(QStringLiteral("dsr_HInaplo")));
+    vem::data::TDataModule2& module = diaryModule(QStringLiteral("Form110"));
+    m_diary = module.tbl_HInaplo;
+    DBGrid1->setDataSource(module.dataSource(QStringLiteral("dsr_HInaplo")));
 }
 
 void TForm110::FormShow()

@@ -7,6 +7,7 @@
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/db_lookup_combo_box.h"
+#include "platform/forms/db_memo.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/mask_edit.h"
 #include "platform/forms/widget_builders.h"
@@ -20,6 +21,8 @@
 #include <QPushButton>
 
 namespace vem::masterdata {
+
+using vem::data::NameStoreLock;
 
 PartnerAddDialog::PartnerAddDialog(const PartnerTable& partner, const PartnerAddParams& params, QWidget* parent)
     : PartnerDialog(partner, params.objectName, params.caption, fieldsClientSize(partner), true, parent)
@@ -209,7 +212,7 @@ std::optional<QString> PartnerAddDialog::storedText(const PartnerField& field) c
         const int width = column ? table()->columns().at(*column).width : 0;
         return width > 0 ? chosen.left(width) : chosen;
     }
-    case FieldInput::Memo: return memoLinesText(*static_cast<QPlainTextEdit*>(input));
+    case FieldInput::Memo: return vem::forms::memoLinesText(*static_cast<QPlainTextEdit*>(input));
     }
     return QString();
 }

@@ -51,7 +51,7 @@ private:
     std::optional<QString> storedText(const PartnerField& field) const;
     //! No row holds the name, tested under `lock`, which stays held when it is free; otherwise
     //! told with the lock given up.
-    bool nameAccepted(NameStoreLock& lock);
+    bool nameAccepted(vem::data::NameStoreLock& lock);
     void setText(const QString& column, const QString& text);
 
     QHash<QString, QWidget*> m_inputs;

@@ -3,7 +3,7 @@
 // shows the row count and lays the field rows out.
 #pragma once
 
-#include "masterdata/record_store.h"
+#include "data/module/record_store.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/form_registry.h"
 
@@ -82,7 +82,7 @@ struct PartnerTexts {
 struct PartnerTable {
     QString tableObject; //!< "tbl_T_Gyarto"
     QString dataSource;  //!< "dsr_T_Gyarto"
-    StoredValue nameValue;
+    vem::data::StoredValue nameValue;
     QList<PartnerField> fields;
     PartnerTexts texts;
     QString postCodeColumn = QStringLiteral("IRSZAM"); //!< looked up with the settlement "TELEP"

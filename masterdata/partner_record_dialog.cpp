@@ -2,9 +2,9 @@
 #include "masterdata/partner_record_dialog.h"
 
 #include "data/module/data_module.h"
+#include "data/module/record_store.h"
 #include "masterdata/modify_navigation.h"
 #include "masterdata/navigator_hints.h"
-#include "masterdata/record_store.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/db_edit.h"
@@ -23,6 +23,7 @@
 
 namespace vem::masterdata {
 
+using vem::data::ShownRow;
 using vem::db::TableState;
 using vem::forms::DbNavigator;
 

@@ -8,6 +8,7 @@
 
 namespace vem::masterdata {
 
+using vem::data::StoredValue;
 using Action = vem::forms::DbNavigator::Action;
 
 namespace {

@@ -18,6 +18,8 @@
 
 namespace vem::masterdata {
 
+using vem::data::NameStoreLock;
+
 namespace {
 const PartnerField& fieldOf(const PartnerTable& partner, const QString& column)
 {

@@ -49,7 +49,7 @@ private:
     bool isName() const { return &m_field == &partnerTable().nameField(); }
     //! The text to store, or nothing when the value is refused (told, with `lock` given up). A
     //! name is tested under `lock`, which stays held when it is free.
-    std::optional<QString> acceptedValue(NameStoreLock& lock);
+    std::optional<QString> acceptedValue(vem::data::NameStoreLock& lock);
     void showOldValue();
 
     const PartnerValueParams& m_params;

@@ -3,15 +3,16 @@
 
 #include "platform/forms/widget_builders.h"
 
-#include "data/module/data_module.h"
 #include "data/layout/product_layout.h"
-#include "masterdata/record_store.h"
+#include "data/module/data_module.h"
+#include "data/module/record_store.h"
 #include "masterdata/scanner_dialog.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/db_image.h"
 #include "platform/forms/db_lookup_combo_box.h"
+#include "platform/forms/db_memo.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/mask_edit.h"
@@ -32,6 +33,9 @@
 
 
 namespace vem::masterdata {
+
+using vem::data::NameStoreLock;
+using vem::data::StoredValue;
 
 namespace {
 
@@ -573,7 +577,7 @@ void TForm24::storeProduct()
         t.setValue(u"EB", Edit13->text());
         t.setValue(u"EC", Edit14->text());
         t.setValue(u"ED", Edit15->text());
-        t.setValue(u"MEGJ", memoLinesText(*Memo1));
+        t.setValue(u"MEGJ", vem::forms::memoLinesText(*Memo1));
         const QByteArray picture = DBImage1->pictureBytes();
         if (!picture.isEmpty() && !DBImage1->picture().isNull())
             t.setBlob(u"FOTO", picture);

@@ -23,8 +23,9 @@ class QPushButton;
 class QWidget;
 
 namespace vem::data {
+class NameStoreLock;
 class Workstation;
-}
+} // namespace vem::data
 
 namespace vem::db {
 class Connection;
@@ -38,8 +39,6 @@ class MaskEdit;
 } // namespace vem::forms
 
 namespace vem::masterdata {
-
-class NameStoreLock;
 
 //! Readies the receipt dialog `receipt` for the product row current in `products`: its picker
 //! reset and then disabled, its product fields filled, the stock shown for warehouse slot `slot`.
@@ -133,7 +132,7 @@ private:
     void fillGroupLists();
     //! The store's checks, the name's under `lock`, which stays held when they pass; false when
     //! one refused (its message shown, the lock given up).
-    bool inputsAccepted(NameStoreLock& lock);
+    bool inputsAccepted(vem::data::NameStoreLock& lock);
     void storeProduct();
     void immediateReceipt(const QString& storedName);
     void setPictureModes(bool centered, bool stretched);

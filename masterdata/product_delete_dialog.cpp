@@ -1,13 +1,14 @@
 // TForm27: deleting a product.
 #include "masterdata/product_delete_dialog.h"
 
-#include "masterdata/record_store.h"
+#include "data/module/record_store.h"
 #include "platform/db/table.h"
 
 #include <QLabel>
 
 namespace vem::masterdata {
 
+using vem::data::ShownRow;
 using vem::forms::DbNavigator;
 
 namespace {

@@ -2,8 +2,8 @@
 #include "masterdata/product_rename_dialog.h"
 
 #include "data/module/data_module.h"
+#include "data/module/record_store.h"
 #include "masterdata/product_store.h"
-#include "masterdata/record_store.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
@@ -17,6 +17,9 @@
 #include <stdexcept>
 
 namespace vem::masterdata {
+
+using vem::data::NameStoreLock;
+using vem::data::StoredValue;
 
 namespace {
 const QString changeCaption = QStringLiteral("Termék adat módosítás:");

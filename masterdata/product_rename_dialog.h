@@ -9,13 +9,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace vem::data {
+class NameStoreLock;
+}
+
 namespace vem::db {
 class Table;
 }
 
 namespace vem::masterdata {
-
-class NameStoreLock;
 
 class TForm26 : public vem::ui::FormDialog, public vem::ui::Bindable {
     Q_OBJECT
@@ -38,7 +40,7 @@ public:
 private:
     //! The name typed may be stored: tested under `lock`, which stays held then; otherwise its
     //! refusal told with the lock given up.
-    bool nameAccepted(const QString& name, NameStoreLock& lock);
+    bool nameAccepted(const QString& name, vem::data::NameStoreLock& lock);
 
     vem::db::Table* m_products = nullptr;
     QString m_oldName;

@@ -2,35 +2,16 @@
 #include "masterdata/product_store.h"
 
 #include "data/schema/schema.h"
-#include "masterdata/record_store.h"
+#include "data/module/record_store.h"
 #include "platform/db/connection.h"
 #include "platform/db/table.h"
 
-#include <QDateTime>
 #include <QSqlQuery>
-#include <random>
 
 namespace vem::masterdata {
 
-namespace {
-qint64 drawCode()
-{
-    // One generator for the run, seeded once from the system's entropy and the clock.
-    static std::mt19937_64 generator = [] {
-        std::random_device device;
-        std::seed_seq seed{device(), device(), unsigned(QDateTime::currentMSecsSinceEpoch()),
-                           unsigned(QDateTime::currentMSecsSinceEpoch() >> 32)};
-        return std::mt19937_64(seed);
-    }();
-    std::uniform_int_distribution<qint64> codes(0, productCodeBound - 1);
-    return codes(generator);
-}
-} // namespace
-
-QString productCodeText(qint64 n)
-{
-    return QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0'));
-}
+using vem::data::StoredValue;
+using vem::data::valueStored;
 
 bool productCodeTaken(vem::db::Connection& connection, const QString& code, const QString& step)
 {
@@ -40,7 +21,7 @@ bool productCodeTaken(vem::db::Connection& connection, const QString& code, cons
 QString NewRandomCode(vem::db::Connection& connection, const QString& step, const std::function<qint64()>& draw)
 {
     for (;;) {
-        const QString code = productCodeText(draw ? draw() : drawCode());
+        const QString code = productCodeText(draw ? draw() : vem::data::drawProductCode());
         if (!productCodeTaken(connection, code, step))
             return code;
     }

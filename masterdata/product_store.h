@@ -2,6 +2,8 @@
 // code, the code generator, and the item numbers a product's name continues.
 #pragma once
 
+#include "data/module/product_codes.h"
+
 #include <QString>
 #include <functional>
 
@@ -12,11 +14,8 @@ class Table;
 
 namespace vem::masterdata {
 
-//! Product codes run from 0 to this bound, exclusive, written with ten digits.
-constexpr qint64 productCodeBound = 1410065407;
-
-//! `n` as a product code: ten decimal digits, zeros on the left ("0000000042").
-QString productCodeText(qint64 n);
+using vem::data::productCodeBound;
+using vem::data::productCodeText;
 
 //! True when a product on the server carries `code` in KODSZ: the whole table, whatever the
 //! shared table object shows; letter case counts, blanks around it do not (valueStored). Throws

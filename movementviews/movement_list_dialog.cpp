@@ -6,6 +6,7 @@
 #include "data/documents/movement_list_report.h"
 #include "data/module/data_module.h"
 #include "data/module/movement_grid.h"
+#include "data/module/product_grid.h"
 #include "data/schema/schema.h"
 #include "platform/db/db_error.h"
 #include "platform/forms/colors.h"
@@ -98,30 +99,12 @@ void MovementListDialog::buildUi(bool refreshButton)
                         QStringLiteral("Aktuális tétel részletes adatai !"));
 
     // The product of the grid's current row.
-    const struct {
-        vem::forms::DbEdit** edit;
-        const char* name;
-        const char* field;
-        const char* caption;
-        int width;
-    } product[] = {{&DBEdit1, "DBEdit1", "MEGN", "Termék név", 250},
-                   {&DBEdit2, "DBEdit2", "CIKKSZ", "Cikkszám", 120},
-                   {&DBEdit3, "DBEdit3", "GYART", "Gyártó", 150},
-                   {&DBEdit4, "DBEdit4", "ME", "Menny. e.", 70},
-                   {&DBEdit5, "DBEdit5", "AKTK", "Akt. készlet a vemsorban", 157}};
-    int x = 8;
-    int n = 0;
-    for (const auto& p : product) {
-        caption(this, QStringLiteral("Label%1").arg(10 + n++), QString::fromUtf8(p.caption), QRect(x, 96, p.width, 15));
-        *p.edit = place<vem::forms::DbEdit>(this, QString::fromLatin1(p.name), QRect(x, 112, p.width, 21));
-        (*p.edit)->setFieldName(QString::fromLatin1(p.field));
-        (*p.edit)->setReadOnly(true);
-        QPalette pal = (*p.edit)->palette();
-        pal.setColor(QPalette::Base, vem::forms::skyBlue());
-        pal.setColor(QPalette::Text, Qt::blue);
-        (*p.edit)->setPalette(pal);
-        x += p.width + 6;
-    }
+    const auto product = vem::data::addProductFieldRow(this, 96, {250, 120, 150, 70, 157}, QStringLiteral("Akt. készlet a vemsorban"));
+    DBEdit1 = product[0];
+    DBEdit2 = product[1];
+    DBEdit3 = product[2];
+    DBEdit4 = product[3];
+    DBEdit5 = product[4];
 
     Label3 = caption(this, QStringLiteral("Label3"), QStringLiteral("Vemsori mozgási tételek:"), QRect(8, 142, 160, 17));
     Label5 = vem::forms::addLabel(this, QStringLiteral("Label5"), QString(), QRect(170, 142, 400, 17));

@@ -1,6 +1,7 @@
 // TForm55: the product search.
 #include "overviews/product_search.h"
 
+#include "data/module/product_grid.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/column_search.h"
 #include "platform/forms/db_grid.h"
@@ -13,7 +14,6 @@
 
 namespace vem::overviews {
 
-using vem::forms::GridColumn;
 using vem::forms::place;
 
 namespace {
@@ -22,40 +22,13 @@ namespace {
 const char* const searchFields[] = {"MEGN", "AMEGN", "NMEGN", "CIKKSZ", "KODSZ", "TKODSZ"};
 const char* const searchCaptions[] = {"Megnevezés", "Angol megnevezés", "Német megnevezés", "Cikkszám", "Kódszám", "Termékkód"};
 
-QList<GridColumn> productSearchColumns()
-{
-    const struct {
-        const char* field;
-        const char* title;
-        int width;
-        bool centred;
-    } layout[] = {
-        {"MEGN", "Megnevezés", 190, false},       {"AMEGN", "Angol megnevezés", 160, false},
-        {"NMEGN", "Német megnevezés", 160, false}, {"CIKKSZ", "Cikkszám", 100, false},
-        {"KODSZ", "Kódszám", 100, false},          {"TKODSZ", "Termékkód", 100, false},
-        {"GYART", "Gyártó", 150, false},           {"MAGASS", "Magasság", 70, true},
-        {"SZELESS", "Szálesség", 70, true},        {"MELYSEG", "Mélység", 70, true},
-        {"SZIN", "Szín", 100, false},              {"AKTIV", "Aktív term.", 75, true},
-        {"UJ", "Új termék", 70, true},
-    };
-    QList<GridColumn> columns;
-    for (const auto& l : layout) {
-        GridColumn c{QString::fromLatin1(l.field), QString::fromUtf8(l.title), l.width};
-        if (l.centred)
-            c.alignment = c.titleAlignment = Qt::AlignCenter;
-        columns.append(c);
-    }
-    columns.first().color = vem::forms::tooltipBackground();
-    return columns;
-}
-
 const LookupSearchParams& productSearchParams()
 {
     static const LookupSearchParams params{
         QStringLiteral("Form55"),
         QStringLiteral("Termék adatok keresése:"),
         QStringLiteral("tbl_T_Termek"),
-        productSearchColumns(),
+        vem::data::productSearchColumns(),
         QSize(800, 520),
         56,
         QStringLiteral("Dupla klikk: Termék adatok megtekintése|Dupla klikk: Termék adatok megtekintése !"),

@@ -19,6 +19,8 @@ packages=(
   libzint-dev libsane-dev sane-utils libsane1 libtiff-dev libjpeg-dev
   # fonts, headless display, PDF tools
   fonts-liberation2 fontconfig xvfb xauth poppler-utils
+  # reading printed labels back in the label tests
+  zbar-tools
   # X client library: a test reads window titles back from the virtual display
   libxcb1-dev
 )

@@ -54,6 +54,13 @@ void BarePdf::drawPicture(int page, const QRectF& rect, const QImage& image)
     m_painter.drawImage(dots(rect), image);
 }
 
+void BarePdf::drawBars(int page, const std::vector<QRectF>& bars, const QColor& color)
+{
+    toPage(page);
+    for (const QRectF& bar : bars)
+        m_painter.fillRect(dots(bar), color);
+}
+
 void BarePdf::finish()
 {
     if (!m_painter.end())
@@ -70,7 +77,13 @@ qint64 drawPagesBare(const QString& path, const Layout& layout, Document& docume
     int drawn = 0;
     for (; const auto page = document.page(drawn); ++drawn) {
         const QList<CapturedText> texts = captureTexts(*page);
+        std::vector<const BarsItem*> bars;
+        for (const Primitive& p : page->items)
+            if (const auto* b = std::get_if<BarsItem>(&p))
+                bars.push_back(b);
         clock.start();
+        for (const BarsItem* b : bars)
+            pdf.drawBars(page->number, b->bars, b->color);
         pdf.draw(texts);
         ns += clock.nsecsElapsed();
     }

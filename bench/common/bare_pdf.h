@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QString>
+#include <vector>
 
 namespace vem::bench {
 
@@ -24,6 +25,8 @@ public:
     //! Draws a picture scaled into `rect` (mm from the page's top-left corner) on `page` (from
     //! 1), starting a new page as draw() does.
     void drawPicture(int page, const QRectF& rect, const QImage& image);
+    //! Fills the bars of a barcode (mm) on `page`, starting a new page as draw() does.
+    void drawBars(int page, const std::vector<QRectF>& bars, const QColor& color);
     //! Ends the file; throws BenchError when it could not be written.
     void finish();
 
@@ -38,7 +41,7 @@ private:
 };
 
 //! Every page of `document`, produced by the report engine untimed, drawn by BarePdf into `path`
-//! in `layout`'s page size and fonts; gives the nanoseconds of the drawing and the file alone, and
+//! in `layout`'s page size and fonts (texts, and the bars of barcodes); gives the nanoseconds of the drawing and the file alone, and
 //! the pages drawn in `pages`.
 qint64 drawPagesBare(const QString& path, const vem::report::Layout& layout, vem::report::Document& document, int* pages = nullptr);
 

@@ -20,4 +20,18 @@ QString floatValueSql(const QString& quotedColumn)
     return QStringLiteral("(CASE %1 ELSE %2 END)").arg(branches.join(u' '), c);
 }
 
+QString roundHalfEvenSql(const QString& expression, int decimals)
+{
+    // CAST(double AS CHAR) gives the shortest text that reads back as the value; as a DECIMAL it
+    // is that decimal exactly, so the tie test sees 1.015 and not 1.01499999999999990230037.
+    // Beyond 1e30 a double has no fractional digits (and the DECIMAL would not hold it).
+    const QString x = QStringLiteral("(%1)").arg(expression);
+    const QString scale = QStringLiteral("1") + QString(decimals, u'0');
+    const QString scaled = QStringLiteral("(ABS(CAST(CAST(%1 AS CHAR) AS DECIMAL(65,30))) * %2)").arg(x, scale);
+    const QString whole = QStringLiteral("FLOOR(%1)").arg(scaled);
+    const QString rounded = QStringLiteral("(%1 + (%2 - %1 > 0.5) + (%2 - %1 = 0.5 AND MOD(%1, 2) = 1))").arg(whole, scaled);
+    return QStringLiteral("(CASE WHEN %1 IS NULL OR %1 = 0 OR ABS(%1) >= 1e30 THEN %1 ELSE SIGN(%1) * CAST(%2 / %3 AS DOUBLE) END)")
+        .arg(x, rounded, scale);
+}
+
 } // namespace vem::db

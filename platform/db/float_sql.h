@@ -11,4 +11,12 @@ namespace vem::db {
 //! the same sums computed on the client. NULL stays NULL; 0 stays 0.
 QString floatValueSql(const QString& quotedColumn);
 
+//! A DOUBLE expression that rounds the DOUBLE `expression` to `decimals` places with ties to the
+//! even neighbour, as vem::text::roundDecimal(value, decimals, Tie::ToEven) does: on the shortest
+//! decimal text of the value (1.015 gives 1.02, where ROUND of the binary value gives 1.01).
+//! NULL stays NULL. `expression` is repeated in the text: pass a column or a short expression.
+QString roundHalfEvenSql(const QString& expression, int decimals);
+//! Two decimals, ties to even: the server form of vem::text::roundHalfEven2.
+inline QString roundHalfEven2Sql(const QString& expression) { return roundHalfEvenSql(expression, 2); }
+
 } // namespace vem::db

@@ -18,6 +18,11 @@ QString quoted(const QString& name)
 
 void emptyTableUnderLock(Table& table)
 {
+    runUnderTableLock(table, QStringLiteral("TRUNCATE TABLE %1").arg(quoted(table.tableName())));
+}
+
+void runUnderTableLock(Table& table, const QString& statement)
+{
     const bool wasOpen = table.isOpen();
     table.close();
     try {
@@ -25,7 +30,7 @@ void emptyTableUnderLock(Table& table)
         const QString name = quoted(table.tableName());
         c.exec(QStringLiteral("LOCK TABLES %1 WRITE").arg(name), {}, QStringLiteral("lock"));
         try {
-            c.exec(QStringLiteral("TRUNCATE TABLE %1").arg(name), {}, QStringLiteral("empty"));
+            c.exec(statement, {}, QStringLiteral("empty"));
         } catch (...) {
             try {
                 c.exec(QStringLiteral("UNLOCK TABLES"), {}, QStringLiteral("unlock"));

@@ -14,6 +14,10 @@ class Table;
 //! untouched. Throws DbError (another workstation holds the table).
 void emptyTableUnderLock(Table& table);
 
+//! The same steps around `statement` (a fixed text, "DELETE FROM `Vkod_tmp` WHERE …") in place of
+//! the TRUNCATE: LOCK TABLES ... WRITE, the statement, UNLOCK TABLES, always unlocking.
+void runUnderTableLock(Table& table, const QString& statement);
+
 //! A whole number below 1310065408 that no row of the table carries in `column`, drawn from one
 //! generator seeded once from the operating system.
 qint64 newWorkTableKey(Table& table, const QString& column);

@@ -131,4 +131,15 @@ BarcodeDrawing renderBarcode(const BarcodeSpec& spec)
     return renderWithZint(spec);
 }
 
+bool drawnAsStored(Symbology symbology, const QString& data, const BarcodeDrawing& drawing)
+{
+    if (!drawing.ok())
+        return false;
+    if (symbology == Symbology::Code39)
+        return data == data.toUpper();
+    if (symbology == Symbology::Interleaved2of5)
+        return data.size() % 2 == 0;
+    return true;
+}
+
 } // namespace vem::labels

@@ -50,4 +50,9 @@ struct BarcodeDrawing {
 //! libzint takes Code 39's lower-case letters as capitals, and the text shows them so.
 BarcodeDrawing renderBarcode(const BarcodeSpec& spec);
 
+//! True when `drawing` (renderBarcode of `data` in `symbology`) has bars that read back as `data`
+//! itself: not for a drawing with an error, nor for Code 39 with lower-case letters (drawn as
+//! capitals) or Interleaved 2 of 5 with an odd count of digits (drawn with a leading zero).
+bool drawnAsStored(Symbology symbology, const QString& data, const BarcodeDrawing& drawing);
+
 } // namespace vem::labels

@@ -49,6 +49,8 @@ public:
     const QString& name() const { return m_name; }
     //! In mm.
     double height() const { return m_height; }
+    //! `height` in the layout's unit (a label sheet set up anew).
+    void setHeight(double height) { m_height = height * mmPer(m_unit); }
     Unit unit() const { return m_unit; }
 
     // ---- elements; positions and sizes in the layout's unit ----

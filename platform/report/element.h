@@ -42,6 +42,10 @@ struct BarcodeOptions {
     bool showText = true;
     //! The symbology's optional check character; off draws the code as stored.
     bool addCheckDigit = false;
+    //! Width of one module (the narrowest bar) in mm. 0: the bars are stretched across the box.
+    //! Otherwise the bars are the drawing's modules times this, centred in the box, and scaled
+    //! down only when wider than the box.
+    double moduleWidth = 0.0;
 };
 
 //! Positions and sizes are millimetres from the top-left corner of the band (the builder in

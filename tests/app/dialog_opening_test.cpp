@@ -56,6 +56,8 @@ private Q_SLOTS:
         VEM_SCHEMA_DATABASE(db);
         VEM_EXEC(db, QStringLiteral("INSERT INTO Vemsor (RNEV, VEMZKOD) VALUES ('Alsó', 'A')"));
         VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN) VALUES ('Csavar')"));
+        // Limits, so that the stock-level views open on a product rather than with a notice.
+        VEM_EXEC(db, QStringLiteral("UPDATE Termek SET MINKESZL = 5, OKESZL = 5"));
         RunningApp running(*db);
         running.data().workstation().setCurrentWarehouse(QStringLiteral("A"), QStringLiteral("Alsó"));
         running.data().tbl_Vemsor->first();

@@ -15,6 +15,7 @@
 #include "platform/ui/dialog_keys.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -180,6 +181,13 @@ const QList<Typing> typings = {
     {"Form73", [](QWidget* w) { openItemView(w, false); }},
     {"Form90", [](QWidget* w) { openItemView(w, true); }},
     {"Form91", [](QWidget* w) { openItemView(w, true); }},
+    // The day of the seeded diary entry and name day, chosen with a click.
+    {"Form106",
+     [](QWidget* w) {
+         auto* calendar = w->findChild<QCalendarWidget*>(QStringLiteral("MonthCalendar1"));
+         calendar->setSelectedDate(QDate(2026, 12, 28));
+         Q_EMIT calendar->clicked(QDate(2026, 12, 28));
+     }},
     // The longest title a current-task command writes.
     {"Form110",
      [](QWidget* w) {
@@ -201,6 +209,9 @@ void seed(TestDatabase& db)
         QStringLiteral("INSERT INTO T_Ctip (CIMTTIP) VALUES ('Nagykereskedés')"),
         QStringLiteral("INSERT INTO Hinapl (DAT, TIME, SZOV, LEIR, OK, KEYF) VALUES ('2026.12.28', '14:30', "
                        "'Éves leltár előkészítése a központi raktárban, ma', '', 0, '1234567890')"),
+        // A name day on the diary's day, its meaning as long as the column holds.
+        QStringLiteral("INSERT INTO Nevn (NEV, DAT, LEIR) VALUES ('Tamás és Dávid Kristóf', '12.28', "
+                       "'%1')").arg(QStringLiteral("arámi eredetű név, jelentése: iker; Tamás apostol nevéből terjedt el, a középkortól sok nyelvben használatos")),
         QStringLiteral("INSERT INTO Gyarto (GYART, ORSZ, KCIM, IRSZAM, TELEP, UTCA, HAZSZ, TEL, FAX, EMAIL, WWW, UINT, EA, EB, EC, MEGJ) "
                        "VALUES ('Magyar Ablakgyár Kft', 'Magyarország', 'Industriestraße 128, A-1100 Wien, Österreich', '1051', "
                        "'Budapest V.', 'Szabadság tér', '12/B', '(1) - 234-5678', '(1) - 234-5679', 'info@ablakgyar.hu', "
@@ -217,6 +228,8 @@ void seed(TestDatabase& db)
                        "VALUES ('%1', 'Hőszigetelt ablakkeret 120x140', 'AK-1200-1400-WH', '0123456789', 'darab', "
                        "'Magyar Ablakgyár Kft', 1, 0, 1234567.5, 123457, 1234.25, 123456)")
             .arg(warehouseType),
+        // Limits for the stock-level views, which show the products they evaluate.
+        QStringLiteral("UPDATE Termek SET MINKESZL = 12345.5, OKESZL = 23456.25, MINREND = 1234"),
         QStringLiteral("INSERT INTO VemzA_mozg (CRNEV, MEGN, SZALL, DAT, KESZLE, TTSZ, BIZ, BEVET, KIVET, AR, EGYSAR, KESZL, BEVBIZ, "
                        "KIVBIZ, RKBIZ, BIZNYOMT, MEGJ, STORNO, STORNOT, NTMP, CTMP, EA, EB, EC) "
                        "VALUES ('', 'Hőszigetelt ablakkeret 120x140', 'Északi Építőanyag Bt', '2026.12.28', 0, 234567, 'SZ-2026/12345', "

@@ -2,8 +2,8 @@
 // the data module connected to a test database with the schema, the tables open.
 #pragma once
 
+#include "data/module/record_store.h"
 #include "data/schema/schema.h"
-#include "masterdata/record_store.h"
 #include "platform/ui/form_registry.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/dialog_script.h"
@@ -59,12 +59,12 @@ inline void workOn(RunningApp& station)
 //! messages are the caller's to script.
 inline void storeWhileAnotherWaits(RunningApp& first, RunningApp& second, const std::function<void(RunningApp&)>& press)
 {
-    using vem::masterdata::NameStoreLock;
+    using vem::data::NameStoreLock;
     QString why = QStringLiteral("the first workstation never reached its post");
     NameStoreLock::betweenTestAndPost = [&] {
         NameStoreLock::betweenTestAndPost = nullptr;
         MessageScript busy;
-        busy.expect(QStringLiteral("Figyelem:"), vem::masterdata::nameStoreBusyText);
+        busy.expect(QStringLiteral("Figyelem:"), vem::data::nameStoreBusyText);
         workOn(second);
         press(second);
         workOn(first);

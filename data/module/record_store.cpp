@@ -1,5 +1,5 @@
-// What the master-data dialogs share when they store a record.
-#include "masterdata/record_store.h"
+// What the dialogs that store or delete a record share.
+#include "data/module/record_store.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -8,11 +8,10 @@
 #include "platform/ui/cursor_guard.h"
 #include "platform/ui/messages.h"
 
-#include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QStringList>
 
-namespace vem::masterdata {
+namespace vem::data {
 
 namespace {
 // Table and column from this map only: no identifier of the statement comes from elsewhere.
@@ -124,18 +123,4 @@ bool ShownRow::isCurrent(const vem::db::Table& table) const
     return true;
 }
 
-QString memoLinesText(const QPlainTextEdit& memo)
-{
-    const QString text = memo.toPlainText();
-    if (text.isEmpty())
-        return {};
-    QStringList lines = text.split(u'\n');
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    QString out;
-    for (const QString& line : lines)
-        out += line + QStringLiteral("\r\n");
-    return out;
-}
-
-} // namespace vem::masterdata
+} // namespace vem::data

@@ -1,6 +1,5 @@
-// What the master-data dialogs share when they store or delete a record: the server's test
-// whether a name or code is stored already and the lock it is stored under, the row a delete
-// dialog shows, and a memo's text as it goes into its column.
+// What the dialogs that store or delete a record share: the server's test whether a name or
+// code is stored already and the lock it is stored under, and the row a delete dialog shows.
 #pragma once
 
 #include "platform/db/named_lock.h"
@@ -10,13 +9,11 @@
 #include <functional>
 #include <optional>
 
-class QPlainTextEdit;
-
 namespace vem::db {
 class Table;
 } // namespace vem::db
 
-namespace vem::masterdata {
+namespace vem::data {
 
 //! The columns whose values are tested for being stored already; each names its table.
 enum class StoredValue { ProductName, ProductCode, ManufacturerName, SupplierName, AddressName };
@@ -80,7 +77,4 @@ private:
     QVariantList m_keys;
 };
 
-//! A memo's text for its column: every line followed by CR LF, an empty memo empty.
-QString memoLinesText(const QPlainTextEdit& memo);
-
-} // namespace vem::masterdata
+} // namespace vem::data

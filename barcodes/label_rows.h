@@ -1,0 +1,35 @@
+// The rows of the label print in Vkod_tmp: those without a key. Vkod_tmp also holds the keyed
+// runs of other dialogs and workstations, so the label print never reads, counts or removes the
+// table unfiltered: every statement here keeps to SZUR IS NULL on the server.
+#pragma once
+
+#include "platform/report/memory_rows.h"
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+namespace vem::db {
+class Table;
+}
+
+namespace vem::barcodes {
+
+//! Rows of the label print stored now.
+int countLabelRows(vem::db::Table& workTable);
+
+//! MEGN and VKOD of the rows of the label print, in MEGN order.
+vem::report::MemoryRows readLabelRows(vem::db::Table& workTable);
+
+//! Removes the rows of the label print under LOCK TABLES on a connection of its own (a short
+//! wait for another workstation's lock), always unlocking. Throws DbError.
+void removeLabelRows(vem::db::Table& workTable);
+
+//! "INSERT INTO Vkod_tmp (columns) VALUES (?, …), …" for `rows` rows of `columns`.
+QString workRowsInsert(const QStringList& columns, int rows);
+
+//! Runs `write`; a DbError is answered by the work table's retry question (its post-error hook):
+//! retry runs `write` again, abandon ends the command silently (SilentAbort).
+void withRetryQuestion(vem::db::Table& workTable, const std::function<void()>& write);
+
+} // namespace vem::barcodes

@@ -1,0 +1,177 @@
+// TForm128: label codes in series.
+#include "barcodes/label_series.h"
+
+#include "barcodes/label_rows.h"
+#include "data/module/data_module.h"
+#include "data/module/product_codes.h"
+#include "platform/db/table.h"
+#include "platform/forms/collection_guard.h"
+#include "platform/forms/focus_next.h"
+#include "platform/forms/mask_edit.h"
+#include "platform/forms/paint_now.h"
+#include "platform/forms/widget_builders.h"
+#include "platform/report/table_snapshot.h"
+#include "platform/text/rounding.h"
+#include "platform/ui/cursor_guard.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messages.h"
+
+#include <QCoreApplication>
+#include <QHideEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace vem::barcodes {
+
+using vem::forms::addLabel;
+
+namespace {
+
+vem::data::TDataModule2& module()
+{
+    auto* m = vem::ui::form<vem::data::TDataModule2>();
+    if (!m)
+        throw std::logic_error("the label dialogs are bound once the data module exists");
+    return *m;
+}
+
+} // namespace
+
+TForm128::TForm128(QWidget* parent)
+    : FormDialog(parent)
+{
+    setObjectName(QStringLiteral("Form128"));
+    setWindowTitle(QStringLiteral("Vonalkódok generálása /soroztban/:"));
+    setFixedSize(472, 322);
+
+    Label1 = addLabel(this, QStringLiteral("Label1"), QStringLiteral("Generálandó kódok sz."), QRect(16, 20, 175, 15));
+    MaskEdit1 = vem::forms::place<vem::forms::MaskEdit>(this, QStringLiteral("MaskEdit1"), QRect(216, 16, 90, 23));
+    MaskEdit1->setEditMask(QStringLiteral("999999999;1;_"));
+    m_sheet = std::make_unique<LabelSheetFields>(this, QPoint(16, 52), LabelSheetFields::MarginOrder::LeftRightTopBottom);
+    Sheet = m_sheet.get();
+    Label2 = addLabel(this, QStringLiteral("Label2"), QStringLiteral("Eljárás"), QRect(16, 224, 120, 15));
+    Label3 = addLabel(this, QStringLiteral("Label3"), QStringLiteral("0%"), QRect(376, 224, 80, 15));
+    Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ProgressBar1 = vem::forms::place<QProgressBar>(this, QStringLiteral("ProgressBar1"), QRect(16, 242, 440, 18));
+    ProgressBar1->setTextVisible(false);
+    const auto buttons = LabelSheetFields::addButtons(this, 276, QStringLiteral("Generálás"), QStringLiteral("Generálás indítása !"));
+    BitBtn1 = buttons[0];
+    BitBtn2 = buttons[1];
+    BitBtn3 = buttons[2];
+    Sheet->chainTabOrder(this, MaskEdit1, buttons);
+
+    connect(BitBtn1, &QPushButton::clicked, this, vem::ui::guard(this, [this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, vem::ui::guard(this, [this] { BitBtn2Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+}
+
+void TForm128::bind()
+{
+    m_run.emplace(*module().tbl_Vkod_tmp, QStringLiteral("SZUR"));
+}
+
+void TForm128::resetFields()
+{
+    MaskEdit1->clear();
+    Sheet->reset();
+    Label3->setText(QStringLiteral("0%"));
+    Label3->setEnabled(false);
+    ProgressBar1->setMaximum(100);
+    ProgressBar1->setValue(0);
+    BitBtn1->setEnabled(true);
+}
+
+void TForm128::FormShow()
+{
+    resetFields();
+    m_run->begin();
+}
+
+void TForm128::BitBtn2Click()
+{
+    const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
+    resetFields();
+    m_run->end();
+    m_run->begin();
+}
+
+void TForm128::BitBtn1Click()
+{
+    BitBtn1->setEnabled(false);
+    m_run->begin();
+    const QString countText = MaskEdit1->text().trimmed();
+    if (countText.isEmpty())
+        return vem::ui::ShowWarningBox(QStringLiteral("Generálandó kódok számának megadása kötelező !!!"));
+    if (countText.count(u'0') == countText.size())
+        return vem::ui::ShowWarningBox(QStringLiteral("Generálandó kódok száma nem lehet nulla !!!"));
+    bool ok = false;
+    const qint64 count = countText.toLongLong(&ok);
+    if (!ok || countText.contains(u' ') || countText.startsWith(u'+'))
+        return vem::ui::ShowWarningBox(QStringLiteral("Hibás számformátum: Generálandó kódok sz. !!!"));
+    const std::optional<LabelSheet> sheet = checkedLabelSheet(Sheet->setup());
+    if (!sheet)
+        return;
+    if (!generate(count))
+        return; // closing: the close deletes the run, nothing is printed
+    if (afterCodesStored)
+        afterCodesStored();
+    auto* labels = vem::ui::form<TForm129>();
+    if (!labels)
+        throw std::logic_error("the label template is created at start");
+    labels->printLabels(*sheet, vem::report::snapshotOf(m_run->table()), this);
+}
+
+bool TForm128::generate(qint64 count)
+{
+    vem::db::Table& table = m_run->table();
+    const QVariant key = QVariant(*m_run->key());
+    const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
+    ProgressBar1->setMaximum(int(count));
+    Label3->setEnabled(true);
+    bool closing = false;
+    {
+        // Nothing but the progress moves meanwhile; a close asked waits for the batch under way.
+        const vem::forms::CollectionGuard held(this, {Label2, Label3, ProgressBar1}, &table);
+        const QStringList columns{QStringLiteral("VKOD"), QStringLiteral("SZUR")};
+        const QString fullBatch = workRowsInsert(columns, batchRows);
+        QVariantList binds;
+        for (qint64 done = 0; done < count;) {
+            const int rows = int(std::min<qint64>(batchRows, count - done));
+            binds.clear();
+            binds.reserve(2 * rows);
+            for (int i = 0; i < rows; ++i)
+                binds << vem::data::productCodeText(m_draw ? m_draw() : vem::data::drawProductCode()) << key;
+            const QString sql = rows == batchRows ? fullBatch : workRowsInsert(columns, rows);
+            withRetryQuestion(table, [&] { table.connection().exec(sql, binds, QStringLiteral("Vkod_tmp")); });
+            done += rows;
+            ProgressBar1->setValue(int(done));
+            Label3->setText(QString::number(qint64(vem::text::roundHalfEven(double(done) * 100.0 / double(count))))
+                            + u'%');
+            vem::forms::paintNow(this);
+            QCoreApplication::processEvents();
+            if (held.closeAsked()) {
+                closing = true;
+                break;
+            }
+        }
+    }
+    table.refresh();
+    BitBtn1->setEnabled(false);
+    return !closing;
+}
+
+void TForm128::FormClose()
+{
+    const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
+    m_run->end();
+}
+
+void TForm128::hideEvent(QHideEvent* event)
+{
+    FormDialog::hideEvent(event);
+    if (!isOpen())
+        vem::ui::runGuarded(this, [this] { FormClose(); });
+}
+
+} // namespace vem::barcodes

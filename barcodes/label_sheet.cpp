@@ -1,0 +1,179 @@
+// The label sheet template, its checks and its set-up.
+#include "barcodes/label_sheet.h"
+
+#include "platform/labels/barcode.h"
+#include "platform/report/preview_window.h"
+#include "platform/report/text_metrics.h"
+#include "platform/ui/messages.h"
+
+namespace vem::barcodes {
+
+using vem::report::BandKind;
+using vem::report::BarcodeOptions;
+using vem::report::TextStyle;
+
+namespace {
+
+const QString bandName = QStringLiteral("MasterData1");
+const QString barcodeName = QStringLiteral("BarCode1");
+// The barcode's top in the label; its height is the label's less this and 1 mm more.
+constexpr double barcodeTop = 3.0;
+constexpr double barcodeShorter = 2.0;
+
+TextStyle codeTextStyle()
+{
+    return TextStyle::of(9, vem::report::FontFlag::Plain, Qt::AlignHCenter);
+}
+
+bool zeros(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'0'; });
+}
+
+std::nullopt_t refuse(const QString& text)
+{
+    vem::ui::ShowWarningBox(text);
+    return std::nullopt;
+}
+
+// A field's trimmed text as a whole number; a refusal naming the field when it is not one (the
+// masks let a blank stand between digits).
+std::optional<int> wholeNumber(const QString& text, const QString& caption)
+{
+    bool digits = !text.isEmpty();
+    for (QChar c : text)
+        digits = digits && c.isDigit() && c.unicode() < 128;
+    if (!digits || text.size() > 9) {
+        return refuse(QStringLiteral("Hibás számformátum: %1 !!!").arg(caption));
+    }
+    return text.toInt();
+}
+
+} // namespace
+
+std::optional<LabelSheet> checkedLabelSheet(const LabelSheetSetup& s)
+{
+    if (s.paperLength.isEmpty() || s.paperWidth.isEmpty())
+        return refuse(QStringLiteral("Papír adatainak megadása kötelező (hosszúság és szélesség) !!!"));
+    if (zeros(s.paperLength) || zeros(s.paperWidth))
+        return refuse(QStringLiteral("A papír hosszúsága és szélessége nem lehet nulla !!!"));
+    if (s.topMargin.isEmpty() || s.bottomMargin.isEmpty() || s.leftMargin.isEmpty() || s.rightMargin.isEmpty())
+        return refuse(QStringLiteral("A papír margóinak megadása kötelező (lehet nulla is) !!!"));
+    if (s.columns.isEmpty() || s.labelHeight.isEmpty())
+        return refuse(QStringLiteral("Etikett adatainak megadása kötelező (oszlopok száma, magasság) !!!"));
+    if (zeros(s.columns) || zeros(s.labelHeight))
+        return refuse(QStringLiteral("Az etikett oszlopainak száma és magassága nem lehet nulla !!!"));
+    const std::optional<vem::labels::Symbology> symbology = vem::labels::symbologyFromName(s.barcodeType);
+    if (!symbology)
+        return refuse(QStringLiteral("Hibás a létrehozandó vonalkódok típusa !!!"));
+
+    // Every number converted before anything is written, in the order of the fields.
+    const struct {
+        const QString& text;
+        const char* caption;
+        int LabelSheet::*value;
+    } fields[] = {
+        {s.paperLength, "Hosszúság [mm]", &LabelSheet::paperLength},
+        {s.paperWidth, "Szélesség [mm]", &LabelSheet::paperWidth},
+        {s.topMargin, "Felső margó [mm]", &LabelSheet::topMargin},
+        {s.bottomMargin, "Alsó margó [mm]", &LabelSheet::bottomMargin},
+        {s.leftMargin, "Bal margó [mm]", &LabelSheet::leftMargin},
+        {s.rightMargin, "Jobb margó [mm]", &LabelSheet::rightMargin},
+        {s.columns, "Oszl.-ok sz.", &LabelSheet::columns},
+        {s.labelHeight, "Magasság [mm]", &LabelSheet::labelHeight},
+    };
+    LabelSheet sheet;
+    sheet.symbology = *symbology;
+    for (const auto& f : fields) {
+        const std::optional<int> n = wholeNumber(f.text, QString::fromUtf8(f.caption));
+        if (!n)
+            return std::nullopt;
+        sheet.*f.value = *n;
+    }
+
+    // Geometry: a sheet that passes prints each label whole, on a finite number of pages.
+    if (sheet.leftMargin + sheet.rightMargin >= sheet.paperWidth || sheet.topMargin + sheet.bottomMargin >= sheet.paperLength)
+        return refuse(QStringLiteral("A margók nem hagynak helyet az etiketteknek a papíron !!!"));
+    if (sheet.labelHeight > sheet.paperLength - sheet.topMargin - sheet.bottomMargin)
+        return refuse(QStringLiteral("Az etikett magasabb, mint a papír margók közötti része !!!"));
+    const double lineHeight = vem::report::TextMetrics::of(codeTextStyle()).lineHeight();
+    if (sheet.labelHeight - barcodeShorter <= lineHeight)
+        return refuse(QStringLiteral("Az etikett túl alacsony, a vonalkód nem fér el rajta !!!"));
+    return sheet;
+}
+
+TForm129::TForm129(QObject* parent)
+    : QObject(parent)
+    , m_layout(QStringLiteral("frxReport1"))
+{
+    setObjectName(QStringLiteral("Form129"));
+    // The designed values; setUp() overwrites the page, the band's height and the barcode's
+    // height, width and symbology, nothing else.
+    auto& band = m_layout.addBand(BandKind::Detail, bandName, 0);
+    BarcodeOptions options;
+    options.symbology = vem::labels::Symbology::Interleaved2of5;
+    options.showText = true;
+    options.addCheckDigit = false;
+    options.moduleWidth = labelModuleWidth;
+    band.addBarcode(barcodeName, {0, barcodeTop, 0, 0}, QStringLiteral("VKOD"), options).setStyle(codeTextStyle());
+    setUp(LabelSheet{});
+}
+
+void TForm129::setUp(const LabelSheet& sheet)
+{
+    vem::report::PageSetup page = vem::report::PageSetup::custom(sheet.paperWidth, sheet.paperLength);
+    page.margins = {double(sheet.leftMargin), double(sheet.topMargin), double(sheet.rightMargin), double(sheet.bottomMargin)};
+    page.columns = sheet.columns;
+    m_layout.setPage(page);
+    vem::report::Band& band = *m_layout.band(bandName);
+    band.setHeight(sheet.labelHeight);
+    vem::report::Element& code = m_layout.at(barcodeName);
+    // Centred in the band: the box is the column's width, the bars centred in it.
+    code.rect = QRectF(0, barcodeTop, page.columns > 1 ? page.columnWidth() : page.contentRect().width(),
+                       sheet.labelHeight - barcodeShorter);
+    code.barcode.symbology = sheet.symbology;
+}
+
+TForm129::Undrawable TForm129::undrawableCodes(const vem::report::DataBinding& rows) const
+{
+    Undrawable found;
+    const auto source = rows.open({QStringLiteral("VKOD")});
+    if (!source)
+        return found;
+    vem::labels::BarcodeSpec spec;
+    spec.symbology = m_layout.element(barcodeName)->barcode.symbology;
+    spec.showText = false;
+    for (source->first(); !source->eof(); source->next()) {
+        spec.data = source->value(u"VKOD");
+        if (spec.data.isEmpty() || vem::labels::drawnAsStored(spec.symbology, spec.data, vem::labels::renderBarcode(spec)))
+            continue;
+        if (found.count++ == 0)
+            found.first = spec.data;
+    }
+    return found;
+}
+
+bool TForm129::PrintLabelSheet(const LabelSheetSetup& setup, const vem::report::DataBinding& rows, QWidget* parent)
+{
+    const std::optional<LabelSheet> sheet = checkedLabelSheet(setup);
+    if (!sheet)
+        return false;
+    printLabels(*sheet, rows, parent);
+    return true;
+}
+
+void TForm129::printLabels(const LabelSheet& sheet, const vem::report::DataBinding& rows, QWidget* parent)
+{
+    setUp(sheet);
+    m_layout.band(bandName)->setData(rows);
+    const Undrawable undrawable = undrawableCodes(rows);
+    if (undrawable.count > 0)
+        vem::ui::ShowWarningBox(
+            QStringLiteral("%1 db kód nem rajzolható meg ezzel a vonalkód típussal, ezek vonalkód nélkül, csak szövegként "
+                           "nyomtatódnak (az első: %2) !!!")
+                .arg(undrawable.count)
+                .arg(undrawable.first));
+    vem::report::previewModal(m_layout, parent);
+}
+
+} // namespace vem::barcodes

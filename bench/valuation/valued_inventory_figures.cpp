@@ -1,0 +1,284 @@
+// valued_by_product, valued_by_warehouse and valued_print: "Adatgyűjtés" of the valued inventory
+// lists (TForm160 by product, TForm163 for slot A) until the grid has painted, over the whole
+// seeded period and its last year in both price modes, beside one hand-written statement per
+// case giving the same figures, fetched; and TForm161's preview until its first page has
+// painted. The work rows of every run are compared with the bare statement's.
+#include "bench/bench_table/bare_reads.h"
+#include "bench/common/bench_workstation.h"
+#include "bench/common/listing_bench.h"
+#include "bench/common/server_options.h"
+#include "app/main_window.h"
+#include "data/module/data_module.h"
+#include "data/module/workstation.h"
+#include "data/schema/schema.h"
+#include "platform/db/float_sql.h"
+#include "platform/forms/db_grid.h"
+#include "platform/report/page_view.h"
+#include "platform/report/preview_window.h"
+#include "reports/valued_inventory_dialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+#include <map>
+#include <memory>
+
+namespace {
+
+using vem::bench::BenchError;
+using vem::bench::Figure;
+using vem::reports::PriceMode;
+
+struct Case {
+    QString start, end;
+    PriceMode mode;
+};
+
+struct Valuation {
+    vem::bench::Desk& desk;
+    bool byWarehouse = false;
+    QString warehouse; // slot A's name
+    QList<Case> cases;
+    std::map<int, QList<QStringList>> expected; // per case, made once
+    double firstPageMs = 0;
+    int rows = 0;
+
+    Valuation(vem::bench::Desk& d, bool warehouse) : desk(d), byWarehouse(warehouse) {}
+
+    QList<QChar> slotList() const { return byWarehouse ? QList<QChar>{u'A'} : vem::data::warehouseSlots(); }
+
+    void setUp()
+    {
+        QStringList dates;
+        for (QChar s : vem::data::warehouseSlots())
+            dates += vem::bench::bareRows(desk.bare, QStringLiteral("SELECT MIN(DAT), MAX(DAT) FROM %1 WHERE DAT <> ''")
+                                                         .arg(vem::data::warehouseSlotTables(s)->movementTable))
+                         .value(0);
+        dates.removeAll(QString());
+        std::sort(dates.begin(), dates.end());
+        const QString first = dates.value(0, QStringLiteral("2000.01.01"));
+        const QString last = dates.value(dates.size() - 1, QStringLiteral("2000.01.01"));
+        const QString lastYear = last.left(4) + QStringLiteral(".01.01");
+        cases.clear();
+        for (PriceMode m : {PriceMode::LastReceipt, PriceMode::AverageReceipt}) {
+            cases << Case{first, last, m};
+            cases << Case{lastYear, last, m};
+        }
+        for (const QStringList& row : vem::bench::bareRows(desk.bare, QStringLiteral("SELECT VEMZKOD, RNEV FROM Vemsor")))
+            if (vem::data::slotLetterOf(row[0]) == u'A')
+                warehouse = row[1];
+        if (byWarehouse && warehouse.isEmpty())
+            throw BenchError(QStringLiteral("valued_by_warehouse: no warehouse in slot A"));
+    }
+
+    //! The hand-written statement: every product with its stock, price and value per slot, the
+    //! price the last receipt's (by item number) or the mean of the unit prices as read.
+    QString bareSql(const Case& c, QVariantList& binds) const
+    {
+        QStringList inner{QStringLiteral("COALESCE(p.MEGN, '') AS n"), QStringLiteral("COALESCE(p.CIKKSZ, '') AS c"),
+                          QStringLiteral("CAST(COALESCE(p.AKTK, 0) AS DOUBLE) AS t"), QStringLiteral("ROW_NUMBER() OVER () AS w")};
+        QStringList selected{QStringLiteral("n"), QStringLiteral("c"), QStringLiteral("t")};
+        QString joins;
+        binds.clear();
+        const QString cond = QStringLiteral("DAT COLLATE latin2_bin >= ? AND DAT COLLATE latin2_bin <= ? AND BEVET > 0 AND EGYSAR > 0");
+        for (QChar s : slotList()) {
+            const QString table = vem::data::warehouseSlotTables(s)->movementTable;
+            const QString v = QStringLiteral("v") + s;
+            const QString stock = QStringLiteral("p.KESZL") + s;
+            // The product once per row in the inner select (its window function keeps it apart),
+            // rounded in the outer one.
+            inner << QStringLiteral("CAST(COALESCE(%1, 0) AS DOUBLE) AS k%2").arg(stock, s) << QStringLiteral("CAST(%1.AR AS DOUBLE) AS a%2").arg(v, s)
+                  << QStringLiteral("COALESCE(%1, 0) * %2 AS x%3")
+                         .arg(vem::db::floatValueSql(stock), vem::db::floatValueSql(v + QStringLiteral(".AR")), QString(s));
+            selected << QStringLiteral("k") + s << QStringLiteral("a") + s
+                     << QStringLiteral("CAST(CAST(%1 AS FLOAT) AS DOUBLE)").arg(vem::db::roundHalfEven2Sql(QStringLiteral("x") + s));
+            if (c.mode == PriceMode::AverageReceipt) {
+                joins += QStringLiteral(" LEFT JOIN (SELECT MEGN COLLATE latin2_bin AS k, CAST(AVG(%1) AS FLOAT) AS AR FROM %2 WHERE %3 GROUP BY k) %4"
+                                        " ON %4.k = COALESCE(p.MEGN, '') COLLATE latin2_bin")
+                             .arg(vem::db::floatValueSql(QStringLiteral("EGYSAR")), table, cond, v);
+                binds << c.start << c.end;
+            } else {
+                // Grouped, so that the server reads the table once and does not merge it into the
+                // outer join (one scan per product).
+                joins += QStringLiteral(" LEFT JOIN (SELECT m.MEGN COLLATE latin2_bin AS k, MAX(m.EGYSAR) AS AR FROM %1 m JOIN (SELECT MEGN COLLATE"
+                                        " latin2_bin AS k, MAX(TTSZ) AS t FROM %1 WHERE %2 GROUP BY k) x ON x.k = m.MEGN COLLATE latin2_bin"
+                                        " AND x.t = m.TTSZ WHERE %3 GROUP BY k) %4 ON %4.k = COALESCE(p.MEGN, '') COLLATE latin2_bin")
+                             .arg(table, cond, QString(cond).replace(QStringLiteral("DAT"), QStringLiteral("m.DAT"))
+                                                   .replace(QStringLiteral("BEVET"), QStringLiteral("m.BEVET"))
+                                                   .replace(QStringLiteral("EGYSAR"), QStringLiteral("m.EGYSAR")), v);
+                binds << c.start << c.end << c.start << c.end;
+            }
+        }
+        return QStringLiteral("SELECT %1 FROM (SELECT %2 FROM Termek p%3) q ORDER BY 1, 2")
+            .arg(selected.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), joins);
+    }
+
+    //! The run's work rows, read back as the bare statement gives its figures.
+    QList<QStringList> workRows(qint64 key) const
+    {
+        QStringList selected{QStringLiteral("MEGN"), QStringLiteral("CIKKSZ"), QStringLiteral("CAST(AKTK AS DOUBLE)")};
+        const QList<QChar> listed = slotList();
+        for (int i = 0; i < listed.size(); ++i) {
+            const QChar t = byWarehouse ? u'A' : listed[i];
+            selected << QStringLiteral("CAST(KESZL%1 AS DOUBLE)").arg(t) << QStringLiteral("CAST(AR%1 AS DOUBLE)").arg(t)
+                     << QStringLiteral("CAST(KERT%1 AS DOUBLE)").arg(t);
+        }
+        return vem::bench::bareRows(desk.bare, QStringLiteral("SELECT %1 FROM Termek_tmp WHERE CARTMP = ? ORDER BY 1, 2").arg(selected.join(u',')),
+                                    {QString::number(key)});
+    }
+
+    const QList<QStringList>& expectedRows(int index)
+    {
+        auto it = expected.find(index);
+        if (it == expected.end()) {
+            QVariantList binds;
+            const QString sql = bareSql(cases[index], binds);
+            it = expected.emplace(index, vem::bench::bareRows(desk.bare, sql, binds)).first;
+        }
+        return it->second;
+    }
+
+    qint64 bareRun(int index)
+    {
+        QVariantList binds;
+        const QString sql = bareSql(cases[index], binds);
+        QElapsedTimer clock;
+        clock.start();
+        QSqlQuery q = vem::bench::bareExec(desk.bare, sql, binds);
+        int n = 0;
+        while (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                n += q.value(i).isNull() ? 0 : 1;
+        return clock.nsecsElapsed() + (n < 0 ? 1 : 0);
+    }
+
+    //! Opens the dialog through its menu command and plays it.
+    void open(const std::function<void(vem::reports::ValuedInventoryDialog*)>& player, const QString& form)
+    {
+        desk.modal.expect(form, [&](QDialog* d) {
+            auto* f = qobject_cast<vem::reports::ValuedInventoryDialog*>(d);
+            player(f);
+            f->BitBtn1->click();
+        });
+        auto* main = desk.workstation.app().mainWindow();
+        if (form == u"Form160")
+            main->ttekints11Click();
+        else if (form == u"Form163")
+            main->ttekints10Click();
+        else
+            main->Listzs14Click();
+        desk.modal.check();
+        desk.requireClean();
+    }
+
+    void choose(vem::reports::ValuedInventoryDialog* f, const Case& c)
+    {
+        f->DateTimePicker2->setDate(QDate::fromString(c.start, QStringLiteral("yyyy.MM.dd")));
+        f->DateTimePicker1->setDate(QDate::fromString(c.end, QStringLiteral("yyyy.MM.dd")));
+        (c.mode == PriceMode::LastReceipt ? f->RadioButton1 : f->RadioButton2)->setChecked(true);
+        if (f->ComboBox1)
+            f->ComboBox1->setEditText(warehouse);
+    }
+
+    //! Every case once: "Adatgyűjtés" until the grid has painted; the rows compared untimed.
+    qint64 app()
+    {
+        qint64 ns = 0;
+        for (int i = 0; i < cases.size(); ++i) {
+            open(
+                [&](vem::reports::ValuedInventoryDialog* f) {
+                    choose(f, cases[i]);
+                    QElapsedTimer clock;
+                    vem::bench::PaintClock painted(clock, [f](QObject* o) { return f->DBGrid1 && o == f->DBGrid1->viewport(); });
+                    clock.start();
+                    f->BitBtn2->click();
+                    while (!painted.first() && clock.elapsed() < 60000)
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                    if (!painted.first())
+                        throw BenchError(QStringLiteral("the grid never painted"));
+                    ns += *painted.first();
+                    const QList<QStringList> shown = workRows(*f->run()->key());
+                    rows = int(shown.size());
+                    vem::bench::requireSameRows(QStringLiteral("case %1").arg(i), shown, expectedRows(i));
+                },
+                byWarehouse ? QStringLiteral("Form163") : QStringLiteral("Form160"));
+        }
+        return ns;
+    }
+
+    qint64 bare()
+    {
+        qint64 ns = 0;
+        for (int i = 0; i < cases.size(); ++i)
+            ns += bareRun(i);
+        return ns;
+    }
+
+    //! TForm161 over the whole period at the last price, from "Adatgyűjtés" to the first page
+    //! painted (firstPageMs: from the preview's request, the collection's end).
+    qint64 print()
+    {
+        qint64 ns = 0;
+        open(
+            [&](vem::reports::ValuedInventoryDialog* f) {
+                choose(f, cases[0]);
+                QElapsedTimer clock;
+                vem::bench::PaintClock painted(clock, [](QObject* o) { return qobject_cast<vem::report::PageView*>(o) != nullptr; });
+                clock.start();
+                f->BitBtn2->click();
+                const qint64 collected = clock.nsecsElapsed();
+                while (!painted.first() && clock.elapsed() < 60000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                if (!painted.first())
+                    throw BenchError(QStringLiteral("the preview never painted"));
+                ns = *painted.first();
+                firstPageMs = (ns - collected) / 1e6;
+                vem::bench::requireSameRows(QStringLiteral("print"), workRows(*f->run()->key()), expectedRows(0));
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* p = qobject_cast<vem::report::PreviewWindow*>(w))
+                        p->close();
+            },
+            QStringLiteral("Form161"));
+        return ns;
+    }
+};
+
+QList<Figure> valuedInventoryFigures(vem::bench::Desk& desk, const vem::bench::ListingSettings& settings)
+{
+    QList<Figure> figures;
+    for (const bool byWarehouse : {false, true}) {
+        auto v = std::make_shared<Valuation>(desk, byWarehouse);
+        Figure f;
+        f.name = byWarehouse ? QStringLiteral("valued_by_warehouse") : QStringLiteral("valued_by_product");
+        f.runs = settings.runs;
+        f.warmups = 0;
+        f.setUp = [v] { v->setUp(); };
+        f.app = [v] { return v->app(); };
+        f.bare = [v] { return v->bare(); };
+        f.extra = [v] { return QStringLiteral(" cases=%1 rows=%2").arg(v->cases.size()).arg(v->rows); };
+        figures << f;
+    }
+    auto p = std::make_shared<Valuation>(desk, false);
+    Figure print;
+    print.name = QStringLiteral("valued_print");
+    print.runs = settings.runs;
+    print.warmups = 0;
+    print.setUp = [p] { p->setUp(); };
+    print.app = [p] { return p->print(); };
+    // The same figures fetched bare: the collection's share of the preview's time.
+    print.bare = [p] { return p->bareRun(0); };
+    print.extra = [p] { return QStringLiteral(" first_page_ms=%1").arg(p->firstPageMs, 0, 'f', 1); };
+    figures << print;
+    return figures;
+}
+
+const vem::bench::FigureGroupRegistration registration("valued_inventory", valuedInventoryFigures);
+
+} // namespace

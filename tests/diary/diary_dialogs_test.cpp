@@ -1,0 +1,600 @@
+// The diary's dialogs, driven through their named controls inside the application on a server:
+// the calendar's chosen day with its name day and entries, the views both tables get back, the
+// refusals, the done flag against another workstation's delete and lock; the entries added,
+// changed and deleted as the server stores them; the text search and the entry view; the
+// entry's page against its golden capture and as PDF.
+#include "tests/masterdata/masterdata_fixture.h"
+#include "tests/report/report_fixtures.h"
+#include "tests/support/dialog_script.h"
+#include "tests/support/report_golden.h"
+
+#include "data/module/data_module.h"
+#include "diary/calendar_dialog.h"
+#include "diary/entry_dialogs.h"
+#include "diary/entry_report.h"
+#include "diary/entry_view.h"
+#include "diary/search_dialog.h"
+#include "platform/db/table.h"
+#include "platform/forms/db_grid.h"
+#include "platform/forms/db_edit.h"
+#include "platform/forms/db_memo.h"
+#include "platform/forms/db_navigator.h"
+#include "platform/forms/mask_edit.h"
+#include "platform/report/capture.h"
+#include "platform/report/document.h"
+#include "platform/report/output.h"
+#include "platform/report/preview_window.h"
+#include "platform/text/date_text.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vem::test;
+using vem::diary::EntryDialog;
+using vem::diary::TForm106;
+using vem::text::dateText;
+
+namespace {
+
+const QString warning = QStringLiteral("Figyelem:");
+const QString done = QStringLiteral("Eljárás:");
+const QString markedText = QStringLiteral("Kiválasztott bejegyzés elintézettként megjelölve !");
+const QString alreadyDoneText = QStringLiteral("A kiválasztott bejegyzés már meg van jelölve elintézettként !!!");
+
+QString today()
+{
+    return dateText(QDate::currentDate());
+}
+
+void store(TestDatabase& db, const QString& day, const QString& time, const QString& text, const QString& key,
+           const QString& description = {}, bool isDone = false)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("INSERT INTO Hinapl (DAT, TIME, SZOV, LEIR, OK, KEYF) VALUES (?, ?, ?, ?, ?, ?)"));
+    for (const QVariant& v : {QVariant(day), QVariant(time), QVariant(text), QVariant(description), QVariant(isDone), QVariant(key)})
+        q.addBindValue(v);
+    VEM_VERIFY_SQL(q, q.exec());
+}
+
+// The stored entry of that key as "DAT|TIME|SZOV|LEIR|OK"; empty when there is none.
+QString stored(TestDatabase& db, const QString& key)
+{
+    const QStringList rows = serverColumn(
+        db, QStringLiteral("SELECT CONCAT_WS('|', DAT, TIME, SZOV, IFNULL(LEIR, ''), OK) FROM Hinapl WHERE KEYF = '%1'").arg(key));
+    return rows.value(0);
+}
+
+int storedCount(TestDatabase& db)
+{
+    return serverColumn(db, QStringLiteral("SELECT COUNT(*) FROM Hinapl")).value(0).toInt();
+}
+
+QStringList gridTexts(vem::forms::DbGrid* grid, const char16_t* field)
+{
+    QStringList out;
+    const int column = grid->columnOf(field);
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        out << grid->model()->index(row, column).data().toString();
+    return out;
+}
+
+// Chooses a day with a click in the calendar.
+void chooseDay(TForm106* calendar, const QDate& day)
+{
+    calendar->MonthCalendar1->setSelectedDate(day);
+    Q_EMIT calendar->MonthCalendar1->clicked(day);
+}
+
+// Puts the grid, and so the diary's cursor, on the entry with that text.
+void pickEntry(TForm106* calendar, const QString& text)
+{
+    const int row = gridTexts(calendar->DBGrid1, u"SZOV").indexOf(text);
+    QVERIFY2(row >= 0, qPrintable(text));
+    calendar->DBGrid1->setCurrentIndex(calendar->DBGrid1->model()->index(row, 0));
+    QCOMPARE(calendar->DBGrid1->currentRow(), row);
+}
+
+// Runs `inside` in the calendar as the main window's "Karbantartás" opens it, then closes it
+// with "Befejezés". Dialogs and messages that `inside` opens are the caller's to script.
+void inCalendar(RunningApp& running, ModalScript& modal, const std::function<void(TForm106*)>& inside)
+{
+    auto* calendar = vem::ui::form<TForm106>();
+    QVERIFY(calendar);
+    modal.expect(QStringLiteral("Form106"), [&](QDialog*) {
+        inside(calendar);
+        calendar->BitBtn4->click();
+    });
+    running.app.mainWindow()->Karbantarts1Click();
+}
+
+EntryDialog* entryDialog(const char* name)
+{
+    return qobject_cast<EntryDialog*>(vem::ui::formByName(QString::fromLatin1(name)));
+}
+
+bool sameView(const vem::db::TableView& a, const vem::db::TableView& b)
+{
+    return a.indexFieldNames == b.indexFieldNames && a.filter == b.filter && a.filtered == b.filtered;
+}
+
+} // namespace
+
+class DiaryDialogsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { failOnUnscriptedDialogs(); }
+
+    void inputChecks_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");
+        const QString required = QStringLiteral("Az időpont megadása kötelező !!!");
+        const QString format = QStringLiteral("Hibás az időpont formátuma (helyes formátum: oo:pp) !!!");
+        const QString noText = QStringLiteral("A bejegyzéshez szöveg megadása kötelező !!!");
+        QTest::newRow("nothing typed") << "  :  " << "Szöveg" << required;
+        QTest::newRow("nothing typed, no text: the time first") << "  :  " << "" << required;
+        QTest::newRow("a blank before the colon") << "1 :30" << "Szöveg" << format;
+        QTest::newRow("a blank at the end") << "12:3 " << "Szöveg" << format;
+        QTest::newRow("a blank at the start") << " 2:30" << "Szöveg" << format;
+        QTest::newRow("25:99 is not checked for range") << "25:99" << "Szöveg" << QString();
+        QTest::newRow("blanks only") << "12:30" << "    " << noText;
+        QTest::newRow("empty text") << "12:30" << "" << noText;
+        QTest::newRow("leading blanks") << "00:00" << "  Szöveg" << QString();
+    }
+    void inputChecks()
+    {
+        QFETCH(QString, time);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        QCOMPARE(vem::diary::entryInputRefusal(time, text).value_or(QString()), refusal);
+    }
+
+    // Today with its name day and entries, the description following the grid, another day by a
+    // click and by leaving the calendar, and both tables' earlier views back after closing.
+    void daysAndNameDays()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        const QDate now = QDate::currentDate();
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Nevn (NEV, DAT, LEIR) VALUES ('Ágota', '%1', 'görög eredetű; jó'), "
+                                    "('Hétköznapi', '03.01', 'más nap')")
+                         .arg(today().mid(5)));
+        store(*db, today(), QStringLiteral("08:30"), QStringLiteral("Első"), QStringLiteral("11"), QStringLiteral("egy\r\nkettő\r\n"));
+        store(*db, today(), QStringLiteral("09:00"), QStringLiteral("Második"), QStringLiteral("12"));
+        store(*db, QStringLiteral("2024.02.29"), QStringLiteral("10:00"), QStringLiteral("Szökőnap"), QStringLiteral("13"));
+        RunningApp running(*db);
+        vem::db::Table& diary = *running.data().tbl_HInaplo;
+        vem::db::Table& names = *running.data().tbl_Nevnap;
+        // Views another dialog might have left.
+        vem::db::TableView diaryBefore = diary.view();
+        diaryBefore.indexFieldNames = QStringLiteral("SZOV");
+        diaryBefore.filter = QStringLiteral("SZOV<>'Szökőnap'");
+        diaryBefore.filtered = true;
+        diary.setView(diaryBefore);
+        vem::db::TableView namesBefore = names.view();
+        namesBefore.filter = QStringLiteral("NEV='Hétköznapi'");
+        namesBefore.filtered = true;
+        names.setView(namesBefore);
+
+        ModalScript modal;
+        inCalendar(running, modal, [&](TForm106* c) {
+            QCOMPARE(c->Label2->text(), today());
+            QCOMPARE(c->chosenDay(), today());
+            QCOMPARE(c->MonthCalendar1->selectedDate(), now);
+            QCOMPARE(c->Label5->text(), QStringLiteral("Ágota"));
+            QCOMPARE(c->Label7->text(), QStringLiteral("görög eredetű; jó"));
+            QCOMPARE(diary.filter(), QStringLiteral("DAT='%1'").arg(today()));
+            QVERIFY(diary.filtered());
+            QVERIFY(!names.filtered());
+            QCOMPARE(gridTexts(c->DBGrid1, u"OK"), (QStringList{QStringLiteral("False"), QStringLiteral("False")}));
+            pickEntry(c, QStringLiteral("Első"));
+            QCOMPARE(c->DBMemo1->toPlainText(), QStringLiteral("egy\nkettő\n"));
+            pickEntry(c, QStringLiteral("Második"));
+            QCOMPARE(c->DBMemo1->toPlainText(), QString());
+
+            chooseDay(c, QDate(2024, 2, 29));
+            QCOMPARE(c->Label2->text(), QStringLiteral("2024.02.29"));
+            QCOMPARE(c->Label5->text(), QStringLiteral("Nem ismert"));
+            QCOMPARE(c->Label7->text(), QStringLiteral("Nem ismert"));
+            QCOMPARE(gridTexts(c->DBGrid1, u"SZOV"), QStringList{QStringLiteral("Szökőnap")});
+
+            // Leaving the calendar takes the day chosen in it, without a click.
+            c->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(c));
+            c->MonthCalendar1->setFocus();
+            c->MonthCalendar1->setSelectedDate(QDate(2024, 3, 1));
+            c->DBGrid1->setFocus();
+            QCOMPARE(c->Label2->text(), QStringLiteral("2024.03.01"));
+            QCOMPARE(c->Label5->text(), QStringLiteral("Hétköznapi"));
+            QVERIFY(gridTexts(c->DBGrid1, u"SZOV").isEmpty());
+        });
+        VEM_VERIFY_SCRIPT(modal);
+        QVERIFY(sameView(diary.view(), diaryBefore));
+        QVERIFY(sameView(names.view(), namesBefore));
+        QCOMPARE(diary.recordCount(), 2);
+    }
+
+    void nameDayLookupError()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        RunningApp running(*db);
+        VEM_EXEC(db, QStringLiteral("RENAME TABLE Nevn TO Nevn_el"));
+        MessageScript messages;
+        messages.expect(QStringLiteral("Névnap keresés:"), QStringLiteral("Hiba történt !!!"));
+        ModalScript modal;
+        inCalendar(running, modal, [&](TForm106* c) {
+            QCOMPARE(c->Label5->text(), QStringLiteral("Nem ismert"));
+            QCOMPARE(c->Label7->text(), QStringLiteral("Nem ismert"));
+            QCOMPARE(c->Label2->text(), today());
+            VEM_EXEC(db, QStringLiteral("RENAME TABLE Nevn_el TO Nevn"));
+        });
+        VEM_VERIFY_SCRIPT(modal);
+        VEM_VERIFY_SCRIPT(messages);
+    }
+
+    // "Módosítás", "Törlés" and "OK" on a day without entries open nothing and change nothing.
+    void refusalsOnAnEmptyDay()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        store(*db, QStringLiteral("2020.01.01"), QStringLiteral("08:00"), QStringLiteral("Régi"), QStringLiteral("1"));
+        RunningApp running(*db);
+        MessageScript messages;
+        for (int i = 0; i < 3; ++i)
+            messages.expect(warning, vem::diary::noEntryOnDayText);
+        ModalScript modal;
+        inCalendar(running, modal, [&](TForm106* c) {
+            c->BitBtn2->click();
+            c->BitBtn3->click();
+            c->BitBtn5->click();
+        });
+        VEM_VERIFY_SCRIPT(modal);
+        VEM_VERIFY_SCRIPT(messages);
+        QCOMPARE(stored(*db, QStringLiteral("1")), QStringLiteral("2020.01.01|08:00|Régi||0"));
+    }
+
+    // "OK" marks the chosen entry once; an entry another workstation deleted meanwhile is not
+    // mistaken for the one the cursor lands on; an entry locked elsewhere asks the retry question.
+    void markingDone()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        store(*db, today(), QStringLiteral("08:00"), QStringLiteral("Első"), QStringLiteral("11"));
+        store(*db, today(), QStringLiteral("09:00"), QStringLiteral("Második"), QStringLiteral("12"));
+        store(*db, today(), QStringLiteral("10:00"), QStringLiteral("Harmadik"), QStringLiteral("13"));
+        RunningApp running(*db);
+        ModalScript modal;
+        inCalendar(running, modal, [&](TForm106* c) {
+            pickEntry(c, QStringLiteral("Első"));
+            {
+                MessageScript messages;
+                messages.expect(done, markedText);
+                messages.expect(warning, alreadyDoneText);
+                c->BitBtn5->click();
+                c->BitBtn5->click();
+                VEM_VERIFY_SCRIPT(messages);
+            }
+            QCOMPARE(stored(*db, QStringLiteral("11")), QStringLiteral("%1|08:00|Első||1").arg(today()));
+            const QStringList texts = gridTexts(c->DBGrid1, u"SZOV");
+            const QStringList flags = gridTexts(c->DBGrid1, u"OK");
+            QCOMPARE(flags.count(QStringLiteral("True")), 1);
+            QCOMPARE(flags.value(texts.indexOf(QStringLiteral("Első"))), QStringLiteral("True"));
+
+            pickEntry(c, QStringLiteral("Második"));
+            VEM_EXEC(db, QStringLiteral("DELETE FROM Hinapl WHERE KEYF = '12'"));
+            {
+                MessageScript messages;
+                messages.expect(warning, vem::diary::entryGoneText);
+                c->BitBtn5->click();
+                VEM_VERIFY_SCRIPT(messages);
+            }
+            QCOMPARE(stored(*db, QStringLiteral("13")), QStringLiteral("%1|10:00|Harmadik||0").arg(today()));
+
+            pickEntry(c, QStringLiteral("Harmadik"));
+            QSqlDatabase other = QSqlDatabase::cloneDatabase(db->connection(), QStringLiteral("diary_locker"));
+            {
+                QVERIFY(other.open());
+                QSqlQuery lock(other);
+                VEM_VERIFY_SQL(lock, lock.exec(QStringLiteral("START TRANSACTION")));
+                VEM_VERIFY_SQL(lock, lock.exec(QStringLiteral("SELECT * FROM Hinapl WHERE KEYF = '13' FOR UPDATE")));
+                MessageScript messages;
+                messages.expect(warning,
+                                QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?"),
+                                vem::ui::Answer::No);
+                c->BitBtn5->click();
+                VEM_VERIFY_SCRIPT(messages);
+                QCOMPARE(stored(*db, QStringLiteral("13")), QStringLiteral("%1|10:00|Harmadik||0").arg(today()));
+                VEM_VERIFY_SQL(lock, lock.exec(QStringLiteral("ROLLBACK")));
+                other.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("diary_locker"));
+            pickEntry(c, QStringLiteral("Harmadik"));
+            MessageScript messages;
+            messages.expect(done, markedText);
+            c->BitBtn5->click();
+            VEM_VERIFY_SCRIPT(messages);
+            QCOMPARE(stored(*db, QStringLiteral("13")), QStringLiteral("%1|10:00|Harmadik||1").arg(today()));
+        });
+        VEM_VERIFY_SCRIPT(modal);
+    }
+
+    // New entries: a check that refuses stores nothing; a stored entry keeps its text as typed
+    // (leading blanks too), its description's lines and a new key the server holds nowhere;
+    // "Elvet" empties the inputs; the calendar's grid shows the new entries.
+    void addingEntries()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        RunningApp running(*db);
+        running.data().tbl_HInaplo->readRows();
+        // Another workstation's entry, stored after this one read the diary, holds the first key.
+        store(*db, QStringLiteral("2020.01.01"), QStringLiteral("08:00"), QStringLiteral("Másik gép"), QStringLiteral("77"));
+        QList<qint64> keys{77, 78};
+        EntryDialog::keyCandidates = [&] { return keys.takeFirst(); };
+        ModalScript modal;
+        inCalendar(running, modal, [&](TForm106* c) {
+            EntryDialog* add = entryDialog("Form107");
+            QVERIFY(add);
+            modal.expect(QStringLiteral("Form107"), [&](QDialog*) {
+                QCOMPARE(add->windowTitle(), QStringLiteral("Határidő napló bejegyzések felvétele:"));
+                QCOMPARE(add->Edit1->text(), today());
+                QVERIFY(add->Edit1->isReadOnly());
+                QCOMPARE(add->MaskEdit1->text(), QStringLiteral("  :  "));
+                add->Edit3->setText(QStringLiteral("  Vezetőségi ülés"));
+                {
+                    MessageScript messages;
+                    messages.expect(warning, QStringLiteral("Az időpont megadása kötelező !!!"));
+                    add->BitBtn2->click();
+                    VEM_VERIFY_SCRIPT(messages);
+                }
+                QCOMPARE(storedCount(*db), 1);
+                add->MaskEdit1->setFocus();
+                add->MaskEdit1->setCursorPosition(0);
+                QTest::keyClicks(add->MaskEdit1, QStringLiteral("0930"));
+                add->Memo1->setPlainText(QStringLiteral("első\nmásodik"));
+                add->BitBtn2->click();
+                QCOMPARE(stored(*db, QStringLiteral("78")),
+                         QStringLiteral("%1|09:30|  Vezetőségi ülés|első\r\nmásodik\r\n|0").arg(today()));
+                QCOMPARE(add->Edit1->text(), today());
+                QCOMPARE(add->MaskEdit1->text(), QStringLiteral("  :  "));
+                QCOMPARE(add->Edit3->text(), QString());
+                QCOMPARE(add->Memo1->toPlainText(), QString());
+
+                add->Edit3->setText(QStringLiteral("elvetendő"));
+                add->MaskEdit1->setText(QStringLiteral("11:11"));
+                add->BitBtn3->click();
+                QCOMPARE(add->Edit3->text(), QString());
+                QCOMPARE(add->MaskEdit1->text(), QStringLiteral("  :  "));
+
+                EntryDialog::keyCandidates = nullptr;
+                add->MaskEdit1->setText(QStringLiteral("25:99"));
+                add->Edit3->setText(QStringLiteral("Késő este"));
+                add->BitBtn2->click();
+                add->BitBtn1->click();
+            });
+            c->BitBtn1->click();
+            QCOMPARE(gridTexts(c->DBGrid1, u"SZOV").size(), 2);
+            QVERIFY(gridTexts(c->DBGrid1, u"TIME").contains(QStringLiteral("25:99")));
+        });
+        VEM_VERIFY_SCRIPT(modal);
+        EntryDialog::keyCandidates = nullptr;
+        const QStringList drawn = serverColumn(*db, QStringLiteral("SELECT KEYF FROM Hinapl WHERE SZOV = 'Késő este'"));
+        QCOMPARE(drawn.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]{1,10}$")).match(drawn[0]).hasMatch(), qPrintable(drawn[0]));
+        QVERIFY(drawn[0] != QStringLiteral("77") && drawn[0] != QStringLiteral("78"));
+    }
+
+    // A change keeps the day and the done flag; "Elvet" shows the stored entry again; a delete
+    // removes the shown entry only, and an entry gone meanwhile deletes nothing else.
+    void modifyingAndDeleting()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        store(*db, today(), QStringLiteral("08:00"), QStringLiteral("Első"), QStringLiteral("11"), QStringLiteral("a\r\n"), true);
+        store(*db, today(), QStringLiteral("09:00"), QStringLiteral("Második"), QStringLiteral("12"));
+        store(*db, today(), QStringLiteral("10:00"), QStringLiteral("Harmadik"), QStringLiteral("13"));
+        RunningApp running(*db);
+        EntryDialog* modify = entryDialog("Form108");
+        EntryDialog* remove = entryDialog("Form109");
+        QVERIFY(modify && remove);
+        ModalScript modal;
+        inCalendar(running, modal, [&](TForm106* c) {
+            pickEntry(c, QStringLiteral("Első"));
+            modal.expect(QStringLiteral("Form108"), [&](QDialog*) {
+                QCOMPARE(modify->Edit1->text(), today());
+                QCOMPARE(modify->MaskEdit1->text(), QStringLiteral("08:00"));
+                QCOMPARE(modify->Edit3->text(), QStringLiteral("Első"));
+                QCOMPARE(modify->Memo1->toPlainText(), QStringLiteral("a\n"));
+                modify->MaskEdit1->setText(QStringLiteral("1 :30"));
+                {
+                    MessageScript messages;
+                    messages.expect(warning, QStringLiteral("Hibás az időpont formátuma (helyes formátum: oo:pp) !!!"));
+                    modify->BitBtn2->click();
+                    VEM_VERIFY_SCRIPT(messages);
+                }
+                QCOMPARE(stored(*db, QStringLiteral("11")), QStringLiteral("%1|08:00|Első|a\r\n|1").arg(today()));
+                modify->MaskEdit1->setText(QStringLiteral("10:45"));
+                modify->Edit3->setText(QStringLiteral("Első, módosítva"));
+                modify->Memo1->setPlainText(QStringLiteral("a\nb"));
+                {
+                    MessageScript messages;
+                    messages.expect(warning, QStringLiteral("Adatok módosítása rendben megtörtént !!!"));
+                    modify->BitBtn2->click();
+                    VEM_VERIFY_SCRIPT(messages);
+                }
+                QCOMPARE(stored(*db, QStringLiteral("11")), QStringLiteral("%1|10:45|Első, módosítva|a\r\nb\r\n|1").arg(today()));
+                modify->Edit3->setText(QStringLiteral("elvetendő"));
+                modify->BitBtn3->click();
+                QCOMPARE(modify->Edit3->text(), QStringLiteral("Első, módosítva"));
+                QCOMPARE(modify->Memo1->toPlainText(), QStringLiteral("a\nb\n"));
+                modify->BitBtn1->click();
+            });
+            c->BitBtn2->click();
+
+            pickEntry(c, QStringLiteral("Első, módosítva"));
+            modal.expect(QStringLiteral("Form109"), [&](QDialog* d) {
+                QCOMPARE(remove->Edit3->text(), QStringLiteral("Első, módosítva"));
+                QVERIFY(remove->MaskEdit1->isReadOnly() && remove->Edit3->isReadOnly() && remove->Memo1->isReadOnly());
+                QCOMPARE(remove->BitBtn3, nullptr);
+                MessageScript messages;
+                messages.expect(done, QStringLiteral("A napló bejegyzés törlése megtörtént !"));
+                remove->BitBtn2->click();
+                VEM_VERIFY_SCRIPT(messages);
+                QVERIFY(!d->isVisible());
+                QCOMPARE(remove->Edit3->text(), QString());
+            });
+            c->BitBtn3->click();
+            QCOMPARE(stored(*db, QStringLiteral("11")), QString());
+            QCOMPARE(storedCount(*db), 2);
+
+            pickEntry(c, QStringLiteral("Második"));
+            modal.expect(QStringLiteral("Form109"), [&](QDialog* d) {
+                QCOMPARE(remove->Edit3->text(), QStringLiteral("Második"));
+                VEM_EXEC(db, QStringLiteral("DELETE FROM Hinapl WHERE KEYF = '12'"));
+                MessageScript messages;
+                messages.expect(warning, vem::diary::entryGoneText);
+                remove->BitBtn2->click();
+                VEM_VERIFY_SCRIPT(messages);
+                QVERIFY(!d->isVisible());
+            });
+            c->BitBtn3->click();
+            QCOMPARE(gridTexts(c->DBGrid1, u"SZOV"), QStringList{QStringLiteral("Harmadik")});
+        });
+        VEM_VERIFY_SCRIPT(modal);
+        QCOMPARE(stored(*db, QStringLiteral("13")), QStringLiteral("%1|10:00|Harmadik||0").arg(today()));
+    }
+
+    void searchAndEntryView();
+    void entryPrint();
+};
+
+// The search's order and flag, its case-sensitive prefix search over every entry, the entry
+// view it opens, and the diary's earlier view back afterwards.
+void DiaryDialogsTest::searchAndEntryView()
+{
+    VEM_SCHEMA_DATABASE(db);
+    store(*db, QStringLiteral("2026.01.05"), QStringLiteral("08:00"), QStringLiteral("Körte"), QStringLiteral("1"));
+    store(*db, today(), QStringLiteral("09:00"), QStringLiteral("alma"), QStringLiteral("2"), QStringLiteral("kis betűvel"));
+    store(*db, QStringLiteral("2025.05.05"), QStringLiteral("10:00"), QStringLiteral("Alma"), QStringLiteral("3"));
+    store(*db, today(), QStringLiteral("11:00"), QStringLiteral("Almás pite"), QStringLiteral("4"), {}, true);
+    store(*db, QStringLiteral("2024.02.29"), QStringLiteral("12:00"), QStringLiteral("banán"), QStringLiteral("5"));
+    const QStringList inTextOrder = serverColumn(*db, QStringLiteral("SELECT SZOV FROM Hinapl ORDER BY SZOV"));
+    RunningApp running(*db);
+    vem::db::Table& diary = *running.data().tbl_HInaplo;
+    vem::db::TableView before = diary.view();
+    before.filter = QStringLiteral("OK<>'true'");
+    before.filtered = true;
+    diary.setView(before);
+    auto* search = vem::ui::form<vem::diary::TForm111>();
+    auto* view = vem::ui::form<vem::diary::TForm112>();
+    QVERIFY(search && view);
+    const auto firstBeginning = [&](const QString& prefix) {
+        for (const QString& t : inTextOrder)
+            if (t.startsWith(prefix))
+                return t;
+        return QString();
+    };
+
+    ModalScript modal;
+    modal.expect(QStringLiteral("Form111"), [&](QDialog*) {
+        QCOMPARE(diary.indexFieldNames(), QStringLiteral("SZOV"));
+        QVERIFY(!diary.filtered());
+        QCOMPARE(diary.filter(), before.filter);
+        QCOMPARE(gridTexts(search->DBGrid1, u"SZOV"), inTextOrder);
+        QTest::keyClicks(search->Edit1, QStringLiteral("Alm"));
+        QCOMPARE(diary.asString(u"SZOV"), firstBeginning(QStringLiteral("Alm")));
+        search->Edit1->clear();
+        QTest::keyClicks(search->Edit1, QStringLiteral("alm"));
+        QCOMPARE(diary.asString(u"SZOV"), QStringLiteral("alma"));
+        QTest::keyClicks(search->Edit1, QStringLiteral("x"));
+        QCOMPARE(diary.asString(u"SZOV"), QStringLiteral("alma"));
+
+        modal.expect(QStringLiteral("Form112"), [&](QDialog*) {
+            QCOMPARE(view->Label7->text(), QStringLiteral("5"));
+            QCOMPARE(view->DBEdit3->text(), QStringLiteral("alma"));
+            QCOMPARE(view->DBEdit1->text(), today());
+            QCOMPARE(view->DBEdit2->text(), QStringLiteral("09:00"));
+            QCOMPARE(view->DBMemo1->toPlainText(), QStringLiteral("kis betűvel"));
+            view->DBNavigator1->trigger(vem::forms::DbNavigator::Action::Last);
+            QCOMPARE(view->DBEdit3->text(), inTextOrder.last());
+            view->BitBtn1->click();
+        });
+        search->BitBtn2->click();
+        modal.expect(QStringLiteral("Form112"), [&](QDialog*) { QCOMPARE(view->DBEdit3->text(), inTextOrder.last()); });
+        doubleClickView(search->DBGrid1);
+        search->BitBtn1->click();
+    });
+    running.app.mainWindow()->Keress2Click();
+    VEM_VERIFY_SCRIPT(modal);
+    QVERIFY(sameView(diary.view(), before));
+    QCOMPARE(diary.recordCount(), 4);
+}
+
+// Two entries printed one after the other from the entry view: each page against its golden
+// capture, nothing of the first on the second, and the first as PDF read back.
+void DiaryDialogsTest::entryPrint()
+{
+    VEM_SCHEMA_DATABASE(db);
+    store(*db, QStringLiteral("2026.12.28"), QStringLiteral("14:30"), QStringLiteral("Vezetőségi ülés előkészítése"),
+          QStringLiteral("1"), QStringLiteral("első sor\r\nmásodik sor\r\nharmadik sor\r\n"), true);
+    store(*db, QStringLiteral("2026.12.29"), QStringLiteral("08:05"), QStringLiteral("Leltár"), QStringLiteral("2"));
+    RunningApp running(*db);
+    auto* view = vem::ui::form<vem::diary::TForm112>();
+    auto* report = vem::ui::form<vem::diary::TQuickReport113>();
+    QVERIFY(view && report);
+    running.data().tbl_HInaplo->first();
+    view->show();
+    const auto print = [&] {
+        QList<vem::report::CapturedText> captured;
+        ModalScript modal;
+        modal.expect(QStringLiteral("QuickReport113"), [&](QDialog* d) {
+            captured = vem::report::captureTexts(qobject_cast<vem::report::PreviewWindow*>(d)->document());
+            d->reject();
+        });
+        view->SpeedButton1->click();
+        QString why;
+        if (!modal.verify(&why))
+            qWarning("%s", qPrintable(why));
+        return captured;
+    };
+    using vem::report::textsOf;
+
+    const QList<vem::report::CapturedText> first = print();
+    QCOMPARE(textsOf(first, u"QRLabel9"), QStringList{QStringLiteral("True")});
+    QCOMPARE(textsOf(first, u"QRMemo1"), QStringList{QStringLiteral("első sor\nmásodik sor\nharmadik sor")});
+    VEM_COMPARE_GOLDEN(goldenCapture(report->layout()), QStringLiteral("diary/golden/entry_print_done.txt"));
+    vem::report::DocumentOptions options;
+    options.printTime = goldenPrintTime();
+    vem::report::Document document(report->layout(), options);
+    QCOMPARE(document.pageCount(), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bejegyzes.pdf"));
+    QString error;
+    QVERIFY2(vem::report::writePdf(document, pdf, &error), qPrintable(error));
+    const QString text = pdfText(pdf, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(text.count(u'\f'), 1);
+    for (const char* shown : {"Tárolt határidő napló bejegyzés", "2026.12.28", "14:30", "True", "Vezetőségi ülés előkészítése",
+                              "harmadik sor", ". oldal"})
+        QVERIFY2(text.contains(QString::fromUtf8(shown)), shown);
+    const QString folder = qEnvironmentVariable("VEMSOR_DIARY_PAGES");
+    if (!folder.isEmpty())
+        QVERIFY(QFile::copy(pdf, QDir(folder).filePath(QStringLiteral("QuickReport113.pdf"))));
+
+    view->DBNavigator1->trigger(vem::forms::DbNavigator::Action::Next);
+    QCOMPARE(view->DBEdit3->text(), QStringLiteral("Leltár"));
+    const QList<vem::report::CapturedText> second = print();
+    QCOMPARE(textsOf(second, u"QRLabel9"), QStringList{QStringLiteral("False")});
+    QCOMPARE(textsOf(second, u"QRMemo1"), QStringList{QString()});
+    VEM_COMPARE_GOLDEN(goldenCapture(report->layout()), QStringLiteral("diary/golden/entry_print_open.txt"));
+    view->BitBtn1->click();
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    DiaryDialogsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "diary_dialogs_test.moc"

@@ -1,0 +1,706 @@
+// The valued inventory lists inside the application on a test server: the statements against
+// the row-by-row valuation through the table objects on a random fixture, the server's two-decimal
+// rounding against the client's, and the worked examples of the valuation.
+#include "app/main_window.h"
+#include "data/module/data_module.h"
+#include "data/schema/schema.h"
+#include "data/worktables/work_table_run.h"
+#include "platform/db/connection.h"
+#include "platform/db/float_sql.h"
+#include "platform/db/table.h"
+#include "platform/text/rounding.h"
+#include "platform/forms/db_edit.h"
+#include "platform/forms/db_grid.h"
+#include "platform/report/document.h"
+#include "platform/report/output.h"
+#include "platform/report/preview_window.h"
+#include "reports/product_valuation_report.h"
+#include "reports/valued_inventory.h"
+#include "reports/valued_inventory_dialogs.h"
+#include "reports/warehouse_valuation_report.h"
+#include "tests/masterdata/masterdata_fixture.h"
+#include "tests/support/data_fixture.h"
+#include "tests/support/dialog_script.h"
+#include "tests/support/report_golden.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+using namespace vem::test;
+using vem::app::TForm1;
+using vem::data::TDataModule2;
+using vem::data::WorkTableRun;
+using vem::db::Table;
+using vem::reports::PriceMode;
+using vem::reports::PricePeriod;
+using vem::reports::ValuedSlot;
+
+namespace {
+
+const QString workColumns = QStringLiteral(
+    "MEGN, CIKKSZ, ME, GYART, AKTK, KERT, NUMTMP, TTSZA, TTSZB, TTSZC, TTSZD, TTSZE, TTSZF, TTSZG, TTSZH, TTSZI, TTSZJ, "
+    "KESZLA, KESZLB, KESZLC, KESZLD, KESZLE, KESZLF, KESZLG, KESZLH, KESZLI, KESZLJ, ARA, ARB, ARC, ARD, ARE, ARF, ARG, ARH, "
+    "ARI, ARJ, KERTA, KERTB, KERTC, KERTD, KERTE, KERTF, KERTG, KERTH, KERTI, KERTJ");
+
+//! The run's rows in CARTMPB order (1, 2, … checked), each as "column=value" texts with FLOAT
+//! values exact (CAST AS DOUBLE) and NULL shown as such.
+QStringList runRows(TestDatabase& db, qint64 key)
+{
+    QStringList selected;
+    for (const QString& c : workColumns.split(QStringLiteral(", ")))
+        selected << (c.size() <= 6 && (c == u"MEGN" || c == u"CIKKSZ" || c == u"ME" || c == u"GYART") ? c
+                                                                                                   : QStringLiteral("CAST(%1 AS DOUBLE) AS %1").arg(c));
+    QSqlQuery q(db.connection());
+    if (!q.exec(QStringLiteral("SELECT %1, CARTMPB FROM Termek_tmp WHERE CARTMP = '%2' ORDER BY CAST(CARTMPB AS UNSIGNED)")
+                    .arg(selected.join(QStringLiteral(", ")))
+                    .arg(key)))
+        return {q.lastError().text()};
+    QStringList out;
+    int number = 0;
+    while (q.next()) {
+        QStringList row;
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count() - 1; ++i) {
+            const QVariant v = q.value(i);
+            row << r.fieldName(i) + u'='
+                       + (v.isNull() ? QStringLiteral("NULL")
+                                     : (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17) : u'\'' + v.toString() + u'\''));
+        }
+        if (q.value(r.count() - 1).toString() != QString::number(++number))
+            row << QStringLiteral("CARTMPB=%1 at %2").arg(q.value(r.count() - 1).toString()).arg(number);
+        out << row.join(u' ');
+    }
+    return out;
+}
+
+//! The valuation of one slot for the current work row, step by step on the table objects: the
+//! movement table filtered by the composed text, the last row or the mean, two posts.
+void valueRowByRow(TDataModule2& dm, const QString& name, QChar slot, QChar target, const PricePeriod& period, PriceMode mode)
+{
+    Table& movements = *dm.movementTable(slot);
+    Table& work = *dm.tbl_T_Termek_tmp;
+    QString quotedName = name;
+    quotedName.replace(u'\'', QStringLiteral("''"));
+    movements.setFilter(QStringLiteral("((MEGN = '%1') and (DAT <= '%2') and (DAT >= '%3') and (BEVET > 0) and (EGYSAR > 0))")
+                            .arg(quotedName, period.end, period.start));
+    movements.setFiltered(true);
+    if (!movements.isEmpty()) {
+        movements.first();
+        double price = 0;
+        if (mode == PriceMode::LastReceipt) {
+            movements.last();
+            price = movements.asFloat(u"EGYSAR");
+        } else {
+            double sum = 0;
+            int count = 0;
+            for (; !movements.eof(); movements.next()) {
+                sum += movements.asFloat(u"EGYSAR");
+                ++count;
+            }
+            price = sum / count;
+        }
+        const QString priceColumn = QStringLiteral("AR") + target;
+        work.edit();
+        work.setValue(priceColumn, price);
+        work.post();
+        work.edit();
+        const double value = work.asFloat(QString(QStringLiteral("KESZL") + target)) * work.asFloat(priceColumn);
+        work.setValue(QString(QStringLiteral("KERT") + target), vem::text::roundHalfEven2(value));
+        work.post();
+    }
+    movements.setFilter(QString());
+    movements.setFiltered(false);
+}
+
+//! The collection row by row: a work row per product in view, its columns, then each slot valued.
+void collectRowByRow(TDataModule2& dm, WorkTableRun& run, const QList<ValuedSlot>& slotList, const PricePeriod& period, PriceMode mode)
+{
+    Table& products = *dm.tbl_T_Termek;
+    Table& work = *dm.tbl_T_Termek_tmp;
+    products.refresh();
+    for (QChar s : vem::data::warehouseSlots())
+        dm.movementTable(s)->refresh();
+    for (products.first(); !products.eof(); products.next()) {
+        run.append();
+        for (const char* c : {"MEGN", "CIKKSZ", "ME", "GYART"})
+            work.setValue(QString::fromLatin1(c), products.asString(QString::fromLatin1(c)));
+        work.setValue(u"AKTK", products.asFloat(u"AKTK"));
+        for (const ValuedSlot& s : slotList) {
+            work.setValue(QString(QStringLiteral("TTSZ") + s.target), products.asInteger(QString(QStringLiteral("TTSZ") + s.source)));
+            work.setValue(QString(QStringLiteral("KESZL") + s.target), products.asFloat(QString(QStringLiteral("KESZL") + s.source)));
+        }
+        work.post();
+        for (const ValuedSlot& s : slotList)
+            valueRowByRow(dm, products.asString(u"MEGN"), s.source, s.target, period, mode);
+    }
+}
+
+const QString periodStart = QStringLiteral("2026.01.01");
+const QString periodEnd = QStringLiteral("2026.01.31");
+
+// Names whose twins a careless comparison would take for them; "Csavar " is stored as "Csavar".
+const QStringList productNames = {QStringLiteral("Csavar"), QStringLiteral("csavar"), QStringLiteral("Csavár"),
+                                  QStringLiteral("Csavar "), QStringLiteral("O'Neil alátét"), QStringLiteral("Fúró"),
+                                  QStringLiteral("Furo"), QStringLiteral("Üres"), QStringLiteral("Alma")};
+const QStringList movementNames = {QStringLiteral("Csavar"), QStringLiteral("csavar"), QStringLiteral("Csavár"),
+                                   QStringLiteral("Csavar "), QStringLiteral("O'Neil alátét"), QStringLiteral("Fúró"),
+                                   QStringLiteral("Furo"), QStringLiteral("Alma"), QStringLiteral("O'Neil"),
+                                   QStringLiteral("Más"), QString(), QStringLiteral("")};
+// Dates on the period's ends, a day outside each, inside, empty, NULL, with letters.
+const QStringList movementDays = {QStringLiteral("'2025.12.31'"), QStringLiteral("'2026.01.01'"), QStringLiteral("'2026.01.15'"),
+                                  QStringLiteral("'2026.01.31'"), QStringLiteral("'2026.02.01'"), QStringLiteral("NULL"),
+                                  QStringLiteral("'2026.01.1x'"), QStringLiteral("'2026.01.0'")};
+const QStringList quantities = {QStringLiteral("NULL"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2.675"),
+                                QStringLiteral("0.125"), QStringLiteral("1.015"), QStringLiteral("16777217"), QStringLiteral("-3"),
+                                QStringLiteral("0.1")};
+const QStringList prices = {QStringLiteral("NULL"), QStringLiteral("0"), QStringLiteral("0.1"), QStringLiteral("2.675"),
+                            QStringLiteral("0.125"), QStringLiteral("1.015"), QStringLiteral("16777217"), QStringLiteral("10"),
+                            QStringLiteral("40"), QStringLiteral("-2"), QStringLiteral("0.375")};
+
+QString pick(QRandomGenerator& random, const QStringList& from) { return from[int(random.bounded(from.size()))]; }
+QString quotedOrNull(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("NULL") : u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+//! Products with random stocks and item numbers in every slot (a product without a name among
+//! them), and in slots A, E and J random receipts, issues, transfers and reversal pairs in
+//! shuffled item order.
+void seedValuation(TestDatabase& db, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QStringList products;
+    QStringList names = productNames;
+    names << QString();
+    for (int i = 0; i < names.size(); ++i) {
+        QStringList stocks, items;
+        for (int s = 0; s < 10; ++s) {
+            stocks << pick(random, quantities);
+            items << pick(random, {QStringLiteral("NULL"), QStringLiteral("0"), QStringLiteral("2.5"), QStringLiteral("3.5"),
+                                   QStringLiteral("7"), QStringLiteral("16777217")});
+        }
+        products << QStringLiteral("(%1, 'T-%2', %3, %4, %5, %6, %7)")
+                        .arg(quotedOrNull(names[i]))
+                        .arg(i)
+                        .arg(i % 3 ? QStringLiteral("'db'") : QStringLiteral("NULL"), i % 2 ? QStringLiteral("'Kovács Bt'") : QStringLiteral("NULL"),
+                             pick(random, quantities), stocks.join(u','), items.join(u','));
+    }
+    VEM_EXEC(&db, QStringLiteral("INSERT INTO Termek (MEGN, CIKKSZ, ME, GYART, AKTK, KESZLA, KESZLB, KESZLC, KESZLD, KESZLE, KESZLF,"
+                                 " KESZLG, KESZLH, KESZLI, KESZLJ, TTSZA, TTSZB, TTSZC, TTSZD, TTSZE, TTSZF, TTSZG, TTSZH, TTSZI, TTSZJ) VALUES ")
+                       + products.join(u','));
+    for (const QString& table : {QStringLiteral("VemzA_mozg"), QStringLiteral("VemzE_mozg"), QStringLiteral("VemzJ_mozg")}) {
+        QStringList rows;
+        for (int item = 1; item <= 160; ++item) {
+            const QString name = quotedOrNull(pick(random, movementNames));
+            const QString day = pick(random, movementDays);
+            const QString price = pick(random, prices);
+            const QString quantity = pick(random, quantities);
+            switch (random.bounded(5)) {
+            case 0: // an issue
+                rows << QStringLiteral("(%1, %2, %3, 0, %4, %5, '', 'KIV-%1', 0, 0)").arg(item).arg(name, day, quantity, price);
+                break;
+            case 1: // a transfer's two sides: the receiving row carries no price
+                rows << QStringLiteral("(%1, %2, %3, %4, 0, NULL, '', '', 0, 0)").arg(item).arg(name, day, quantity);
+                break;
+            case 2: // a reversed receipt and its reversal row (an issue)
+                rows << QStringLiteral("(%1, %2, %3, %4, 0, %5, 'BEV-%1', '', 1, 0)").arg(item).arg(name, day, quantity, price);
+                rows << QStringLiteral("(%1, %2, %3, 0, %4, %5, '', 'KIV-%1', 0, 1)").arg(item + 1000).arg(name, day, quantity, price);
+                break;
+            case 3: // a reversed issue and its reversal row (a receipt)
+                rows << QStringLiteral("(%1, %2, %3, 0, %4, %5, '', 'KIV-%1', 1, 0)").arg(item).arg(name, day, quantity, price);
+                rows << QStringLiteral("(%1, %2, %3, %4, 0, %5, 'BEV-%1', '', 0, 1)").arg(item + 1000).arg(name, day, quantity, price);
+                break;
+            default: // a receipt
+                rows << QStringLiteral("(%1, %2, %3, %4, 0, %5, 'BEV-%1', '', 0, 0)").arg(item).arg(name, day, quantity, price);
+            }
+        }
+        // Whatever the draw: a value that is a tie in decimal and not in binary (1 × 1,015 and
+        // 1 × 2,675 round up; the binary product would round down).
+        rows << QStringLiteral("(500, 'Kerek', '2026.01.10', 1, 0, %1, 'BEV-500', '', 0, 0)")
+                    .arg(table == u"VemzE_mozg" ? QStringLiteral("2.675") : QStringLiteral("1.015"));
+        std::shuffle(rows.begin(), rows.end(), std::mt19937(seed));
+        VEM_EXEC(&db, QStringLiteral("INSERT INTO %1 (TTSZ, MEGN, DAT, BEVET, KIVET, EGYSAR, BEVBIZ, KIVBIZ, STORNO, STORNOT) VALUES %2")
+                          .arg(table, rows.join(u',')));
+    }
+    VEM_EXEC(&db, QStringLiteral("INSERT INTO Termek (MEGN, CIKKSZ, AKTK, KESZLA, KESZLE, KESZLJ) VALUES ('Kerek', 'T-K', 3, 1, 1, 1)"));
+}
+
+
+//! Warehouses "Felső raktár" (A), "Gépház" (G, stored "g"), "Raktár C" (C) and "Rossz kód" (no
+//! slot); products Csavar (no stock in G), Alátét and Zsír (1 each in G), receipts in G: Csavar
+//! at 10, 10 and 40 for 100, 100 and 1; Alátét at 0,125; Zsír at 0,5 and, booked later with an
+//! earlier date, at 0,375; in C a receipt of Alátét at 3.
+void seedDialogs(TestDatabase& db)
+{
+    VEM_EXEC(&db, QStringLiteral("INSERT INTO Vemsor (RNEV, BBIZETAG, KBIZETAG, RKBIZETAG, VEMZKOD) VALUES "
+                                 "('Felső raktár', 'BEV', 'KIV', 'RAK', 'A'), ('Gépház', 'BEV', 'KIV', 'RAK', 'g'),"
+                                 " ('Raktár C', 'BEV', 'KIV', 'RAK', 'C'), ('Rossz kód', 'BEV', 'KIV', 'RAK', 'x')"));
+    VEM_EXEC(&db, QStringLiteral("INSERT INTO Termek (MEGN, CIKKSZ, ME, GYART, AKTK, KESZLG, TTSZG, KESZLC, TTSZC) VALUES "
+                                 "('Csavar', 'CS-1', 'db', 'Kovács Bt', 5, 0, 3, NULL, NULL), ('Alátét', 'AL-1', 'db', NULL, 3, 1, 4, 2, 1),"
+                                 " ('Zsír', 'ZS-1', 'kg', 'Olaj Kft', 1, 1, 6, NULL, NULL)"));
+    VEM_EXEC(&db, QStringLiteral("INSERT INTO VemzG_mozg (TTSZ, MEGN, DAT, BEVET, KIVET, EGYSAR, BEVBIZ) VALUES "
+                                 "(1, 'Csavar', '2026.01.05', 100, 0, 10, 'B-1'), (2, 'Csavar', '2026.01.06', 100, 0, 10, 'B-2'),"
+                                 " (3, 'Csavar', '2026.01.07', 1, 0, 40, 'B-3'), (4, 'Alátét', '2026.01.20', 1, 0, 0.125, 'B-4'),"
+                                 " (5, 'Zsír', '2026.01.25', 1, 0, 0.5, 'B-5'), (6, 'Zsír', '2026.01.02', 1, 0, 0.375, 'B-6'),"
+                                 " (7, 'Csavar', '2026.01.08', 0, 201, 0, '')"));
+    VEM_EXEC(&db, QStringLiteral("INSERT INTO VemzC_mozg (TTSZ, MEGN, DAT, BEVET, KIVET, EGYSAR, BEVBIZ) VALUES "
+                                 "(1, 'Alátét', '2026.01.03', 2, 0, 3, 'B-1')"));
+}
+
+//! With VEMSOR_REPORT_PAGES set: the first page of `layout` and the dialog as PNGs there.
+void savePages(const vem::report::Layout& layout, QWidget* dialog, const QString& name)
+{
+    const QString pages = qEnvironmentVariable("VEMSOR_REPORT_PAGES");
+    if (pages.isEmpty())
+        return;
+    vem::report::DocumentOptions options;
+    options.printTime = goldenPrintTime();
+    vem::report::Document document(layout, options);
+    vem::report::renderPage(document, 0, 96).save(QDir(pages).filePath(name + QStringLiteral(".png")));
+    dialog->grab().save(QDir(pages).filePath(dialog->objectName() + QStringLiteral(".png")));
+}
+
+const QDate januaryFirst(2026, 1, 1);
+const QDate januaryLast(2026, 1, 31);
+
+//! Opens the dialog `name` through its menu command and plays `player` in it; the dialog is
+//! closed by "Befejezés" afterwards unless the player closed it.
+template <typename Dialog>
+void withDialog(RunningApp& running, const QString& name, void (TForm1::*command)(), const std::function<void(Dialog*)>& player)
+{
+    ModalScript modal;
+    modal.expect(name, [&](QDialog* d) {
+        auto* f = qobject_cast<Dialog*>(d);
+        QVERIFY(f);
+        player(f);
+        if (f->isVisible())
+            f->BitBtn1->click();
+    });
+    (running.app.mainWindow()->*command)();
+    VEM_VERIFY_SCRIPT(modal);
+}
+
+void choose(vem::reports::ValuedInventoryDialog* f, const QString& warehouse, PriceMode mode, QDate start = januaryFirst,
+            QDate end = januaryLast)
+{
+    if (f->ComboBox1)
+        f->ComboBox1->setEditText(warehouse);
+    (mode == PriceMode::LastReceipt ? f->RadioButton1 : f->RadioButton2)->setChecked(true);
+    f->DateTimePicker2->setDate(start);
+    f->DateTimePicker1->setDate(end);
+}
+
+//! The run's rows as "MEGN TTSZA KESZLA ARA KERTA", FLOATs read as the table objects read them.
+QStringList slotARows(TestDatabase& db, const vem::reports::ValuedInventoryDialog* f)
+{
+    QStringList out;
+    if (!f->run() || !f->run()->key())
+        return out;
+    for (const QVariantMap& r : rows(db, QStringLiteral("SELECT * FROM Termek_tmp WHERE CARTMP = '%1' ORDER BY MEGN").arg(*f->run()->key()))) {
+        QStringList cells{r.value(QStringLiteral("MEGN")).toString()};
+        for (const char* c : {"TTSZA", "KESZLA", "ARA", "KERTA"}) {
+            const QVariant v = r.value(QString::fromLatin1(c));
+            cells << (v.isNull() ? QStringLiteral("-") : QString::number(double(float(v.toDouble())), 'g', 9));
+        }
+        out << cells.join(u' ');
+    }
+    return out;
+}
+
+int workRowCount(TestDatabase& db)
+{
+    return rows(db, QStringLiteral("SELECT COUNT(*) AS n FROM Termek_tmp")).value(0).value(QStringLiteral("n")).toInt();
+}
+
+QString gridTitle(vem::forms::DbGrid* grid, const QString& field)
+{
+    for (const vem::forms::GridColumn& c : grid->columns())
+        if (c.field == field)
+            return c.title;
+    return QString();
+}
+
+} // namespace
+
+class ValuedInventoryTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { failOnUnscriptedDialogs(); }
+
+    // The server's rounding against the client's, for ties in decimal that are not ties in
+    // binary, negative values, values below a cent, large and huge values, and random products
+    // of floats.
+    void roundingFormAsTheClientRounds()
+    {
+        VEM_TEST_DATABASE(db);
+        QList<double> values{0.0, 1.015, 2.675, 0.125, 0.375, -0.125, -2.675, 0.005, 0.015, 0.0049, 0.025, 1e-7, -1e-7, 0.1 + 0.2,
+                             123456789.125, 1e15 + 0.125, 2.5, 3.5, -2.5, 1e20, 1e31, 16777217.0 * 0.125, 1.005, 8.345, 0.285};
+        QRandomGenerator random(12345);
+        for (int i = 0; i < 300; ++i)
+            values << double(float(random.bounded(100000) / 1000.0)) * double(float(random.bounded(100000) / 1000.0)) * (i % 7 ? 1 : -1);
+        QSqlQuery q(db->connection());
+        QVERIFY(q.prepare(QStringLiteral("SELECT %1, %2 FROM (SELECT CAST(? AS DOUBLE) AS v) t")
+                              .arg(vem::db::roundHalfEven2Sql(QStringLiteral("t.v")), vem::db::roundHalfEvenSql(QStringLiteral("t.v"), 0))));
+        for (double v : values) {
+            q.addBindValue(v);
+            VEM_VERIFY_SQL(q, q.exec());
+            QVERIFY(q.next());
+            const QString what = QString::number(v, 'g', 17);
+            QVERIFY2(q.value(0).toDouble() == vem::text::roundHalfEven2(v), qPrintable(what + u' ' + q.value(0).toString()));
+            QVERIFY2(q.value(1).toDouble() == vem::text::roundHalfEven(v), qPrintable(what + u' ' + q.value(1).toString()));
+        }
+        q.addBindValue(QVariant());
+        VEM_VERIFY_SQL(q, q.exec());
+        QVERIFY(q.next());
+        QVERIFY(q.value(0).isNull());
+    }
+
+    // Every column of every work row as the row-by-row valuation writes it, by product (ten
+    // slots) and by warehouse (slot E, slot J into the A columns), both modes, with and without a
+    // product filter, and for a period that ends before it starts.
+    void statementsAsTheRowByRowValuation()
+    {
+        const quint32 seed = QRandomGenerator::global()->generate();
+        qInfo("fixture seed %u", seed);
+        VEM_SCHEMA_DATABASE(db);
+        seedValuation(*db, seed);
+        RunningApp running(*db);
+        TDataModule2& dm = running.data();
+        Table& products = *dm.tbl_T_Termek;
+        WorkTableRun oracle(*dm.tbl_T_Termek_tmp, QStringLiteral("CARTMP"));
+        WorkTableRun statements(*dm.tbl_T_Termek_tmp, QStringLiteral("CARTMP"));
+        const struct {
+            QList<ValuedSlot> slotList;
+            const char* filter;
+            PricePeriod period;
+        } cases[] = {
+            {vem::reports::everySlot(), nullptr, {periodStart, periodEnd}},
+            {vem::reports::everySlot(), "AKTK > 0 or MEGN = 'O''Neil alátét'", {periodStart, periodEnd}},
+            {vem::reports::everySlot(), nullptr, {periodEnd, periodStart}},
+            {{{u'E', u'A'}}, nullptr, {periodStart, periodEnd}},
+            {{{u'J', u'A'}}, "KESZLJ <> 0", {QStringLiteral("2025.12.31"), QStringLiteral("2026.02.01")}},
+            {{}, nullptr, {periodStart, periodEnd}},
+        };
+        for (const auto& c : cases) {
+            for (PriceMode mode : {PriceMode::LastReceipt, PriceMode::AverageReceipt}) {
+                const QString what = QStringLiteral("%1 slots, %2, %3-%4, %5")
+                                         .arg(c.slotList.size())
+                                         .arg(QLatin1String(c.filter ? c.filter : "all"), c.period.start, c.period.end,
+                                              mode == PriceMode::LastReceipt ? QStringLiteral("last") : QStringLiteral("average"));
+                products.setFilter(c.filter ? QString::fromUtf8(c.filter) : QString());
+                products.setFiltered(c.filter != nullptr);
+                oracle.begin();
+                collectRowByRow(dm, oracle, c.slotList, c.period, mode);
+                statements.begin();
+                const int written = vem::reports::CollectValuedInventory(statements, products, c.slotList, c.period, mode);
+                const QStringList expected = runRows(*db, *oracle.key());
+                QCOMPARE(written, expected.size());
+                const QStringList actual = runRows(*db, *statements.key());
+                // Names equal but for letter case stand in the server's order, which may differ
+                // between two reads; the article numbers tell the rows apart.
+                QStringList sortedExpected = expected, sortedActual = actual;
+                sortedExpected.sort();
+                sortedActual.sort();
+                for (int i = 0; i < std::min(sortedExpected.size(), sortedActual.size()); ++i)
+                    QVERIFY2(sortedActual[i] == sortedExpected[i],
+                             qPrintable(QStringLiteral("%1\n statement: %2\n row by row: %3").arg(what, sortedActual[i], sortedExpected[i])));
+                QCOMPARE(sortedActual.size(), sortedExpected.size());
+                oracle.end();
+                statements.end();
+            }
+        }
+        products.setFilter(QString());
+        products.setFiltered(false);
+    }
+
+    // TForm163 through its states: opening, a name typed in part, a run in each mode (the
+    // worked examples: the mean of 10, 10 and 40 is 20; the receipt booked later is the last
+    // whatever its date; 1 × 0,125 is 0,12 and 1 × 0,375 is 0,38; no stock, a price and value 0),
+    // "Alaphelyzet", a code that is no slot, and closing.
+    void warehouseListThroughItsStates()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seedDialogs(*db);
+        RunningApp running(*db);
+        withDialog<vem::reports::ValuedInventoryDialog>(running, QStringLiteral("Form163"), &TForm1::ttekints10Click, [&](auto* f) {
+            QCOMPARE(f->Label2->text(), QStringLiteral("3"));
+            QVERIFY(f->RadioButton1->isChecked());
+            QCOMPARE(f->DateTimePicker1->date(), QDate::currentDate());
+            QCOMPARE(f->DateTimePicker2->date(), QDate::currentDate());
+            QCOMPARE(f->Label8->text(), QStringLiteral("0%"));
+            QVERIFY(!f->DBGrid1->isEnabled());
+            QVERIFY(!f->DBGrid1->dataSource());
+            QVERIFY(f->BitBtn2->isEnabled());
+            QCOMPARE(f->ComboBox1->count(), 4);
+            QCOMPARE(f->ComboBox1->currentText(), QStringLiteral("Felső raktár"));
+            QCOMPARE(gridTitle(f->DBGrid1, QStringLiteral("ARA")), QStringLiteral("Ut. bev.-i ár a vemz.-ban"));
+            QVERIFY(f->DBEdit1->isReadOnly());
+
+            for (const QString typed : {QStringLiteral("Gép"), QStringLiteral("gépház"), QString()}) {
+                choose(f, typed, PriceMode::LastReceipt);
+                MessageScript refused;
+                refused.expect(QStringLiteral("Hiba történt:"), QStringLiteral("Nem állíthatók be a vemsor adatai !!!"));
+                f->BitBtn2->click();
+                VEM_VERIFY_SCRIPT(refused);
+                QVERIFY(f->BitBtn2->isEnabled());
+                QCOMPARE(workRowCount(*db), 0);
+            }
+
+            choose(f, QStringLiteral("Gépház"), PriceMode::AverageReceipt);
+            f->BitBtn2->click();
+            QCOMPARE(slotARows(*db, f), (QStringList{QStringLiteral("Alátét 4 1 0.125 0.119999997"), QStringLiteral("Csavar 3 0 20 0"),
+                                                     QStringLiteral("Zsír 6 1 0.4375 0.439999998")}));
+            QVERIFY(!f->BitBtn2->isEnabled());
+            QVERIFY(f->DBGrid1->isEnabled());
+            QVERIFY(f->DBGrid1->dataSource());
+            QCOMPARE(f->DBGrid1->model()->rowCount(), 3);
+            QCOMPARE(gridTitle(f->DBGrid1, QStringLiteral("ARA")), QStringLiteral("Átl. bev-i ár a vemz.-ban"));
+            QCOMPARE(f->Label8->text(), QStringLiteral("100%"));
+            QCOMPARE(f->ProgressBar1->value(), 3);
+
+            f->BitBtn3->click();
+            QCOMPARE(workRowCount(*db), 0);
+            QVERIFY(f->BitBtn2->isEnabled());
+            QVERIFY(!f->DBGrid1->dataSource());
+            QCOMPARE(f->Label8->text(), QStringLiteral("0%"));
+            QVERIFY(f->RadioButton1->isChecked());
+            QCOMPARE(f->ComboBox1->currentText(), QStringLiteral("Felső raktár"));
+            QCOMPARE(gridTitle(f->DBGrid1, QStringLiteral("ARA")), QStringLiteral("Átl. bev-i ár a vemz.-ban"));
+
+            choose(f, QStringLiteral("Gépház"), PriceMode::LastReceipt);
+            f->BitBtn2->click();
+            QCOMPARE(slotARows(*db, f), (QStringList{QStringLiteral("Alátét 4 1 0.125 0.119999997"), QStringLiteral("Csavar 3 0 40 0"),
+                                                     QStringLiteral("Zsír 6 1 0.375 0.379999995")}));
+            QCOMPARE(gridTitle(f->DBGrid1, QStringLiteral("ARA")), QStringLiteral("Ut. bev-i ár a vemz.-ban"));
+
+            // An end before the start: no price, no value, no message.
+            f->BitBtn3->click();
+            choose(f, QStringLiteral("Gépház"), PriceMode::LastReceipt, januaryLast, januaryFirst);
+            f->BitBtn2->click();
+            QCOMPARE(slotARows(*db, f), (QStringList{QStringLiteral("Alátét 4 1 - -"), QStringLiteral("Csavar 3 0 - -"),
+                                                     QStringLiteral("Zsír 6 1 - -")}));
+
+            // A code that is no slot letter: the product columns only.
+            f->BitBtn3->click();
+            choose(f, QStringLiteral("Rossz kód"), PriceMode::LastReceipt);
+            f->BitBtn2->click();
+            QCOMPARE(slotARows(*db, f), (QStringList{QStringLiteral("Alátét - - - -"), QStringLiteral("Csavar - - - -"),
+                                                     QStringLiteral("Zsír - - - -")}));
+            f->BitBtn1->click();
+            QCOMPARE(workRowCount(*db), 0);
+            QVERIFY(!running.data().tbl_T_Termek_tmp->filtered());
+        });
+    }
+
+    // TForm160 by product: the price titles follow each run's mode, only the products a filter
+    // keeps are counted and listed, and a product with receipts in slot C only has prices in C.
+    void productListTitlesAndFilter()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seedDialogs(*db);
+        RunningApp running(*db);
+        vem::db::Table& products = *running.data().tbl_T_Termek;
+        products.setFilter(QStringLiteral("MEGN <> 'Zsír'"));
+        products.setFiltered(true);
+        withDialog<vem::reports::ValuedInventoryDialog>(running, QStringLiteral("Form160"), &TForm1::ttekints11Click, [&](auto* f) {
+            QCOMPARE(f->Label2->text(), QStringLiteral("2"));
+            QCOMPARE(gridTitle(f->DBGrid1, QStringLiteral("ARA")), QStringLiteral("Ut. bev.-i ár A vemz.-ban"));
+            QCOMPARE(gridTitle(f->DBGrid1, QStringLiteral("ARE")), QStringLiteral("Ut. bev-i ár E vemz.-ban"));
+            QCOMPARE(gridTitle(f->DBGrid1, QStringLiteral("TTSZA")), QStringLiteral("Ut- tét. sz. A. vemz.-ban"));
+            QCOMPARE(gridTitle(f->DBGrid1, QStringLiteral("TTSZB")), QStringLiteral("Ut. tét. sz. B vemz.-ban"));
+            choose(f, QString(), PriceMode::AverageReceipt);
+            f->BitBtn2->click();
+            for (QChar s : vem::data::warehouseSlots())
+                QCOMPARE(gridTitle(f->DBGrid1, QStringLiteral("AR") + s), QStringLiteral("Átl. bev-i ár %1 vemz.-ban").arg(s));
+            const QList<QVariantMap> listed =
+                rows(*db, QStringLiteral("SELECT * FROM Termek_tmp WHERE CARTMP = '%1' ORDER BY MEGN").arg(*f->run()->key()));
+            QCOMPARE(listed.size(), 2);
+            const QVariantMap& alatet = listed[0];
+            QCOMPARE(alatet.value(QStringLiteral("MEGN")).toString(), QStringLiteral("Alátét"));
+            QCOMPARE(alatet.value(QStringLiteral("ARC")).toDouble(), 3.0);
+            QCOMPARE(alatet.value(QStringLiteral("KERTC")).toDouble(), 6.0);
+            QCOMPARE(alatet.value(QStringLiteral("KESZLA")).toDouble(), 0.0);
+            for (const char* empty : {"ARA", "KERTA", "ARB", "ARJ", "KERTJ"})
+                QVERIFY2(alatet.value(QString::fromLatin1(empty)).isNull(), empty);
+            QCOMPARE(listed[1].value(QStringLiteral("CARTMPB")).toString(), QStringLiteral("2"));
+            f->BitBtn3->click();
+            choose(f, QString(), PriceMode::LastReceipt);
+            f->BitBtn2->click();
+            for (QChar s : vem::data::warehouseSlots())
+                QCOMPARE(gridTitle(f->DBGrid1, QStringLiteral("AR") + s), QStringLiteral("Ut. bev-i ár %1 vemz.-ban").arg(s));
+        });
+        QCOMPARE(products.filter(), QStringLiteral("MEGN <> 'Zsír'"));
+        QVERIFY(products.filtered());
+    }
+
+    // Two workstations collect at once, each into its own run; a product row and a new receipt
+    // held uncommitted by another connection hold the run up and are not counted; the shared
+    // table objects keep their views and cursors.
+    void runsKeepApartAndReadCommittedRows()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seedDialogs(*db);
+        RunningApp running(*db);
+        DataWorkstation other(*db);
+        TDataModule2& dm = running.data();
+        Table& products = *dm.tbl_T_Termek;
+        products.setIndexFieldNames(QStringLiteral("CIKKSZ"));
+        products.first();
+        products.next();
+        const QString current = products.asString(u"MEGN");
+        Table& g = *dm.movementTable(u'G');
+        g.setFilter(QStringLiteral("TTSZ > 1"));
+        g.setFiltered(true);
+
+        WorkTableRun otherRun(*other.data->tbl_T_Termek_tmp, QStringLiteral("CARTMP"));
+        otherRun.begin();
+        QCOMPARE(vem::reports::CollectValuedInventory(otherRun, *other.data->tbl_T_Termek, {{u'C', u'A'}}, {QStringLiteral("2026.01.01"), QStringLiteral("2026.01.31")},
+                                                      PriceMode::LastReceipt),
+                 3);
+
+        QSqlQuery held(db->connection());
+        VEM_VERIFY_SQL(held, held.exec(QStringLiteral("START TRANSACTION")));
+        VEM_VERIFY_SQL(held, held.exec(QStringLiteral("UPDATE Termek SET KESZLG = 7 WHERE MEGN = 'Alátét'")));
+        VEM_VERIFY_SQL(held, held.exec(QStringLiteral("INSERT INTO VemzG_mozg (TTSZ, MEGN, DAT, BEVET, EGYSAR) VALUES (9, 'Zsír', '2026.01.09', 1, 99)")));
+        QElapsedTimer clock;
+        clock.start();
+        withDialog<vem::reports::ValuedInventoryDialog>(running, QStringLiteral("Form163"), &TForm1::ttekints10Click, [&](auto* f) {
+            choose(f, QStringLiteral("Gépház"), PriceMode::LastReceipt);
+            f->BitBtn2->click();
+            QCOMPARE(slotARows(*db, f), (QStringList{QStringLiteral("Alátét 4 1 0.125 0.119999997"), QStringLiteral("Csavar 3 0 40 0"),
+                                                     QStringLiteral("Zsír 6 1 0.375 0.379999995")}));
+            // The other workstation's run is untouched and not in view here.
+            QCOMPARE(dm.tbl_T_Termek_tmp->recordCount(), 3);
+            QCOMPARE(other.data->tbl_T_Termek_tmp->recordCount(), 3);
+        });
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        VEM_VERIFY_SQL(held, held.exec(QStringLiteral("ROLLBACK")));
+        QCOMPARE(rows(*db, QStringLiteral("SELECT COUNT(*) AS n FROM Termek_tmp WHERE CARTMP = '%1'").arg(*otherRun.key())).value(0).value(QStringLiteral("n")).toInt(), 3);
+        QCOMPARE(products.indexFieldNames(), QStringLiteral("CIKKSZ"));
+        QCOMPARE(products.asString(u"MEGN"), current);
+        QCOMPARE(g.filter(), QStringLiteral("TTSZ > 1"));
+        QVERIFY(g.filtered());
+        otherRun.end();
+    }
+
+    // The statements a run sends do not grow with the products: a run over 3 products and one
+    // over 43 send as many on the session (the server's own count).
+    void statementsPerRunDoNotGrowWithProducts()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seedDialogs(*db);
+        RunningApp running(*db);
+        vem::db::Connection& connection = *running.data().UniConnection1;
+        const auto questions = [&] {
+            QSqlQuery q = connection.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
+            return q.next() ? q.value(1).toLongLong() : -1;
+        };
+        QList<qint64> sent;
+        withDialog<vem::reports::ValuedInventoryDialog>(running, QStringLiteral("Form160"), &TForm1::ttekints11Click, [&](auto* f) {
+            for (int round = 0; round < 2; ++round) {
+                if (round == 1) {
+                    QStringList more;
+                    for (int i = 0; i < 40; ++i)
+                        more << QStringLiteral("('Termék %1', 1, 1)").arg(i);
+                    VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, KESZLG, KESZLC) VALUES ") + more.join(u','));
+                    f->BitBtn3->click();
+                }
+                choose(f, QString(), PriceMode::AverageReceipt);
+                const qint64 before = questions();
+                f->BitBtn2->click();
+                QCoreApplication::processEvents();
+                sent << questions() - before;
+                QCOMPARE(f->DBGrid1->model()->rowCount(), round == 0 ? 3 : 43);
+            }
+        });
+        QCOMPARE(sent.value(1), sent.value(0));
+        QVERIFY2(sent.value(0) <= 12, qPrintable(QString::number(sent.value(0))));
+    }
+
+    // The prints: TForm164's labels and total (0,12 + 0,38 prints "0,5"), TForm161's totals
+    // per slot and the names ("-" for a slot no warehouse holds), both against golden captures.
+    void printsAndTheirTotals()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seedDialogs(*db);
+        RunningApp running(*db);
+        const auto previewCount = [] {
+            int n = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                n += qobject_cast<vem::report::PreviewWindow*>(w) && w->isVisible() ? 1 : 0;
+            return n;
+        };
+        const auto closePreviews = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<vem::report::PreviewWindow*>(w))
+                    p->close();
+        };
+        withDialog<vem::reports::ValuedInventoryDialog>(running, QStringLiteral("Form164"), &TForm1::Listzs13Click, [&](auto* f) {
+            choose(f, QStringLiteral("Gépház"), PriceMode::LastReceipt);
+            const int before = previewCount();
+            f->BitBtn2->click();
+            QCOMPARE(previewCount(), before + 1);
+            vem::report::Layout& layout = vem::ui::form<vem::reports::TQuickReport165>()->layout();
+            QCOMPARE(layout.at(u"QRLabel97").text, QStringLiteral("Vemsor: Gépház"));
+            QCOMPARE(layout.at(u"QRLabel10").text, QStringLiteral("Utolsó bevételezési ár:"));
+            QCOMPARE(layout.at(u"QRLabel54").text,
+                     QStringLiteral("Összes készlet érték a vemsorban /utolsó bevételezési áron számítva/: 0,5"));
+            VEM_COMPARE_GOLDEN(goldenCapture(layout), QStringLiteral("reports/golden/warehouse_valuation.txt"));
+            savePages(layout, f, QStringLiteral("QuickReport165"));
+            closePreviews();
+            f->BitBtn3->click();
+            choose(f, QStringLiteral("Gépház"), PriceMode::AverageReceipt);
+            f->BitBtn2->click();
+            QCOMPARE(layout.at(u"QRLabel10").text, QStringLiteral("Átlagos bevételezési ár:"));
+            QCOMPARE(layout.at(u"QRLabel54").text,
+                     QStringLiteral("Összes készlet érték a vemsorban /átlagos bevételezési áron számítva/: 0,56"));
+            closePreviews();
+        });
+        withDialog<vem::reports::ValuedInventoryDialog>(running, QStringLiteral("Form161"), &TForm1::Listzs14Click, [&](auto* f) {
+            choose(f, QString(), PriceMode::AverageReceipt);
+            const int before = previewCount();
+            f->BitBtn2->click();
+            QCOMPARE(previewCount(), before + 1);
+            vem::report::Layout& layout = vem::ui::form<vem::reports::TQuickReport162>()->layout();
+            QVERIFY(layout.at(u"QRLabel24").text.startsWith(QStringLiteral("Átlagos bevételezési árak a vemsorakban ---")));
+            QCOMPARE(layout.at(u"QRLabel24").text.count(u'-'), 113);
+            QCOMPARE(layout.at(u"QRLabel54").text, QStringLiteral("Vemsorak készlet értéke összesen /átlagos bevételezési áron számítva/"));
+            QCOMPARE(layout.at(u"QRLabel65").text, QStringLiteral("0"));
+            QCOMPARE(layout.at(u"QRLabel67").text, QStringLiteral("6"));
+            QCOMPARE(layout.at(u"QRLabel71").text, QStringLiteral("0,56"));
+            QCOMPARE(layout.at(u"QRLabel87").text, QStringLiteral("Felső raktár"));
+            QCOMPARE(layout.at(u"QRLabel88").text, QStringLiteral("Raktár C"));
+            QCOMPARE(layout.at(u"QRLabel90").text, QStringLiteral("Gépház"));
+            QCOMPARE(layout.at(u"QRLabel92").text, QStringLiteral("-"));
+            VEM_COMPARE_GOLDEN(goldenCapture(layout), QStringLiteral("reports/golden/product_valuation.txt"));
+            savePages(layout, f, QStringLiteral("QuickReport162"));
+            closePreviews();
+        });
+        if (!qEnvironmentVariable("VEMSOR_REPORT_PAGES").isEmpty())
+            for (const char* name : {"Form160", "Form163"}) {
+                void (TForm1::*command)() = QByteArray(name) == "Form160" ? &TForm1::ttekints11Click : &TForm1::ttekints10Click;
+                withDialog<vem::reports::ValuedInventoryDialog>(running, QString::fromLatin1(name), command, [&](auto* f) {
+                    choose(f, QStringLiteral("Gépház"), PriceMode::LastReceipt);
+                    f->BitBtn2->click();
+                    QVERIFY(f->grab().save(QDir(qEnvironmentVariable("VEMSOR_REPORT_PAGES")).filePath(QString::fromLatin1(name) + QStringLiteral(".png"))));
+                });
+            }
+    }
+};
+
+QTEST_MAIN(ValuedInventoryTest)
+#include "valued_inventory_test.moc"
