@@ -110,7 +110,8 @@ void CodeTableDialog::writeCount()
 
 void CodeTableDialog::FormShow()
 {
-    writeCount();
+    if (m_params.writesCount)
+        writeCount();
     if (m_params.search) {
         Edit1->clear();
         m_table->setIndexFieldNames(m_params.search->field);
@@ -121,7 +122,8 @@ bool CodeTableDialog::DBNavigator1BeforeAction(DbNavigator::Action action)
 {
     if (action == DbNavigator::Action::Refresh) {
         m_table->refresh();
-        writeCount();
+        if (m_params.writesCount)
+            writeCount();
     }
     return true;
 }

@@ -45,6 +45,8 @@ struct CodeTableParams {
     QList<vem::forms::GridColumn> columns;
     QSize clientSize;
     std::optional<CodeTableSearch> search; //!< none: no search edit and no close button
+    //! The count is written at show and on "Frissítés"; otherwise only the data module writes it.
+    bool writesCount = true;
 };
 
 class CodeTableDialog : public vem::ui::FormDialog, public vem::ui::Bindable {

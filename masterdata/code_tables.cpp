@@ -1,4 +1,4 @@
-// The parameters of the six code-table dialogs.
+// The parameters of the seven code-table dialogs.
 #include "masterdata/code_tables.h"
 
 namespace vem::masterdata {
@@ -31,6 +31,14 @@ CodeTableParams singleColumn(const char* form, const char* caption, const char* 
             std::nullopt};
 }
 
+// Types are not tested for uniqueness: one typed twice is stored twice.
+CodeTableParams addressTypes()
+{
+    CodeTableParams p = singleColumn("Form117", "Címtár típusok karbantartása:", "T_Ctip", column("CIMTTIP", "Címtár típus", 343));
+    p.writesCount = false;
+    return p;
+}
+
 } // namespace
 
 const CodeTableParams& codeTableParams(CodeTable table)
@@ -54,6 +62,7 @@ const CodeTableParams& codeTableParams(CodeTable table)
          {centred("JEL", "Orsz. jel", 65), column("MEGNEV", "Ország", 330), centred("KOD", "Orsz. kód", 65)},
          QSize(500, 440),
          CodeTableSearch{QStringLiteral("Keresendő ország"), 31, QStringLiteral("MEGNEV"), QStringLiteral("Ország keresés:")}},
+        addressTypes(),
     };
     return params[int(table)];
 }
@@ -64,5 +73,6 @@ TForm5::TForm5(QWidget* parent) : CodeTableDialog(codeTableParams(CodeTable::Pro
 TForm6::TForm6(QWidget* parent) : CodeTableDialog(codeTableParams(CodeTable::WarehouseTypes), parent) {}
 TForm7::TForm7(QWidget* parent) : CodeTableDialog(codeTableParams(CodeTable::Settlements), parent) {}
 TForm8::TForm8(QWidget* parent) : CodeTableDialog(codeTableParams(CodeTable::Countries), parent) {}
+TForm117::TForm117(QWidget* parent) : CodeTableDialog(codeTableParams(CodeTable::AddressTypes), parent) {}
 
 } // namespace vem::masterdata

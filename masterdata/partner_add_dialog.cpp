@@ -24,15 +24,20 @@ namespace vem::masterdata {
 
 using vem::data::NameStoreLock;
 
-PartnerAddDialog::PartnerAddDialog(const PartnerTable& partner, const QString& objectName, const QString& caption,
-                                   QWidget* parent)
-    : PartnerDialog(partner, objectName, caption, fieldsClientSize(partner), true, parent)
+PartnerAddDialog::PartnerAddDialog(const PartnerTable& partner, const PartnerAddParams& params, QWidget* parent)
+    : PartnerDialog(partner, params.objectName, params.caption, fieldsClientSize(partner), true, parent)
 {
     buildInputs();
+    for (const PartnerSpeedButton& b : params.speedButtons) {
+        QPushButton* button = addSpeedButton(b, m_inputs.value(b.column));
+        // The add dialog has no current row: its buttons open their dialog as they are.
+        connect(button, &QPushButton::clicked, this, vem::ui::guard(button, [form = b.form] { openForm(form); }));
+        m_speedButtons << button;
+    }
     const int buttonTop = height() - 36;
     BitBtn2 = vem::forms::addButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Tárol"), QRect(8, buttonTop, 104, 28),
                                     QStringLiteral("Megadott adatok tárolása !"));
-    BitBtn3 = vem::forms::addButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Elvet"),
+    BitBtn3 = vem::forms::addButton(this, QStringLiteral("BitBtn3"), params.resetCaption,
                                     QRect(120, buttonTop, 104, 28), QStringLiteral("Megadott adatok elvetése !"));
     QWidget* last = m_inputs.value(partner.fields.last().column);
     setTabOrder(last, BitBtn2);
@@ -63,7 +68,7 @@ void PartnerAddDialog::buildInputs()
             input = vem::forms::place<vem::forms::MaskEdit>(this, f.addControl, rect);
             static_cast<vem::forms::MaskEdit*>(input)->setEditMask(f.mask);
             break;
-        case FieldInput::Country:
+        case FieldInput::PickList:
             input = vem::forms::place<vem::forms::DbLookupComboBox>(this, f.addControl, rect);
             break;
         case FieldInput::Memo: {
@@ -89,7 +94,7 @@ void PartnerAddDialog::buildInputs()
     tinted.setColor(QPalette::Base, vem::forms::tooltipBackground());
     name->setPalette(tinted);
 
-    m_postCode = qobject_cast<QLineEdit*>(m_inputs.value(QStringLiteral("IRSZAM")));
+    m_postCode = qobject_cast<QLineEdit*>(m_inputs.value(partnerTable().postCodeColumn));
     m_settlement = qobject_cast<QLineEdit*>(m_inputs.value(QStringLiteral("TELEP")));
     for (QLineEdit* edit : {m_postCode, m_settlement})
         if (edit)
@@ -100,16 +105,24 @@ void PartnerAddDialog::bindControls(vem::data::TDataModule2& module, vem::db::Da
 {
     m_settlements = module.tbl_T_Irsz;
     for (const PartnerField& f : partnerTable().fields)
-        if (f.input == FieldInput::Country)
-            bindCountryList(static_cast<forms::DbLookupComboBox*>(m_inputs.value(f.column)), module);
+        if (f.input == FieldInput::PickList)
+            bindPickList(static_cast<forms::DbLookupComboBox*>(m_inputs.value(f.column)), f, module);
+}
+
+QPushButton* PartnerAddDialog::speedButton(const QString& objectName) const
+{
+    for (QPushButton* b : m_speedButtons)
+        if (b->objectName() == objectName)
+            return b;
+    return nullptr;
 }
 
 bool PartnerAddDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_postCode && vem::forms::leavesForAnotherControl(*event))
-        vem::ui::runGuarded(m_postCode, [this] { Edit4Exit(); });
+        vem::ui::runGuarded(m_postCode, [this] { postCodeExit(); });
     else if (watched == m_settlement && vem::forms::leavesForAnotherControl(*event))
-        vem::ui::runGuarded(m_settlement, [this] { Edit5Exit(); });
+        vem::ui::runGuarded(m_settlement, [this] { settlementExit(); });
     return PartnerDialog::eventFilter(watched, event);
 }
 
@@ -156,7 +169,7 @@ static bool typedSinceLookup(QLineEdit* edit)
     return typed;
 }
 
-void PartnerAddDialog::Edit4Exit()
+void PartnerAddDialog::postCodeExit()
 {
     if (!typedSinceLookup(m_postCode))
         return;
@@ -167,7 +180,7 @@ void PartnerAddDialog::Edit4Exit()
     }
 }
 
-void PartnerAddDialog::Edit5Exit()
+void PartnerAddDialog::settlementExit()
 {
     if (!typedSinceLookup(m_settlement))
         return;
@@ -192,7 +205,7 @@ std::optional<QString> PartnerAddDialog::storedText(const PartnerField& field) c
             vem::ui::ShowErrorBox(field.checkMessage, input);
         return value;
     }
-    case FieldInput::Country: {
+    case FieldInput::PickList: {
         // A country name longer than the column is stored cut to it, as the list offers it.
         const QString chosen = static_cast<forms::DbLookupComboBox*>(input)->currentText();
         const std::optional<int> column = table()->columnIndex(field.column);
@@ -223,7 +236,7 @@ bool PartnerAddDialog::nameAccepted(NameStoreLock& lock)
     if (!stored)
         return true;
     lock.release();
-    vem::ui::ShowErrorBox(texts.nameStored, m_inputs.value(partnerTable().nameField().column));
+    vem::ui::ShowMessageBox(texts.addRefusals.stored, texts.nameStored, m_inputs.value(partnerTable().nameField().column));
     // On the stored row, when the table object shows it.
     table()->locate(partnerTable().nameField().column, *stored);
     return false;
@@ -233,7 +246,8 @@ void PartnerAddDialog::BitBtn2Click()
 {
     const PartnerTable& partner = partnerTable();
     if (static_cast<QLineEdit*>(m_inputs.value(partner.nameField().column))->text().trimmed().isEmpty()) {
-        vem::ui::ShowWarningBox(partner.texts.nameRequired, m_inputs.value(partner.nameField().column));
+        vem::ui::ShowMessageBox(partner.texts.addRefusals.required, partner.texts.nameRequired,
+                                m_inputs.value(partner.nameField().column));
         return;
     }
     QList<std::pair<QString, QString>> values;

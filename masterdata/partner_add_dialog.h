@@ -1,5 +1,5 @@
 // The add dialog of a partner table: the dialog's own inputs, one per field, the post-code and
-// settlement lookups, "Tárol" storing a new row and "Elvet" emptying the inputs.
+// settlement lookups, "Tárol" storing a new row and "Elvet" ("Alaphelyzet") emptying the inputs.
 #pragma once
 
 #include "masterdata/partner_dialog.h"
@@ -11,11 +11,21 @@ class QPlainTextEdit;
 
 namespace vem::masterdata {
 
+//! What tells one table's add dialog from another's.
+struct PartnerAddParams {
+    QString objectName;
+    QString caption;
+    QString resetCaption; //!< BitBtn3's: "Elvet"
+    QList<PartnerSpeedButton> speedButtons;
+};
+
 class PartnerAddDialog : public PartnerDialog {
     Q_OBJECT
 public:
     QPushButton* BitBtn2; //!< "Tárol"
     QPushButton* BitBtn3; //!< "Elvet"
+    //! A speed button by object name; null when the dialog has none of that name.
+    QPushButton* speedButton(const QString& objectName) const;
 
     //! The input of a column (a QLineEdit, MaskEdit, DbLookupComboBox or QPlainTextEdit).
     QWidget* input(const QString& column) const { return m_inputs.value(column); }
@@ -23,14 +33,14 @@ public:
     void FormShow() override;
     void BitBtn2Click();
     void BitBtn3Click();
-    //! The post code left: the settlement and the telephone prefixes of its first settlement.
-    void Edit4Exit();
-    //! The settlement left: the post code and the telephone prefixes of the settlement.
-    void Edit5Exit();
+    //! The post code left (Edit4Exit, an address's Edit2Exit): the settlement and the telephone
+    //! prefixes of its first settlement.
+    void postCodeExit();
+    //! The settlement left (Edit5Exit, Edit3Exit): the post code and the telephone prefixes.
+    void settlementExit();
 
 protected:
-    PartnerAddDialog(const PartnerTable& partner, const QString& objectName, const QString& caption,
-                     QWidget* parent);
+    PartnerAddDialog(const PartnerTable& partner, const PartnerAddParams& params, QWidget* parent);
     void bindControls(vem::data::TDataModule2& module, vem::db::DataSource& source) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -45,6 +55,7 @@ private:
     void setText(const QString& column, const QString& text);
 
     QHash<QString, QWidget*> m_inputs;
+    QList<QPushButton*> m_speedButtons;
     QLineEdit* m_postCode = nullptr;
     QLineEdit* m_settlement = nullptr;
     vem::db::Table* m_settlements = nullptr;

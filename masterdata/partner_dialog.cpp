@@ -1,4 +1,4 @@
-// What the manufacturer and supplier dialogs share.
+// What the manufacturer, supplier and address dialogs share.
 #include "masterdata/partner_dialog.h"
 
 #include "data/module/data_module.h"
@@ -18,7 +18,7 @@ namespace vem::masterdata {
 
 namespace {
 constexpr int charWidth = 7;
-constexpr int countryListWidth = 200;
+constexpr int pickListWidth = 200;
 constexpr int buttonRow = 36;      // a row of 28-pixel buttons and its margin
 constexpr int speedButtonRoom = 30; // a speed button beside the widest control
 } // namespace
@@ -74,11 +74,19 @@ void PartnerDialog::refuseEmptyTable()
         Label2->setText(QStringLiteral("0"));
 }
 
-void PartnerDialog::bindCountryList(forms::DbLookupComboBox* list, vem::data::TDataModule2& module)
+void PartnerDialog::bindPickList(forms::DbLookupComboBox* list, const PartnerField& field, vem::data::TDataModule2& module)
 {
-    list->setKeyField(QStringLiteral("MEGNEV"));
-    list->setListField(QStringLiteral("MEGNEV"));
-    list->setListSource(module.dataSource(QStringLiteral("dsr_T_Orsz")));
+    list->setKeyField(field.listField);
+    list->setListField(field.listField);
+    list->setListSource(module.dataSource(field.listSource));
+}
+
+QPushButton* PartnerDialog::addSpeedButton(const PartnerSpeedButton& button, const QWidget* control)
+{
+    auto* b = vem::forms::addButton(this, button.objectName, button.caption,
+                                    QRect(control->geometry().right() + 5, control->y(), 23, 22), button.hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }
 
 void PartnerDialog::openForm(const QString& objectName)
@@ -94,7 +102,7 @@ int PartnerDialog::controlWidth(const PartnerField& field)
     switch (field.input) {
     case FieldInput::Text: return std::max(40, 8 + charWidth * field.maxLength);
     case FieldInput::Masked: return 8 + charWidth * int(field.mask.section(u';', 0, 0).size());
-    case FieldInput::Country: return countryListWidth;
+    case FieldInput::PickList: return pickListWidth;
     case FieldInput::Memo: break;
     }
     return 8 + charWidth * 50;

@@ -1,6 +1,6 @@
-// What the manufacturer and supplier dialogs share: the description of a partner table (its
-// fields, their controls, its texts) and the base that binds a dialog to the table object, shows
-// the row count and lays the field rows out.
+// What the manufacturer, supplier and address dialogs share: the description of a partner table
+// (its fields, their controls, its texts) and the base that binds a dialog to the table object,
+// shows the row count and lays the field rows out.
 #pragma once
 
 #include "data/module/record_store.h"
@@ -36,10 +36,10 @@ using ValueCheck = std::function<std::optional<QString>(const QString& typed)>;
 
 //! How a field is typed in the add dialog.
 enum class FieldInput {
-    Text,    //!< a line edit of `maxLength` characters
-    Masked,  //!< a masked edit of `mask`
-    Country, //!< the list of country names
-    Memo,    //!< several lines
+    Text,     //!< a line edit of `maxLength` characters
+    Masked,   //!< a masked edit of `mask`
+    PickList, //!< the values of `listField` of `listSource` (the country names, address types)
+    Memo,     //!< several lines
 };
 
 //! One column of a partner table and the controls that show it.
@@ -51,11 +51,19 @@ struct PartnerField {
     int maxLength = 0;     //!< the add dialog's longest text (Text inputs)
     QString recordControl; //!< the modify and delete dialogs' control, "DBEdit1"
     QString mask;          //!< Masked inputs
+    QString listSource;    //!< PickList inputs: the data source listed, "dsr_T_Orsz"
+    QString listField;     //!< PickList inputs: the listed column, which is also the value stored
     //! Read-only in the modify dialog too: changed through a dialog of its own.
     bool ownDialog = false;
     //! Checked before it is stored (Masked inputs); none: stored as typed.
     ValueCheck check;
     QString checkMessage; //!< shown under "Hiba történt:" when the check refuses
+};
+
+//! The captions of a dialog's refusals of a name.
+struct RefusalCaptions {
+    QString required = QStringLiteral("Figyelem:");   //!< no name typed
+    QString stored = QStringLiteral("Hiba történt:"); //!< the name stored already
 };
 
 //! The texts that name the table's records.
@@ -66,6 +74,8 @@ struct PartnerTexts {
     QString lookupCaption;   //!< the add dialog's duplicate test: "Gyártó adatok keresése:"
     QString changeCaption;   //!< the one-value dialogs' errors: "Gyártó adat módosítás:"
     QString emptyTable;      //!< "Üres a gyártó adattábla !"
+    RefusalCaptions addRefusals;    //!< the add dialog's
+    RefusalCaptions renameRefusals; //!< the rename dialog's
 };
 
 //! A partner table: the table object, its fields in dialog order (the name first) and texts.
@@ -75,10 +85,22 @@ struct PartnerTable {
     vem::data::StoredValue nameValue;
     QList<PartnerField> fields;
     PartnerTexts texts;
+    QString postCodeColumn = QStringLiteral("IRSZAM"); //!< looked up with the settlement "TELEP"
 
     const PartnerField& nameField() const { return fields.first(); }
     //! The field of a column; nullptr when the table has none.
     const PartnerField* field(const QString& column) const;
+};
+
+//! A speed button beside a field's control that opens another dialog.
+struct PartnerSpeedButton {
+    QString objectName; //!< "SpeedButton1"
+    QString caption;    //!< "N"
+    QString hint;
+    QString column;     //!< the field it stands beside
+    QString form;       //!< the dialog it opens, "Form12"
+    //! It works on the current row: refused on an empty table, typed values go into the row first.
+    bool onCurrentRow = true;
 };
 
 class PartnerDialog : public vem::ui::FormDialog, public vem::ui::Bindable {
@@ -107,8 +129,10 @@ protected:
     void writeCount();
     //! Tells that the table is empty and writes "0" as the count.
     void refuseEmptyTable();
-    //! The country list over dsr_T_Orsz: names listed, the name its key.
-    void bindCountryList(forms::DbLookupComboBox* list, vem::data::TDataModule2& module);
+    //! A pick list over its field's list source: the values listed, each its own key.
+    static void bindPickList(forms::DbLookupComboBox* list, const PartnerField& field, vem::data::TDataModule2& module);
+    //! `button` beside `control`, out of the tab order.
+    QPushButton* addSpeedButton(const PartnerSpeedButton& button, const QWidget* control);
     //! Opens another dialog by object name modally ("Form12").
     static void openForm(const QString& objectName);
 

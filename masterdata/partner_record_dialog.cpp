@@ -54,7 +54,7 @@ void PartnerRecordDialog::buildControls()
     int row = 0;
     QWidget* previous = nullptr;
     for (const PartnerField& f : partnerTable().fields) {
-        vem::forms::addLabel(this, QStringLiteral("Label_") + f.column, f.label, labelRect(row));
+        vem::forms::addLabel(this, QStringLiteral("Label_") + f.column, m_params.labels.value(f.column, f.label), labelRect(row));
         const QRect rect = controlRect(row, controlWidth(f));
         const bool readOnly = m_params.readOnly || f.ownDialog;
         QWidget* control = nullptr;
@@ -63,7 +63,7 @@ void PartnerRecordDialog::buildControls()
             memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             memo->setReadOnly(readOnly);
             control = memo;
-        } else if (f.input == FieldInput::Country) {
+        } else if (f.input == FieldInput::PickList) {
             auto* list = vem::forms::place<forms::DbLookupComboBox>(this, f.recordControl, rect);
             list->setReadOnly(readOnly);
             control = list;
@@ -88,16 +88,13 @@ void PartnerRecordDialog::buildControls()
     name->setPalette(tinted);
 
     for (const PartnerSpeedButton& b : m_params.speedButtons) {
-        const QWidget* beside = m_controls.value(b.column);
-        auto* button = vem::forms::addButton(this, b.objectName, b.caption,
-                                             QRect(beside->geometry().right() + 5, beside->y(), 23, 22), b.hint);
-        button->setFocusPolicy(Qt::NoFocus);
+        QPushButton* button = addSpeedButton(b, m_controls.value(b.column));
         connect(button, &QPushButton::clicked, this, vem::ui::guard(button, [this, &b] { speedButtonClick(b); }));
         m_speedButtons << button;
     }
     if (m_params.settlementLookups)
-        for (const char* column : {"IRSZAM", "TELEP"})
-            m_controls.value(QString::fromLatin1(column))->installEventFilter(this);
+        for (const QString& column : {partnerTable().postCodeColumn, QStringLiteral("TELEP")})
+            m_controls.value(column)->installEventFilter(this);
 }
 
 QPushButton* PartnerRecordDialog::speedButton(const QString& objectName) const
@@ -122,10 +119,10 @@ void PartnerRecordDialog::bindControls(vem::data::TDataModule2& module, vem::db:
             memo->setDataSource(&source);
             memo->setFieldName(f.column);
         } else if (auto* list = qobject_cast<forms::DbLookupComboBox*>(control)) {
-            bindCountryList(list, module);
+            bindPickList(list, f, module);
             list->setDataSource(&source);
             list->setFieldName(f.column);
-            // A country name longer than the column is stored cut to it.
+            // A listed value longer than the column (a country name) is stored cut to it.
             list->fieldValue = [this, list](const QVariant& key) -> QVariant {
                 const vem::db::Column* column = list->link().column();
                 const QString name = key.toString();
@@ -174,6 +171,10 @@ bool PartnerRecordDialog::deleteBeforeAction(DbNavigator::Action action)
 
 void PartnerRecordDialog::speedButtonClick(const PartnerSpeedButton& button)
 {
+    if (!button.onCurrentRow) {
+        openForm(button.form);
+        return;
+    }
     if (table()->isEmpty()) {
         refuseEmptyTable();
         return;
@@ -188,7 +189,7 @@ void PartnerRecordDialog::speedButtonClick(const PartnerSpeedButton& button)
 bool PartnerRecordDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_params.settlementLookups && vem::forms::leavesForAnotherControl(*event)) {
-        if (watched == m_controls.value(QStringLiteral("IRSZAM")))
+        if (watched == m_controls.value(partnerTable().postCodeColumn))
             vem::ui::runGuarded(watched, [this] { settlementFieldExit(SettlementKey::PostCode); });
         else if (watched == m_controls.value(QStringLiteral("TELEP")))
             vem::ui::runGuarded(watched, [this] { settlementFieldExit(SettlementKey::Name); });
@@ -198,8 +199,8 @@ bool PartnerRecordDialog::eventFilter(QObject* watched, QEvent* event)
 
 void PartnerRecordDialog::settlementFieldExit(SettlementKey key)
 {
-    auto* edit = static_cast<forms::DbEdit*>(m_controls.value(key == SettlementKey::PostCode ? QStringLiteral("IRSZAM")
-                                                                                            : QStringLiteral("TELEP")));
+    const QString postCode = partnerTable().postCodeColumn;
+    auto* edit = static_cast<forms::DbEdit*>(m_controls.value(key == SettlementKey::PostCode ? postCode : QStringLiteral("TELEP")));
     // Only a text the user changed is looked up: tabbing through a stored row would otherwise
     // overwrite its post code with the first match of its settlement's name.
     const bool typed = edit->isModified();
@@ -212,11 +213,11 @@ void PartnerRecordDialog::settlementFieldExit(SettlementKey key)
         return;
     const std::optional<Settlement> s = SettlementLookup(*m_settlements, key, edit->text());
     vem::db::Table& t = *table();
-    if (!s || (t.asString(u"IRSZAM") == s->postCode && t.asString(u"TELEP") == s->name))
+    if (!s || (t.asString(postCode) == s->postCode && t.asString(u"TELEP") == s->name))
         return;
     if (!editing(t))
         t.edit();
-    t.setValue(u"IRSZAM", s->postCode);
+    t.setValue(postCode, s->postCode);
     t.setValue(u"TELEP", s->name);
 }
 

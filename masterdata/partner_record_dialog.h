@@ -12,15 +12,6 @@
 
 namespace vem::masterdata {
 
-//! A speed button beside a field's control that opens another dialog on the current row.
-struct PartnerSpeedButton {
-    QString objectName; //!< "SpeedButton1"
-    QString caption;    //!< "N"
-    QString hint;
-    QString column;     //!< the field it stands beside
-    QString form;       //!< the dialog it opens, "Form12"
-};
-
 //! What tells a modify dialog from a delete dialog, and one table's from another's.
 struct PartnerRecordParams {
     QString objectName;
@@ -31,6 +22,8 @@ struct PartnerRecordParams {
     QList<PartnerSpeedButton> speedButtons;
     //! Leaving the post code or the settlement fills both from the settlement table.
     bool settlementLookups = false;
+    //! Field labels of this dialog that differ from the table's, by column.
+    QHash<QString, QString> labels;
 };
 
 class PartnerRecordDialog : public PartnerDialog {

@@ -1,4 +1,4 @@
-// The parameters of the manufacturer and supplier dialogs.
+// The parameters of the manufacturer, supplier and address dialogs.
 #include "masterdata/partner_tables.h"
 
 #include "masterdata/tax_number_checks.h"
@@ -28,6 +28,22 @@ PartnerField ofKind(PartnerField f, FieldInput input)
 {
     f.input = input;
     return f;
+}
+
+// A value chosen from the `listField` values of `listSource`; the add and record dialogs' list
+// is `control`.
+PartnerField pickList(const char* column, const char* control, const char* listSource, const char* listField)
+{
+    PartnerField f = ofKind(text(column, control, 0), FieldInput::PickList);
+    f.recordControl = f.addControl;
+    f.listSource = QString::fromLatin1(listSource);
+    f.listField = QString::fromLatin1(listField);
+    return f;
+}
+
+PartnerField country()
+{
+    return pickList("ORSZ", "DBLookupComboBox1", "dsr_T_Orsz", "MEGNEV");
 }
 
 PartnerField ownDialog(PartnerField f)
@@ -68,7 +84,9 @@ QList<PartnerField> withInputs(Partner partner, const QList<PartnerField>& input
             throw std::logic_error("no add input for partner column " + column.toStdString());
         PartnerField f = *input;
         f.label = QString::fromUtf8(c.caption);
-        f.recordControl = QString::fromLatin1(c.recordControl);
+        // A pick list names its own control: the shown columns name the record view's edit.
+        if (f.recordControl.isEmpty())
+            f.recordControl = QString::fromLatin1(c.recordControl);
         fields.append(f);
     }
     if (fields.size() != inputs.size())
@@ -139,6 +157,38 @@ const PartnerValueParams supplierTaxNumber{QStringLiteral("Form17"), QStringLite
 const PartnerValueParams supplierBankAccount{QStringLiteral("Form18"), QStringLiteral("Szállító bankszámla számának módosítása:"),
                                              QSize(360, 100), QStringLiteral("BSZLA"), QStringLiteral("Bankszámla szám"), 0, false};
 
+const PartnerAddParams manufacturerAdd{QStringLiteral("Form9"), QStringLiteral("Gyártó adatok felvétele:"), QStringLiteral("Elvet"), {}};
+const PartnerAddParams supplierAdd{QStringLiteral("Form13"), QStringLiteral("Szállító adatok felvétele:"), QStringLiteral("Elvet"), {}};
+
+// "K" opens the address types whatever row is current, the add dialog's too.
+const PartnerSpeedButton addressTypesButton{QStringLiteral("SpeedButton1"), QStringLiteral("K"),
+                                            QStringLiteral("Karbantartás|Címtár típusok karbantartása !"), QStringLiteral("TIP"),
+                                            QStringLiteral("Form117"), false};
+PartnerSpeedButton renamed(PartnerSpeedButton b, const char* objectName)
+{
+    b.objectName = QString::fromLatin1(objectName);
+    return b;
+}
+
+const PartnerAddParams addressAdd{QStringLiteral("Form114"), QStringLiteral("Címtár adatok felvétele:"), QStringLiteral("Alaphelyzet"),
+                                  {addressTypesButton}};
+const PartnerRecordParams addressModify{QStringLiteral("Form115"),
+                                        QStringLiteral("Címtár adatok módosítása:"),
+                                        false,
+                                        modifyButtons,
+                                        {{QStringLiteral("SpeedButton1"), QStringLiteral("N"),
+                                          QStringLiteral("Név módosítása|Név módosítása !"), QStringLiteral("NEV"),
+                                          QStringLiteral("Form118")},
+                                         renamed(addressTypesButton, "SpeedButton2")},
+                                        true};
+const PartnerRecordParams addressDelete{QStringLiteral("Form116"), QStringLiteral(" Címtár adatok törlése:"), true,
+                                        deleteButtons, {}, false, {{QStringLiteral("EC"), QStringLiteral("Egyéb -C")}}};
+// The new name is the one "Alaphelyzet" puts back.
+const PartnerValueParams addressRename{QStringLiteral("Form118"), QStringLiteral(" Név módosítása:"), QSize(440, 100),
+                                       QStringLiteral("NEV"), QStringLiteral("Név"), 0, true, QStringLiteral("Alaphelyzet"),
+                                       QStringLiteral("Név módosítása a megadottra !"), QStringLiteral("Megadott név elvetése !"),
+                                       true};
+
 } // namespace
 
 const PartnerTable& partnerTable(Partner partner)
@@ -149,7 +199,7 @@ const PartnerTable& partnerTable(Partner partner)
          StoredValue::ManufacturerName,
          withInputs(Partner::Manufacturers, QList<PartnerField>{
              ownDialog(text("GYART", "Edit1", 20)),
-             ofKind(text("ORSZ", "DBLookupComboBox1", 0), FieldInput::Country),
+             country(),
              text("KCIM", "Edit3", 50),
          } + contactInputs()),
          {QStringLiteral("Gyártó nevének megadása kötelező !!!"),
@@ -163,7 +213,7 @@ const PartnerTable& partnerTable(Partner partner)
          StoredValue::SupplierName,
          withInputs(Partner::Suppliers, QList<PartnerField>{
              ownDialog(text("SZALL", "Edit1", 20)),
-             ofKind(text("ORSZ", "DBLookupComboBox1", 0), FieldInput::Country),
+             country(),
              masked("ADOSZ", "MaskEdit1", taxNumberEditMask, taxNumberToStore, "Hibás az adószám !!!"),
              text("EUADOSZ", "Edit2", 20),
              masked("BSZLA", "MaskEdit2", bankAccountEditMask, bankAccountToStore, "Hibás a bankszámla szám !!!"),
@@ -175,14 +225,39 @@ const PartnerTable& partnerTable(Partner partner)
           QStringLiteral("Szállító adatok keresése:"),
           QStringLiteral("Szállító adat módosítás:"),
           QStringLiteral("Üres a szállító adattábla !")}},
+        {QStringLiteral("tbl_Cimtar"),
+         QStringLiteral("dsr_Cimtar"),
+         StoredValue::AddressName,
+         withInputs(Partner::Addresses, QList<PartnerField>{
+             ownDialog(text("NEV", "Edit1", 40)),
+             pickList("TIP", "DBLookupComboBox1", "dsr_T_Ctip", "CIMTTIP"),
+             text("IRSZ", "Edit2", 4),
+             text("TELEP", "Edit3", 40),
+             text("UTCA", "Edit4", 25),
+             text("HAZSZ", "Edit5", 10),
+             text("TEL", "Edit6", 15),
+             text("FAX", "Edit7", 15),
+             text("EMAIL", "Edit8", 30),
+             text("WWW", "Edit9", 40),
+             text("EA", "Edit10", 20),
+             text("EB", "Edit11", 20),
+             text("EC", "Edit12", 20),
+             ofKind(text("LEIRAS", "Memo1", 0), FieldInput::Memo),
+         }),
+         {QStringLiteral("Név megadása kötelező !!!"),
+          QStringLiteral("Már szerepel ilyen nevű címtár adat az adatbázisban !!!"),
+          QStringLiteral("Már szerepel ilyen nevű adat az adatbázisban !!!"),
+          QStringLiteral("Címtár adatok keresése:"),
+          QStringLiteral("Címtár adat módosítás:"),
+          QStringLiteral("Üres a címtár adattábla !"),
+          {QStringLiteral("Címtár adatok felvétele:"), QStringLiteral("Címtár adatok felvétele:")},
+          {QStringLiteral("Tárolási hiba:"), QStringLiteral("Tárolási hiba:")}},
+         QStringLiteral("IRSZ")},
     };
     return tables[int(partner)];
 }
 
-TForm9::TForm9(QWidget* parent)
-    : PartnerAddDialog(masterdata::partnerTable(Partner::Manufacturers), QStringLiteral("Form9"), QStringLiteral("Gyártó adatok felvétele:"), parent)
-{
-}
+TForm9::TForm9(QWidget* parent) : PartnerAddDialog(masterdata::partnerTable(Partner::Manufacturers), manufacturerAdd, parent) {}
 
 TForm11::TForm11(QWidget* parent) : PartnerRecordDialog(masterdata::partnerTable(Partner::Manufacturers), manufacturerModify, parent) {}
 
@@ -190,10 +265,7 @@ TForm10::TForm10(QWidget* parent) : PartnerRecordDialog(masterdata::partnerTable
 
 TForm12::TForm12(QWidget* parent) : PartnerValueDialog(masterdata::partnerTable(Partner::Manufacturers), manufacturerRename, parent) {}
 
-TForm13::TForm13(QWidget* parent)
-    : PartnerAddDialog(masterdata::partnerTable(Partner::Suppliers), QStringLiteral("Form13"), QStringLiteral("Szállító adatok felvétele:"), parent)
-{
-}
+TForm13::TForm13(QWidget* parent) : PartnerAddDialog(masterdata::partnerTable(Partner::Suppliers), supplierAdd, parent) {}
 
 TForm15::TForm15(QWidget* parent) : PartnerRecordDialog(masterdata::partnerTable(Partner::Suppliers), supplierModify, parent) {}
 
@@ -204,5 +276,13 @@ TForm16::TForm16(QWidget* parent) : PartnerValueDialog(masterdata::partnerTable(
 TForm17::TForm17(QWidget* parent) : PartnerValueDialog(masterdata::partnerTable(Partner::Suppliers), supplierTaxNumber, parent) {}
 
 TForm18::TForm18(QWidget* parent) : PartnerValueDialog(masterdata::partnerTable(Partner::Suppliers), supplierBankAccount, parent) {}
+
+TForm114::TForm114(QWidget* parent) : PartnerAddDialog(masterdata::partnerTable(Partner::Addresses), addressAdd, parent) {}
+
+TForm115::TForm115(QWidget* parent) : PartnerRecordDialog(masterdata::partnerTable(Partner::Addresses), addressModify, parent) {}
+
+TForm116::TForm116(QWidget* parent) : PartnerRecordDialog(masterdata::partnerTable(Partner::Addresses), addressDelete, parent) {}
+
+TForm118::TForm118(QWidget* parent) : PartnerValueDialog(masterdata::partnerTable(Partner::Addresses), addressRename, parent) {}
 
 } // namespace vem::masterdata

@@ -1,5 +1,6 @@
-// The manufacturer and supplier dialogs: the add, modify, delete and one-value dialogs of the two
-// partner tables, each a partner dialog base with the table's fields and its own parameters.
+// The manufacturer, supplier and address dialogs: the add, modify, delete and one-value dialogs of
+// the three partner tables, each a partner dialog base with the table's fields and its own
+// parameters.
 #pragma once
 
 #include "data/layout/partner_fields.h"
@@ -83,6 +84,36 @@ class TForm18 : public PartnerValueDialog {
     Q_OBJECT
 public:
     explicit TForm18(QWidget* parent = nullptr);
+};
+
+//! TForm114: adding an address; "K" maintains the address types, "Alaphelyzet" reads the table
+//! again and empties the inputs.
+class TForm114 : public PartnerAddDialog {
+    Q_OBJECT
+public:
+    explicit TForm114(QWidget* parent = nullptr);
+};
+
+//! TForm115: changing an address's data; "N" renames it, "K" maintains the address types.
+class TForm115 : public PartnerRecordDialog {
+    Q_OBJECT
+public:
+    explicit TForm115(QWidget* parent = nullptr);
+};
+
+//! TForm116: deleting an address. While it shows, the data module writes its count after every
+//! post and deletion of an address.
+class TForm116 : public PartnerRecordDialog {
+    Q_OBJECT
+public:
+    explicit TForm116(QWidget* parent = nullptr);
+};
+
+//! TForm118: renaming the current address; the new name is kept as the one to go back to.
+class TForm118 : public PartnerValueDialog {
+    Q_OBJECT
+public:
+    explicit TForm118(QWidget* parent = nullptr);
 };
 
 } // namespace vem::masterdata

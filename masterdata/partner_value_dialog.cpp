@@ -55,8 +55,10 @@ PartnerValueDialog::PartnerValueDialog(const PartnerTable& partner, const Partne
         editor->setPalette(tinted);
     }
     const int buttonTop = params.clientSize.height() - 36;
-    BitBtn2 = vem::forms::addButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Beállít"), QRect(8, buttonTop, 104, 28));
-    BitBtn3 = vem::forms::addButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Elvet"), QRect(120, buttonTop, 104, 28));
+    BitBtn2 = vem::forms::addButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Beállít"), QRect(8, buttonTop, 104, 28),
+                                    params.storeHint);
+    BitBtn3 = vem::forms::addButton(this, QStringLiteral("BitBtn3"), params.resetCaption, QRect(120, buttonTop, 104, 28),
+                                    params.resetHint);
     setTabOrder(editor, BitBtn2);
     setTabOrder(BitBtn2, BitBtn3);
     setTabOrder(BitBtn3, BitBtn1);
@@ -99,7 +101,7 @@ std::optional<QString> PartnerValueDialog::acceptedValue(NameStoreLock& lock)
     }
     const PartnerTexts& texts = partnerTable().texts;
     if (typed.trimmed().isEmpty()) {
-        vem::ui::ShowWarningBox(texts.nameRequired, editor);
+        vem::ui::ShowMessageBox(texts.renameRefusals.required, texts.nameRequired, editor);
         return std::nullopt;
     }
     // Every stored name counts, the current row's too: an unchanged name is refused.
@@ -115,7 +117,7 @@ std::optional<QString> PartnerValueDialog::acceptedValue(NameStoreLock& lock)
         return std::nullopt;
     }
     lock.release();
-    vem::ui::ShowErrorBox(texts.nameStoredRename, editor);
+    vem::ui::ShowMessageBox(texts.renameRefusals.stored, texts.nameStoredRename, editor);
     try {
         table()->locate(m_params.column, m_oldValue);
     } catch (const vem::db::DbError&) {
@@ -141,6 +143,8 @@ void PartnerValueDialog::BitBtn2Click()
             t.cancel();
         throw;
     }
+    if (m_params.keepsStoredValue)
+        m_oldValue = *value;
 }
 
 } // namespace vem::masterdata

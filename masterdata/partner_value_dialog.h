@@ -1,6 +1,6 @@
 // A dialog that changes one value of the current partner row: the name (refused when empty or
 // stored already) or a value with a check of its own. It keeps the value from when it was shown:
-// "Elvet" puts it back, "Beállít" stores what the edit holds.
+// "Elvet" ("Alaphelyzet") puts it back, "Beállít" stores what the edit holds.
 #pragma once
 
 #include "masterdata/partner_dialog.h"
@@ -19,6 +19,11 @@ struct PartnerValueParams {
     //! The longest text that can be typed (a plain edit); a longer value shown is kept whole.
     int typingLimit = 0;
     bool enterMovesOn = false;
+    QString resetCaption = QStringLiteral("Elvet"); //!< BitBtn3's
+    QString storeHint;                              //!< BitBtn2's; empty: none
+    QString resetHint;                              //!< BitBtn3's; empty: none
+    //! A stored value becomes the one BitBtn3 puts back (and a refused name goes back to).
+    bool keepsStoredValue = false;
 };
 
 class PartnerValueDialog : public PartnerDialog {

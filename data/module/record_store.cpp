@@ -18,6 +18,7 @@ namespace {
 struct TableColumn {
     const char* table;
     const char* column;
+    bool trimmed = true; //!< blanks before the value do not count either
 };
 
 TableColumn tableColumn(StoredValue column)
@@ -27,6 +28,7 @@ TableColumn tableColumn(StoredValue column)
     case StoredValue::ProductCode: return {"Termek", "KODSZ"};
     case StoredValue::ManufacturerName: return {"Gyarto", "GYART"};
     case StoredValue::SupplierName: return {"Szall", "SZALL"};
+    case StoredValue::AddressName: return {"Cimtar", "NEV", false};
     }
     return {"Termek", "MEGN"};
 }
@@ -37,6 +39,15 @@ std::optional<QString> storedValue(vem::db::Connection& connection, StoredValue 
 {
     const TableColumn tc = tableColumn(column);
     const QString name = QString::fromLatin1(tc.column);
+    if (!tc.trimmed) {
+        // latin2_bin pads: trailing blanks do not count, leading ones do.
+        QSqlQuery q = connection.exec(QStringLiteral("SELECT `%1` FROM `%2` WHERE `%1` = CONVERT(? USING latin2) COLLATE latin2_bin LIMIT 1")
+                                          .arg(name, QString::fromLatin1(tc.table)),
+                                      {value}, step);
+        if (q.next())
+            return q.value(0).toString();
+        return std::nullopt;
+    }
     // Bookings store names trimmed: "  Csavar" and "Csavar" would book under one name.
     const QString wanted = value.trimmed();
     QSqlQuery q = connection.exec(QStringLiteral("SELECT `%1` FROM `%2` WHERE ").arg(name, QString::fromLatin1(tc.table))

@@ -16,12 +16,14 @@ class Table;
 namespace vem::data {
 
 //! The columns whose values are tested for being stored already; each names its table.
-enum class StoredValue { ProductName, ProductCode, ManufacturerName, SupplierName };
+enum class StoredValue { ProductName, ProductCode, ManufacturerName, SupplierName, AddressName };
 
 //! The value of a row of the column's table that is `value` once both are trimmed (as stored,
 //! blanks included), asked of the server over the whole table (no filter or stale rows of a
-//! table object hide one); letter case and accents count. Nullopt when no row holds it. A
-//! database error throws DbError with `step` as its step.
+//! table object hide one); letter case and accents count. An address name is no booked name:
+//! only its trailing blanks go, as the column drops them, and one with blanks before it is
+//! another name. Nullopt when no row holds it. A database error throws DbError with `step` as
+//! its step.
 std::optional<QString> storedValue(vem::db::Connection& connection, StoredValue column, const QString& value,
                                    const QString& step);
 //! Whether storedValue finds one.

@@ -249,4 +249,10 @@ void ShowMessageBox(const QString& caption, const QString& text)
     Messages::show({caption, text, Buttons::Ok, false});
 }
 
+void ShowMessageBox(const QString& caption, const QString& text, QWidget* field)
+{
+    ShowMessageBox(caption, text);
+    focusAfterRefusal(field);
+}
+
 } // namespace vem::ui

@@ -53,5 +53,7 @@ void ShowDatabaseErrorBox(const QString& stepCaption);
 void ShowMessage(const QString& text);
 //! A message box under any caption, with an OK button.
 void ShowMessageBox(const QString& caption, const QString& text);
+//! A refusal under any caption that names an input: the box, then the focus back on `field`.
+void ShowMessageBox(const QString& caption, const QString& text, QWidget* field);
 
 } // namespace vem::ui

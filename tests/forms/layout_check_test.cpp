@@ -205,6 +205,8 @@ void seed(TestDatabase& db)
                        "'Mérlegképes könyvelő', 'Hétfőtől péntekig', 'Szállítás: 8-16 óra')")
             .arg(warehouseName, warehouseType),
         QStringLiteral("INSERT INTO Orsz (KOD, MEGNEV, JEL) VALUES ('HU', 'Magyarország', 'H')"),
+        // The type of the address below, for the address dialogs' type list.
+        QStringLiteral("INSERT INTO T_Ctip (CIMTTIP) VALUES ('Nagykereskedés')"),
         QStringLiteral("INSERT INTO Hinapl (DAT, TIME, SZOV, LEIR, OK, KEYF) VALUES ('2026.12.28', '14:30', "
                        "'Éves leltár előkészítése a központi raktárban, ma', '', 0, '1234567890')"),
         // A name day on the diary's day, its meaning as long as the column holds.

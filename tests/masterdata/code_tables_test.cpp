@@ -139,6 +139,7 @@ private Q_SLOTS:
             {"TForm8", "Form8", "Ország törzs karbantartása:", "tbl_T_Orsz",
              {{"JEL", "Orsz. jel", 65, true}, {"MEGNEV", "Ország", 330, false}, {"KOD", "Orsz. kód", 65, true}},
              Search{"Keresendő ország", 31, "MEGNEV"}},
+            {"TForm117", "Form117", "Címtár típusok karbantartása:", "tbl_T_Ctip", {{"CIMTTIP", "Címtár típus", 343, false}}, {}},
         };
         const QStringList hints = {
             QStringLiteral("Első rekord|Első rekord !"),           QStringLiteral("Előző rekord|Előző rekord !"),
@@ -468,6 +469,47 @@ private Q_SLOTS:
         press(d, Action::Last);
         press(d, Action::First);
         QCOMPARE(d->Label2->text(), QStringLiteral("5"));
+    }
+
+    // The address types: one typed twice is stored twice; the count is the data module's alone,
+    // written after a post, and neither the show, a refresh nor a deletion writes it.
+    void addressTypes()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO T_Ctip (CIMTTIP) VALUES ('Partner')"));
+        const QString stored = QStringLiteral("SELECT CIMTTIP FROM T_Ctip ORDER BY CIMTTIP");
+        RunningApp running(*db);
+        CodeTableDialog* d = codeTable(QStringLiteral("Form117"));
+        d->show();
+        QCOMPARE(d->Label2->text(), QStringLiteral("0"));
+        press(d, Action::Refresh);
+        QCOMPARE(d->Label2->text(), QStringLiteral("0"));
+        for (int i = 0; i < 2; ++i) {
+            press(d, Action::Insert);
+            typeIntoCell(d->DBGrid1, QStringLiteral("Magán"));
+            press(d, Action::Post);
+            QCOMPARE(d->Label2->text(), QString::number(2 + i));
+        }
+        QCOMPARE(serverColumn(*db, stored), (QStringList{"Magán", "Magán", "Partner"}));
+        {
+            MessageScript script;
+            script.expect(deleteCaption, deleteQuestion, Answer::Yes);
+            press(d, Action::Delete);
+            VEM_VERIFY_SCRIPT(script);
+        }
+        QCOMPARE(serverColumn(*db, stored), (QStringList{"Magán", "Partner"}));
+        QCOMPARE(d->Label2->text(), QStringLiteral("3"));
+        d->close();
+        // A post while the dialog is closed counts too.
+        vem::db::Table& types = *running.data().tbl_T_Ctip;
+        for (const QString& type : {QStringLiteral("Szállító"), QStringLiteral("Vevő")}) {
+            types.append();
+            types.setValue(u"CIMTTIP", type);
+            types.post();
+        }
+        QCOMPARE(d->Label2->text(), QStringLiteral("4"));
+        d->show();
+        QCOMPARE(d->Label2->text(), QStringLiteral("4"));
     }
 
     void mainWindowCommandsOpenTheDialogs()

@@ -1,15 +1,19 @@
 // The manufacturer dialogs inside the application: names refused when stored already (on the
 // server, trimmed both ways), stored once when two workstations store them at once, what the add
 // dialog stores, the modify dialog leaving no edit pending when it closes, the delete dialog
-// deleting only the row shown, and the rename dialog's old name. With them, for all four
-// dialogs that change the row they show (manufacturer, supplier, warehouse, product): a typed
-// value that survives "Frissítés" and the one-value buttons, and no row that typing on an empty
-// table started is stored by "Frissítés".
+// deleting only the row shown, and the rename dialog's old name. With them, for all five
+// dialogs that change the row they show (manufacturer, supplier, warehouse, product, address): a
+// typed value that survives "Frissítés" and the one-value buttons, and no row that typing on an
+// empty table started is stored by "Frissítés". Then the address dialogs, the family's third
+// table: its type list and "K", its captions, names compared as stored, the two post-code helps,
+// the rename keeping the new name, and the delete dialog's count.
 #include "masterdata/partner_tables.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_edit.h"
 #include "platform/forms/db_lookup_combo_box.h"
 #include "platform/forms/db_memo.h"
+#include "platform/forms/hints.h"
+#include "platform/ui/exceptions.h"
 #include "tests/masterdata/partner_fixture.h"
 #include "tests/support/dialog_script.h"
 
@@ -25,6 +29,12 @@ using vem::masterdata::TForm10;
 using vem::masterdata::TForm11;
 using vem::masterdata::TForm12;
 using vem::masterdata::TForm9;
+using vem::masterdata::TForm114;
+using vem::masterdata::TForm115;
+using vem::masterdata::TForm116;
+using vem::masterdata::TForm118;
+using vem::masterdata::PartnerRecordDialog;
+using vem::ui::Answer;
 using Action = vem::forms::DbNavigator::Action;
 
 namespace {
@@ -33,6 +43,10 @@ const QString errorCaption = QStringLiteral("Hiba történt:");
 const QString nameStored = QStringLiteral("Már szerepel ilyen nevű gyártó az adatbázisban !!!");
 const QString lookupCaption = QStringLiteral("Gyártó adatok keresése:");
 const QString dbError = QStringLiteral("Hiba történt !!!");
+const QString addressAddCaption = QStringLiteral("Címtár adatok felvétele:");
+const QString addressStored = QStringLiteral("Már szerepel ilyen nevű címtár adat az adatbázisban !!!");
+const QString addressRenameCaption = QStringLiteral("Tárolási hiba:");
+const QString emptyAddresses = QStringLiteral("Üres a címtár adattábla !");
 
 // In settlement order Budapest V. comes before Budapest XI., in post-code order after it.
 const QString settlements = QStringLiteral("INSERT INTO Irsz (IRSZ, TELEP, TELK) VALUES ('1110', 'Budapest XI.', '1'), "
@@ -74,6 +88,8 @@ const TypedInto typedInto[] = {
      QStringLiteral("SELECT CONCAT(RNEV, '/', BBIZETAG) FROM Vemsor ORDER BY RNEV"), QStringLiteral("Üres a vemsor adattábla !")},
     {"Form25", "tbl_T_Termek", "Termek", "MEGN", QStringLiteral("Anya"), "DBEdit4", QStringLiteral("-1"), QStringLiteral("CS-1"),
      QStringLiteral("SELECT CONCAT(MEGN, '/', CIKKSZ) FROM Termek ORDER BY MEGN"), QStringLiteral("Üres a termék adattábla !")},
+    {"Form115", "tbl_Cimtar", "Cimtar", "NEV", QStringLiteral("Anna"), "DBEdit5", QStringLiteral(" 2"), QStringLiteral("Fő utca 2"),
+     QStringLiteral("SELECT CONCAT(NEV, '/', UTCA) FROM Cimtar ORDER BY NEV"), QStringLiteral("Üres a címtár adattábla !")},
 };
 
 // Two rows in each of their tables.
@@ -83,6 +99,7 @@ const char* const typedIntoRows[] = {
     "INSERT INTO Vemsor (RNEV, RTIP, LRDAT, VEMZKOD, KERT, KERTDAT, BBIZETAG) "
     "VALUES ('Kapu', 'Bolt', '2026.01.02', 'A', 0, '', 'B'), ('Udvar', 'Bolt', '2026.01.02', 'B', 0, '', '')",
     "INSERT INTO Termek (MEGN, CIKKSZ) VALUES ('Anya', 'CS'), ('Csavar', '')",
+    "INSERT INTO Cimtar (NEV, UTCA) VALUES ('Anna', 'Fő utca'), ('Béla', '')",
 };
 
 } // namespace
@@ -245,44 +262,67 @@ private Q_SLOTS:
     }
 
     // Two workstations store one name at once, by the add dialog and by renames: one row.
+    void nameStoredOnceByTwoWorkstations_data()
+    {
+        QTest::addColumn<QString>("addForm");
+        QTest::addColumn<QString>("renameForm");
+        QTest::addColumn<QString>("tableObject");
+        QTest::addColumn<QString>("table"); // the server table; its name column is `column`
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("addCaption"); // the add dialog's refusal
+        QTest::addColumn<QString>("addRefusal");
+        QTest::addColumn<QString>("renameCaption");
+        QTest::addColumn<QString>("renameRefusal");
+        QTest::newRow("manufacturers") << "Form9" << "Form12" << "tbl_T_Gyarto" << "Gyarto" << "GYART" << errorCaption << nameStored << errorCaption
+                                       << "Már szerepel ilyen nevű gyártó az adatállományban !!!";
+        QTest::newRow("addresses") << "Form114" << "Form118" << "tbl_Cimtar" << "Cimtar" << "NEV" << addressAddCaption << addressStored
+                                   << addressRenameCaption << "Már szerepel ilyen nevű adat az adatbázisban !!!";
+    }
+
     void nameStoredOnceByTwoWorkstations()
     {
+        QFETCH(QString, addForm);
+        QFETCH(QString, renameForm);
+        QFETCH(QString, tableObject);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, addCaption);
+        QFETCH(QString, addRefusal);
+        QFETCH(QString, renameCaption);
+        QFETCH(QString, renameRefusal);
         VEM_SCHEMA_DATABASE(db);
-        VEM_EXEC(db, QStringLiteral("INSERT INTO Gyarto (GYART) VALUES ('Egy'), ('Kettő')"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO %1 (%2) VALUES ('Egy'), ('Kettő')").arg(table, column));
+        const QString names = QStringLiteral("SELECT CONCAT('[', %2, ']') FROM %1 ORDER BY %2 COLLATE latin2_bin").arg(table, column);
         RunningApp first(*db);
         RunningApp second(*db);
-        const auto add = [](RunningApp&) {
-            auto* d = dialog<TForm9>(QStringLiteral("Form9"));
-            d->show();
-            child(d, "Edit1")->setText(QStringLiteral("Alfa"));
-            d->BitBtn2->click();
-            d->hide();
+        // Types `name` into the dialog and stores it.
+        const auto store = [](const QString& form, const QString& name) {
+            return [form, name](RunningApp&) {
+                auto* d = dialog<QDialog>(form);
+                d->show();
+                child(d, "Edit1")->setText(name);
+                child<QPushButton>(d, "BitBtn2")->click();
+                d->hide();
+            };
         };
-        storeWhileAnotherWaits(first, second, add);
-        QCOMPARE(storedNames(*db), (QStringList{"[Alfa]", "[Egy]", "[Kettő]"}));
+        storeWhileAnotherWaits(first, second, store(addForm, QStringLiteral("Alfa")));
+        QCOMPARE(serverColumn(*db, names), (QStringList{"[Alfa]", "[Egy]", "[Kettő]"}));
 
         // Each renames another row to "Béta".
-        QVERIFY(first.data().tbl_T_Gyarto->locate(u"GYART", QStringLiteral("Egy")));
-        QVERIFY(second.data().tbl_T_Gyarto->locate(u"GYART", QStringLiteral("Kettő")));
-        const auto rename = [](RunningApp&) {
-            auto* d = dialog<TForm12>(QStringLiteral("Form12"));
-            d->show();
-            d->editor->setText(QStringLiteral("Béta"));
-            d->BitBtn2->click();
-            d->hide();
-        };
-        storeWhileAnotherWaits(first, second, rename);
-        QCOMPARE(storedNames(*db), (QStringList{"[Alfa]", "[Béta]", "[Kettő]"}));
+        QVERIFY(first.data().table(tableObject)->locate(column, QStringLiteral("Egy")));
+        QVERIFY(second.data().table(tableObject)->locate(column, QStringLiteral("Kettő")));
+        storeWhileAnotherWaits(first, second, store(renameForm, QStringLiteral("Béta")));
+        QCOMPARE(serverColumn(*db, names), (QStringList{"[Alfa]", "[Béta]", "[Kettő]"}));
         workOn(second);
         {
             MessageScript messages;
-            messages.expect(errorCaption, nameStored);
-            add(second);
-            messages.expect(errorCaption, QStringLiteral("Már szerepel ilyen nevű gyártó az adatállományban !!!"));
-            rename(second);
+            messages.expect(addCaption, addRefusal);
+            store(addForm, QStringLiteral("Alfa"))(second);
+            messages.expect(renameCaption, renameRefusal);
+            store(renameForm, QStringLiteral("Béta"))(second);
             VEM_VERIFY_SCRIPT(messages);
         }
-        QCOMPARE(storedNames(*db), (QStringList{"[Alfa]", "[Béta]", "[Kettő]"}));
+        QCOMPARE(serverColumn(*db, names), (QStringList{"[Alfa]", "[Béta]", "[Kettő]"}));
         workOn(first);
     }
 
@@ -456,6 +496,10 @@ private Q_SLOTS:
                                             << QStringLiteral("Edit1") << QStringLiteral("Csavar")
                                             << QStringLiteral("Már szerepel ilyen nevű termék az adatállományban !!!") << false
                                             << QStringLiteral("Anya/CS-1|Csavar/");
+        QTest::newRow("address, Frissítés") << 4 << QString() << noDialog << QString() << QString() << QString() << false
+                                            << QStringLiteral("Anna/Fő utca 2|Béla/");
+        QTest::newRow("address, N") << 4 << QStringLiteral("SpeedButton1") << QStringLiteral("Form118") << QStringLiteral("Edit1")
+                                    << QStringLiteral("Zoltan") << QString() << false << QStringLiteral("Béla/|Zoltan/Fő utca 2");
     }
 
     void typedValueSurvivesTheButtons()
@@ -664,6 +708,407 @@ private Q_SLOTS:
         VEM_EXEC(db, QStringLiteral("RENAME TABLE Gyarto_el TO Gyarto"));
         QCOMPARE(storedNames(*db), (QStringList{"[Alfa]", "[Tizenket bet]"}));
         modify->hide();
+    }
+
+    // ---- The address dialogs.
+
+    void addressDialogsAsBuilt()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        RunningApp running(*db);
+        auto* add = dialog<TForm114>(QStringLiteral("Form114"));
+        auto* modify = dialog<TForm115>(QStringLiteral("Form115"));
+        auto* remove = dialog<TForm116>(QStringLiteral("Form116"));
+        auto* rename = dialog<TForm118>(QStringLiteral("Form118"));
+        QVERIFY(add && modify && remove && rename);
+        QCOMPARE(add->windowTitle(), QStringLiteral("Címtár adatok felvétele:"));
+        QCOMPARE(modify->windowTitle(), QStringLiteral("Címtár adatok módosítása:"));
+        QCOMPARE(remove->windowTitle(), QStringLiteral(" Címtár adatok törlése:"));
+        QCOMPARE(rename->windowTitle(), QStringLiteral(" Név módosítása:"));
+
+        // The add dialog's inputs and their lengths; the type list over the address types.
+        const std::pair<const char*, int> lengths[] = {{"Edit1", 40}, {"Edit2", 4},   {"Edit3", 40},  {"Edit4", 25},
+                                                       {"Edit5", 10}, {"Edit6", 15},  {"Edit7", 15},  {"Edit8", 30},
+                                                       {"Edit9", 40}, {"Edit10", 20}, {"Edit11", 20}, {"Edit12", 20}};
+        for (const auto& [edit, length] : lengths)
+            QVERIFY2(child(add, edit)->maxLength() == length, edit);
+        auto* types = child<vem::forms::DbLookupComboBox>(add, "DBLookupComboBox1");
+        QCOMPARE(types->listSource(), running.data().dataSource(QStringLiteral("dsr_T_Ctip")));
+        QCOMPARE(types->listField(), QStringLiteral("CIMTTIP"));
+        QVERIFY(!types->dataSource());
+        QCOMPARE(add->BitBtn3->text(), QStringLiteral("Alaphelyzet"));
+        QCOMPARE(vem::forms::hintOf(add->BitBtn3), QStringLiteral("Megadott adatok elvetése !"));
+        QCOMPARE(vem::forms::hintOf(add->speedButton(QStringLiteral("SpeedButton1"))),
+                 QStringLiteral("Karbantartás|Címtár típusok karbantartása !"));
+        QCOMPARE(child<QLabel>(add, "Label_LEIRAS")->text(), QStringLiteral("Leírás"));
+
+        // The record dialogs: the type bound to TIP, read-only in the delete dialog.
+        for (PartnerRecordDialog* d : {static_cast<PartnerRecordDialog*>(modify), static_cast<PartnerRecordDialog*>(remove)}) {
+            auto* type = child<vem::forms::DbLookupComboBox>(d, "DBLookupComboBox1");
+            QCOMPARE(type->fieldName(), QStringLiteral("TIP"));
+            QCOMPARE(type->listField(), QStringLiteral("CIMTTIP"));
+            QCOMPARE(type->isReadOnly(), d == remove);
+            QVERIFY(child<vem::forms::DbEdit>(d, "DBEdit1")->isReadOnly());
+            QCOMPARE(child<vem::forms::DbEdit>(d, "DBEdit3")->fieldName(), QStringLiteral("IRSZ"));
+            QCOMPARE(child<vem::forms::DbMemo>(d, "DBMemo1")->fieldName(), QStringLiteral("LEIRAS"));
+        }
+        QCOMPARE(child<QLabel>(modify, "Label_EC")->text(), QStringLiteral("Egyéb - C"));
+        QCOMPARE(child<QLabel>(remove, "Label_EC")->text(), QStringLiteral("Egyéb -C"));
+        QCOMPARE(vem::forms::hintOf(modify->speedButton(QStringLiteral("SpeedButton1"))), QStringLiteral("Név módosítása|Név módosítása !"));
+        QCOMPARE(vem::forms::hintOf(modify->speedButton(QStringLiteral("SpeedButton2"))),
+                 QStringLiteral("Karbantartás|Címtár típusok karbantartása !"));
+        QCOMPARE(remove->DBNavigator1->visibleButtons(),
+                 (QList<Action>{Action::First, Action::Prior, Action::Next, Action::Last, Action::Delete, Action::Refresh}));
+
+        QCOMPARE(rename->editor->maxLength(), 40);
+        QCOMPARE(rename->BitBtn3->text(), QStringLiteral("Alaphelyzet"));
+        QCOMPARE(vem::forms::hintOf(rename->BitBtn2), QStringLiteral("Név módosítása a megadottra !"));
+        QCOMPARE(vem::forms::hintOf(rename->BitBtn3), QStringLiteral("Megadott név elvetése !"));
+    }
+
+    void addingAnAddress()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO T_Ctip (CIMTTIP) VALUES ('Partner'), ('Magán')"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Cimtar (NEV) VALUES ('Kiss Anna')"));
+        RunningApp running(*db);
+        vem::db::Table& t = *running.data().tbl_Cimtar;
+        // A filter hides the stored address from the table object, not from the test.
+        t.setFilter(QStringLiteral("NEV <> 'Kiss Anna'"));
+        t.setFiltered(true);
+        auto* d = dialog<TForm114>(QStringLiteral("Form114"));
+        d->show();
+        QCOMPARE(d->Label2->text(), QStringLiteral("0")); // the table object's count
+        QLineEdit* name = child(d, "Edit1");
+        auto* types = child<vem::forms::DbLookupComboBox>(d, "DBLookupComboBox1");
+        QCOMPARE(types->count(), 2);
+
+        struct Case {
+            QString typed;
+            QString caption; // empty: stored
+            QString message;
+        };
+        const Case refused[] = {
+            {QStringLiteral("   "), addressAddCaption, QStringLiteral("Név megadása kötelező !!!")},
+            {QStringLiteral("Kiss Anna"), addressAddCaption, addressStored},
+            {QStringLiteral("Kiss Anna  "), addressAddCaption, addressStored}, // the column drops trailing blanks
+        };
+        for (const Case& c : refused) {
+            MessageScript messages;
+            messages.expect(c.caption, c.message);
+            name->setText(c.typed);
+            d->BitBtn2->click();
+            QString why;
+            QVERIFY2(messages.verify(&why), qPrintable(c.typed + QStringLiteral(": ") + why));
+            QCOMPARE(name->text(), c.typed);
+        }
+
+        // Stored as typed, blanks before the name and the street kept; the type chosen.
+        name->setText(QStringLiteral(" Kiss Anna"));
+        types->setCurrentIndex(types->findText(QStringLiteral("Magán")));
+        child(d, "Edit4")->setText(QStringLiteral("  Fő utca"));
+        child(d, "Edit8")->setText(QStringLiteral("anna@kiss.hu"));
+        child(d, "Edit12")->setText(QStringLiteral("harmadik"));
+        child<QPlainTextEdit>(d, "Memo1")->setPlainText(QStringLiteral("első\nmásodik"));
+        d->BitBtn2->click();
+        QCOMPARE(d->Label2->text(), QStringLiteral("1"));
+        for (const char* edit : {"Edit1", "Edit4", "Edit8", "Edit12"})
+            QVERIFY2(child(d, edit)->text().isEmpty(), edit);
+        QCOMPARE(types->currentIndex(), -1);
+        // The type left empty.
+        name->setText(QStringLiteral("Nagy Béla"));
+        d->BitBtn2->click();
+        QCOMPARE(d->Label2->text(), QStringLiteral("2"));
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT_WS('/', CONCAT('[', NEV, ']'), CONCAT('[', TIP, ']'), "
+                                                  "CONCAT('[', UTCA, ']'), EMAIL, EC, REPLACE(REPLACE(LEIRAS, '\\r', 'R'), '\\n', 'N')) "
+                                                  "FROM Cimtar ORDER BY NEV COLLATE latin2_bin")),
+                 (QStringList{QStringLiteral("[ Kiss Anna]/[Magán]/[  Fő utca]/anna@kiss.hu/harmadik/elsőRNmásodikRN"),
+                              QStringLiteral("[Kiss Anna]"), QStringLiteral("[Nagy Béla]/[]/[]///")}));
+
+        // "Alaphelyzet" reads the table again: another workstation's address counts.
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Cimtar (NEV) VALUES ('Máshol')"));
+        name->setText(QStringLiteral("félbehagyott"));
+        types->setCurrentIndex(0);
+        d->BitBtn3->click();
+        QCOMPARE(d->Label2->text(), QStringLiteral("3"));
+        QVERIFY(name->text().isEmpty());
+        QCOMPARE(types->currentIndex(), -1);
+
+        // Not knowing whether the name is free stops the store.
+        VEM_EXEC(db, QStringLiteral("RENAME TABLE Cimtar TO Cimtar_el"));
+        {
+            MessageScript messages;
+            messages.expect(QStringLiteral("Címtár adatok keresése:"), dbError);
+            name->setText(QStringLiteral("Új"));
+            d->BitBtn2->click();
+            VEM_VERIFY_SCRIPT(messages);
+        }
+        VEM_EXEC(db, QStringLiteral("RENAME TABLE Cimtar_el TO Cimtar"));
+        QCOMPARE(name->text(), QStringLiteral("Új"));
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM Cimtar")), QStringList{QStringLiteral("4")});
+
+        // "K" opens the address types; a type added there is offered at once.
+        {
+            ModalScript modal;
+            modal.expect(QStringLiteral("Form117"), [&](QDialog* shown) {
+                VEM_EXEC(db, QStringLiteral("INSERT INTO T_Ctip (CIMTTIP) VALUES ('Szállító')"));
+                child<vem::forms::DbNavigator>(shown, "DBNavigator1")->trigger(Action::Refresh);
+            });
+            d->speedButton(QStringLiteral("SpeedButton1"))->click();
+            VEM_VERIFY_SCRIPT(modal);
+        }
+        QVERIFY(types->findText(QStringLiteral("Szállító")) >= 0);
+        d->hide();
+    }
+
+    // The add dialog's help fills the other field and both telephone prefixes; the modify
+    // dialog's fills the post code and settlement of the row only. Only a changed text is looked
+    // up. Both start from "1051"/"Budapest I." (not each other's), telephone "111", fax "222".
+    void addressPostCodeHelp()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Irsz (IRSZ, TELEP, TELK) VALUES ('1051', 'Budapest V.', '1'), "
+                                    "('1011', 'Budapest I.', '1'), ('2000', 'Szentendre', '26'), ('3300', 'Eger', '36')"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Cimtar (NEV, IRSZ, TELEP, TEL, FAX) VALUES ('Anna', '1051', 'Budapest I.', '111', '222')"));
+        RunningApp running(*db);
+        vem::db::Table& t = *running.data().tbl_Cimtar;
+        auto* add = dialog<TForm114>(QStringLiteral("Form114"));
+        auto* modify = dialog<TForm115>(QStringLiteral("Form115"));
+        struct Case {
+            const char* name;
+            bool modifyDialog;
+            bool settlement; // typed into the settlement, not the post code
+            QString typed;   // null: tabbed through
+            QString shown;   // post code/settlement/telephone/fax
+        };
+        const Case cases[] = {
+            {"add, whole code", false, false, QStringLiteral("2000"), QStringLiteral("2000/Szentendre/(26) - /(26) - ")},
+            {"add, two digits", false, false, QStringLiteral("10"), QStringLiteral("10/Budapest I./(1) - /(1) - ")},
+            {"add, settlement prefix", false, true, QStringLiteral("Eg"), QStringLiteral("3300/Eg/(36) - /(36) - ")},
+            {"add, letter case", false, true, QStringLiteral("eg"), QStringLiteral("1051/eg/111/222")},
+            {"add, not found", false, false, QStringLiteral("99"), QStringLiteral("99/Budapest I./111/222")},
+            {"add, post code tabbed through", false, false, QString(), QStringLiteral("1051/Budapest I./111/222")},
+            {"add, settlement tabbed through", false, true, QString(), QStringLiteral("1051/Budapest I./111/222")},
+            {"modify, whole code", true, false, QStringLiteral("2000"), QStringLiteral("2000/Szentendre/111/222")},
+            {"modify, two digits", true, false, QStringLiteral("10"), QStringLiteral("1011/Budapest I./111/222")},
+            {"modify, settlement prefix", true, true, QStringLiteral("Eg"), QStringLiteral("3300/Eger/111/222")},
+            {"modify, letter case", true, true, QStringLiteral("eg"), QStringLiteral("1051/eg/111/222")},
+            {"modify, not found", true, false, QStringLiteral("99"), QStringLiteral("99/Budapest I./111/222")},
+            {"modify, post code tabbed through", true, false, QString(), QStringLiteral("1051/Budapest I./111/222")},
+            {"modify, settlement tabbed through", true, true, QString(), QStringLiteral("1051/Budapest I./111/222")},
+        };
+        for (const Case& c : cases) {
+            QDialog* d = c.modifyDialog ? static_cast<QDialog*>(modify) : static_cast<QDialog*>(add);
+            const QStringList controls = c.modifyDialog ? QStringList{"DBEdit3", "DBEdit4", "DBEdit7", "DBEdit8"}
+                                                         : QStringList{"Edit2", "Edit3", "Edit6", "Edit7"};
+            d->show();
+            if (!c.modifyDialog) {
+                const QStringList start{"1051", "Budapest I.", "111", "222"};
+                for (int i = 0; i < 4; ++i)
+                    child(d, qPrintable(controls[i]))->setText(start[i]);
+            }
+            QLineEdit* edit = child(d, qPrintable(controls[c.settlement ? 1 : 0]));
+            if (c.typed.isNull())
+                leaveUntyped(d, edit);
+            else
+                typeAndLeave(d, edit, c.typed);
+            QStringList shown;
+            for (const QString& control : controls)
+                shown << child(d, qPrintable(control))->text();
+            QVERIFY2(shown.join(u'/') == c.shown, qPrintable(QString::fromLatin1(c.name) + QStringLiteral(": ") + shown.join(u'/')));
+            d->hide();
+            if (c.modifyDialog) {
+                // What the help wrote is stored as the dialog closes; then the row as it was.
+                QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT_WS('/', IRSZ, TELEP, TEL, FAX) FROM Cimtar")),
+                         QStringList{c.shown});
+                VEM_EXEC(db, QStringLiteral("UPDATE Cimtar SET IRSZ = '1051', TELEP = 'Budapest I.'"));
+                t.refresh();
+            }
+        }
+    }
+
+    void renamingAnAddress()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Cimtar (NEV) VALUES ('Anna'), ('Béla'), ('Csaba')"));
+        RunningApp running(*db);
+        vem::db::Table& t = *running.data().tbl_Cimtar;
+        auto* modify = dialog<TForm115>(QStringLiteral("Form115"));
+        auto* rename = dialog<TForm118>(QStringLiteral("Form118"));
+        modify->show();
+        QVERIFY(t.locate(u"NEV", QStringLiteral("Béla")));
+        const QString taken = QStringLiteral("Már szerepel ilyen nevű adat az adatbázisban !!!");
+        struct Case {
+            const char* name;
+            QString typed;
+            QString message; // under "Tárolási hiba:"; empty: renamed
+            QString current; // the address current afterwards
+            int recNo;       // its place in name order
+        };
+        const Case cases[] = {
+            {"another's name", QStringLiteral("Anna"), taken, QStringLiteral("Béla"), 2},
+            {"the own name unchanged", QStringLiteral("Béla"), taken, QStringLiteral("Béla"), 2},
+            {"blanks", QStringLiteral("  "), QStringLiteral("Név megadása kötelező !!!"), QStringLiteral("Béla"), 2},
+            {"a new name, last in order", QStringLiteral("Zoltán"), QString(), QStringLiteral("Zoltán"), 3},
+            {"the new name is the own name now", QStringLiteral("Zoltán"), taken, QStringLiteral("Zoltán"), 3},
+            {"a new name, first in order", QStringLiteral("Ádám"), QString(), QStringLiteral("Ádám"), 1},
+        };
+        for (const Case& c : cases) {
+            MessageScript messages;
+            if (!c.message.isEmpty())
+                messages.expect(addressRenameCaption, c.message);
+            ModalScript modal;
+            modal.expect(QStringLiteral("Form118"), [&](QDialog*) {
+                // A name stored already sends the cursor back, even from another address.
+                if (c.message == taken)
+                    t.first();
+                rename->editor->setText(c.typed);
+                rename->BitBtn2->click();
+            });
+            modify->speedButton(QStringLiteral("SpeedButton1"))->click();
+            QString why;
+            QVERIFY2(modal.verify(&why) && messages.verify(&why), qPrintable(QString::fromLatin1(c.name) + QStringLiteral(": ") + why));
+            QVERIFY2(t.asString(u"NEV") == c.current, c.name);
+            QVERIFY2(t.recNo() == c.recNo, c.name);
+            QVERIFY2(child(modify, "DBEdit1")->text() == c.current, c.name);
+        }
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT NEV FROM Cimtar ORDER BY NEV")), (QStringList{"Ádám", "Anna", "Csaba"}));
+        // "Alaphelyzet" puts back the name stored last, not the one shown at the opening.
+        rename->editor->setText(QStringLiteral("más"));
+        rename->BitBtn3->click();
+        QCOMPARE(rename->editor->text(), QStringLiteral("Ádám"));
+
+        // Not knowing whether the name is free stops the rename.
+        VEM_EXEC(db, QStringLiteral("RENAME TABLE Cimtar TO Cimtar_el"));
+        {
+            MessageScript messages;
+            messages.expect(QStringLiteral("Címtár adat módosítás:"), dbError);
+            rename->editor->setText(QStringLiteral("Dénes"));
+            rename->BitBtn2->click();
+            VEM_VERIFY_SCRIPT(messages);
+        }
+        VEM_EXEC(db, QStringLiteral("RENAME TABLE Cimtar_el TO Cimtar"));
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT NEV FROM Cimtar ORDER BY NEV")), (QStringList{"Ádám", "Anna", "Csaba"}));
+        modify->hide();
+    }
+
+    void modifyingAnAddress()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        RunningApp running(*db);
+        vem::db::Table& t = *running.data().tbl_Cimtar;
+        auto* d = dialog<TForm115>(QStringLiteral("Form115"));
+        d->show();
+        // An empty table: every navigator button and "N" refuse; "K" opens the types all the same.
+        for (Action a : {Action::First, Action::Refresh, Action::Post}) {
+            d->Label2->setText(QStringLiteral("?"));
+            MessageScript messages;
+            messages.expect(QStringLiteral("Figyelem:"), emptyAddresses);
+            d->DBNavigator1->trigger(a);
+            VEM_VERIFY_SCRIPT(messages);
+            QCOMPARE(d->Label2->text(), QStringLiteral("0"));
+        }
+        {
+            MessageScript messages;
+            messages.expect(QStringLiteral("Figyelem:"), emptyAddresses);
+            d->speedButton(QStringLiteral("SpeedButton1"))->click();
+            VEM_VERIFY_SCRIPT(messages);
+            ModalScript modal;
+            modal.expect(QStringLiteral("Form117"), [](QDialog*) {});
+            d->speedButton(QStringLiteral("SpeedButton2"))->click();
+            VEM_VERIFY_SCRIPT(modal);
+        }
+        d->hide();
+
+        // The row is locked from the first keystroke: another workstation is asked to retry.
+        VEM_EXEC(db, QStringLiteral("INSERT INTO T_Ctip (CIMTTIP) VALUES ('Partner'), ('Magán')"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Cimtar (NEV, TIP, TEL) VALUES ('Anna', 'Partner', '111')"));
+        t.refresh();
+        running.data().tbl_T_Ctip->refresh();
+        RunningApp other(*db);
+        d->show();
+        QCOMPARE(d->Label2->text(), QStringLiteral("1"));
+        auto* type = child<vem::forms::DbLookupComboBox>(d, "DBLookupComboBox1");
+        QCOMPARE(type->currentText(), QStringLiteral("Partner"));
+        typeAtEnd(d, child(d, "DBEdit7"), QStringLiteral("2"));
+        QCOMPARE(t.state(), vem::db::TableState::Edit);
+        QVERIFY(!lockableElsewhere(*db, "Cimtar", "NEV", QStringLiteral("Anna")));
+        {
+            MessageScript messages;
+            messages.expect(QStringLiteral("Figyelem:"),
+                            QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?"), Answer::No);
+            vem::db::Table& elsewhere = *other.data().tbl_Cimtar;
+            QVERIFY(elsewhere.locate(u"NEV", QStringLiteral("Anna")));
+            try {
+                elsewhere.edit();
+                QFAIL("the other workstation locked the row");
+            } catch (const vem::ui::SilentAbort&) {
+            }
+            VEM_VERIFY_SCRIPT(messages);
+        }
+        // The type chosen from the list; closing stores both and lets the row go.
+        const int magan = type->findText(QStringLiteral("Magán"));
+        type->setCurrentIndex(magan);
+        emit type->activated(magan);
+        d->BitBtn1->click();
+        QCOMPARE(t.state(), vem::db::TableState::Browse);
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT_WS('/', TIP, TEL) FROM Cimtar")), QStringList{QStringLiteral("Magán/1112")});
+        QVERIFY(lockableElsewhere(*db, "Cimtar", "NEV", QStringLiteral("Anna")));
+    }
+
+    void deletingAnAddress()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Cimtar (NEV) VALUES ('Anna'), ('Béla'), ('Csaba'), ('Dénes')"));
+        RunningApp running(*db);
+        vem::db::Table& t = *running.data().tbl_Cimtar;
+        auto* d = dialog<TForm116>(QStringLiteral("Form116"));
+        d->show();
+        QCOMPARE(d->Label2->text(), QStringLiteral("4"));
+        const QString names = QStringLiteral("SELECT NEV FROM Cimtar ORDER BY NEV");
+
+        // "Nem" keeps the address and the count.
+        QVERIFY(t.locate(u"NEV", QStringLiteral("Béla")));
+        {
+            MessageScript messages;
+            messages.expect(QStringLiteral("Törlés jóváhagyás:"), QStringLiteral("Biztosan törölhető ?"), Answer::No);
+            d->DBNavigator1->trigger(Action::Delete);
+            VEM_VERIFY_SCRIPT(messages);
+        }
+        QCOMPARE(serverColumn(*db, names), (QStringList{"Anna", "Béla", "Csaba", "Dénes"}));
+        QCOMPARE(d->Label2->text(), QStringLiteral("4"));
+
+        // Renamed or deleted on another workstation: nothing is deleted, nothing asked.
+        VEM_EXEC(db, QStringLiteral("UPDATE Cimtar SET NEV = 'Bálint' WHERE NEV = 'Béla'"));
+        d->DBNavigator1->trigger(Action::Delete);
+        QVERIFY(t.locate(u"NEV", QStringLiteral("Csaba")));
+        VEM_EXEC(db, QStringLiteral("DELETE FROM Cimtar WHERE NEV = 'Csaba'"));
+        d->DBNavigator1->trigger(Action::Delete);
+        QCOMPARE(serverColumn(*db, names), (QStringList{"Anna", "Bálint", "Dénes"}));
+        QCOMPARE(d->Label2->text(), QStringLiteral("3"));
+
+        // The address shown, once confirmed; the count follows.
+        QVERIFY(t.locate(u"NEV", QStringLiteral("Dénes")));
+        {
+            MessageScript messages;
+            messages.expect(QStringLiteral("Törlés jóváhagyás:"), QStringLiteral("Biztosan törölhető ?"), Answer::Yes);
+            d->DBNavigator1->trigger(Action::Delete);
+            VEM_VERIFY_SCRIPT(messages);
+        }
+        QCOMPARE(serverColumn(*db, names), (QStringList{"Anna", "Bálint"}));
+        QCOMPARE(d->Label2->text(), QStringLiteral("2"));
+
+        // An address posted on this workstation while the dialog shows is counted; not once it
+        // is closed.
+        t.append();
+        t.setValue(u"NEV", QStringLiteral("Erzsi"));
+        t.post();
+        QCOMPARE(d->Label2->text(), QStringLiteral("3"));
+        d->hide();
+        t.append();
+        t.setValue(u"NEV", QStringLiteral("Ferenc"));
+        t.post();
+        QCOMPARE(d->Label2->text(), QStringLiteral("3"));
     }
 };
 
