@@ -2,6 +2,7 @@
 #include "reports/stock_levels.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/controls_disabled.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/text/number_text.h"
@@ -228,6 +229,9 @@ StockLevelMarks::~StockLevelMarks()
 Evaluated StockLevelMarks::evaluate(StockLevel level)
 {
     const QString limit = level == StockLevel::Minimum ? QStringLiteral("MINKESZL") : QStringLiteral("OKESZL");
+    // The grid hears of the filters and the re-read after the marks once, at the end: every
+    // step between would have it read the products again.
+    const vem::db::ControlsDisabled quiet(&m_products);
     m_products.setFilter(limit + QStringLiteral(" > 0"));
     m_products.setFiltered(true);
     if (m_products.isEmpty())
