@@ -690,15 +690,17 @@ private Q_SLOTS:
                 name->clear();
                 QTest::keyClicks(name, file);
             };
+            // The dialog resolves a typed name through its directory listing, which a busy
+            // machine may still be refreshing: the preview is awaited, not sampled.
             typeName(QStringLiteral("kicsi.jpg"));
-            QCOMPARE(open->previewedFile(), jpgPath);
-            QCOMPARE(preview->pixmap().size(), QSize(40, 20));
+            QTRY_COMPARE(open->previewedFile(), jpgPath);
+            QTRY_COMPARE(preview->pixmap().size(), QSize(40, 20));
             typeName(QStringLiteral("kicsi.png"));
-            QVERIFY(preview->pixmap().isNull());
+            QTRY_VERIFY(preview->pixmap().isNull());
             QVERIFY(open->previewedFile().isEmpty());
 
             typeName(QStringLiteral("magas.bmp"));
-            QCOMPARE(preview->pixmap().size(), QSize(50, 200));
+            QTRY_COMPARE(preview->pixmap().size(), QSize(50, 200));
             QMetaObject::invokeMethod(open, "accept");
         });
         d->Betlts1->trigger();
