@@ -24,6 +24,7 @@
 #include "reports/warehouse_stock_report.h"
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QHideEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -55,7 +56,7 @@ QLabel* addDash(QWidget* parent, const QString& name, const QRect& geometry)
     QLabel* dash = addLabel(parent, name, QStringLiteral("-"), geometry);
     QFont large = dash->font();
     large.setBold(true);
-    large.setPointSizeF(large.pointSizeF() * 1.5);
+    large.setPointSizeF(QFontInfo(large).pointSizeF() * 1.5);
     dash->setFont(large);
     dash->setAlignment(Qt::AlignCenter);
     return dash;
