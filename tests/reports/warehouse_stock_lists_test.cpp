@@ -209,7 +209,8 @@ private Q_SLOTS:
     // Each dialog refuses a date typed in part or left empty with that edit's message, in the
     // order it checks them, and a warehouse name no warehouse bears; without stock value a
     // key is drawn before the checks, with it only once every date passed. Nothing is written
-    // and the inputs stay on for another try.
+    // and the inputs stay on for another try. A warehouse renamed while the dialog is open is
+    // looked for by its name as stored now.
     void refusedCollections()
     {
         VEM_SCHEMA_DATABASE(db);
@@ -265,6 +266,21 @@ private Q_SLOTS:
             });
             QVERIFY(!running.data().tbl_T_Termek_tmp->filtered());
         }
+        // A warehouse renamed while the dialog is open is found by its new name only.
+        withDialog(running, dialogs[1], [&](WarehouseStockDialog* f) {
+            VEM_EXEC(db, QStringLiteral("UPDATE Vemsor SET RNEV = 'Gépterem' WHERE RNEV = 'Gépház'"));
+            typeDates(f, QString(), QStringLiteral("2024.12.31"));
+            f->ComboBox1->setEditText(QStringLiteral("Gépház"));
+            MessageScript refused;
+            refused.expect(errorCaption, QStringLiteral("Nem állíthatók be a vemsor adatai !!!"));
+            f->BitBtn2->click();
+            VEM_VERIFY_SCRIPT(refused);
+            f->ComboBox1->setEditText(QStringLiteral("Gépterem"));
+            f->BitBtn2->click();
+            QCOMPARE(shownRows(running, f), (QStringList{QStringLiteral("Alátét - - - -"), QStringLiteral("Csavar - - - -"),
+                                                         QStringLiteral("Nulla - - - -"), QStringLiteral("Üres - - - -"),
+                                                         QStringLiteral("Zsír 0 5 0 5")}));
+        });
     }
 
     // A collection in each dialog: the products with their figures (and price and value) under
@@ -486,7 +502,8 @@ private Q_SLOTS:
     }
 
     // Two workstations collect at once, each into its own run; a product row and a receipt held
-    // uncommitted by another connection neither hold the run up nor count.
+    // uncommitted by another connection neither hold the run up nor count; the shared table
+    // objects keep their order, cursor and filter.
     void runsKeepApartAndReadCommittedRows()
     {
         VEM_SCHEMA_DATABASE(db);
@@ -503,9 +520,19 @@ private Q_SLOTS:
         VEM_VERIFY_SQL(held, held.exec(QStringLiteral("START TRANSACTION")));
         VEM_VERIFY_SQL(held, held.exec(QStringLiteral("UPDATE Termek SET AKTK = 99 WHERE MEGN = 'Alátét'")));
         VEM_VERIFY_SQL(held, held.exec(QStringLiteral("INSERT INTO VemzA_mozg (TTSZ, MEGN, DAT, KESZLE, BEVET) VALUES (9, 'Üres', '2024.02.03', 0, 8)")));
+        // Views of the shared tables that another dialog left: they stay as they are.
+        vem::db::Table& products = *running.data().tbl_T_Termek;
+        products.setIndexFieldNames(QStringLiteral("CIKKSZ"));
+        products.first();
+        products.next();
+        const QString current = products.asString(u"MEGN");
+        vem::db::Table& slotA = *running.data().movementTable(u'A');
+        slotA.setFilter(QStringLiteral("TTSZ > 1"));
+        slotA.setFiltered(true);
         QElapsedTimer clock;
         clock.start();
         withDialog(running, dialogs[0], [&](WarehouseStockDialog* f) {
+            QVERIFY(f->DBEdit1->isReadOnly() && f->DBEdit5->isReadOnly());
             typeDates(f, QStringLiteral("2024.02.01"), QStringLiteral("2024.02.29"));
             f->BitBtn2->click();
             QCOMPARE(shownRows(running, f), (QStringList{QStringLiteral("Alátét 10 10 4 16"), QStringLiteral("Csavar 100 50 0 150"),
@@ -515,6 +542,10 @@ private Q_SLOTS:
             QCOMPARE(other.data->tbl_T_Termek_tmp->recordCount(), 5);
         });
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(products.indexFieldNames(), QStringLiteral("CIKKSZ"));
+        QCOMPARE(products.asString(u"MEGN"), current);
+        QCOMPARE(slotA.filter(), QStringLiteral("TTSZ > 1"));
+        QVERIFY(slotA.filtered());
         VEM_VERIFY_SQL(held, held.exec(QStringLiteral("ROLLBACK")));
         QCOMPARE(rows(*db, QStringLiteral("SELECT COUNT(*) AS n FROM Termek_tmp WHERE CARTMP = '%1'").arg(*otherRun.key()))
                      .value(0)
