@@ -17,6 +17,7 @@
 #include "reports/product_valuation_report.h"
 #include "reports/valued_inventory.h"
 #include "reports/valued_inventory_dialogs.h"
+#include "reports/warehouse_stock.h"
 #include "reports/warehouse_valuation_report.h"
 #include "tests/masterdata/masterdata_fixture.h"
 #include "tests/support/data_fixture.h"
@@ -47,6 +48,8 @@ using vem::data::WorkTableRun;
 using vem::db::Table;
 using vem::reports::PriceMode;
 using vem::reports::PricePeriod;
+using vem::reports::StockRange;
+using vem::reports::StockValuation;
 using vem::reports::ValuedSlot;
 
 namespace {
@@ -89,7 +92,8 @@ QStringList runRows(TestDatabase& db, qint64 key)
 
 //! The valuation of one slot for the current work row, step by step on the table objects: the
 //! movement table filtered by the composed text, the last row or the mean, two posts.
-void valueRowByRow(TDataModule2& dm, const QString& name, QChar slot, QChar target, const PricePeriod& period, PriceMode mode)
+void valueRowByRow(TDataModule2& dm, const QString& name, QChar slot, QChar target, const PricePeriod& period, PriceMode mode,
+                   const QString& quantityColumn = QString())
 {
     Table& movements = *dm.movementTable(slot);
     Table& work = *dm.tbl_T_Termek_tmp;
@@ -118,7 +122,8 @@ void valueRowByRow(TDataModule2& dm, const QString& name, QChar slot, QChar targ
         work.setValue(priceColumn, price);
         work.post();
         work.edit();
-        const double value = work.asFloat(QString(QStringLiteral("KESZL") + target)) * work.asFloat(priceColumn);
+        const QString quantity = quantityColumn.isEmpty() ? QString(QStringLiteral("KESZL") + target) : quantityColumn;
+        const double value = work.asFloat(quantity) * work.asFloat(priceColumn);
         work.setValue(QString(QStringLiteral("KERT") + target), vem::text::roundHalfEven2(value));
         work.post();
     }
@@ -149,6 +154,56 @@ void collectRowByRow(TDataModule2& dm, WorkTableRun& run, const QList<ValuedSlot
     }
 }
 
+//! The stock of one slot row by row, as the period and at-date lists walk it: a work row per
+//! product in view; the slot's rows in the range through the movement table object's filter, the
+//! opening stock from the first (lowest item number), receipts and issues above 0 summed; then,
+//! when valued, the price of the closing stock. A code that is no slot writes the row alone.
+void collectStockRowByRow(TDataModule2& dm, WorkTableRun& run, QChar slot, const StockRange& range,
+                          const std::optional<StockValuation>& valuation)
+{
+    Table& products = *dm.tbl_T_Termek;
+    Table& work = *dm.tbl_T_Termek_tmp;
+    Table* movements = vem::data::warehouseSlotTables(slot) ? dm.movementTable(slot) : nullptr;
+    products.refresh();
+    if (movements)
+        movements->refresh();
+    for (products.first(); !products.eof(); products.next()) {
+        run.append();
+        for (const char* c : {"MEGN", "CIKKSZ", "ME", "GYART"})
+            work.setValue(QString::fromLatin1(c), products.asString(QString::fromLatin1(c)));
+        work.setValue(u"AKTK", products.asFloat(u"AKTK"));
+        work.post();
+        if (!movements)
+            continue;
+        QString name = products.asString(u"MEGN");
+        name.replace(u'\'', QStringLiteral("''"));
+        movements->setFilter(range.atDate() ? QStringLiteral("((MEGN = '%1') and (DAT <= '%2'))").arg(name, range.end)
+                                            : QStringLiteral("((MEGN = '%1') and (DAT <= '%2') and (DAT >= '%3'))").arg(name, range.end, range.start));
+        movements->setFiltered(true);
+        if (!movements->isEmpty()) {
+            double receipts = 0, issues = 0;
+            movements->first();
+            const double opening = movements->asFloat(u"KESZLE");
+            for (; !movements->eof(); movements->next()) {
+                if (movements->asFloat(u"BEVET") > 0)
+                    receipts += movements->asFloat(u"BEVET");
+                if (movements->asFloat(u"KIVET") > 0)
+                    issues += movements->asFloat(u"KIVET");
+            }
+            work.edit();
+            work.setValue(u"KESZLA", opening);
+            work.setValue(u"KESZLB", receipts);
+            work.setValue(u"KESZLC", issues);
+            work.setValue(u"KESZLD", opening + receipts - issues);
+            work.post();
+        }
+        movements->setFilter(QString());
+        movements->setFiltered(false);
+        if (valuation)
+            valueRowByRow(dm, products.asString(u"MEGN"), slot, u'A', valuation->period, valuation->mode, QStringLiteral("KESZLD"));
+    }
+}
+
 const QString periodStart = QStringLiteral("2026.01.01");
 const QString periodEnd = QStringLiteral("2026.01.31");
 
@@ -160,10 +215,15 @@ const QStringList movementNames = {QStringLiteral("Csavar"), QStringLiteral("csa
                                    QStringLiteral("Csavar "), QStringLiteral("O'Neil alátét"), QStringLiteral("Fúró"),
                                    QStringLiteral("Furo"), QStringLiteral("Alma"), QStringLiteral("O'Neil"),
                                    QStringLiteral("Más"), QString(), QStringLiteral("")};
-// Dates on the period's ends, a day outside each, inside, empty, NULL, with letters.
-const QStringList movementDays = {QStringLiteral("'2025.12.31'"), QStringLiteral("'2026.01.01'"), QStringLiteral("'2026.01.15'"),
-                                  QStringLiteral("'2026.01.31'"), QStringLiteral("'2026.02.01'"), QStringLiteral("NULL"),
-                                  QStringLiteral("'2026.01.1x'"), QStringLiteral("'2026.01.0'")};
+// Dates on the period's ends and the middle date, a day either side of each, NULL, with letters,
+// and with DEL or a C1 byte right after a prefix of a bound (in binary above the digits, in the
+// column's collation below them).
+const QStringList movementDays = {QStringLiteral("'2025.12.31'"), QStringLiteral("'2026.01.01'"), QStringLiteral("'2026.01.14'"),
+                                  QStringLiteral("'2026.01.15'"), QStringLiteral("'2026.01.16'"), QStringLiteral("'2026.01.31'"),
+                                  QStringLiteral("'2026.02.01'"), QStringLiteral("NULL"), QStringLiteral("'2026.01.1x'"),
+                                  QStringLiteral("'2026.01.0'"), QStringLiteral("CONCAT('2026.01.0', _latin2 X'7F')"),
+                                  QStringLiteral("CONCAT('2026.01.1', _latin2 X'80')"), QStringLiteral("CONCAT('2026.01.3', _latin2 X'7F')"),
+                                  QStringLiteral("CONCAT('2026.01.', _latin2 X'9A')")};
 const QStringList quantities = {QStringLiteral("NULL"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2.675"),
                                 QStringLiteral("0.125"), QStringLiteral("1.015"), QStringLiteral("16777217"), QStringLiteral("-3"),
                                 QStringLiteral("0.1")};
@@ -209,34 +269,47 @@ void seedValuation(TestDatabase& db, quint32 seed)
             const QString day = pick(random, movementDays);
             const QString price = pick(random, prices);
             const QString quantity = pick(random, quantities);
+            // The stock before the movement, as a booking records it (the opening stock's source).
+            const QString before = pick(random, quantities);
             switch (random.bounded(5)) {
             case 0: // an issue
-                rows << QStringLiteral("(%1, %2, %3, 0, %4, %5, '', 'KIV-%1', 0, 0)").arg(item).arg(name, day, quantity, price);
+                rows << QStringLiteral("(%1, %2, %3, 0, %4, %5, '', 'KIV-%1', 0, 0, %6)").arg(item).arg(name, day, quantity, price, before);
                 break;
             case 1: // a transfer's two sides: the receiving row carries no price
-                rows << QStringLiteral("(%1, %2, %3, %4, 0, NULL, '', '', 0, 0)").arg(item).arg(name, day, quantity);
+                rows << QStringLiteral("(%1, %2, %3, %4, 0, NULL, '', '', 0, 0, %5)").arg(item).arg(name, day, quantity, before);
                 break;
             case 2: // a reversed receipt and its reversal row (an issue)
-                rows << QStringLiteral("(%1, %2, %3, %4, 0, %5, 'BEV-%1', '', 1, 0)").arg(item).arg(name, day, quantity, price);
-                rows << QStringLiteral("(%1, %2, %3, 0, %4, %5, '', 'KIV-%1', 0, 1)").arg(item + 1000).arg(name, day, quantity, price);
+                rows << QStringLiteral("(%1, %2, %3, %4, 0, %5, 'BEV-%1', '', 1, 0, %6)").arg(item).arg(name, day, quantity, price, before);
+                rows << QStringLiteral("(%1, %2, %3, 0, %4, %5, '', 'KIV-%1', 0, 1, %6)").arg(item + 1000).arg(name, day, quantity, price, before);
                 break;
             case 3: // a reversed issue and its reversal row (a receipt)
-                rows << QStringLiteral("(%1, %2, %3, 0, %4, %5, '', 'KIV-%1', 1, 0)").arg(item).arg(name, day, quantity, price);
-                rows << QStringLiteral("(%1, %2, %3, %4, 0, %5, 'BEV-%1', '', 0, 1)").arg(item + 1000).arg(name, day, quantity, price);
+                rows << QStringLiteral("(%1, %2, %3, 0, %4, %5, '', 'KIV-%1', 1, 0, %6)").arg(item).arg(name, day, quantity, price, before);
+                rows << QStringLiteral("(%1, %2, %3, %4, 0, %5, 'BEV-%1', '', 0, 1, %6)").arg(item + 1000).arg(name, day, quantity, price, before);
                 break;
             default: // a receipt
-                rows << QStringLiteral("(%1, %2, %3, %4, 0, %5, 'BEV-%1', '', 0, 0)").arg(item).arg(name, day, quantity, price);
+                rows << QStringLiteral("(%1, %2, %3, %4, 0, %5, 'BEV-%1', '', 0, 0, %6)").arg(item).arg(name, day, quantity, price, before);
             }
         }
         // Whatever the draw: a value that is a tie in decimal and not in binary (1 × 1,015 and
         // 1 × 2,675 round up; the binary product would round down).
-        rows << QStringLiteral("(500, 'Kerek', '2026.01.10', 1, 0, %1, 'BEV-500', '', 0, 0)")
+        rows << QStringLiteral("(500, 'Kerek', '2026.01.10', 1, 0, %1, 'BEV-500', '', 0, 0, 2)")
                     .arg(table == u"VemzE_mozg" ? QStringLiteral("2.675") : QStringLiteral("1.015"));
+        // Whatever the draw: a product whose rows in every range hold nothing but zeros; a
+        // product whose only row lies before every range, with its stock; one whose opening row
+        // (the lowest item number) is dated after its other rows, and one with a row of no item
+        // number, which the table object orders first.
+        rows << QStringLiteral("(501, 'Nulla', '2026.01.15', 0, 0, 0, '', '', 0, 0, 0)")
+             << QStringLiteral("(502, 'Nulla', '2026.01.01', NULL, -1, 0, '', '', 0, 0, NULL)")
+             << QStringLiteral("(503, 'Régi', '2025.12.01', 5, 0, 3, 'BEV-503', '', 0, 0, 0)")
+             << QStringLiteral("(504, 'Késő', '2026.01.15', 1, 0, 2, 'BEV-504', '', 0, 0, 7)")
+             << QStringLiteral("(505, 'Késő', '2026.01.01', 0, 2, 0, '', 'KIV-505', 0, 0, 8)")
+             << QStringLiteral("(NULL, 'Késő', '2026.01.16', 0, 1, 0, '', 'KIV-0', 0, 0, 6)");
         std::shuffle(rows.begin(), rows.end(), std::mt19937(seed));
-        VEM_EXEC(&db, QStringLiteral("INSERT INTO %1 (TTSZ, MEGN, DAT, BEVET, KIVET, EGYSAR, BEVBIZ, KIVBIZ, STORNO, STORNOT) VALUES %2")
+        VEM_EXEC(&db, QStringLiteral("INSERT INTO %1 (TTSZ, MEGN, DAT, BEVET, KIVET, EGYSAR, BEVBIZ, KIVBIZ, STORNO, STORNOT, KESZLE) VALUES %2")
                           .arg(table, rows.join(u',')));
     }
-    VEM_EXEC(&db, QStringLiteral("INSERT INTO Termek (MEGN, CIKKSZ, AKTK, KESZLA, KESZLE, KESZLJ) VALUES ('Kerek', 'T-K', 3, 1, 1, 1)"));
+    VEM_EXEC(&db, QStringLiteral("INSERT INTO Termek (MEGN, CIKKSZ, AKTK, KESZLA, KESZLE, KESZLJ) VALUES ('Kerek', 'T-K', 3, 1, 1, 1),"
+                                 " ('Nulla', 'T-N', 0, 0, 0, 0), ('Régi', 'T-R', 5, 5, 5, 5), ('Késő', 'T-L', 4, 4, 4, 4)"));
 }
 
 
@@ -425,6 +498,113 @@ private Q_SLOTS:
         }
         products.setFilter(QString());
         products.setFiltered(false);
+    }
+
+    // The stock statement against the lists' row-by-row walk, every column of every work row:
+    // periods and dates whose bounds fall on, beside and between rows, an end before the start,
+    // bounds that are not dates, with and without a product filter, unvalued and valued in both
+    // modes (rows outside the range with receipts in the price period: value 0), a code that is
+    // no slot; then the result filter hides exactly the rows whose four figures are all 0.
+    void stockStatementAsTheRowByRowWalk()
+    {
+        const quint32 seed = QRandomGenerator::global()->generate();
+        qInfo("fixture seed %u", seed);
+        VEM_SCHEMA_DATABASE(db);
+        seedValuation(*db, seed);
+        RunningApp running(*db);
+        TDataModule2& dm = running.data();
+        Table& products = *dm.tbl_T_Termek;
+        WorkTableRun oracle(*dm.tbl_T_Termek_tmp, QStringLiteral("CARTMP"));
+        WorkTableRun statements(*dm.tbl_T_Termek_tmp, QStringLiteral("CARTMP"));
+        const QString middle = QStringLiteral("2026.01.15");
+        const StockValuation last{{periodStart, periodEnd}, PriceMode::LastReceipt};
+        const StockValuation average{{periodStart, periodEnd}, PriceMode::AverageReceipt};
+        const StockValuation wide{{QStringLiteral("2025.12.31"), QStringLiteral("2026.02.01")}, PriceMode::AverageReceipt};
+        const char* someProducts = "AKTK > 0 or MEGN = 'O''Neil alátét'";
+        const struct {
+            QChar slot;
+            StockRange range;
+            const char* filter;
+            std::optional<StockValuation> valuation;
+        } cases[] = {
+            {u'A', StockRange::period(periodStart, periodEnd), nullptr, std::nullopt},
+            {u'A', StockRange::upTo(middle), nullptr, std::nullopt},
+            {u'E', StockRange::period(QStringLiteral("2026.01.14"), QStringLiteral("2026.01.16")), someProducts, std::nullopt},
+            {u'E', StockRange::upTo(QStringLiteral("9999.99.99")), nullptr, std::nullopt},
+            {u'J', StockRange::period(periodEnd, periodStart), nullptr, std::nullopt},
+            {u'J', StockRange::period(QStringLiteral("2026.01.0"), QStringLiteral("2026.01.1x")), nullptr, std::nullopt},
+            {u'J', StockRange::upTo(QStringLiteral("2026.01.1")), nullptr, std::nullopt},
+            {u'K', StockRange::period(periodStart, periodEnd), nullptr, std::nullopt},
+            {u'A', StockRange::upTo(middle), nullptr, last},
+            {u'A', StockRange::upTo(middle), nullptr, average},
+            {u'E', StockRange::period(QStringLiteral("2026.01.14"), QStringLiteral("2026.01.16")), someProducts, last},
+            {u'E', StockRange::period(QStringLiteral("2026.01.14"), QStringLiteral("2026.01.16")), someProducts, wide},
+            {u'J', StockRange::upTo(QStringLiteral("2026.01.01")), nullptr, average},
+            {u'J', StockRange::period(periodEnd, periodStart), nullptr, last},
+            {u'c', StockRange::upTo(middle), nullptr, last},
+        };
+        for (const auto& c : cases) {
+            const QString what = QStringLiteral("slot %1, %2-%3, %4, %5")
+                                     .arg(c.slot)
+                                     .arg(c.range.start, c.range.end, QLatin1String(c.filter ? c.filter : "all"),
+                                          !c.valuation ? QStringLiteral("unvalued")
+                                          : c.valuation->mode == PriceMode::LastReceipt ? QStringLiteral("last")
+                                                                                        : QStringLiteral("average"));
+            products.setFilter(c.filter ? QString::fromUtf8(c.filter) : QString());
+            products.setFiltered(c.filter != nullptr);
+            oracle.begin();
+            collectStockRowByRow(dm, oracle, c.slot, c.range, c.valuation);
+            statements.begin();
+            const int written = vem::reports::CollectWarehouseStock(statements, products, c.slot, c.range, c.valuation);
+            const QStringList expected = runRows(*db, *oracle.key());
+            QCOMPARE(written, expected.size());
+            QStringList sortedExpected = expected, sortedActual = runRows(*db, *statements.key());
+            sortedExpected.sort();
+            sortedActual.sort();
+            for (int i = 0; i < std::min(sortedExpected.size(), sortedActual.size()); ++i)
+                QVERIFY2(sortedActual[i] == sortedExpected[i],
+                         qPrintable(QStringLiteral("%1\n statement: %2\n row by row: %3").arg(what, sortedActual[i], sortedExpected[i])));
+            QCOMPARE(sortedActual.size(), sortedExpected.size());
+
+            vem::reports::ShowCollectedStock(statements);
+            const int listed = rows(*db, QStringLiteral("SELECT COUNT(*) AS n FROM Termek_tmp WHERE CARTMP = '%1' AND NOT (KESZLA <=> 0"
+                                                        " AND KESZLB <=> 0 AND KESZLC <=> 0 AND KESZLD <=> 0)")
+                                             .arg(*oracle.key()))
+                                   .value(0)
+                                   .value(QStringLiteral("n"))
+                                   .toInt();
+            QVERIFY2(dm.tbl_T_Termek_tmp->recordCount() == listed, qPrintable(what));
+            oracle.end();
+            statements.end();
+        }
+        products.setFilter(QString());
+        products.setFiltered(false);
+    }
+
+    // The date check: characters 1 to 10 each a digit or a point, whatever they mean; anything
+    // else (a blank the mask left, a letter, a text too short) shows the edit's own message.
+    void dateCheckTakesDigitsAndPointsOnly()
+    {
+        const struct {
+            const char* text;
+            bool passes;
+        } texts[] = {
+            {"9999.99.99", true}, {"2024.13.45", true}, {"..........", true}, {"2024.01.01 and more", true},
+            {"", false}, {"          ", false}, {"2018.1 .  ", false}, {"2018.1_.__", false}, {"2024.01.1", false},
+            {"2024.01.1x", false}, {"2024-01-01", false}, {" 2024.01.01", false},
+        };
+        const QString messages[] = {vem::reports::periodStartDateMessage, vem::reports::periodEndDateMessage,
+                                    vem::reports::inventoryDateMessage, vem::reports::priceStartDateMessage,
+                                    vem::reports::priceEndDateMessage};
+        for (const QString& message : messages)
+            for (const auto& t : texts) {
+                MessageScript script;
+                if (!t.passes)
+                    script.expect(QStringLiteral("Hiba történt:"), message);
+                QVERIFY2(vem::reports::CheckDateFormat(QString::fromUtf8(t.text), message) == t.passes, t.text);
+                VEM_VERIFY_SCRIPT(script);
+            }
+        QCOMPARE(vem::reports::periodEndDateMessage, QStringLiteral("Hibás a záró dátum (9999.99.99) !!!"));
     }
 
     // TForm163 through its states: opening, a name typed in part, a run in each mode (the
