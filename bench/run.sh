@@ -165,7 +165,8 @@
 # rows inserted bare in the same batches (label_series_crowded: the same among ten times as many
 # keyed rows of other runs, twice the runs, each side run on the empty and on the crowded table in
 # turn: vs_empty and min_vs_empty compare the application's medians and fastest runs on the two,
-# bare_vs_empty and bare_min_vs_empty the bare side's); label_sheet prints those codes on the designed A4 sheet through the
+# bare_vs_empty and bare_min_vs_empty the bare side's; its statements count both tables' runs and
+# the renames that swap them); label_sheet prints those codes on the designed A4 sheet through the
 # preview to the whole PDF (first_page_ms: the first page painted), beside the same bars and texts
 # drawn with bare QPainter code; label_picker_open is "Vonalkód" > "Adott termékekhez" until the
 # picker's grid is painted, beside its 13 columns read ORDER BY MEGN.

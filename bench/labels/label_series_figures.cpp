@@ -3,7 +3,8 @@
 // the same with ten times as many keyed rows of other runs in Vkod_tmp. The crowded figure runs
 // each side on the empty table and on the crowded one in turn (the crowd's table renamed in and
 // out, untimed), so that the machine's drift touches both alike: vs_empty compares the medians,
-// min_vs_empty the fastest runs, bare_vs_empty and bare_min_vs_empty the bare side's.
+// min_vs_empty the fastest runs, bare_vs_empty and bare_min_vs_empty the bare side's (its
+// statements count both runs and the renames).
 #include "barcodes/label_series.h"
 #include "barcodes/label_sheet_fields.h"
 #include "bench/bench_table/bare_reads.h"
