@@ -82,24 +82,34 @@ void TForm128::resetFields()
     BitBtn1->setEnabled(true);
 }
 
+void TForm128::beginNewRun()
+{
+    // "Generálás" follows a show or a reset, whose run holds no rows: the DELETE of that run
+    // would only read the other runs' rows.
+    if (m_runWritten)
+        m_run->begin();
+    else
+        m_run->beginAfterEmptyRun();
+    m_runWritten = false;
+}
+
 void TForm128::FormShow()
 {
     resetFields();
-    m_run->begin();
+    beginNewRun();
 }
 
 void TForm128::BitBtn2Click()
 {
     const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
     resetFields();
-    m_run->end();
-    m_run->begin();
+    beginNewRun();
 }
 
 void TForm128::BitBtn1Click()
 {
     BitBtn1->setEnabled(false);
-    m_run->begin();
+    beginNewRun();
     const QString countText = MaskEdit1->text().trimmed();
     if (countText.isEmpty())
         return vem::ui::ShowWarningBox(QStringLiteral("Generálandó kódok számának megadása kötelező !!!"));
@@ -135,6 +145,7 @@ bool TForm128::generate(qint64 count)
         const vem::forms::CollectionGuard held(this, {Label2, Label3, ProgressBar1}, &table);
         const QStringList columns{QStringLiteral("VKOD"), QStringLiteral("SZUR")};
         const QString fullBatch = workRowsInsert(columns, batchRows);
+        m_runWritten = true;
         QVariantList binds;
         for (qint64 done = 0; done < count;) {
             const int rows = int(std::min<qint64>(batchRows, count - done));
@@ -165,6 +176,7 @@ void TForm128::FormClose()
 {
     const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
     m_run->end();
+    m_runWritten = false;
 }
 
 void TForm128::hideEvent(QHideEvent* event)

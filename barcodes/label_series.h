@@ -57,12 +57,16 @@ protected:
 
 private:
     void resetFields();
+    //! A new run; the one held is ended by its DELETE only when rows were written under its key.
+    void beginNewRun();
     //! Stores `count` codes under the run's key; false when a close asked meanwhile stopped it.
     bool generate(qint64 count);
 
     std::optional<vem::data::WorkTableRun> m_run;
     std::unique_ptr<LabelSheetFields> m_sheet;
     std::function<qint64()> m_draw;
+    //! Rows may have been written under the run's key since it began.
+    bool m_runWritten = false;
 };
 
 } // namespace vem::barcodes

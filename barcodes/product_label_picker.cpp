@@ -75,6 +75,9 @@ TForm130::TForm130(QWidget* parent)
     m_search = new vem::forms::ColumnSearch(columns, QStringLiteral("Termék keresés:"), this);
     m_search->setMode(vem::forms::SearchMode::BeginsWith, Qt::CaseSensitive);
     m_search->setCheckedOnly(true);
+    // The show and a column choice only order the rows the table holds: the command has just read
+    // them, and the navigator's refresh reads them again. A second read would double the wait.
+    m_search->setRereadOnSelect(false);
     m_search->setTintGridColumn([this](int column, const QColor& color) { DBGrid1->setColumnColor(column, color); });
 
     QList<QWidget*> order;

@@ -163,7 +163,10 @@
 # The labels benchmark, on the same seeded database, times as many codes as there are products
 # (10,000 by default): label_series is "Generálás" until the last batch is stored, beside the same
 # rows inserted bare in the same batches (label_series_crowded: the same among ten times as many
-# keyed rows of other runs); label_sheet prints those codes on the designed A4 sheet through the
+# keyed rows of other runs, twice the runs, each side run on the empty and on the crowded table in
+# turn: vs_empty and min_vs_empty compare the application's medians and fastest runs on the two,
+# bare_vs_empty and bare_min_vs_empty the bare side's; its statements count both tables' runs and
+# the renames that swap them); label_sheet prints those codes on the designed A4 sheet through the
 # preview to the whole PDF (first_page_ms: the first page painted), beside the same bars and texts
 # drawn with bare QPainter code; label_picker_open is "Vonalkód" > "Adott termékekhez" until the
 # picker's grid is painted, beside its 13 columns read ORDER BY MEGN.

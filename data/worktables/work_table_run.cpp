@@ -85,6 +85,12 @@ void WorkTableRun::begin()
     showOnly(keyFilter());
 }
 
+void WorkTableRun::beginAfterEmptyRun()
+{
+    m_key.reset();
+    begin();
+}
+
 void WorkTableRun::append()
 {
     requireKey("append");

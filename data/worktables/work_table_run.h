@@ -39,6 +39,10 @@ public:
     //! (vem::db::newWorkTableKey) and filters the table object to it ("SZUR = '…'",
     //! "CARTMP = '…'"), replacing its filter, filtering on.
     void begin();
+    //! As begin(), for a caller that knows the run it holds has no rows (nothing was written under
+    //! its key): that key is let go without its DELETE, which, in a work table whose key column has
+    //! no index, reads every row of every run.
+    void beginAfterEmptyRun();
     //! Appends a row to the table object carrying the run's key (and its number in the run) in
     //! Insert state; the caller sets the other values and posts it. Throws UsageError without a key.
     void append();

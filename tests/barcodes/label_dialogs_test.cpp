@@ -147,10 +147,18 @@ private Q_SLOTS:
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{10}$")).match(one.first()).hasMatch());
         QVERIFY(!f->BitBtn1->isEnabled());
 
+        // Reached again without a reset (the button enabled by hand), the generation still ends
+        // the run that holds a row before it begins its own.
+        f->BitBtn1->setEnabled(true);
+        QCOMPARE(previewedCodes(f->BitBtn1).size(), 1);
+        const qint64 again = *f->run().key();
+        QCOMPARE(count(*db, QStringLiteral("SZUR = %1").arg(key)), 0);
+        QCOMPARE(count(*db, QStringLiteral("SZUR = %1").arg(again)), 1);
+
         f->BitBtn2->click(); // Alaphelyzet
         QVERIFY(f->BitBtn1->isEnabled());
         QCOMPARE(f->MaskEdit1->text().trimmed(), QString());
-        QCOMPARE(count(*db, QStringLiteral("SZUR = %1").arg(key)), 0);
+        QCOMPARE(count(*db, QStringLiteral("SZUR = %1").arg(again)), 0);
         f->MaskEdit1->setText(QStringLiteral("250"));
         fillSheet(f->Sheet, QStringLiteral("Code 128"), QStringLiteral("210"), QStringLiteral("297"), QStringLiteral("3"),
                   QStringLiteral("25"));
