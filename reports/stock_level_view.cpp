@@ -6,7 +6,6 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 
-
 namespace vem::reports {
 
 StockLevelView::StockLevelView(const Design& design, StockLevel level, QString noLimitsText, QWidget* parent)

@@ -12,7 +12,6 @@
 #include <QSqlQuery>
 #include <QVariantList>
 #include <functional>
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
