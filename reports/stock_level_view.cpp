@@ -6,8 +6,6 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 
-#include <QHideEvent>
-
 namespace vem::reports {
 
 StockLevelView::StockLevelView(const Design& design, StockLevel level, QString noLimitsText, QWidget* parent)
@@ -15,31 +13,34 @@ StockLevelView::StockLevelView(const Design& design, StockLevel level, QString n
 {
 }
 
-void StockLevelView::FormShow()
+void StockLevelView::setVisible(bool visible)
 {
-    Label2->setText(QStringLiteral("0"));
-    Evaluated result;
-    {
-        const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
-        products().refresh();
-        m_marks = std::make_unique<StockLevelMarks>(products());
-        result = m_marks->evaluate(m_level);
+    if (visible && !isVisible() && !m_marks) {
+        m_result.reset();
+        Label2->setText(QStringLiteral("0"));
+        vem::ui::runGuarded(this, [&] {
+            const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
+            m_marks = std::make_unique<StockLevelMarks>(products());
+            m_result = m_marks->evaluate(m_level);
+        });
     }
-    if (result == Evaluated::NoLimits)
-        vem::ui::ShowWarningBox(m_noLimitsText);
-    showCount();
-}
-
-void StockLevelView::hideEvent(QHideEvent* event)
-{
-    if (!event->spontaneous() && m_marks) {
+    const bool closing = !visible && isVisible();
+    ProductStockView::setVisible(visible);
+    if (closing && m_marks) {
         std::unique_ptr<StockLevelMarks> marks = std::move(m_marks);
         vem::ui::runGuarded(this, [&] {
             const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
             marks->finish();
         });
     }
-    ProductStockView::hideEvent(event);
+}
+
+void StockLevelView::FormShow()
+{
+    if (m_result == Evaluated::NoLimits)
+        vem::ui::ShowWarningBox(m_noLimitsText);
+    if (m_result)
+        showCount();
 }
 
 } // namespace vem::reports

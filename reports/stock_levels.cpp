@@ -8,10 +8,10 @@
 #include "platform/text/number_text.h"
 #include "platform/text/rounding.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariantList>
 #include <functional>
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -25,8 +25,7 @@ namespace {
 // CARTMP's width.
 constexpr int markWidth = 10;
 
-const QString clearMarks = QStringLiteral(
-    "UPDATE `Termek` SET `CARTMP` = NULL, `NUMTMP` = NULL WHERE `CARTMP` IS NOT NULL OR `NUMTMP` IS NOT NULL");
+const QString marked = QStringLiteral("(`CARTMP` IS NOT NULL OR `NUMTMP` IS NOT NULL)");
 
 // The figures of one pair of values (the limit and the stock as the table objects read them; as
 // FLOAT again they are what is stored, the key the rows are found by) and what the rows holding
@@ -47,25 +46,104 @@ QString pairMatch(const QString& limitColumn)
     return QStringLiteral("f.`LIM` = `Termek`.`%1` AND f.`AKTK` = IFNULL(`Termek`.`AKTK`, 0)").arg(limitColumn);
 }
 
-// The distinct pairs of the products `where` selects, with the figures `figure` gives for the
-// values as the table objects read them (the shortest decimal of each FLOAT).
-std::vector<Figure> readFigures(PooledConnection& c, const QString& limitColumn, const QString& where,
-                                const std::function<std::optional<Figure>(double limit, double stock)>& figure)
+// One product as a step reads it.
+struct ProductRow {
+    QVariant name; // MEGN, NULL as stored
+    bool limited;  // the limit above 0
+    double limit;  // the limit and the stock (NULL as 0) as the table objects read them
+    double stock;
+    bool marked; // CARTMP or NUMTMP holds something
+};
+
+// The products `where` selects (all when empty), read without their pictures. The steps write
+// through updateProducts(): an UPDATE reads the whole row of every row it looks at, picture included
+// (with no primary key the server keeps no shorter handle on a row), so the rows to write are
+// found here and reached through the name index.
+std::vector<ProductRow> readProducts(PooledConnection& c, const QString& limitColumn, const QString& where = {})
 {
-    QSqlQuery q = c.exec(QStringLiteral("SELECT DISTINCT CAST(`%1` AS DOUBLE), IFNULL(CAST(`AKTK` AS DOUBLE), 0) FROM `Termek` WHERE %2")
-                             .arg(limitColumn, where),
+    const QString values = limitColumn.isEmpty()
+                               ? QStringLiteral("0, NULL, 0")
+                               : QStringLiteral("IFNULL(`%1` > 0, 0), CAST(`%1` AS DOUBLE), IFNULL(CAST(`AKTK` AS DOUBLE), 0)").arg(limitColumn);
+    QSqlQuery q = c.exec(QStringLiteral("SELECT `MEGN`, %1, %2 FROM `Termek`").arg(values, marked)
+                             + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
                          {}, QStringLiteral("stock levels: read"));
-    std::vector<Figure> figures;
+    std::vector<ProductRow> rows;
     while (q.next()) {
-        const double limit = vem::text::floatValue(float(q.value(0).toDouble()));
-        const double stock = vem::text::floatValue(float(q.value(1).toDouble()));
-        if (std::optional<Figure> f = figure(limit, stock)) {
-            f->limit = limit;
-            f->stock = stock;
-            figures.push_back(*f);
+        ProductRow r{q.value(0), q.value(1).toInt() != 0, 0, 0, q.value(4).toInt() != 0};
+        if (r.limited) {
+            r.limit = vem::text::floatValue(float(q.value(2).toDouble()));
+            r.stock = vem::text::floatValue(float(q.value(3).toDouble()));
+        }
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+// The rows of `rows` that `pick` chooses, for products().
+template <typename Pick>
+std::vector<QVariant> namesOf(const std::vector<ProductRow>& rows, Pick pick)
+{
+    std::vector<QVariant> names;
+    for (const ProductRow& r : rows)
+        if (pick(r))
+            names.push_back(r.name);
+    return names;
+}
+
+// Runs "UPDATE Termek SET `set` WHERE `where`" over the rows named `names` (the names the rows to
+// write carry, one per row) among `total` products: through the name index while they are the
+// smaller part, else over the whole table. `where` alone decides which rows change, so another
+// product of the same name is only looked at.
+void updateProducts(PooledConnection& c, const QString& set, const QString& where, const std::vector<QVariant>& names, size_t total,
+                    const QString& step)
+{
+    if (names.empty())
+        return;
+    const QString update = QStringLiteral("UPDATE `Termek` SET %1 WHERE ").arg(set);
+    if (names.size() * 2 > total) {
+        c.exec(update + where, {}, step);
+        return;
+    }
+    bool nullName = false;
+    QSet<QString> seen;
+    QStringList distinct;
+    for (const QVariant& n : names) {
+        if (n.isNull())
+            nullName = true;
+        else if (const QString s = n.toString(); !seen.contains(s)) {
+            seen.insert(s);
+            distinct << s;
         }
     }
-    return figures;
+    if (distinct.isEmpty()) {
+        c.exec(update + QStringLiteral("`MEGN` IS NULL AND (%1)").arg(where), {}, step);
+        return;
+    }
+    // Batches of a power of two, the last one filled up with its own last name, so that few
+    // statement texts are ever prepared.
+    constexpr qsizetype batch = 1024;
+    const QString name = QStringLiteral("CONVERT(? USING latin2) COLLATE latin2_bin");
+    for (qsizetype from = 0; from < distinct.size(); from += batch) {
+        const qsizetype count = std::min(batch, distinct.size() - from);
+        qsizetype size = 1;
+        while (size < count)
+            size *= 2;
+        QVariantList binds;
+        for (qsizetype i = 0; i < size; ++i)
+            binds << distinct[from + std::min(i, count - 1)];
+        QStringList marks(size, name);
+        const QString byName = QStringLiteral("`MEGN` IN (%1)").arg(marks.join(u','));
+        c.exec(update + QStringLiteral("(%1%2) AND (%3)")
+                            .arg(byName, nullName && from == 0 ? QStringLiteral(" OR `MEGN` IS NULL") : QString(), where),
+               binds, step);
+    }
+}
+
+// Empties CARTMP and NUMTMP of the marked rows among `rows` (every product).
+void clearMarks(PooledConnection& c, const std::vector<ProductRow>& rows)
+{
+    updateProducts(c, QStringLiteral("`CARTMP` = NULL, `NUMTMP` = NULL"), marked, namesOf(rows, [](const ProductRow& r) { return r.marked; }),
+                   rows.size(), QStringLiteral("stock levels: clear"));
 }
 
 void storeFigures(PooledConnection& c, const std::vector<Figure>& figures)
@@ -87,29 +165,48 @@ void storeFigures(PooledConnection& c, const std::vector<Figure>& figures)
 
 void createFigures(PooledConnection& c)
 {
-    c.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS `%1`").arg(figuresTable));
-    c.exec(QStringLiteral("CREATE TEMPORARY TABLE `%1` (`LIM` FLOAT NOT NULL, `AKTK` FLOAT NOT NULL, `NUMTMP` DOUBLE NULL, "
+    c.exec(QStringLiteral("CREATE OR REPLACE TEMPORARY TABLE `%1` (`LIM` FLOAT NOT NULL, `AKTK` FLOAT NOT NULL, `NUMTMP` DOUBLE NULL, "
                           "`CARTMP` CHAR(10) NULL, PRIMARY KEY (`LIM`, `AKTK`)) ENGINE = MEMORY")
                .arg(figuresTable),
            {}, QStringLiteral("stock levels: figures"));
 }
 
-// Runs `step` in a transaction of its own. The writes are single-table UPDATEs, which in READ
-// COMMITTED wait only for locked rows they would change; a wait that runs out goes to the
-// table's edit-error question, and the step runs again from the start or is given up whole.
-bool runStep(Table& products, const std::function<void(PooledConnection&)>& step)
+// The figures of each distinct pair of the rows `pick` chooses, as `figure` gives them.
+template <typename Pick, typename Make>
+std::vector<Figure> figuresOf(const std::vector<ProductRow>& rows, Pick pick, Make figure)
+{
+    std::vector<Figure> figures;
+    QSet<std::pair<double, double>> pairs;
+    for (const ProductRow& r : rows) {
+        if (!pick(r) || pairs.contains({r.limit, r.stock}))
+            continue;
+        pairs.insert({r.limit, r.stock});
+        Figure f = figure(r.limit, r.stock);
+        f.limit = r.limit;
+        f.stock = r.stock;
+        figures.push_back(std::move(f));
+    }
+    return figures;
+}
+
+// Runs `step` in a transaction of its own; `step` answers whether it made the figures table.
+// The writes are single-table UPDATEs, which in READ COMMITTED wait only for locked rows they
+// would change; a wait that runs out goes to the table's edit-error question, and the step runs
+// again from the start or is given up whole.
+bool runStep(Table& products, const std::function<bool(PooledConnection&)>& step)
 {
     for (;;) {
         PooledConnection c = products.connection().acquire();
         try {
             c.begin(QStringLiteral("stock levels"));
-            step(c);
-            c.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS `%1`").arg(figuresTable));
+            if (step(c))
+                c.exec(QStringLiteral("DROP TEMPORARY TABLE `%1`").arg(figuresTable));
             c.commit(QStringLiteral("stock levels"));
             products.refresh();
             return true;
         } catch (const vem::db::DbError& error) {
             c.rollback();
+            // A figures table left by the failed step is replaced by the next one.
             if (error.number() != vem::db::errors::lockWaitTimeout && error.number() != vem::db::errors::lockDeadlock)
                 throw;
             if (!products.onEditError || products.onEditError(products, error) == vem::db::ErrorAction::Abandon)
@@ -163,54 +260,64 @@ QString stockPercentText(double stock, double optimal)
 bool FlagMinimumStock(Table& products)
 {
     return runStep(products, [](PooledConnection& c) {
-        c.exec(clearMarks, {}, QStringLiteral("stock levels: clear"));
+        const std::vector<ProductRow> rows = readProducts(c, QStringLiteral("MINKESZL"));
+        clearMarks(c, rows);
+        const auto flagged = [](const ProductRow& r) { return r.limited && reachesMinimum(r.limit, r.stock); };
         const std::vector<Figure> figures =
-            readFigures(c, QStringLiteral("MINKESZL"), QStringLiteral("`MINKESZL` > 0"), [](double limit, double stock) {
-                return reachesMinimum(limit, stock) ? std::optional<Figure>(Figure{0, 0, QVariant(), QStringLiteral("X")})
-                                                    : std::nullopt;
-            });
+            figuresOf(rows, flagged, [](double, double) { return Figure{0, 0, QVariant(), QStringLiteral("X")}; });
         if (figures.empty())
-            return;
+            return false;
         createFigures(c);
         storeFigures(c, figures);
         // Only the flagged rows are written, so only they can keep the step waiting.
-        c.exec(QStringLiteral("UPDATE `Termek` SET `CARTMP` = 'X' WHERE `MINKESZL` > 0 AND EXISTS (SELECT 1 FROM `%1` f WHERE %2)")
-                   .arg(figuresTable, pairMatch(QStringLiteral("MINKESZL"))),
-               {}, QStringLiteral("stock levels: flag"));
+        updateProducts(c, QStringLiteral("`CARTMP` = 'X'"),
+                       QStringLiteral("`MINKESZL` > 0 AND EXISTS (SELECT 1 FROM `%1` f WHERE %2)").arg(figuresTable, pairMatch(QStringLiteral("MINKESZL"))),
+                       namesOf(rows, flagged), rows.size(), QStringLiteral("stock levels: flag"));
+        return true;
     });
 }
 
 bool RateOptimalStock(Table& products)
 {
     return runStep(products, [](PooledConnection& c) {
-        c.exec(clearMarks, {}, QStringLiteral("stock levels: clear"));
-        createFigures(c);
+        std::vector<ProductRow> rows = readProducts(c, QStringLiteral("OKESZL"));
+        const size_t total = rows.size();
+        clearMarks(c, rows);
         // A row whose values changed between the read and its write found no figures and is still
         // empty; it is locked by then, so the next round reads it as it stays.
         const QString unrated = QStringLiteral("`OKESZL` > 0 AND `CARTMP` IS NULL");
+        const auto limited = [](const ProductRow& r) { return r.limited; };
+        bool created = false;
         for (int round = 0;; ++round) {
             if (round == 5)
                 throw std::runtime_error("stock levels: products whose figures find no row");
-            const std::vector<Figure> figures =
-                readFigures(c, QStringLiteral("OKESZL"), unrated, [](double limit, double stock) {
-                    return std::optional<Figure>(Figure{0, 0, stock - limit, stockPercentText(stock, limit)});
-                });
+            if (round > 0)
+                rows = readProducts(c, QStringLiteral("OKESZL"), unrated);
+            const std::vector<Figure> figures = figuresOf(rows, limited, [](double limit, double stock) {
+                return Figure{0, 0, stock - limit, stockPercentText(stock, limit)};
+            });
             if (figures.empty())
-                return;
+                return created;
+            if (!created)
+                createFigures(c);
+            created = true;
             storeFigures(c, figures);
             const QString pick = QStringLiteral("(SELECT f.`%1` FROM `%2` f WHERE %3)");
             const QString match = pairMatch(QStringLiteral("OKESZL"));
-            c.exec(QStringLiteral("UPDATE `Termek` SET `NUMTMP` = %1, `CARTMP` = %2 WHERE %3")
-                       .arg(pick.arg(QStringLiteral("NUMTMP"), figuresTable, match), pick.arg(QStringLiteral("CARTMP"), figuresTable, match),
-                            unrated),
-                   {}, QStringLiteral("stock levels: rate"));
+            updateProducts(c,
+                           QStringLiteral("`NUMTMP` = %1, `CARTMP` = %2")
+                               .arg(pick.arg(QStringLiteral("NUMTMP"), figuresTable, match), pick.arg(QStringLiteral("CARTMP"), figuresTable, match)),
+                           unrated, namesOf(rows, limited), total, QStringLiteral("stock levels: rate"));
         }
     });
 }
 
 bool ClearStockLevels(Table& products)
 {
-    return runStep(products, [](PooledConnection& c) { c.exec(clearMarks, {}, QStringLiteral("stock levels: clear")); });
+    return runStep(products, [](PooledConnection& c) {
+        clearMarks(c, readProducts(c, {}));
+        return false;
+    });
 }
 
 StockLevelMarks::StockLevelMarks(Table& products) : m_products(products), m_view({&products}) {}
@@ -229,9 +336,11 @@ StockLevelMarks::~StockLevelMarks()
 Evaluated StockLevelMarks::evaluate(StockLevel level)
 {
     const QString limit = level == StockLevel::Minimum ? QStringLiteral("MINKESZL") : QStringLiteral("OKESZL");
-    // The grid hears of the filters and the re-read after the marks once, at the end: every
-    // step between would have it read the products again.
+    // The bound controls hear of the filters and the re-read after the marks once, at the end:
+    // every step between would have them read the products again. The rows held are let go
+    // unread: the count below is the server's, and the marks are read once written.
     const vem::db::ControlsDisabled quiet(&m_products);
+    m_products.refresh();
     m_products.setFilter(limit + QStringLiteral(" > 0"));
     m_products.setFiltered(true);
     if (m_products.isEmpty())
@@ -253,6 +362,7 @@ void StockLevelMarks::finish()
     if (!m_held)
         return;
     m_held = false;
+    const vem::db::ControlsDisabled quiet(&m_products);
     try {
         ClearStockLevels(m_products);
     } catch (...) {

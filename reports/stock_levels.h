@@ -63,7 +63,8 @@ public:
     StockLevelMarks(const StockLevelMarks&) = delete;
     StockLevelMarks& operator=(const StockLevelMarks&) = delete;
 
-    //! Filters the products to the level's limit above 0; with none there, NoLimits. Otherwise
+    //! Lets the rows held go unread, filters the products to the level's limit above 0; with none
+    //! there (a server count), NoLimits. Otherwise
     //! flags or rates them (FlagMinimumStock, RateOptimalStock) and shows the minimum's flagged
     //! products ("CARTMP = 'X'") or every product with an optimal stock.
     Evaluated evaluate(StockLevel level);

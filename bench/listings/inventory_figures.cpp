@@ -171,16 +171,20 @@ struct Inventory {
         qint64 ns = viaCommand(optimal ? QStringLiteral("Form101") : QStringLiteral("Form99"),
                                optimal ? &vem::app::TForm1::ttekints9Click : &vem::app::TForm1::ttekints8Click, [&](QDialog*) {});
         QElapsedTimer clock;
+        qint64 checkNs = 0; // the comparison with the database is no work of the list's
         desk.modal.expect(optimal ? QStringLiteral("QuickReport102") : QStringLiteral("QuickReport100"), [&](QDialog*) {
             QCoreApplication::processEvents();
+            QElapsedTimer check;
+            check.start();
             requireShown(QStringLiteral("products listed"), where);
+            checkNs = check.nsecsElapsed();
         });
         clock.start();
         if (optimal)
             desk.workstation.app().mainWindow()->Listzs11Click();
         else
             desk.workstation.app().mainWindow()->Listzs10Click();
-        ns += clock.nsecsElapsed();
+        ns += clock.nsecsElapsed() - checkNs;
         desk.modal.check();
         desk.requireClean();
         if (vem::bench::firstValue(desk.bare, QStringLiteral("SELECT COUNT(*) FROM Termek WHERE CARTMP IS NOT NULL OR NUMTMP IS NOT NULL")) != u"0")

@@ -27,6 +27,12 @@ const QString vkodny = QStringLiteral("VKODNY");
 // Keys compare whole and in binary; the comparison keeps the index on A.
 const QString keyIs = QStringLiteral("A = CONVERT(? USING latin2) COLLATE latin2_bin");
 
+// The same for any of `count` keys.
+QString keyIn(qsizetype count)
+{
+    return QStringLiteral("A IN (%1)").arg(QStringList(count, QStringLiteral("CONVERT(? USING latin2) COLLATE latin2_bin")).join(u','));
+}
+
 const QString takeLockName = QStringLiteral("config_lock_rows");
 const QString step = QStringLiteral("Config állomány:");
 
@@ -163,27 +169,28 @@ void ConfigLocks::clearDeadRows(PooledConnection& connection)
     const QString database = connection.database().databaseName();
     QSet<QString> liveTokens;
     QSet<QString> deadTokens;
-    for (const QString& key : configLockKeys()) {
-        QSqlQuery rows = connection.exec(QStringLiteral("SELECT B FROM `Config` WHERE ") + keyIs, {key}, step);
-        QStringList dead;
-        while (rows.next()) {
-            const QString holder = rows.value(0).toString().trimmed();
-            const QString token = tokenOf(holder);
-            if (token.isEmpty())
-                continue; // made by hand: it refuses until removed by hand
-            if (!liveTokens.contains(token) && !deadTokens.contains(token)) {
-                QSqlQuery free = connection.exec(QStringLiteral("SELECT IS_FREE_LOCK(?)"),
-                                                 {NamedLock::scopedName(database, holderLockName(token))}, step);
-                (free.next() && free.value(0).toInt() == 1 ? deadTokens : liveTokens).insert(token);
-            }
-            if (deadTokens.contains(token))
-                dead << holder;
+    QList<std::pair<QString, QString>> dead; // key, holder
+    QSqlQuery rows = connection.exec(QStringLiteral("SELECT A, B FROM `Config` WHERE ") + keyIn(configLockKeys().size()),
+                                     QVariantList(configLockKeys().begin(), configLockKeys().end()), step);
+    QList<std::pair<QString, QString>> held;
+    while (rows.next())
+        held.append({rows.value(0).toString(), rows.value(1).toString().trimmed()});
+    for (const auto& [key, holder] : std::as_const(held)) {
+        const QString token = tokenOf(holder);
+        if (token.isEmpty())
+            continue; // made by hand: it refuses until removed by hand
+        if (!liveTokens.contains(token) && !deadTokens.contains(token)) {
+            QSqlQuery free = connection.exec(QStringLiteral("SELECT IS_FREE_LOCK(?)"),
+                                             {NamedLock::scopedName(database, holderLockName(token))}, step);
+            (free.next() && free.value(0).toInt() == 1 ? deadTokens : liveTokens).insert(token);
         }
-        for (const QString& holder : std::as_const(dead))
-            connection.exec(QStringLiteral("DELETE FROM `Config` WHERE ") + keyIs +
-                                QStringLiteral(" AND B = CONVERT(? USING latin2) COLLATE latin2_bin"),
-                            {key, holder}, step);
+        if (deadTokens.contains(token))
+            dead.append({key, holder});
     }
+    for (const auto& [key, holder] : std::as_const(dead))
+        connection.exec(QStringLiteral("DELETE FROM `Config` WHERE ") + keyIs +
+                            QStringLiteral(" AND B = CONVERT(? USING latin2) COLLATE latin2_bin"),
+                        {key, holder}, step);
 }
 
 bool ConfigLocks::CheckConfigLock(const QString& key)
@@ -209,13 +216,12 @@ ConfigLockHold ConfigLocks::TakeConfigLock(ConfigLockProcedure procedure)
         return {};
     }
     clearDeadRows(connection);
-    for (const QString& key : rule.refusingKeys) {
-        QSqlQuery q = connection.exec(QStringLiteral("SELECT COUNT(*) FROM `Config` WHERE ") + keyIs, {key}, step);
-        if (q.next() && q.value(0).toInt() > 0) {
-            taking.reset();
-            vem::ui::ShowWarningBox(configLockRefusal);
-            return {};
-        }
+    QSqlQuery refusing = connection.exec(QStringLiteral("SELECT COUNT(*) FROM `Config` WHERE ") + keyIn(rule.refusingKeys.size()),
+                                         QVariantList(rule.refusingKeys.begin(), rule.refusingKeys.end()), step);
+    if (refusing.next() && refusing.value(0).toInt() > 0) {
+        taking.reset();
+        vem::ui::ShowWarningBox(configLockRefusal);
+        return {};
     }
     // A copy: the hook may replace itself.
     if (const std::function<void()> hook = betweenTestAndInsert)

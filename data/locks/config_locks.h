@@ -16,7 +16,7 @@ namespace vem::data {
 
 enum class ConfigLockProcedure { WarehouseDelete, ProductMaintenance, MinimumStock, OptimalStock, Labels };
 
-//! A procedure is refused while a row with one of `refusingKeys` exists (tested in this order);
+//! A procedure is refused while a row with one of `refusingKeys` exists;
 //! otherwise it holds a row with `heldKey`. A counting row carries C = 1, a marker row none.
 struct ConfigLockRule {
     ConfigLockProcedure procedure;

@@ -132,7 +132,8 @@ private Q_SLOTS:
             const char* text;
         } longOnes[] = {{12345678.91, "12345679"}, {-1234567.891, "-1234568"}, {2.5e9, "2500000000"},
                         {1234567890123.0, "1,23457E12"}, {-1234567890123.0, "-1,2346E12"}, {1e15, "1E15"},
-                        {12345678.5, "12345678,5"}, {123456789.5, "123456790"}};
+                        {12345678.5, "12345678,5"}, {123456789.5, "123456790"}, {1234567.891, "1234567,89"},
+                        {-123456.785, "-123456,78"}};
         for (const auto& l : longOnes) {
             const QString text = vem::reports::fittingPercentText(l.percent);
             QCOMPARE(text, QString::fromUtf8(l.text));
@@ -179,6 +180,38 @@ private Q_SLOTS:
             QVERIFY(vem::reports::ClearStockLevels(products));
             QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM Termek WHERE CARTMP IS NOT NULL OR NUMTMP IS NOT NULL")),
                      QStringList{QStringLiteral("0")});
+        }
+    }
+
+    // Products of one name, one to write and one to leave, and products without a name, marks of
+    // an earlier run on either kind; the many other products have no limit.
+    void productsOfSharedOrMissingNames()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        QStringList rows;
+        for (int i = 0; i < 10; ++i)
+            rows << QStringLiteral("('Egyéb %1', 'C-1%1', NULL, NULL, 1)").arg(i);
+        rows << QStringLiteral("('Csavar', 'C-01', 5, 40, 5)") << QStringLiteral("('Csavar', 'C-02', 5, NULL, 30)")
+             << QStringLiteral("(NULL, 'C-03', 2, 8, 1)") << QStringLiteral("(NULL, 'C-04', 0, 0, 1)");
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, CIKKSZ, MINKESZL, OKESZL, AKTK) VALUES ") + rows.join(u','));
+        RunningApp running(*db);
+        Table& products = *running.data().tbl_T_Termek;
+
+        const struct {
+            const char* name;
+            bool (*step)(Table&);
+            QStringList written;
+        } steps[] = {{"minimum", &vem::reports::FlagMinimumStock, {QStringLiteral("C-01|X|NULL"), QStringLiteral("C-03|X|NULL")}},
+                     {"optimal", &vem::reports::RateOptimalStock, {QStringLiteral("C-01|12,5|-35"), QStringLiteral("C-03|12,5|-7")}},
+                     {"clear", &vem::reports::ClearStockLevels, {}}};
+        for (const auto& s : steps) {
+            VEM_EXEC(db, QStringLiteral("UPDATE Termek SET CARTMP = IF(CIKKSZ = 'C-15', 'X', NULL), NUMTMP = IF(CIKKSZ = 'C-04', 7, NULL)"));
+            QVERIFY(s.step(products));
+            QStringList written;
+            for (const QString& m : marks(*db))
+                if (!m.endsWith(QStringLiteral("|NULL|NULL")))
+                    written << m;
+            QVERIFY2(written == s.written, qPrintable(QLatin1String(s.name) + QStringLiteral(": ") + written.join(QStringLiteral("; "))));
         }
     }
 
