@@ -14,33 +14,15 @@ namespace vem::reports {
 
 namespace {
 
-const QString binaryDateBound = QStringLiteral("CONVERT(? USING latin2) COLLATE latin2_bin");
-
-bool isDateOfDigitsAndPoints(const QString& text)
-{
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'.' || (c >= u'0' && c <= u'9'); });
-}
-
-//! `column` (DAT) within `range` as the table objects' filter compares texts: in binary, trailing
-//! blanks ignored, NULL failing. An end of digits and points is also tested in the column's own
-//! collation, which the DAT index can serve: there every byte below a digit or a point in binary
-//! sorts below it too, so the test keeps every row the binary one keeps. Not so for ">=" (DEL and
-//! several C1 bytes sort below the digits there), so a start is tested in binary only.
+//! `column` (DAT) within `range` as the table objects' filter compares texts; a period's start in
+//! binary only (see dateUpToSql).
 SqlPart dateRangeSql(const QString& column, const StockRange& range)
 {
-    SqlPart part;
-    QStringList tests;
-    if (isDateOfDigitsAndPoints(range.end)) {
-        tests << QStringLiteral("%1 <= CONVERT(? USING latin2) COLLATE latin2_hungarian_ci").arg(column);
-        part.binds << range.end;
-    }
-    tests << QStringLiteral("%1 COLLATE latin2_bin <= %2").arg(column, binaryDateBound);
-    part.binds << range.end;
+    SqlPart part = dateUpToSql(column, range.end);
     if (!range.atDate()) {
-        tests << QStringLiteral("%1 COLLATE latin2_bin >= %2").arg(column, binaryDateBound);
+        part.sql += QStringLiteral(" AND %1 COLLATE latin2_bin >= CONVERT(? USING latin2) COLLATE latin2_bin").arg(column);
         part.binds << range.start;
     }
-    part.sql = tests.join(QStringLiteral(" AND "));
     return part;
 }
 
@@ -75,24 +57,26 @@ SqlPart warehouseStockSql(QChar slot, const StockRange& range)
     if (!tables)
         throw vem::db::UsageError(QStringLiteral("warehouseStockSql: no slot %1").arg(slot));
     const SqlPart inRange = dateRangeSql(QStringLiteral("m.`DAT`"), range);
-    const SqlPart lookupInRange = dateRangeSql(QStringLiteral("k.`DAT`"), range);
     const auto positive = [](const QString& column) {
-        return QStringLiteral("COALESCE(SUM(IF(m.`%1` > 0, %2, 0)), 0)").arg(column, vem::db::floatValueSql(QStringLiteral("m.`%1`").arg(column)));
+        return QStringLiteral("SUM(IF(m.`%1` > 0, %2, 0)) OVER w").arg(column, vem::db::floatValueSql(QStringLiteral("m.`%1`").arg(column)));
     };
     // The rows the filter "((MEGN = …) and (DAT <= …)[ and (DAT >= …)])" lets through for each
-    // name, grouped in binary (the column's collation would join "Csavar" and "csavar", and
-    // groups several times slower). The opening stock is the row with the lowest item number,
-    // found again through MEGNTET; the table object orders a NULL item number first.
+    // name, taken in binary (the column's collation would join "Csavar" and "csavar", and
+    // groups several times slower), in item order as the table object walks them (a NULL item
+    // number first): the opening stock from the first row (NULL read as 0), the receipts and
+    // issues running sums in that order, which the last row holds. Summed in any other order
+    // the doubles could differ in their last bits, and a receipt reversed would leave a
+    // closing stock of 4e-16 where the walk leaves 0.
     SqlPart part;
-    part.sql = QStringLiteral(
-                   "SELECT g.`MEGN`, COALESCE((SELECT %1 FROM `%2` k WHERE k.`MEGN` = g.`MEGN` COLLATE latin2_hungarian_ci"
-                   " AND k.`MEGN` COLLATE latin2_bin = g.`MEGN` AND k.`TTSZ` <=> g.`t` AND %3 LIMIT 1), 0) AS `KESZLA`,"
-                   " g.`KESZLB`, g.`KESZLC`"
-                   " FROM (SELECT m.`MEGN` COLLATE latin2_bin AS `MEGN`, IF(COUNT(m.`TTSZ`) < COUNT(*), NULL, MIN(m.`TTSZ`)) AS `t`,"
-                   " %4 AS `KESZLB`, %5 AS `KESZLC` FROM `%2` m WHERE %6 AND m.`MEGN` IS NOT NULL GROUP BY m.`MEGN` COLLATE latin2_bin) g")
-                   .arg(vem::db::floatValueSql(QStringLiteral("k.`KESZLE`")), tables->movementTable, lookupInRange.sql,
-                        positive(QStringLiteral("BEVET")), positive(QStringLiteral("KIVET")), inRange.sql);
-    part.binds = lookupInRange.binds + inRange.binds;
+    part.sql = QStringLiteral("SELECT x.`MEGN`, %1 AS `KESZLA`, x.`KESZLB`, x.`KESZLC` FROM (SELECT m.`MEGN` COLLATE latin2_bin AS `MEGN`,"
+                              " FIRST_VALUE(CAST(COALESCE(m.`KESZLE`, 0) AS FLOAT)) OVER w AS `e`, %2 AS `KESZLB`, %3 AS `KESZLC`,"
+                              " COUNT(*) OVER w AS `r`, COUNT(*) OVER (PARTITION BY m.`MEGN` COLLATE latin2_bin) AS `n`"
+                              " FROM `%4` m WHERE %5 AND m.`MEGN` IS NOT NULL"
+                              " WINDOW w AS (PARTITION BY m.`MEGN` COLLATE latin2_bin ORDER BY m.`TTSZ` ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) x"
+                              " WHERE x.`r` = x.`n`")
+                   .arg(vem::db::floatValueSql(QStringLiteral("x.`e`")), positive(QStringLiteral("BEVET")), positive(QStringLiteral("KIVET")),
+                        tables->movementTable, inRange.sql);
+    part.binds = inRange.binds;
     return part;
 }
 

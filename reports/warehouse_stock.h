@@ -56,7 +56,8 @@ void ShowCollectedStock(vem::data::WorkTableRun& run);
 
 //! A SELECT giving one row per name among `slot`'s movement rows in `range` (the slot must be
 //! 'A'..'J'): `MEGN` (latin2_bin), `KESZLA` the KESZLE of the lowest item number, `KESZLB` and
-//! `KESZLC` the sums of BEVET and KIVET above 0, as read, in double (not yet stored as FLOAT).
+//! `KESZLC` the sums of BEVET and KIVET above 0, as read, in double, added in item order (not yet
+//! stored as FLOAT).
 SqlPart warehouseStockSql(QChar slot, const StockRange& range);
 
 } // namespace vem::reports
