@@ -50,6 +50,8 @@
 #include "reports/product_valuation_report.h"
 #include "reports/valued_inventory_dialogs.h"
 #include "reports/warehouse_valuation_report.h"
+#include "reports/warehouse_stock_dialogs.h"
+#include "reports/warehouse_stock_report.h"
 #include "reports/stock_level_reports.h"
 #include "reports/stock_level_views.h"
 #include "overviews/warehouse_overview.h"
@@ -182,6 +184,12 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm163"), &make<vem::reports::TForm163>},
         {QStringLiteral("TForm164"), &make<vem::reports::TForm164>},
         {QStringLiteral("TQuickReport165"), &make<vem::reports::TQuickReport165>},
+        {QStringLiteral("TForm166"), &make<vem::reports::TForm166>},
+        {QStringLiteral("TQuickReport167"), &make<vem::reports::TQuickReport167>},
+        {QStringLiteral("TForm168"), &make<vem::reports::TForm168>},
+        {QStringLiteral("TForm169"), &make<vem::reports::TForm169>},
+        {QStringLiteral("TQuickReport170"), &make<vem::reports::TQuickReport170>},
+        {QStringLiteral("TForm171"), &make<vem::reports::TForm171>},
         {QStringLiteral("TForm94"), &make<vem::reports::TForm94>},
         {QStringLiteral("TQuickReport95"), &make<vem::reports::TQuickReport95>},
         {QStringLiteral("TForm96"), &make<vem::reports::TForm96>},
