@@ -7,8 +7,6 @@
 #include "platform/db/float_sql.h"
 #include "platform/db/table.h"
 
-#include <algorithm>
-
 namespace vem::reports {
 
 namespace {
@@ -18,20 +16,6 @@ const QString binaryText = QStringLiteral("CONVERT(? USING latin2) COLLATE latin
 
 } // namespace
 
-SqlPart dateUpToSql(const QString& column, const QString& end)
-{
-    SqlPart part;
-    const bool digitsAndPoints =
-        !end.isEmpty() && std::all_of(end.begin(), end.end(), [](QChar c) { return c == u'.' || (c >= u'0' && c <= u'9'); });
-    if (digitsAndPoints) {
-        part.sql = QStringLiteral("%1 <= CONVERT(? USING latin2) COLLATE latin2_hungarian_ci AND ").arg(column);
-        part.binds << end;
-    }
-    part.sql += QStringLiteral("%1 COLLATE latin2_bin <= %2").arg(column, binaryText);
-    part.binds << end;
-    return part;
-}
-
 SqlPart ReceiptPriceValuation(QChar slot, const PricePeriod& period, PriceMode mode, const SqlPart& productNames)
 {
     const auto tables = vem::data::warehouseSlotTables(slot);
@@ -40,12 +24,10 @@ SqlPart ReceiptPriceValuation(QChar slot, const PricePeriod& period, PriceMode m
     SqlPart part;
     // The rows the filter "((MEGN = …) and (DAT <= end) and (DAT >= start) and (BEVET > 0) and
     // (EGYSAR > 0))" lets through for each name; a NULL in any of them fails it.
-    const SqlPart upToEnd = dateUpToSql(QStringLiteral("m.`DAT`"), period.end);
-    QString where = upToEnd.sql
-                    + QStringLiteral(" AND m.`DAT` COLLATE latin2_bin >= %1 AND m.`BEVET` > 0 AND m.`EGYSAR` > 0 AND m.`MEGN` IS NOT NULL")
-                          .arg(binaryText);
-    part.binds = upToEnd.binds;
-    part.binds << period.start;
+    QString where = QStringLiteral("m.`DAT` COLLATE latin2_bin <= %1 AND m.`DAT` COLLATE latin2_bin >= %1"
+                                   " AND m.`BEVET` > 0 AND m.`EGYSAR` > 0 AND m.`MEGN` IS NOT NULL")
+                        .arg(binaryText);
+    part.binds << period.end << period.start;
     if (!productNames.sql.isEmpty()) {
         where += QStringLiteral(" AND m.`MEGN` COLLATE latin2_bin IN (SELECT COALESCE(n.`MEGN`, '') COLLATE latin2_bin FROM (%1) n)")
                      .arg(productNames.sql);

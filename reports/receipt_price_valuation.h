@@ -52,13 +52,6 @@ QString unroundedStockValueSql(const QString& quantity, const QString& price);
 //! Termek, for a derived table. FilterError when the filter text does not parse.
 SqlPart productsInViewSql(const vem::db::Table& products, const QStringList& columns);
 
-//! `column` (DAT) at most `end` as the filter compares texts: in binary, trailing blanks
-//! ignored, NULL failing. An end of digits and points is also tested in the column's own
-//! collation, which the DAT index can serve when the rows up to it are few: there every byte
-//! below a digit or a point in binary sorts below it too, so it keeps every row the binary test
-//! keeps. (Not so for ">=": DEL and several C1 bytes sort below the digits there.)
-SqlPart dateUpToSql(const QString& column, const QString& end);
-
 //! `products`' order (its index fields) as an ORDER BY list over `alias`'s columns.
 QString productOrderSql(const vem::db::Table& products, const QString& alias);
 

@@ -14,11 +14,26 @@ namespace vem::reports {
 
 namespace {
 
-//! `column` (DAT) within `range` as the table objects' filter compares texts; a period's start in
-//! binary only (see dateUpToSql).
+bool isDigitsAndPoints(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'.' || (c >= u'0' && c <= u'9'); });
+}
+
+//! `column` (DAT) within `range` as the table objects' filter compares texts: in binary, trailing
+//! blanks ignored, NULL failing. An end of digits and points is also tested in the column's own
+//! collation, which the DAT index can serve when the rows up to it are few: there every byte
+//! below a digit or a point in binary sorts below it too, so the test keeps every row the binary
+//! one keeps. Not so for ">=" (DEL and several C1 bytes sort below the digits there), so a start
+//! is tested in binary only.
 SqlPart dateRangeSql(const QString& column, const StockRange& range)
 {
-    SqlPart part = dateUpToSql(column, range.end);
+    SqlPart part;
+    if (isDigitsAndPoints(range.end)) {
+        part.sql = QStringLiteral("%1 <= CONVERT(? USING latin2) COLLATE latin2_hungarian_ci AND ").arg(column);
+        part.binds << range.end;
+    }
+    part.sql += QStringLiteral("%1 COLLATE latin2_bin <= CONVERT(? USING latin2) COLLATE latin2_bin").arg(column);
+    part.binds << range.end;
     if (!range.atDate()) {
         part.sql += QStringLiteral(" AND %1 COLLATE latin2_bin >= CONVERT(? USING latin2) COLLATE latin2_bin").arg(column);
         part.binds << range.start;
@@ -51,32 +66,61 @@ bool CheckDateFormat(const QString& text, const QString& message)
     return true;
 }
 
-SqlPart warehouseStockSql(QChar slot, const StockRange& range)
+SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::optional<StockValuation>& valuation)
 {
     const auto tables = vem::data::warehouseSlotTables(slot);
     if (!tables)
         throw vem::db::UsageError(QStringLiteral("warehouseStockSql: no slot %1").arg(slot));
-    const SqlPart inRange = dateRangeSql(QStringLiteral("m.`DAT`"), range);
-    const auto positive = [](const QString& column) {
-        return QStringLiteral("SUM(IF(m.`%1` > 0, %2, 0)) OVER w").arg(column, vem::db::floatValueSql(QStringLiteral("m.`%1`").arg(column)));
-    };
-    // The rows the filter "((MEGN = …) and (DAT <= …)[ and (DAT >= …)])" lets through for each
-    // name, taken in binary (the column's collation would join "Csavar" and "csavar", and
-    // groups several times slower), in item order as the table object walks them (a NULL item
-    // number first): the opening stock from the first row (NULL read as 0), the receipts and
-    // issues running sums in that order, which the last row holds. Summed in any other order
-    // the doubles could differ in their last bits, and a receipt reversed would leave a
-    // closing stock of 4e-16 where the walk leaves 0.
     SqlPart part;
-    part.sql = QStringLiteral("SELECT x.`MEGN`, %1 AS `KESZLA`, x.`KESZLB`, x.`KESZLC` FROM (SELECT m.`MEGN` COLLATE latin2_bin AS `MEGN`,"
-                              " FIRST_VALUE(CAST(COALESCE(m.`KESZLE`, 0) AS FLOAT)) OVER w AS `e`, %2 AS `KESZLB`, %3 AS `KESZLC`,"
-                              " COUNT(*) OVER w AS `r`, COUNT(*) OVER (PARTITION BY m.`MEGN` COLLATE latin2_bin) AS `n`"
-                              " FROM `%4` m WHERE %5 AND m.`MEGN` IS NOT NULL"
-                              " WINDOW w AS (PARTITION BY m.`MEGN` COLLATE latin2_bin ORDER BY m.`TTSZ` ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) x"
-                              " WHERE x.`r` = x.`n`")
-                   .arg(vem::db::floatValueSql(QStringLiteral("x.`e`")), positive(QStringLiteral("BEVET")), positive(QStringLiteral("KIVET")),
-                        tables->movementTable, inRange.sql);
-    part.binds = inRange.binds;
+    const SqlPart inRange = dateRangeSql(QStringLiteral("m.`DAT`"), range);
+    QString receipt = QStringLiteral("0");
+    // Rows after every date asked for cost their reading alone: an end of digits and points
+    // bounds them in the column's collation too, which the DAT index can serve.
+    QString upTo = range.end;
+    if (valuation) {
+        // The receipts that price a name, as ReceiptPriceValuation takes them; read in the same
+        // pass as the stock, so that the table is read once.
+        const SqlPart priceDays = dateRangeSql(QStringLiteral("m.`DAT`"), StockRange::period(valuation->period.start, valuation->period.end));
+        receipt = QStringLiteral("(%1 AND m.`BEVET` > 0 AND m.`EGYSAR` > 0)").arg(priceDays.sql);
+        part.binds = inRange.binds + priceDays.binds;
+        upTo = std::max(range.end, valuation->period.end);
+        if (!isDigitsAndPoints(range.end) || !isDigitsAndPoints(valuation->period.end))
+            upTo.clear();
+    } else {
+        part.binds = inRange.binds;
+    }
+    QString bound;
+    if (isDigitsAndPoints(upTo)) {
+        bound = QStringLiteral(" AND m.`DAT` <= CONVERT(? USING latin2) COLLATE latin2_hungarian_ci");
+        part.binds << upTo;
+    }
+    const auto positive = [](const QString& column) {
+        return QStringLiteral("SUM(IF(t.`i` AND t.`%1` > 0, %2, 0)) OVER w").arg(column, vem::db::floatValueSql(QStringLiteral("t.`%1`").arg(column)));
+    };
+    QString price = QStringLiteral("NULL");
+    if (valuation && valuation->mode == PriceMode::LastReceipt)
+        price = QStringLiteral("CAST(CAST(GROUP_CONCAT(IF(x.`p`, CAST(x.`EGYSAR` AS DOUBLE), NULL) ORDER BY x.`TTSZ` DESC LIMIT 1) AS DOUBLE) AS FLOAT)");
+    else if (valuation)
+        price = QStringLiteral("CAST(AVG(IF(x.`p`, %1, NULL)) AS FLOAT)").arg(vem::db::floatValueSql(QStringLiteral("x.`EGYSAR`")));
+    // Each name's rows (in binary: the column's collation would join "Csavar" and "csavar", and
+    // groups several times slower) in item order, as the table object walks them (a NULL item
+    // number first): the opening stock from the first row in the range (NULL read as 0), the
+    // receipts and issues as running sums in that order, which the last row holds. Summed in
+    // another order the doubles could differ in their last bits, and a receipt reversed would
+    // leave a closing stock of 4e-16 where the walk leaves 0. No row in the range, no figure.
+    // The price: the receipt with the highest item number, or the mean of the unit prices.
+    part.sql = QStringLiteral(
+                   "SELECT y.`MEGN`, IF(y.`h`, %1, NULL) AS `KESZLA`, IF(y.`h`, y.`b`, NULL) AS `KESZLB`, IF(y.`h`, y.`c`, NULL) AS `KESZLC`,"
+                   " y.`AR` FROM (SELECT x.`MEGN`, MAX(x.`i`) AS `h`, MAX(x.`f`) AS `e`, MAX(IF(x.`r` = x.`n`, x.`b`, NULL)) AS `b`,"
+                   " MAX(IF(x.`r` = x.`n`, x.`c`, NULL)) AS `c`, %2 AS `AR` FROM (SELECT t.`MEGN`, t.`TTSZ`, t.`EGYSAR`, t.`i`, t.`p`,"
+                   " IF(t.`i` AND SUM(t.`i`) OVER w = 1, CAST(COALESCE(t.`KESZLE`, 0) AS FLOAT), NULL) AS `f`, %3 AS `b`, %4 AS `c`,"
+                   " COUNT(*) OVER w AS `r`, COUNT(*) OVER (PARTITION BY t.`MEGN`) AS `n`"
+                   " FROM (SELECT m.`MEGN` COLLATE latin2_bin AS `MEGN`, m.`TTSZ`, m.`KESZLE`, m.`BEVET`, m.`KIVET`, m.`EGYSAR`,"
+                   " COALESCE(%5, 0) AS `i`, COALESCE(%6, 0) AS `p` FROM `%7` m WHERE m.`MEGN` IS NOT NULL%8) t WHERE t.`i` OR t.`p`"
+                   " WINDOW w AS (PARTITION BY t.`MEGN` ORDER BY t.`TTSZ` ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) x"
+                   " GROUP BY x.`MEGN`) y")
+                   .arg(vem::db::floatValueSql(QStringLiteral("y.`e`")), price, positive(QStringLiteral("BEVET")), positive(QStringLiteral("KIVET")),
+                        inRange.sql, receipt, tables->movementTable, bound);
     return part;
 }
 
@@ -107,7 +151,7 @@ int CollectWarehouseStock(vem::data::WorkTableRun& run, const vem::db::Table& pr
                        QStringLiteral("q.`c4`")};
     QString joins;
     if (vem::data::warehouseSlotTables(slot)) {
-        const SqlPart stock = warehouseStockSql(slot, range);
+        const SqlPart stock = warehouseStockSql(slot, range, valuation);
         joins += QStringLiteral(" LEFT JOIN (%1) s ON s.`MEGN` = COALESCE(p.`MEGN`, '') COLLATE latin2_bin").arg(stock.sql);
         binds += stock.binds;
         // The closing stock in double, from the figures as stored; each is stored once as FLOAT.
@@ -117,16 +161,11 @@ int CollectWarehouseStock(vem::data::WorkTableRun& run, const vem::db::Table& pr
               << QStringLiteral("%1 AS `d`").arg(closing);
         values << QStringLiteral("q.`a`") << QStringLiteral("q.`b`") << QStringLiteral("q.`c`") << QStringLiteral("q.`d`");
         if (valuation) {
-            const bool filtered = products.filtered() && !products.filter().trimmed().isEmpty();
-            const SqlPart names = filtered ? productsInViewSql(products, {QStringLiteral("MEGN")}) : SqlPart{};
-            const SqlPart price = ReceiptPriceValuation(slot, valuation->period, valuation->mode, names);
-            joins += QStringLiteral(" LEFT JOIN (%1) v ON v.`MEGN` = COALESCE(p.`MEGN`, '') COLLATE latin2_bin").arg(price.sql);
-            binds += price.binds;
             columns << QStringLiteral("`ARA`") << QStringLiteral("`KERTA`");
             // The value from the closing stock as the work row stores it (a FLOAT); rounded in
             // the outer select, so that the long expression is evaluated once per row.
-            inner << QStringLiteral("v.`AR` AS `r`")
-                  << QStringLiteral("%1 AS `x`").arg(unroundedStockValueSql(QStringLiteral("CAST(%1 AS FLOAT)").arg(closing), QStringLiteral("v.`AR`")));
+            inner << QStringLiteral("s.`AR` AS `r`")
+                  << QStringLiteral("%1 AS `x`").arg(unroundedStockValueSql(QStringLiteral("CAST(%1 AS FLOAT)").arg(closing), QStringLiteral("s.`AR`")));
             values << QStringLiteral("q.`r`") << vem::db::roundHalfEven2Sql(QStringLiteral("q.`x`"));
         }
     }
