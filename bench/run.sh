@@ -169,8 +169,9 @@
 # (slowest_case_ms: the slowest warehouse); each beside one hand-written statement per case
 # giving the same figures, fetched whole. valued_at_date_grown times valued_at_date at the tenth
 # and the middle date with 400,000 rows dated after the last day added to slot A (removed
-# afterwards), beside a scan of slot A's table, and the line valued_at_date_growth compares what
-# the added rows cost each side (app_growth_ms, scan_growth_ms, ratio).
+# afterwards), beside a scan of slot A's table for each of the two, and the line
+# valued_at_date_growth compares what the added rows cost each side (app_growth_ms,
+# scan_growth_ms, ratio).
 # The labels benchmark, on the same seeded database, times as many codes as there are products
 # (10,000 by default): label_series is "Generálás" until the last batch is stored, beside the same
 # rows inserted bare in the same batches (label_series_crowded: the same among ten times as many

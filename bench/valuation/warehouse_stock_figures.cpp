@@ -7,7 +7,8 @@
 // price. valued_period: the middle half, both prices. valued_at_date_all: each of the ten
 // warehouses in turn at the middle date, closed and opened between, totalled.
 // valued_at_date_grown: valued_at_date at the tenth and the middle date once 400,000 rows dated
-// after the last day are added to slot A (removed afterwards), beside the scan of slot A's table;
+// after the last day are added to slot A (removed afterwards), beside a scan of slot A's table
+// for each of the two;
 // then the line valued_at_date_growth compares what the added rows cost the two against the
 // same before: app_growth_ms, scan_growth_ms and their ratio.
 #include "bench/bench_table/bare_reads.h"
@@ -343,11 +344,13 @@ QList<Figure> warehouseStockFigures(vem::bench::Desk& desk, const vem::bench::Li
     auto before = std::make_shared<std::pair<double, double>>();
     const int runs = settings.runs;
     Figure& g = figures.last();
+    // One scan beside each case: what reading the table once costs, for each run of the list.
     const auto scan = [grown] {
         QElapsedTimer clock;
         clock.start();
-        vem::bench::firstValue(grown->desk.bare, QStringLiteral("SELECT COUNT(*) FROM VemzA_mozg IGNORE INDEX (DAT) WHERE DAT > ?"),
-                               {grown->days.last});
+        for (int i = 0; i < grown->cases.size(); ++i)
+            vem::bench::firstValue(grown->desk.bare, QStringLiteral("SELECT COUNT(*) FROM VemzA_mozg IGNORE INDEX (DAT) WHERE DAT > ?"),
+                                   {grown->days.last});
         return clock.nsecsElapsed();
     };
     const auto setUp = g.setUp;
