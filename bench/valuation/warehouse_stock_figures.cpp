@@ -32,7 +32,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -171,11 +170,9 @@ struct StockFigures {
         QElapsedTimer clock;
         clock.start();
         QSqlQuery q = vem::bench::bareExec(desk.bare, sql, binds);
-        int n = 0;
-        while (q.next())
-            for (int i = 0; i < q.record().count(); ++i)
-                n += q.value(i).isNull() ? 0 : 1;
-        return clock.nsecsElapsed() + (n < 0 ? 1 : 0);
+        if (vem::bench::readRows(q) == 0)
+            throw BenchError(QStringLiteral("the bare statement gave no row"));
+        return clock.nsecsElapsed();
     }
 
     //! One case through its dialog: opened by its menu command, filled in, "Adatgyűjtés" timed
