@@ -94,9 +94,25 @@ SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::option
         bound = QStringLiteral(" AND m.`DAT` <= CONVERT(? USING latin2) COLLATE latin2_hungarian_ci");
         part.binds << upTo;
     }
-    const auto positive = [](const QString& column) {
-        return QStringLiteral("SUM(IF(t.`i` AND t.`%1` > 0, %2, 0)) OVER w").arg(column, vem::db::floatValueSql(QStringLiteral("t.`%1`").arg(column)));
+    // The running sum of a quantity above 0 (of the rows in the range, when others are read too).
+    const auto positive = [](const QString& alias, const QString& column, bool inRangeOnly) {
+        return QStringLiteral("SUM(IF(%1%2.`%3` > 0, %4, 0)) OVER w")
+            .arg(inRangeOnly ? alias + QStringLiteral(".`i` AND ") : QString(), alias, column,
+                 vem::db::floatValueSql(QStringLiteral("%1.`%2`").arg(alias, column)));
     };
+    if (!valuation) {
+        // Without prices only the rows in the range are read: the last row of each name holds the
+        // running sums, so no grouping is needed.
+        part.sql = QStringLiteral("SELECT x.`MEGN`, %1 AS `KESZLA`, x.`KESZLB`, x.`KESZLC`, NULL AS `AR` FROM (SELECT m.`MEGN` COLLATE latin2_bin AS `MEGN`,"
+                                  " FIRST_VALUE(CAST(COALESCE(m.`KESZLE`, 0) AS FLOAT)) OVER w AS `e`, %2 AS `KESZLB`, %3 AS `KESZLC`,"
+                                  " COUNT(*) OVER w AS `r`, COUNT(*) OVER (PARTITION BY m.`MEGN` COLLATE latin2_bin) AS `n`"
+                                  " FROM `%4` m WHERE %5 AND m.`MEGN` IS NOT NULL WINDOW w AS (PARTITION BY m.`MEGN` COLLATE latin2_bin"
+                                  " ORDER BY m.`TTSZ` ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) x WHERE x.`r` = x.`n`")
+                       .arg(vem::db::floatValueSql(QStringLiteral("x.`e`")), positive(QStringLiteral("m"), QStringLiteral("BEVET"), false),
+                            positive(QStringLiteral("m"), QStringLiteral("KIVET"), false), tables->movementTable, inRange.sql);
+        part.binds = inRange.binds;
+        return part;
+    }
     QString price = QStringLiteral("NULL");
     if (valuation && valuation->mode == PriceMode::LastReceipt)
         price = QStringLiteral("CAST(CAST(GROUP_CONCAT(IF(x.`p`, CAST(x.`EGYSAR` AS DOUBLE), NULL) ORDER BY x.`TTSZ` DESC LIMIT 1) AS DOUBLE) AS FLOAT)");
@@ -119,7 +135,8 @@ SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::option
                    " COALESCE(%5, 0) AS `i`, COALESCE(%6, 0) AS `p` FROM `%7` m WHERE m.`MEGN` IS NOT NULL%8) t WHERE t.`i` OR t.`p`"
                    " WINDOW w AS (PARTITION BY t.`MEGN` ORDER BY t.`TTSZ` ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) x"
                    " GROUP BY x.`MEGN`) y")
-                   .arg(vem::db::floatValueSql(QStringLiteral("y.`e`")), price, positive(QStringLiteral("BEVET")), positive(QStringLiteral("KIVET")),
+                   .arg(vem::db::floatValueSql(QStringLiteral("y.`e`")), price, positive(QStringLiteral("t"), QStringLiteral("BEVET"), true),
+                        positive(QStringLiteral("t"), QStringLiteral("KIVET"), true),
                         inRange.sql, receipt, tables->movementTable, bound);
     return part;
 }
