@@ -196,8 +196,10 @@ int CollectWarehouseStock(vem::data::WorkTableRun& run, const vem::db::Table& pr
         inner << QStringLiteral("p.`MEGN` AS `o0`");
         order << QStringLiteral("q.`o0`");
     }
-    // The window function keeps the server from merging the inner select into the outer one.
-    inner << QStringLiteral("ROW_NUMBER() OVER () AS `w`");
+    // The window function keeps the server from merging the inner select into the outer one,
+    // where the value's long expression would be evaluated for each use in its rounding.
+    if (valuation && vem::data::warehouseSlotTables(slot))
+        inner << QStringLiteral("ROW_NUMBER() OVER () AS `w`");
     const QString tail = QStringLiteral("%1 FROM (SELECT %2 FROM (%3) p%4) q")
                              .arg(values.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), inView.sql, joins);
     return run.insertSelected(columns.join(QStringLiteral(", ")), tail, binds, order.join(QStringLiteral(", ")));
