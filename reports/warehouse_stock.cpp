@@ -121,16 +121,16 @@ SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::option
     // Each name's rows (in binary: the column's collation would join "Csavar" and "csavar", and
     // groups several times slower) in item order, as the table object walks them (a NULL item
     // number first): the opening stock from the first row in the range (NULL read as 0), the
-    // receipts and issues as running sums in that order, which the last row holds. Summed in
+    // receipts and issues as running sums in that order, whose last (and largest: nothing below
+    // 0 is added) is the sum. Summed in
     // another order the doubles could differ in their last bits, and a receipt reversed would
     // leave a closing stock of 4e-16 where the walk leaves 0. No row in the range, no figure.
     // The price: the receipt with the highest item number, or the mean of the unit prices.
     part.sql = QStringLiteral(
                    "SELECT y.`MEGN`, IF(y.`h`, %1, NULL) AS `KESZLA`, IF(y.`h`, y.`b`, NULL) AS `KESZLB`, IF(y.`h`, y.`c`, NULL) AS `KESZLC`,"
-                   " y.`AR` FROM (SELECT x.`MEGN`, MAX(x.`i`) AS `h`, MAX(x.`f`) AS `e`, MAX(IF(x.`r` = x.`n`, x.`b`, NULL)) AS `b`,"
-                   " MAX(IF(x.`r` = x.`n`, x.`c`, NULL)) AS `c`, %2 AS `AR` FROM (SELECT t.`MEGN`, t.`TTSZ`, t.`EGYSAR`, t.`i`, t.`p`,"
-                   " IF(t.`i` AND SUM(t.`i`) OVER w = 1, CAST(COALESCE(t.`KESZLE`, 0) AS FLOAT), NULL) AS `f`, %3 AS `b`, %4 AS `c`,"
-                   " COUNT(*) OVER w AS `r`, COUNT(*) OVER (PARTITION BY t.`MEGN`) AS `n`"
+                   " y.`AR` FROM (SELECT x.`MEGN`, MAX(x.`i`) AS `h`, MAX(x.`f`) AS `e`, MAX(x.`b`) AS `b`, MAX(x.`c`) AS `c`,"
+                   " %2 AS `AR` FROM (SELECT t.`MEGN`, t.`TTSZ`, t.`EGYSAR`, t.`i`, t.`p`,"
+                   " IF(t.`i` AND SUM(t.`i`) OVER w = 1, CAST(COALESCE(t.`KESZLE`, 0) AS FLOAT), NULL) AS `f`, %3 AS `b`, %4 AS `c`"
                    " FROM (SELECT m.`MEGN` COLLATE latin2_bin AS `MEGN`, m.`TTSZ`, m.`KESZLE`, m.`BEVET`, m.`KIVET`, m.`EGYSAR`,"
                    " COALESCE(%5, 0) AS `i`, COALESCE(%6, 0) AS `p` FROM `%7` m WHERE m.`MEGN` IS NOT NULL%8) t WHERE t.`i` OR t.`p`"
                    " WINDOW w AS (PARTITION BY t.`MEGN` ORDER BY t.`TTSZ` ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) x"
