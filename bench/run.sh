@@ -160,6 +160,18 @@
 # timed until the grid has painted, beside the pairs written by one hand-written INSERT … SELECT
 # and read back. Every run's work rows are compared with the bare statement's; a difference
 # prints error="…" and the run ends with status 1.
+# The stock lists of one warehouse for a period or at a date: stock_period and stock_at_date press
+# "Adatgyűjtés" of TForm166 and TForm168 for slot A over the middle half of its days and at its
+# middle date, until the grid has painted; valued_at_date TForm171 at the day with a tenth of
+# slot A's rows on or before it, the middle date and the last day, the price period from the
+# first day to the date, at the last and the average price; valued_period TForm169 over the middle
+# half; valued_at_date_all TForm171 for each of the ten warehouses in turn at the middle date
+# (slowest_case_ms: the slowest warehouse); each beside one hand-written statement per case
+# giving the same figures, fetched whole. valued_at_date_grown times valued_at_date at the tenth
+# and the middle date with 400,000 rows dated after the last day added to slot A (removed
+# afterwards), beside a scan of slot A's table for each of the two, and the line
+# valued_at_date_growth compares what the added rows cost each side (app_growth_ms,
+# scan_growth_ms, ratio).
 # The labels benchmark, on the same seeded database, times as many codes as there are products
 # (10,000 by default): label_series is "Generálás" until the last batch is stored, beside the same
 # rows inserted bare in the same batches (label_series_crowded: the same among ten times as many

@@ -14,33 +14,30 @@ namespace vem::reports {
 
 namespace {
 
-const QString binaryDateBound = QStringLiteral("CONVERT(? USING latin2) COLLATE latin2_bin");
-
-bool isDateOfDigitsAndPoints(const QString& text)
+bool isDigitsAndPoints(const QString& text)
 {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'.' || (c >= u'0' && c <= u'9'); });
 }
 
 //! `column` (DAT) within `range` as the table objects' filter compares texts: in binary, trailing
 //! blanks ignored, NULL failing. An end of digits and points is also tested in the column's own
-//! collation, which the DAT index can serve: there every byte below a digit or a point in binary
-//! sorts below it too, so the test keeps every row the binary one keeps. Not so for ">=" (DEL and
-//! several C1 bytes sort below the digits there), so a start is tested in binary only.
+//! collation, which the DAT index can serve when the rows up to it are few: there every byte
+//! below a digit or a point in binary sorts below it too, so the test keeps every row the binary
+//! one keeps. Not so for ">=" (DEL and several C1 bytes sort below the digits there), so a start
+//! is tested in binary only.
 SqlPart dateRangeSql(const QString& column, const StockRange& range)
 {
     SqlPart part;
-    QStringList tests;
-    if (isDateOfDigitsAndPoints(range.end)) {
-        tests << QStringLiteral("%1 <= CONVERT(? USING latin2) COLLATE latin2_hungarian_ci").arg(column);
+    if (isDigitsAndPoints(range.end)) {
+        part.sql = QStringLiteral("%1 <= CONVERT(? USING latin2) COLLATE latin2_hungarian_ci AND ").arg(column);
         part.binds << range.end;
     }
-    tests << QStringLiteral("%1 COLLATE latin2_bin <= %2").arg(column, binaryDateBound);
+    part.sql += QStringLiteral("%1 COLLATE latin2_bin <= CONVERT(? USING latin2) COLLATE latin2_bin").arg(column);
     part.binds << range.end;
     if (!range.atDate()) {
-        tests << QStringLiteral("%1 COLLATE latin2_bin >= %2").arg(column, binaryDateBound);
+        part.sql += QStringLiteral(" AND %1 COLLATE latin2_bin >= CONVERT(? USING latin2) COLLATE latin2_bin").arg(column);
         part.binds << range.start;
     }
-    part.sql = tests.join(QStringLiteral(" AND "));
     return part;
 }
 
@@ -69,30 +66,78 @@ bool CheckDateFormat(const QString& text, const QString& message)
     return true;
 }
 
-SqlPart warehouseStockSql(QChar slot, const StockRange& range)
+SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::optional<StockValuation>& valuation)
 {
     const auto tables = vem::data::warehouseSlotTables(slot);
     if (!tables)
         throw vem::db::UsageError(QStringLiteral("warehouseStockSql: no slot %1").arg(slot));
-    const SqlPart inRange = dateRangeSql(QStringLiteral("m.`DAT`"), range);
-    const SqlPart lookupInRange = dateRangeSql(QStringLiteral("k.`DAT`"), range);
-    const auto positive = [](const QString& column) {
-        return QStringLiteral("COALESCE(SUM(IF(m.`%1` > 0, %2, 0)), 0)").arg(column, vem::db::floatValueSql(QStringLiteral("m.`%1`").arg(column)));
-    };
-    // The rows the filter "((MEGN = …) and (DAT <= …)[ and (DAT >= …)])" lets through for each
-    // name, grouped in binary (the column's collation would join "Csavar" and "csavar", and
-    // groups several times slower). The opening stock is the row with the lowest item number,
-    // found again through MEGNTET; the table object orders a NULL item number first.
     SqlPart part;
+    const SqlPart inRange = dateRangeSql(QStringLiteral("m.`DAT`"), range);
+    QString receipt = QStringLiteral("0");
+    // Rows after every date asked for cost their reading alone: an end of digits and points
+    // bounds them in the column's collation too, which the DAT index can serve.
+    QString upTo = range.end;
+    if (valuation) {
+        // The receipts that price a name, as ReceiptPriceValuation takes them; read in the same
+        // pass as the stock, so that the table is read once.
+        const SqlPart priceDays = dateRangeSql(QStringLiteral("m.`DAT`"), StockRange::period(valuation->period.start, valuation->period.end));
+        receipt = QStringLiteral("(%1 AND m.`BEVET` > 0 AND m.`EGYSAR` > 0)").arg(priceDays.sql);
+        part.binds = inRange.binds + priceDays.binds;
+        upTo = std::max(range.end, valuation->period.end);
+        if (!isDigitsAndPoints(range.end) || !isDigitsAndPoints(valuation->period.end))
+            upTo.clear();
+    } else {
+        part.binds = inRange.binds;
+    }
+    QString bound;
+    if (isDigitsAndPoints(upTo)) {
+        bound = QStringLiteral(" AND m.`DAT` <= CONVERT(? USING latin2) COLLATE latin2_hungarian_ci");
+        part.binds << upTo;
+    }
+    // The running sum of a quantity above 0 (of the rows in the range, when others are read too).
+    const auto positive = [](const QString& alias, const QString& column, bool inRangeOnly) {
+        return QStringLiteral("SUM(IF(%1%2.`%3` > 0, %4, 0)) OVER w")
+            .arg(inRangeOnly ? alias + QStringLiteral(".`i` AND ") : QString(), alias, column,
+                 vem::db::floatValueSql(QStringLiteral("%1.`%2`").arg(alias, column)));
+    };
+    if (!valuation) {
+        // Without prices only the rows in the range are read: the last row of each name holds the
+        // running sums, so no grouping is needed.
+        part.sql = QStringLiteral("SELECT x.`MEGN`, %1 AS `KESZLA`, x.`KESZLB`, x.`KESZLC`, NULL AS `AR` FROM (SELECT m.`MEGN` COLLATE latin2_bin AS `MEGN`,"
+                                  " FIRST_VALUE(CAST(COALESCE(m.`KESZLE`, 0) AS FLOAT)) OVER w AS `e`, %2 AS `KESZLB`, %3 AS `KESZLC`,"
+                                  " COUNT(*) OVER w AS `r`, COUNT(*) OVER (PARTITION BY m.`MEGN` COLLATE latin2_bin) AS `n`"
+                                  " FROM `%4` m WHERE %5 AND m.`MEGN` IS NOT NULL WINDOW w AS (PARTITION BY m.`MEGN` COLLATE latin2_bin"
+                                  " ORDER BY m.`TTSZ` ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) x WHERE x.`r` = x.`n`")
+                       .arg(vem::db::floatValueSql(QStringLiteral("x.`e`")), positive(QStringLiteral("m"), QStringLiteral("BEVET"), false),
+                            positive(QStringLiteral("m"), QStringLiteral("KIVET"), false), tables->movementTable, inRange.sql);
+        part.binds = inRange.binds;
+        return part;
+    }
+    QString price = QStringLiteral("NULL");
+    if (valuation && valuation->mode == PriceMode::LastReceipt)
+        price = QStringLiteral("CAST(CAST(GROUP_CONCAT(IF(x.`p`, CAST(x.`EGYSAR` AS DOUBLE), NULL) ORDER BY x.`TTSZ` DESC LIMIT 1) AS DOUBLE) AS FLOAT)");
+    else if (valuation)
+        price = QStringLiteral("CAST(AVG(IF(x.`p`, %1, NULL)) AS FLOAT)").arg(vem::db::floatValueSql(QStringLiteral("x.`EGYSAR`")));
+    // Each name's rows (in binary: the column's collation would join "Csavar" and "csavar", and
+    // groups several times slower) in item order, as the table object walks them (a NULL item
+    // number first): the opening stock from the first row in the range (NULL read as 0), the
+    // receipts and issues as running sums in that order, whose last (and largest: nothing below
+    // 0 is added) is the sum. Summed in
+    // another order the doubles could differ in their last bits, and a receipt reversed would
+    // leave a closing stock of 4e-16 where the walk leaves 0. No row in the range, no figure.
+    // The price: the receipt with the highest item number, or the mean of the unit prices.
     part.sql = QStringLiteral(
-                   "SELECT g.`MEGN`, COALESCE((SELECT %1 FROM `%2` k WHERE k.`MEGN` = g.`MEGN` COLLATE latin2_hungarian_ci"
-                   " AND k.`MEGN` COLLATE latin2_bin = g.`MEGN` AND k.`TTSZ` <=> g.`t` AND %3 LIMIT 1), 0) AS `KESZLA`,"
-                   " g.`KESZLB`, g.`KESZLC`"
-                   " FROM (SELECT m.`MEGN` COLLATE latin2_bin AS `MEGN`, IF(COUNT(m.`TTSZ`) < COUNT(*), NULL, MIN(m.`TTSZ`)) AS `t`,"
-                   " %4 AS `KESZLB`, %5 AS `KESZLC` FROM `%2` m WHERE %6 AND m.`MEGN` IS NOT NULL GROUP BY m.`MEGN` COLLATE latin2_bin) g")
-                   .arg(vem::db::floatValueSql(QStringLiteral("k.`KESZLE`")), tables->movementTable, lookupInRange.sql,
-                        positive(QStringLiteral("BEVET")), positive(QStringLiteral("KIVET")), inRange.sql);
-    part.binds = lookupInRange.binds + inRange.binds;
+                   "SELECT y.`MEGN`, IF(y.`h`, %1, NULL) AS `KESZLA`, IF(y.`h`, y.`b`, NULL) AS `KESZLB`, IF(y.`h`, y.`c`, NULL) AS `KESZLC`,"
+                   " y.`AR` FROM (SELECT x.`MEGN`, MAX(x.`i`) AS `h`, MAX(x.`f`) AS `e`, MAX(x.`b`) AS `b`, MAX(x.`c`) AS `c`,"
+                   " %2 AS `AR` FROM (SELECT t.`MEGN`, t.`TTSZ`, t.`EGYSAR`, t.`i`, t.`p`,"
+                   " IF(t.`i` AND SUM(t.`i`) OVER w = 1, CAST(COALESCE(t.`KESZLE`, 0) AS FLOAT), NULL) AS `f`, %3 AS `b`, %4 AS `c`"
+                   " FROM (SELECT m.`MEGN` COLLATE latin2_bin AS `MEGN`, m.`TTSZ`, m.`KESZLE`, m.`BEVET`, m.`KIVET`, m.`EGYSAR`,"
+                   " COALESCE(%5, 0) AS `i`, COALESCE(%6, 0) AS `p` FROM `%7` m WHERE m.`MEGN` IS NOT NULL%8) t WHERE t.`i` OR t.`p`"
+                   " WINDOW w AS (PARTITION BY t.`MEGN` ORDER BY t.`TTSZ` ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) x"
+                   " GROUP BY x.`MEGN`) y")
+                   .arg(vem::db::floatValueSql(QStringLiteral("y.`e`")), price, positive(QStringLiteral("t"), QStringLiteral("BEVET"), true),
+                        positive(QStringLiteral("t"), QStringLiteral("KIVET"), true),
+                        inRange.sql, receipt, tables->movementTable, bound);
     return part;
 }
 
@@ -123,7 +168,7 @@ int CollectWarehouseStock(vem::data::WorkTableRun& run, const vem::db::Table& pr
                        QStringLiteral("q.`c4`")};
     QString joins;
     if (vem::data::warehouseSlotTables(slot)) {
-        const SqlPart stock = warehouseStockSql(slot, range);
+        const SqlPart stock = warehouseStockSql(slot, range, valuation);
         joins += QStringLiteral(" LEFT JOIN (%1) s ON s.`MEGN` = COALESCE(p.`MEGN`, '') COLLATE latin2_bin").arg(stock.sql);
         binds += stock.binds;
         // The closing stock in double, from the figures as stored; each is stored once as FLOAT.
@@ -133,16 +178,11 @@ int CollectWarehouseStock(vem::data::WorkTableRun& run, const vem::db::Table& pr
               << QStringLiteral("%1 AS `d`").arg(closing);
         values << QStringLiteral("q.`a`") << QStringLiteral("q.`b`") << QStringLiteral("q.`c`") << QStringLiteral("q.`d`");
         if (valuation) {
-            const bool filtered = products.filtered() && !products.filter().trimmed().isEmpty();
-            const SqlPart names = filtered ? productsInViewSql(products, {QStringLiteral("MEGN")}) : SqlPart{};
-            const SqlPart price = ReceiptPriceValuation(slot, valuation->period, valuation->mode, names);
-            joins += QStringLiteral(" LEFT JOIN (%1) v ON v.`MEGN` = COALESCE(p.`MEGN`, '') COLLATE latin2_bin").arg(price.sql);
-            binds += price.binds;
             columns << QStringLiteral("`ARA`") << QStringLiteral("`KERTA`");
             // The value from the closing stock as the work row stores it (a FLOAT); rounded in
             // the outer select, so that the long expression is evaluated once per row.
-            inner << QStringLiteral("v.`AR` AS `r`")
-                  << QStringLiteral("%1 AS `x`").arg(unroundedStockValueSql(QStringLiteral("CAST(%1 AS FLOAT)").arg(closing), QStringLiteral("v.`AR`")));
+            inner << QStringLiteral("s.`AR` AS `r`")
+                  << QStringLiteral("%1 AS `x`").arg(unroundedStockValueSql(QStringLiteral("CAST(%1 AS FLOAT)").arg(closing), QStringLiteral("s.`AR`")));
             values << QStringLiteral("q.`r`") << vem::db::roundHalfEven2Sql(QStringLiteral("q.`x`"));
         }
     }
@@ -156,8 +196,10 @@ int CollectWarehouseStock(vem::data::WorkTableRun& run, const vem::db::Table& pr
         inner << QStringLiteral("p.`MEGN` AS `o0`");
         order << QStringLiteral("q.`o0`");
     }
-    // The window function keeps the server from merging the inner select into the outer one.
-    inner << QStringLiteral("ROW_NUMBER() OVER () AS `w`");
+    // The window function keeps the server from merging the inner select into the outer one,
+    // where the value's long expression would be evaluated for each use in its rounding.
+    if (valuation && vem::data::warehouseSlotTables(slot))
+        inner << QStringLiteral("ROW_NUMBER() OVER () AS `w`");
     const QString tail = QStringLiteral("%1 FROM (SELECT %2 FROM (%3) p%4) q")
                              .arg(values.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), inView.sql, joins);
     return run.insertSelected(columns.join(QStringLiteral(", ")), tail, binds, order.join(QStringLiteral(", ")));

@@ -231,6 +231,16 @@ const QStringList prices = {QStringLiteral("NULL"), QStringLiteral("0"), QString
                             QStringLiteral("0.125"), QStringLiteral("1.015"), QStringLiteral("16777217"), QStringLiteral("10"),
                             QStringLiteral("40"), QStringLiteral("-2"), QStringLiteral("0.375")};
 
+//! A new random seed, or VEMSOR_FIXTURE_SEED's to repeat a failed draw; shown either way.
+quint32 fixtureSeed()
+{
+    bool given = false;
+    const quint32 seed = qEnvironmentVariable("VEMSOR_FIXTURE_SEED").toUInt(&given);
+    const quint32 used = given ? seed : QRandomGenerator::global()->generate();
+    qInfo("fixture seed %u (VEMSOR_FIXTURE_SEED repeats it)", used);
+    return used;
+}
+
 QString pick(QRandomGenerator& random, const QStringList& from) { return from[int(random.bounded(from.size()))]; }
 QString quotedOrNull(const QString& text)
 {
@@ -447,8 +457,7 @@ private Q_SLOTS:
     // product filter, and for a period that ends before it starts.
     void statementsAsTheRowByRowValuation()
     {
-        const quint32 seed = QRandomGenerator::global()->generate();
-        qInfo("fixture seed %u", seed);
+        const quint32 seed = fixtureSeed();
         VEM_SCHEMA_DATABASE(db);
         seedValuation(*db, seed);
         RunningApp running(*db);
@@ -507,8 +516,7 @@ private Q_SLOTS:
     // no slot; then the result filter hides exactly the rows whose four figures are all 0.
     void stockStatementAsTheRowByRowWalk()
     {
-        const quint32 seed = QRandomGenerator::global()->generate();
-        qInfo("fixture seed %u", seed);
+        const quint32 seed = fixtureSeed();
         VEM_SCHEMA_DATABASE(db);
         seedValuation(*db, seed);
         RunningApp running(*db);
