@@ -159,7 +159,8 @@
 # "Adatgyűjtés" of the issues per job number in slot A's first warehouse over its whole period,
 # timed until the grid has painted, beside the pairs written by one hand-written INSERT … SELECT
 # and read back. Every run's work rows are compared with the bare statement's; a difference
-# prints error="…" and the run ends with status 1.
+# prints error="…" and the run ends with status 1. Its server's buffer pool (2 GB) holds the
+# seeded tables.
 # The labels benchmark, on the same seeded database, times as many codes as there are products
 # (10,000 by default): label_series is "Generálás" until the last batch is stored, beside the same
 # rows inserted bare in the same batches (label_series_crowded: the same among ten times as many
@@ -224,7 +225,12 @@ build=${VEMSOR_BUILD_DIR:-$top/build}
 
 trap mdb_throwaway_stop EXIT
 trap 'exit 130' INT TERM
-mdb_throwaway vemsor-bench-db 256M
+pool=256M
+# The valued lists read every movement row of the ten warehouses (about 0.8 GB with their
+# indexes, besides the products): timed on a server whose buffer pool holds them, as a server
+# kept for the stock keeping does, not on one reading the disk for every run.
+[ "$bench" = valuation ] && pool=2G
+mdb_throwaway vemsor-bench-db "$pool"
 
 echo "== seeding"
 if [ "$bench" = booking ] || [ "$bench" = barcode ] || [ "$bench" = reversal ]; then
