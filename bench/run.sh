@@ -159,7 +159,8 @@
 # "Adatgyűjtés" of the issues per job number in slot A's first warehouse over its whole period,
 # timed until the grid has painted, beside the pairs written by one hand-written INSERT … SELECT
 # and read back. Every run's work rows are compared with the bare statement's; a difference
-# prints error="…" and the run ends with status 1.
+# prints error="…" and the run ends with status 1. Its server's buffer pool (2 GB) holds the
+# seeded tables.
 # The stock lists of one warehouse for a period or at a date: stock_period and stock_at_date press
 # "Adatgyűjtés" of TForm166 and TForm168 for slot A over the middle half of its days and at its
 # middle date, until the grid has painted; valued_at_date TForm171 at the day with a tenth of
@@ -236,7 +237,12 @@ build=${VEMSOR_BUILD_DIR:-$top/build}
 
 trap mdb_throwaway_stop EXIT
 trap 'exit 130' INT TERM
-mdb_throwaway vemsor-bench-db 256M
+pool=256M
+# The valued lists read every movement row of the ten warehouses (about 0.8 GB with their
+# indexes, besides the products): timed on a server whose buffer pool holds them, as a server
+# kept for the stock keeping does, not on one reading the disk for every run.
+[ "$bench" = valuation ] && pool=2G
+mdb_throwaway vemsor-bench-db "$pool"
 
 echo "== seeding"
 if [ "$bench" = booking ] || [ "$bench" = barcode ] || [ "$bench" = reversal ]; then

@@ -148,10 +148,11 @@ void TForm22::BitBtn2Click()
     }
     {
         const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
-        CollectIssuesPerJob(*m_run, movements, first, last);
         // By job number, then product: the order of the ECMEGN keys would put job "10" among
-        // the rows of job "1" for a name that begins with a digit.
+        // the rows of job "1" for a name that begins with a digit. Set while the run's rows
+        // are none yet, so that they are read once, in this order.
         dm.tbl_Kiv_ossz->setIndexFieldNames(QStringLiteral("EC;MEGN"));
+        CollectIssuesPerJob(*m_run, movements, first, last);
         dm.tbl_Kiv_ossz->first();
     }
     // The rows are counted in one statement: the bar shows it done.

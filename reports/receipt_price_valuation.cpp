@@ -39,10 +39,13 @@ SqlPart ReceiptPriceValuation(QChar slot, const PricePeriod& period, PriceMode m
                                   " FROM `%2` m WHERE %3 GROUP BY m.`MEGN` COLLATE latin2_bin")
                        .arg(vem::db::floatValueSql(QStringLiteral("m.`EGYSAR`")), tables->movementTable, where);
     } else {
-        // The receipt booked last: the highest item number, whatever its date.
-        part.sql = QStringLiteral("SELECT r.`MEGN`, r.`AR` FROM (SELECT m.`MEGN` COLLATE latin2_bin AS `MEGN`, m.`EGYSAR` AS `AR`,"
-                                  " ROW_NUMBER() OVER (PARTITION BY m.`MEGN` COLLATE latin2_bin ORDER BY m.`TTSZ` DESC) AS `n`"
-                                  " FROM `%1` m WHERE %2) r WHERE r.`n` = 1")
+        // The receipt booked last: the highest item number, whatever its date. Its price is
+        // picked within the grouping (a window over every receipt would keep all of them for
+        // the join, several times the work); the DOUBLE's text is its shortest exact form, so
+        // the FLOAT comes back unchanged.
+        part.sql = QStringLiteral("SELECT m.`MEGN` COLLATE latin2_bin AS `MEGN`, CAST(CAST(GROUP_CONCAT(CAST(m.`EGYSAR` AS DOUBLE)"
+                                  " ORDER BY m.`TTSZ` DESC LIMIT 1) AS DOUBLE) AS FLOAT) AS `AR`"
+                                  " FROM `%1` m WHERE %2 GROUP BY m.`MEGN` COLLATE latin2_bin")
                        .arg(tables->movementTable, where);
     }
     return part;

@@ -76,10 +76,11 @@ int CollectValuedInventory(vem::data::WorkTableRun& run, const vem::db::Table& p
         columns << QStringLiteral("`TTSZ%1`").arg(to) << QStringLiteral("`KESZL%1`").arg(to) << QStringLiteral("`AR%1`").arg(to)
                 << QStringLiteral("`KERT%1`").arg(to);
         // A float's whole-number rounding is the same on its exact value as on its shortest
-        // decimal (a float is a whole number from 2^23 on), so the item number needs no
-        // floatValueSql.
-        add(QStringLiteral("COALESCE(%1, 0)").arg(vem::db::roundHalfEvenSql(QStringLiteral("CAST(p.`%1` AS DOUBLE)").arg(from.itemNumberColumn), 0)),
-            false);
+        // decimal (below 2^23 the tie n + 0.5 is a float itself, so the two lie on the same side
+        // of it; from 2^23 on a float is a whole number and stores back as itself), so the item
+        // number needs neither floatValueSql nor the decimal rounding: ROUND of a DOUBLE to
+        // whole numbers rounds ties to even.
+        add(QStringLiteral("COALESCE(ROUND(CAST(p.`%1` AS DOUBLE), 0), 0)").arg(from.itemNumberColumn), false);
         add(QStringLiteral("COALESCE(%1, 0)").arg(stock), false);
         add(price, false);
         add(unroundedStockValueSql(stock, price), true);

@@ -79,7 +79,10 @@ struct Valuation {
     }
 
     //! The hand-written statement: every product with its stock, price and value per slot, the
-    //! price the last receipt's (by item number) or the mean of the unit prices as read.
+    //! price the last receipt's (by item number) or the mean of the unit prices as read, each
+    //! slot's receipts grouped by name in one pass over its table; the dates compared in binary
+    //! as latin2 (a bound value compared as it comes, in the connection's character set, would
+    //! convert every row's date).
     QString bareSql(const Case& c, QVariantList& binds) const
     {
         QStringList inner{QStringLiteral("COALESCE(p.MEGN, '') AS n"), QStringLiteral("COALESCE(p.CIKKSZ, '') AS c"),
@@ -87,9 +90,13 @@ struct Valuation {
         QStringList selected{QStringLiteral("n"), QStringLiteral("c"), QStringLiteral("t")};
         QString joins;
         binds.clear();
-        const QString cond = QStringLiteral("DAT COLLATE latin2_bin >= ? AND DAT COLLATE latin2_bin <= ? AND BEVET > 0 AND EGYSAR > 0");
+        const QString cond = QStringLiteral("DAT COLLATE latin2_bin >= CONVERT(? USING latin2) COLLATE latin2_bin"
+                                            " AND DAT COLLATE latin2_bin <= CONVERT(? USING latin2) COLLATE latin2_bin"
+                                            " AND BEVET > 0 AND EGYSAR > 0");
+        const QString price = c.mode == PriceMode::AverageReceipt
+                                  ? QStringLiteral("CAST(AVG(%1) AS FLOAT)").arg(vem::db::floatValueSql(QStringLiteral("EGYSAR")))
+                                  : QStringLiteral("CAST(CAST(GROUP_CONCAT(CAST(EGYSAR AS DOUBLE) ORDER BY TTSZ DESC LIMIT 1) AS DOUBLE) AS FLOAT)");
         for (QChar s : slotList()) {
-            const QString table = vem::data::warehouseSlotTables(s)->movementTable;
             const QString v = QStringLiteral("v") + s;
             const QString stock = QStringLiteral("p.KESZL") + s;
             // The product once per row in the inner select (its window function keeps it apart),
@@ -99,22 +106,10 @@ struct Valuation {
                          .arg(vem::db::floatValueSql(stock), vem::db::floatValueSql(v + QStringLiteral(".AR")), QString(s));
             selected << QStringLiteral("k") + s << QStringLiteral("a") + s
                      << QStringLiteral("CAST(CAST(%1 AS FLOAT) AS DOUBLE)").arg(vem::db::roundHalfEven2Sql(QStringLiteral("x") + s));
-            if (c.mode == PriceMode::AverageReceipt) {
-                joins += QStringLiteral(" LEFT JOIN (SELECT MEGN COLLATE latin2_bin AS k, CAST(AVG(%1) AS FLOAT) AS AR FROM %2 WHERE %3 GROUP BY k) %4"
-                                        " ON %4.k = COALESCE(p.MEGN, '') COLLATE latin2_bin")
-                             .arg(vem::db::floatValueSql(QStringLiteral("EGYSAR")), table, cond, v);
-                binds << c.start << c.end;
-            } else {
-                // Grouped, so that the server reads the table once and does not merge it into the
-                // outer join (one scan per product).
-                joins += QStringLiteral(" LEFT JOIN (SELECT m.MEGN COLLATE latin2_bin AS k, MAX(m.EGYSAR) AS AR FROM %1 m JOIN (SELECT MEGN COLLATE"
-                                        " latin2_bin AS k, MAX(TTSZ) AS t FROM %1 WHERE %2 GROUP BY k) x ON x.k = m.MEGN COLLATE latin2_bin"
-                                        " AND x.t = m.TTSZ WHERE %3 GROUP BY k) %4 ON %4.k = COALESCE(p.MEGN, '') COLLATE latin2_bin")
-                             .arg(table, cond, QString(cond).replace(QStringLiteral("DAT"), QStringLiteral("m.DAT"))
-                                                   .replace(QStringLiteral("BEVET"), QStringLiteral("m.BEVET"))
-                                                   .replace(QStringLiteral("EGYSAR"), QStringLiteral("m.EGYSAR")), v);
-                binds << c.start << c.end << c.start << c.end;
-            }
+            joins += QStringLiteral(" LEFT JOIN (SELECT MEGN COLLATE latin2_bin AS k, %1 AS AR FROM %2 WHERE %3 GROUP BY k) %4"
+                                    " ON %4.k = COALESCE(p.MEGN, '') COLLATE latin2_bin")
+                         .arg(price, vem::data::warehouseSlotTables(s)->movementTable, cond, v);
+            binds << c.start << c.end;
         }
         return QStringLiteral("SELECT %1 FROM (SELECT %2 FROM Termek p%3) q ORDER BY 1, 2")
             .arg(selected.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), joins);
@@ -152,9 +147,11 @@ struct Valuation {
         QElapsedTimer clock;
         clock.start();
         QSqlQuery q = vem::bench::bareExec(desk.bare, sql, binds);
+        // The record once: each call builds it anew with the current row's values.
+        const int columns = q.record().count();
         int n = 0;
         while (q.next())
-            for (int i = 0; i < q.record().count(); ++i)
+            for (int i = 0; i < columns; ++i)
                 n += q.value(i).isNull() ? 0 : 1;
         return clock.nsecsElapsed() + (n < 0 ? 1 : 0);
     }

@@ -27,9 +27,11 @@ QString roundHalfEvenSql(const QString& expression, int decimals)
     // Beyond 1e30 a double has no fractional digits (and the DECIMAL would not hold it).
     const QString x = QStringLiteral("(%1)").arg(expression);
     const QString scale = QStringLiteral("1") + QString(decimals, u'0');
+    // ROUND of a DECIMAL rounds ties away from zero; on the scaled magnitude s, a tie whose lower
+    // neighbour is even leaves s mod 2 = 0.5 exactly, and only that one goes down instead. The
+    // text conversions cost most of the expression: it makes two of them.
     const QString scaled = QStringLiteral("(ABS(CAST(CAST(%1 AS CHAR) AS DECIMAL(65,30))) * %2)").arg(x, scale);
-    const QString whole = QStringLiteral("FLOOR(%1)").arg(scaled);
-    const QString rounded = QStringLiteral("(%1 + (%2 - %1 > 0.5) + (%2 - %1 = 0.5 AND MOD(%1, 2) = 1))").arg(whole, scaled);
+    const QString rounded = QStringLiteral("(ROUND(%1) - (MOD(%1, 2) = 0.5))").arg(scaled);
     return QStringLiteral("(CASE WHEN %1 IS NULL OR %1 = 0 OR ABS(%1) >= 1e30 THEN %1 ELSE SIGN(%1) * CAST(%2 / %3 AS DOUBLE) END)")
         .arg(x, rounded, scale);
 }
