@@ -41,6 +41,14 @@ SqlPart dateRangeSql(const QString& column, const StockRange& range)
     return part;
 }
 
+//! `column` as the table objects read it (its shortest decimal), as an exact decimal. Sums of
+//! such are exact and the same in any order: a receipt and an issue of the same quantity leave a
+//! closing stock of 0, where sums of doubles could leave 4e-16 and list the product.
+QString exactQuantitySql(const QString& column)
+{
+    return QStringLiteral("CAST(CAST(%1 AS CHAR) AS DECIMAL(65,30))").arg(vem::db::floatValueSql(column));
+}
+
 } // namespace
 
 StockRange StockRange::period(const QString& start, const QString& end)
@@ -98,7 +106,7 @@ SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::option
     const auto positive = [](const QString& alias, const QString& column, bool inRangeOnly) {
         return QStringLiteral("SUM(IF(%1%2.`%3` > 0, %4, 0)) OVER w")
             .arg(inRangeOnly ? alias + QStringLiteral(".`i` AND ") : QString(), alias, column,
-                 vem::db::floatValueSql(QStringLiteral("%1.`%2`").arg(alias, column)));
+                 exactQuantitySql(QStringLiteral("%1.`%2`").arg(alias, column)));
     };
     if (!valuation) {
         // Without prices only the rows in the range are read: the last row of each name holds the
@@ -108,7 +116,7 @@ SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::option
                                   " COUNT(*) OVER w AS `r`, COUNT(*) OVER (PARTITION BY m.`MEGN` COLLATE latin2_bin) AS `n`"
                                   " FROM `%4` m WHERE %5 AND m.`MEGN` IS NOT NULL WINDOW w AS (PARTITION BY m.`MEGN` COLLATE latin2_bin"
                                   " ORDER BY m.`TTSZ` ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) x WHERE x.`r` = x.`n`")
-                       .arg(vem::db::floatValueSql(QStringLiteral("x.`e`")), positive(QStringLiteral("m"), QStringLiteral("BEVET"), false),
+                       .arg(exactQuantitySql(QStringLiteral("x.`e`")), positive(QStringLiteral("m"), QStringLiteral("BEVET"), false),
                             positive(QStringLiteral("m"), QStringLiteral("KIVET"), false), tables->movementTable, inRange.sql);
         part.binds = inRange.binds;
         return part;
@@ -121,10 +129,8 @@ SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::option
     // Each name's rows (in binary: the column's collation would join "Csavar" and "csavar", and
     // groups several times slower) in item order, as the table object walks them (a NULL item
     // number first): the opening stock from the first row in the range (NULL read as 0), the
-    // receipts and issues as running sums in that order, whose last (and largest: nothing below
-    // 0 is added) is the sum. Summed in
-    // another order the doubles could differ in their last bits, and a receipt reversed would
-    // leave a closing stock of 4e-16 where the walk leaves 0. No row in the range, no figure.
+    // receipts and issues as exact running sums in that order, whose last (and largest: nothing
+    // below 0 is added) is the sum. No row in the range, no figure.
     // The price: the receipt with the highest item number, or the mean of the unit prices.
     part.sql = QStringLiteral(
                    "SELECT y.`MEGN`, IF(y.`h`, %1, NULL) AS `KESZLA`, IF(y.`h`, y.`b`, NULL) AS `KESZLB`, IF(y.`h`, y.`c`, NULL) AS `KESZLC`,"
@@ -135,7 +141,7 @@ SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::option
                    " COALESCE(%5, 0) AS `i`, COALESCE(%6, 0) AS `p` FROM `%7` m WHERE m.`MEGN` IS NOT NULL%8) t WHERE t.`i` OR t.`p`"
                    " WINDOW w AS (PARTITION BY t.`MEGN` ORDER BY t.`TTSZ` ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) x"
                    " GROUP BY x.`MEGN`) y")
-                   .arg(vem::db::floatValueSql(QStringLiteral("y.`e`")), price, positive(QStringLiteral("t"), QStringLiteral("BEVET"), true),
+                   .arg(exactQuantitySql(QStringLiteral("y.`e`")), price, positive(QStringLiteral("t"), QStringLiteral("BEVET"), true),
                         positive(QStringLiteral("t"), QStringLiteral("KIVET"), true),
                         inRange.sql, receipt, tables->movementTable, bound);
     return part;
@@ -171,7 +177,7 @@ int CollectWarehouseStock(vem::data::WorkTableRun& run, const vem::db::Table& pr
         const SqlPart stock = warehouseStockSql(slot, range, valuation);
         joins += QStringLiteral(" LEFT JOIN (%1) s ON s.`MEGN` = COALESCE(p.`MEGN`, '') COLLATE latin2_bin").arg(stock.sql);
         binds += stock.binds;
-        // The closing stock in double, from the figures as stored; each is stored once as FLOAT.
+        // The closing stock exact, from the exact figures; each is stored once as FLOAT.
         const QString closing = QStringLiteral("(s.`KESZLA` + s.`KESZLB`) - s.`KESZLC`");
         columns << QStringLiteral("`KESZLA`") << QStringLiteral("`KESZLB`") << QStringLiteral("`KESZLC`") << QStringLiteral("`KESZLD`");
         inner << QStringLiteral("s.`KESZLA` AS `a`") << QStringLiteral("s.`KESZLB` AS `b`") << QStringLiteral("s.`KESZLC` AS `c`")

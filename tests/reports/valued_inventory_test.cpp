@@ -154,6 +154,62 @@ void collectRowByRow(TDataModule2& dm, WorkTableRun& run, const QList<ValuedSlot
     }
 }
 
+//! Quantities as read (their shortest decimal text) added exactly, as the stock lists add them:
+//! the same sum in any order. Fixed point with 18 decimals holds every value the fixture draws.
+class ExactSum {
+    __extension__ using Int128 = __int128;
+    __extension__ using UInt128 = unsigned __int128;
+
+public:
+    void add(double asRead) { m_units += units(asRead); }
+    void add(const ExactSum& other) { m_units += other.m_units; }
+    void subtract(const ExactSum& other) { m_units -= other.m_units; }
+    //! The double nearest to the exact sum.
+    double value() const
+    {
+        const bool negative = m_units < 0;
+        UInt128 magnitude = negative ? -m_units : m_units;
+        const auto digits = [](UInt128 v) {
+            QString text;
+            do {
+                text.prepend(QChar(u'0' + int(v % 10)));
+                v /= 10;
+            } while (v);
+            return text;
+        };
+        const QString whole = digits(magnitude / scale);
+        const QString fraction = digits(magnitude % scale).rightJustified(18, u'0');
+        return (QString(negative ? QStringLiteral("-") : QString()) + whole + u'.' + fraction).toDouble();
+    }
+
+private:
+    static constexpr UInt128 scale = 1000000000000000000ULL;
+    static Int128 units(double v)
+    {
+        const QString text = QString::number(v, 'e', QLocale::FloatingPointShortest);
+        const qsizetype e = text.indexOf(u'e');
+        QString mantissa = text.left(e);
+        int exponent = text.mid(e + 1).toInt();
+        const bool negative = mantissa.startsWith(u'-');
+        if (negative)
+            mantissa.remove(0, 1);
+        const qsizetype point = mantissa.indexOf(u'.');
+        if (point >= 0) {
+            exponent -= int(mantissa.size() - point - 1);
+            mantissa.remove(point, 1);
+        }
+        Int128 result = 0;
+        for (QChar c : mantissa)
+            result = result * 10 + (c.unicode() - u'0');
+        for (int shift = exponent + 18; shift > 0; --shift)
+            result *= 10;
+        for (int shift = exponent + 18; shift < 0; ++shift)
+            result /= 10;
+        return negative ? -result : result;
+    }
+    Int128 m_units = 0;
+};
+
 //! The stock of one slot row by row, as the period and at-date lists walk it: a work row per
 //! product in view; the slot's rows in the range through the movement table object's filter, the
 //! opening stock from the first (lowest item number), receipts and issues above 0 summed; then,
@@ -181,20 +237,24 @@ void collectStockRowByRow(TDataModule2& dm, WorkTableRun& run, QChar slot, const
                                             : QStringLiteral("((MEGN = '%1') and (DAT <= '%2') and (DAT >= '%3'))").arg(name, range.end, range.start));
         movements->setFiltered(true);
         if (!movements->isEmpty()) {
-            double receipts = 0, issues = 0;
+            ExactSum receipts, issues;
             movements->first();
             const double opening = movements->asFloat(u"KESZLE");
             for (; !movements->eof(); movements->next()) {
                 if (movements->asFloat(u"BEVET") > 0)
-                    receipts += movements->asFloat(u"BEVET");
+                    receipts.add(movements->asFloat(u"BEVET"));
                 if (movements->asFloat(u"KIVET") > 0)
-                    issues += movements->asFloat(u"KIVET");
+                    issues.add(movements->asFloat(u"KIVET"));
             }
+            ExactSum closing;
+            closing.add(opening);
+            closing.add(receipts);
+            closing.subtract(issues);
             work.edit();
             work.setValue(u"KESZLA", opening);
-            work.setValue(u"KESZLB", receipts);
-            work.setValue(u"KESZLC", issues);
-            work.setValue(u"KESZLD", opening + receipts - issues);
+            work.setValue(u"KESZLB", receipts.value());
+            work.setValue(u"KESZLC", issues.value());
+            work.setValue(u"KESZLD", closing.value());
             work.post();
         }
         movements->setFilter(QString());
@@ -313,13 +373,18 @@ void seedValuation(TestDatabase& db, quint32 seed)
              << QStringLiteral("(503, 'Régi', '2025.12.01', 5, 0, 3, 'BEV-503', '', 0, 0, 0)")
              << QStringLiteral("(504, 'Késő', '2026.01.15', 1, 0, 2, 'BEV-504', '', 0, 0, 7)")
              << QStringLiteral("(505, 'Késő', '2026.01.01', 0, 2, 0, '', 'KIV-505', 0, 0, 8)")
-             << QStringLiteral("(NULL, 'Késő', '2026.01.16', 0, 1, 0, '', 'KIV-0', 0, 0, 6)");
+             << QStringLiteral("(NULL, 'Késő', '2026.01.16', 0, 1, 0, '', 'KIV-0', 0, 0, 6)")
+             // Received 0,1 and 0,2, issued 0,3: in doubles 0,1 + 0,2 - 0,3 is 5,6e-17, not 0.
+             << QStringLiteral("(506, 'Tized', '2026.01.20', 0.1, 0, 1, 'BEV-506', '', 0, 0, 0)")
+             << QStringLiteral("(507, 'Tized', '2026.01.20', 0.2, 0, 1, 'BEV-507', '', 0, 0, 0.1)")
+             << QStringLiteral("(508, 'Tized', '2026.01.21', 0, 0.3, 0, '', 'KIV-508', 0, 0, 0.3)");
         std::shuffle(rows.begin(), rows.end(), std::mt19937(seed));
         VEM_EXEC(&db, QStringLiteral("INSERT INTO %1 (TTSZ, MEGN, DAT, BEVET, KIVET, EGYSAR, BEVBIZ, KIVBIZ, STORNO, STORNOT, KESZLE) VALUES %2")
                           .arg(table, rows.join(u',')));
     }
     VEM_EXEC(&db, QStringLiteral("INSERT INTO Termek (MEGN, CIKKSZ, AKTK, KESZLA, KESZLE, KESZLJ) VALUES ('Kerek', 'T-K', 3, 1, 1, 1),"
-                                 " ('Nulla', 'T-N', 0, 0, 0, 0), ('Régi', 'T-R', 5, 5, 5, 5), ('Késő', 'T-L', 4, 4, 4, 4)"));
+                                 " ('Nulla', 'T-N', 0, 0, 0, 0), ('Régi', 'T-R', 5, 5, 5, 5), ('Késő', 'T-L', 4, 4, 4, 4),"
+                                 " ('Tized', 'T-T', 0, 0, 0, 0)"));
 }
 
 
@@ -582,6 +647,12 @@ private Q_SLOTS:
                                    .value(QStringLiteral("n"))
                                    .toInt();
             QVERIFY2(dm.tbl_T_Termek_tmp->recordCount() == listed, qPrintable(what));
+            // Quantities are added exactly: a closing stock is 0 or a sum of the values shown,
+            // never a remainder of binary arithmetic such as 5,6e-17.
+            QVERIFY2(rows(*db, QStringLiteral("SELECT MEGN FROM Termek_tmp WHERE CARTMP = '%1' AND KESZLD <> 0 AND ABS(KESZLD) < 1e-6")
+                                   .arg(*statements.key()))
+                         .isEmpty(),
+                     qPrintable(what));
             oracle.end();
             statements.end();
         }
@@ -638,7 +709,7 @@ private Q_SLOTS:
             QCOMPARE(gridTitle(f->DBGrid1, QStringLiteral("ARA")), QStringLiteral("Ut. bev.-i ár a vemz.-ban"));
             QVERIFY(f->DBEdit1->isReadOnly());
 
-            for (const QString typed : {QStringLiteral("Gép"), QStringLiteral("gépház"), QString()}) {
+            for (const QString& typed : {QStringLiteral("Gép"), QStringLiteral("gépház"), QString()}) {
                 choose(f, typed, PriceMode::LastReceipt);
                 MessageScript refused;
                 refused.expect(QStringLiteral("Hiba történt:"), QStringLiteral("Nem állíthatók be a vemsor adatai !!!"));
