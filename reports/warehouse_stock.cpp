@@ -41,14 +41,6 @@ SqlPart dateRangeSql(const QString& column, const StockRange& range)
     return part;
 }
 
-//! `column` as the table objects read it (its shortest decimal), as an exact decimal. Sums of
-//! such are exact and the same in any order: a receipt and an issue of the same quantity leave a
-//! closing stock of 0, where sums of doubles could leave 4e-16 and list the product.
-QString exactQuantitySql(const QString& column)
-{
-    return QStringLiteral("CAST(CAST(%1 AS CHAR) AS DECIMAL(65,30))").arg(vem::db::floatValueSql(column));
-}
-
 } // namespace
 
 StockRange StockRange::period(const QString& start, const QString& end)
@@ -106,7 +98,7 @@ SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::option
     const auto positive = [](const QString& alias, const QString& column, bool inRangeOnly) {
         return QStringLiteral("SUM(IF(%1%2.`%3` > 0, %4, 0)) OVER w")
             .arg(inRangeOnly ? alias + QStringLiteral(".`i` AND ") : QString(), alias, column,
-                 exactQuantitySql(QStringLiteral("%1.`%2`").arg(alias, column)));
+                 vem::db::floatDecimalSql(QStringLiteral("%1.`%2`").arg(alias, column)));
     };
     if (!valuation) {
         // Without prices only the rows in the range are read: the last row of each name holds the
@@ -116,7 +108,7 @@ SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::option
                                   " COUNT(*) OVER w AS `r`, COUNT(*) OVER (PARTITION BY m.`MEGN` COLLATE latin2_bin) AS `n`"
                                   " FROM `%4` m WHERE %5 AND m.`MEGN` IS NOT NULL WINDOW w AS (PARTITION BY m.`MEGN` COLLATE latin2_bin"
                                   " ORDER BY m.`TTSZ` ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) x WHERE x.`r` = x.`n`")
-                       .arg(exactQuantitySql(QStringLiteral("x.`e`")), positive(QStringLiteral("m"), QStringLiteral("BEVET"), false),
+                       .arg(vem::db::floatDecimalSql(QStringLiteral("x.`e`")), positive(QStringLiteral("m"), QStringLiteral("BEVET"), false),
                             positive(QStringLiteral("m"), QStringLiteral("KIVET"), false), tables->movementTable, inRange.sql);
         part.binds = inRange.binds;
         return part;
@@ -141,7 +133,7 @@ SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::option
                    " COALESCE(%5, 0) AS `i`, COALESCE(%6, 0) AS `p` FROM `%7` m WHERE m.`MEGN` IS NOT NULL%8) t WHERE t.`i` OR t.`p`"
                    " WINDOW w AS (PARTITION BY t.`MEGN` ORDER BY t.`TTSZ` ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) x"
                    " GROUP BY x.`MEGN`) y")
-                   .arg(exactQuantitySql(QStringLiteral("y.`e`")), price, positive(QStringLiteral("t"), QStringLiteral("BEVET"), true),
+                   .arg(vem::db::floatDecimalSql(QStringLiteral("y.`e`")), price, positive(QStringLiteral("t"), QStringLiteral("BEVET"), true),
                         positive(QStringLiteral("t"), QStringLiteral("KIVET"), true),
                         inRange.sql, receipt, tables->movementTable, bound);
     return part;

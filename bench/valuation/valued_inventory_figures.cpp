@@ -50,7 +50,7 @@ struct Valuation {
     double firstPageMs = 0;
     int rows = 0;
 
-    Valuation(vem::bench::Desk& d, bool warehouse) : desk(d), byWarehouse(warehouse) {}
+    Valuation(vem::bench::Desk& d, bool oneWarehouse) : desk(d), byWarehouse(oneWarehouse) {}
 
     QList<QChar> slotList() const { return byWarehouse ? QList<QChar>{u'A'} : vem::data::warehouseSlots(); }
 

@@ -105,17 +105,16 @@ struct StockFigures {
             range += QStringLiteral(" AND DAT >= ?");
             binds << c.range.start;
         }
-        // Quantities as the client reads them (the shortest decimal of each FLOAT), added in item
-        // order as the list's walk adds them: in another order the doubles can differ in their
-        // last bits, which a closing stock near 0 shows.
+        // Quantities as the client reads them (the shortest decimal of each FLOAT), added exactly
+        // as decimals, as the lists add them.
         QString joins = QStringLiteral(" LEFT JOIN (SELECT x.k, %5 AS a, x.b, x.c FROM (SELECT MEGN COLLATE latin2_bin AS k,"
                                        " FIRST_VALUE(CAST(COALESCE(KESZLE, 0) AS FLOAT)) OVER o AS e, SUM(IF(BEVET > 0, %3, 0)) OVER o AS b,"
                                        " SUM(IF(KIVET > 0, %4, 0)) OVER o AS c, COUNT(*) OVER o AS r, COUNT(*) OVER (PARTITION BY MEGN COLLATE latin2_bin) AS t"
                                        " FROM %1 WHERE %2 WINDOW o AS (PARTITION BY MEGN COLLATE latin2_bin ORDER BY TTSZ"
                                        " ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) x WHERE x.r = x.t) s"
                                        " ON s.k = COALESCE(p.MEGN, '') COLLATE latin2_bin")
-                            .arg(table, range, vem::db::floatValueSql(QStringLiteral("BEVET")), vem::db::floatValueSql(QStringLiteral("KIVET")),
-                                 vem::db::floatValueSql(QStringLiteral("x.e")));
+                            .arg(table, range, vem::db::floatDecimalSql(QStringLiteral("BEVET")), vem::db::floatDecimalSql(QStringLiteral("KIVET")),
+                                 vem::db::floatDecimalSql(QStringLiteral("x.e")));
         QStringList inner{QStringLiteral("COALESCE(p.MEGN, '') AS n"), QStringLiteral("COALESCE(p.CIKKSZ, '') AS i"),
                           QStringLiteral("CAST(CAST(s.a AS FLOAT) AS DOUBLE) AS a"), QStringLiteral("CAST(CAST(s.b AS FLOAT) AS DOUBLE) AS b"),
                           QStringLiteral("CAST(CAST(s.c AS FLOAT) AS DOUBLE) AS c"),

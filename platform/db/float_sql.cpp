@@ -20,6 +20,12 @@ QString floatValueSql(const QString& quotedColumn)
     return QStringLiteral("(CASE %1 ELSE %2 END)").arg(branches.join(u' '), c);
 }
 
+QString floatDecimalSql(const QString& quotedColumn)
+{
+    // The shortest text of a DOUBLE is its shortest decimal, which the DECIMAL takes exactly.
+    return QStringLiteral("CAST(CAST(%1 AS CHAR) AS DECIMAL(65,30))").arg(floatValueSql(quotedColumn));
+}
+
 QString roundHalfEvenSql(const QString& expression, int decimals)
 {
     // CAST(double AS CHAR) gives the shortest text that reads back as the value; as a DECIMAL it

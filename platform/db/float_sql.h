@@ -10,6 +10,10 @@ namespace vem::db {
 //! 0.100000001490116 as the server computes with it). So sums computed by the server round as
 //! the same sums computed on the client. NULL stays NULL; 0 stays 0.
 QString floatValueSql(const QString& quotedColumn);
+//! The same value as an exact DECIMAL(65,30) (the shortest decimal itself): sums of such are
+//! exact and the same in any order, so equal quantities in and out leave 0, not 4e-16. Values
+//! beyond 1e35 in magnitude saturate; quantities never come near.
+QString floatDecimalSql(const QString& quotedColumn);
 
 //! A DOUBLE expression that rounds the DOUBLE `expression` to `decimals` places with ties to the
 //! even neighbour, as vem::text::roundDecimal(value, decimals, Tie::ToEven) does: on the shortest
