@@ -22,8 +22,9 @@ QString floatValueSql(const QString& quotedColumn)
 
 QString floatDecimalSql(const QString& quotedColumn)
 {
-    // The shortest text of a DOUBLE is its shortest decimal, which the DECIMAL takes exactly.
-    return QStringLiteral("CAST(CAST(%1 AS CHAR) AS DECIMAL(65,30))").arg(floatValueSql(quotedColumn));
+    // A DOUBLE becomes the DECIMAL of its shortest text, which for this one is the float's
+    // shortest decimal.
+    return QStringLiteral("CAST(%1 AS DECIMAL(65,30))").arg(floatValueSql(quotedColumn));
 }
 
 QString roundHalfEvenSql(const QString& expression, int decimals)

@@ -34,10 +34,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <random>
 
@@ -515,6 +517,30 @@ private Q_SLOTS:
         VEM_VERIFY_SQL(q, q.exec());
         QVERIFY(q.next());
         QVERIFY(q.value(0).isNull());
+    }
+
+    // A FLOAT as an exact decimal is the float's shortest decimal (what the client shows), and
+    // sums of such are exact: 0,1 + 0,2 - 0,3 is 0.
+    void floatDecimalIsTheShortestDecimal()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db.get(), QStringLiteral("CREATE TABLE fd (f FLOAT)"));
+        const QList<float> values{0.1f, 0.2f, -0.3f, 2.675f, 16777217.0f, 1.015f, -3.0f, 1.234e-6f, 123456789.0f, 0.0f};
+        for (float v : values)
+            VEM_EXEC(db.get(), QStringLiteral("INSERT INTO fd VALUES (%1)").arg(QString::number(double(v), 'g', 17)));
+        QSqlQuery q(db->connection());
+        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("SELECT CAST(f AS DOUBLE), CAST(%1 AS CHAR) FROM fd").arg(vem::db::floatDecimalSql(QStringLiteral("f")))));
+        while (q.next()) {
+            const float stored = float(q.value(0).toDouble());
+            char shortest[32];
+            const auto end = std::to_chars(shortest, shortest + sizeof shortest, stored, std::chars_format::scientific).ptr;
+            // Two decimal texts of at most 17 digits are the same decimal when they read as the same double.
+            const QString expected = QString::fromLatin1(shortest, end - shortest);
+            QVERIFY2(q.value(1).toString().toDouble() == expected.toDouble(), qPrintable(q.value(1).toString() + u' ' + expected));
+        }
+        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("SELECT CAST(SUM(%1) AS CHAR) FROM fd WHERE ABS(f) BETWEEN 0.05 AND 0.5").arg(vem::db::floatDecimalSql(QStringLiteral("f")))));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString().remove(QRegularExpression(QStringLiteral("\\.?0+$"))), QStringLiteral("0"));
     }
 
     // Every column of every work row as the row-by-row valuation writes it, by product (ten
