@@ -731,6 +731,31 @@ void Table::readRows() const
         ensureLoaded();
 }
 
+bool Table::isEmpty() const
+{
+    if (!isOpen() || m_loaded || m_serverCount >= 0)
+        return recordCount() == 0;
+    if (anyRowOnServer())
+        return false;
+    m_serverCount = 0;
+    return true;
+}
+
+bool Table::anyRowOnServer() const
+{
+    QString where;
+    QVariantList binds;
+    if (!readCondition(where, binds))
+        return false;
+    QString sql = QStringLiteral("SELECT 1 FROM %1").arg(quoted(m_tableName));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" LIMIT 1");
+    QSqlQuery q = m_unit ? m_unit->connection().exec(sql, binds, QStringLiteral("open"))
+                         : m_connection.exec(sql, binds, QStringLiteral("open"));
+    return q.next();
+}
+
 int Table::countOnServer() const
 {
     QString where;
