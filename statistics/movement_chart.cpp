@@ -28,6 +28,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScopeGuard>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -316,7 +317,22 @@ void MovementChartDialog::BitBtn2Click()
     if (!module)
         return;
     const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
-    clearChart(m_params.titleAfterDrawing + product);
+    // Emptied at once to the eye (title, points, date labels); the axes are laid out again by
+    // the drawing alone, or, when nothing is drawn, by the emptying on the way out: every
+    // change of an axis lays the chart out anew.
+    Chart1->chart()->setTitle(m_params.titleAfterDrawing + product);
+    for (QXYSeries* s : {static_cast<QXYSeries*>(Series1), static_cast<QXYSeries*>(Series2)})
+        if (s)
+            s->clear();
+    for (QScatterSeries* s : std::as_const(m_markers))
+        s->clear();
+    m_axisX->setLabelsVisible(false);
+    m_axisX->setGridLineVisible(false);
+    bool drawn = false;
+    const auto emptyUnlessDrawn = qScopeGuard([this, &drawn] {
+        if (!drawn)
+            draw({}, {});
+    });
     const QString filter = filterText();
 
     vem::db::Table& warehouses = *module->tbl_Vemsor;
@@ -327,6 +343,8 @@ void MovementChartDialog::BitBtn2Click()
     const QChar slot = code ? vem::data::slotLetterOf(QString(*code)) : QChar();
     vem::db::Table* rows = slot.isNull() ? nullptr : module->movementTable(slot);
     if (!rows) {
+        draw({}, {});
+        drawn = true;
         vem::ui::ShowWarningBox(QStringLiteral("Nem találhatók a vemsor adatai !!!"));
         return;
     }
@@ -369,6 +387,7 @@ void MovementChartDialog::BitBtn2Click()
     // Bound once the rows are read and walked: nothing to follow row by row.
     DBGrid1->setDataSource(module->movementSource(slot));
     draw(receipts, issues);
+    drawn = true;
 }
 
 bool MovementChartDialog::eventFilter(QObject* watched, QEvent* event)
