@@ -731,14 +731,20 @@ void Table::readRows() const
         ensureLoaded();
 }
 
+namespace {
+// m_serverCount once a row was found on the server and none counted: the answer stands, as a
+// count does, until the next refresh; a count asked for still counts.
+constexpr int rowFoundUncounted = -2;
+} // namespace
+
 bool Table::isEmpty() const
 {
     if (!isOpen() || m_loaded || m_serverCount >= 0)
         return recordCount() == 0;
-    if (anyRowOnServer())
+    if (m_serverCount == rowFoundUncounted)
         return false;
-    m_serverCount = 0;
-    return true;
+    m_serverCount = anyRowOnServer() ? rowFoundUncounted : 0;
+    return m_serverCount == 0;
 }
 
 bool Table::anyRowOnServer() const

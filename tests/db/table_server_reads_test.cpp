@@ -224,17 +224,19 @@ private Q_SLOTS:
         if (master.isEmpty()) // a linked detail reads its master's rows as the master moves
             QVERIFY(!moves->rowsRead());
 
-        // The count agrees; once found empty, no row comes before a refresh asks again.
-        const int count = serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM Mozg")).value(0).toInt();
+        // Either answer stands, as a count does, until the next refresh asks again.
         if (empty) {
             VEM_EXEC(db, QStringLiteral("INSERT INTO Mozg VALUES ('tipli', 1, 1000)"));
+            QVERIFY(moves->isEmpty());
             QCOMPARE(moves->recordCount(), 0);
             moves->refresh();
             QVERIFY(!moves->isEmpty());
         } else {
-            QVERIFY(moves->recordCount() > 0);
-            QVERIFY(moves->recordCount() <= count);
+            VEM_EXEC(db, QStringLiteral("DELETE FROM Mozg"));
             QVERIFY(!moves->isEmpty());
+            moves->refresh();
+            QVERIFY(moves->isEmpty());
+            QCOMPARE(moves->recordCount(), 0);
         }
     }
 
