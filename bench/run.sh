@@ -147,7 +147,10 @@
 # the list and total, beside the aggregate, the INSERT and the rows read back), product_summary
 # ("Adatgyűjtés" of TForm152 to the fifteen figures, beside the same statements) and chart_draw
 # ("Beállít" of TForm155 for 100 products of warehouse E over the whole period, beside their rows
-# read by MEGN and dates in date order; per_item_ms compared between the two databases). A figure
+# read by MEGN and dates in date order; per_item_ms compared between the two databases).
+# distributions_vs_qt_dialog and chart_draw_vs_qt_chart time the same beside the bare SQL plus
+# hand-written Qt code showing its result (a plain dialog with the rows in a table; a chart of the
+# same axes and series given the points): what any Qt dialog or chart costs. A figure
 # whose figures differ from the database's prints error="…" and the run ends with status 1.
 # The valuation benchmark times, on the same seeded database, the valued inventory lists:
 # valued_by_product is "Adatgyűjtés" of TForm160 until its grid has painted, over the whole seeded

@@ -28,6 +28,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScopeGuard>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -235,18 +236,14 @@ void MovementChartDialog::clearChart(const QString& title)
 
 void MovementChartDialog::draw(const Drawn& first, const Drawn& second)
 {
-    Series1->replace(first.points);
-    m_markers[0]->replace(first.points);
-    if (Series2) {
-        Series2->replace(second.points);
-        m_markers[1]->replace(second.points);
-    }
-    // Cleared first: an empty list given to setCategories() leaves the old labels painted.
-    // An axis emptied keeps painting its last labels: they are hidden while there is no point.
-    m_axisX->clear();
+    // Every change of an axis lays both axes out again at once, measuring each label: the
+    // date labels, the most, come in last and in one step, the Y range before them while the X
+    // axis holds none, and the points after the axes.
     const QStringList labels = positionLabels(first.labels, second.labels);
-    if (!labels.isEmpty())
-        m_axisX->append(labels);
+    // An empty list given to setCategories() leaves the old labels painted, hence clear().
+    // An axis emptied keeps painting its last labels: they are hidden while there is no point.
+    if (m_axisX->count() > 0)
+        m_axisX->clear();
     m_axisX->setLabelsVisible(!labels.isEmpty());
     m_axisX->setGridLineVisible(!labels.isEmpty());
     double top = 0, bottom = 0;
@@ -269,6 +266,14 @@ void MovementChartDialog::draw(const Drawn& first, const Drawn& second)
     const double high = (std::floor(top / step) + 1) * step;
     m_axisY->setRange(low, high);
     m_axisY->setTickCount(int(std::lround((high - low) / step)) + 1);
+    if (!labels.isEmpty())
+        m_axisX->setCategories(labels);
+    Series1->replace(first.points);
+    m_markers[0]->replace(first.points);
+    if (Series2) {
+        Series2->replace(second.points);
+        m_markers[1]->replace(second.points);
+    }
 }
 
 void MovementChartDialog::FormShow()
@@ -312,7 +317,22 @@ void MovementChartDialog::BitBtn2Click()
     if (!module)
         return;
     const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
-    clearChart(m_params.titleAfterDrawing + product);
+    // Emptied at once to the eye (title, points, date labels); the axes are laid out again by
+    // the drawing alone, or, when nothing is drawn, by the emptying on the way out: every
+    // change of an axis lays the chart out anew.
+    Chart1->chart()->setTitle(m_params.titleAfterDrawing + product);
+    for (QXYSeries* s : {static_cast<QXYSeries*>(Series1), static_cast<QXYSeries*>(Series2)})
+        if (s)
+            s->clear();
+    for (QScatterSeries* s : std::as_const(m_markers))
+        s->clear();
+    m_axisX->setLabelsVisible(false);
+    m_axisX->setGridLineVisible(false);
+    bool drawn = false;
+    const auto emptyUnlessDrawn = qScopeGuard([this, &drawn] {
+        if (!drawn)
+            draw({}, {});
+    });
     const QString filter = filterText();
 
     vem::db::Table& warehouses = *module->tbl_Vemsor;
@@ -323,10 +343,14 @@ void MovementChartDialog::BitBtn2Click()
     const QChar slot = code ? vem::data::slotLetterOf(QString(*code)) : QChar();
     vem::db::Table* rows = slot.isNull() ? nullptr : module->movementTable(slot);
     if (!rows) {
+        draw({}, {});
+        drawn = true;
         vem::ui::ShowWarningBox(QStringLiteral("Nem találhatók a vemsor adatai !!!"));
         return;
     }
-    // Marked stale only: nothing is read until used, and only the chosen table is.
+    // Marked stale only: nothing is read until used, and only the chosen table is. The grid
+    // lets go first: bound, it would read the previous product's rows again at the refresh.
+    DBGrid1->setDataSource(nullptr);
     for (char16_t s = u'A'; s <= u'J'; ++s)
         module->movementTable(QChar(s))->refresh();
     // Order and filter in one step: only the product's rows of the period are read.
@@ -335,7 +359,6 @@ void MovementChartDialog::BitBtn2Click()
     view.filter = filter;
     view.filtered = true;
     rows->setView(view);
-    DBGrid1->setDataSource(module->movementSource(slot));
 
     Drawn receipts, issues;
     {
@@ -361,7 +384,10 @@ void MovementChartDialog::BitBtn2Click()
         }
     }
     rows->first();
+    // Bound once the rows are read and walked: nothing to follow row by row.
+    DBGrid1->setDataSource(module->movementSource(slot));
     draw(receipts, issues);
+    drawn = true;
 }
 
 bool MovementChartDialog::eventFilter(QObject* watched, QEvent* event)

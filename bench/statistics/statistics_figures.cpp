@@ -4,6 +4,10 @@
 // "Adatgyűjtés" of TForm152 to the fifteen figures, beside the same statements. chart_draw:
 // "Beállít" of TForm155 for 100 products in warehouse E over the whole period, beside their rows
 // read by MEGN and dates in date order. Each checks what the dialog shows against the bare side.
+// distributions_vs_qt_dialog and chart_draw_vs_qt_chart time the same application side beside
+// the bare SQL plus hand-written Qt code showing its result (a plain dialog with the rows in a
+// table; a chart of the same axes and series given the points): what any Qt dialog or chart
+// costs, which the SQL alone leaves out.
 #include "bench/bench_table/bare_reads.h"
 #include "bench/common/listing_bench.h"
 #include "bench/common/server_options.h"
@@ -21,12 +25,20 @@
 #include "statistics/product_groups.h"
 #include "statistics/product_summary.h"
 
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPushButton>
+#include <QScatterSeries>
+#include <QTableWidget>
+#include <QValueAxis>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -50,6 +62,12 @@ const ProductDistribution productDistributions[] = {
     {Distribution::ProductColours, &vem::app::TForm1::Szn1Click},
 };
 
+// The flags' distributions list the value false too.
+bool flagged(Distribution which)
+{
+    return which == Distribution::ActiveProducts || which == Distribution::NewProducts;
+}
+
 // The listed rows and total of a statement read whole: a text value not empty, a count above 0.
 std::pair<int, int> bareDistribution(QSqlDatabase db, const vem::statistics::GroupedCountParams& p, bool flag)
 {
@@ -71,8 +89,7 @@ QList<Figure> distributionFigures(vem::bench::Desk& desk, const vem::bench::List
     f.name = QStringLiteral("distributions");
     f.runs = settings.runs;
     f.app = [&desk] {
-        QElapsedTimer clock;
-        clock.start();
+        qint64 ns = 0;
         for (const ProductDistribution& d : productDistributions) {
             const auto& params = vem::statistics::distributionParams(d.which);
             QString shown;
@@ -82,26 +99,84 @@ QList<Figure> distributionFigures(vem::bench::Desk& desk, const vem::bench::List
                 shown = dist->Label2->text();
                 total = dist->total();
             });
+            // Timed from the command to its return: the dialog shown, painted and closed. The
+            // check against the database below is no part of it.
+            QElapsedTimer clock;
+            clock.start();
             (desk.workstation.app().mainWindow()->*d.command)();
+            ns += clock.nsecsElapsed();
             desk.modal.check();
             desk.requireClean();
-            const bool flag = d.which == Distribution::ActiveProducts || d.which == Distribution::NewProducts;
+            const bool flag = flagged(d.which);
             const auto [rows, bareTotal] = bareDistribution(desk.bare, params.counted, flag);
             if (shown != QString::number(rows) || total != bareTotal)
                 throw BenchError(QStringLiteral("distributions: %1 lists %2 rows of total %3, the database %4 of %5")
                                      .arg(params.counted.objectName, shown).arg(total).arg(rows).arg(bareTotal));
         }
-        return clock.nsecsElapsed();
+        return ns;
     };
     f.bare = [&desk] {
         QElapsedTimer clock;
         clock.start();
         for (const ProductDistribution& d : productDistributions)
-            bareDistribution(desk.bare, vem::statistics::distributionParams(d.which).counted,
-                             d.which == Distribution::ActiveProducts || d.which == Distribution::NewProducts);
+            bareDistribution(desk.bare, vem::statistics::distributionParams(d.which).counted, flagged(d.which));
         return clock.nsecsElapsed();
     };
-    return {f};
+
+    // The same beside a hand-written dialog of the same make, built at the set-up: each
+    // statement read into a label and a two-column table, the dialog shown, painted and closed.
+    // What showing any Qt dialog costs, which the statement alone leaves out.
+    struct BareDialog {
+        QDialog dialog;
+        QLabel* count = new QLabel(&dialog);
+        QTableWidget* grid = new QTableWidget(0, 2, &dialog);
+        BareDialog()
+        {
+            dialog.setFixedSize(462, 316);
+            count->setGeometry(8, 31, 330, 17);
+            (new QLabel(QStringLiteral("Tárolt értékek száma"), &dialog))->setGeometry(8, 9, 330, 17);
+            (new QPushButton(QStringLiteral("Befejezés"), &dialog))->setGeometry(350, 14, 104, 28);
+            grid->setGeometry(0, 57, 462, 259);
+            grid->setColumnWidth(0, 323);
+            grid->setColumnWidth(1, 89);
+            grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        }
+    };
+    // Made at the set-up and gone at the tear-down, while the application stands.
+    auto bareDialog = std::make_shared<std::unique_ptr<BareDialog>>();
+    Figure shown = f;
+    shown.name = QStringLiteral("distributions_vs_qt_dialog");
+    shown.setUp = [bareDialog] { *bareDialog = std::make_unique<BareDialog>(); };
+    shown.bare = [&desk, bareDialog] {
+        QElapsedTimer clock;
+        clock.start();
+        for (const ProductDistribution& d : productDistributions) {
+            const auto& p = vem::statistics::distributionParams(d.which).counted;
+            const bool flag = flagged(d.which);
+            QSqlQuery q = vem::bench::bareExec(desk.bare, p.sql.join(u'\n'));
+            BareDialog& shownDialog = **bareDialog;
+            QTableWidget* grid = shownDialog.grid;
+            grid->setRowCount(0);
+            grid->setHorizontalHeaderLabels({p.valueColumn.title, p.countColumn.title});
+            while (q.next()) {
+                const int count = q.value(1).toInt();
+                if (count > 0 && (flag || !q.value(0).toString().isEmpty())) {
+                    const int row = grid->rowCount();
+                    grid->insertRow(row);
+                    grid->setItem(row, 0, new QTableWidgetItem(q.value(0).toString()));
+                    grid->setItem(row, 1, new QTableWidgetItem(q.value(1).toString()));
+                }
+            }
+            shownDialog.count->setText(QString::number(grid->rowCount()));
+            shownDialog.dialog.setWindowTitle(p.caption);
+            shownDialog.dialog.show();
+            QCoreApplication::processEvents();
+            shownDialog.dialog.close();
+        }
+        return clock.nsecsElapsed();
+    };
+    shown.tearDown = [bareDialog] { bareDialog->reset(); };
+    return {f, shown};
 }
 
 // The bare product-group count: the aggregate, the INSERT of its rows, the rows read back.
@@ -199,6 +274,14 @@ QList<Figure> summaryFigures(vem::bench::Desk& desk, const vem::bench::ListingSe
     return {f};
 }
 
+// A product's rows of warehouse E in the period, in date order: date, receipt, issue.
+QString chartRowsSql()
+{
+    return QStringLiteral("SELECT DAT, %1, %2 FROM VemzE_mozg WHERE MEGN = ? AND DAT >= ? AND DAT <= ? "
+                          "AND (BEVET > 0 OR KIVET > 0) ORDER BY DAT")
+        .arg(vem::db::floatValueSql(QStringLiteral("`BEVET`")), vem::db::floatValueSql(QStringLiteral("`KIVET`")));
+}
+
 QList<Figure> chartFigures(vem::bench::Desk& desk, const vem::bench::ListingSettings& settings)
 {
     constexpr int products = 100;
@@ -214,6 +297,7 @@ QList<Figure> chartFigures(vem::bench::Desk& desk, const vem::bench::ListingSett
     f.runs = settings.runs;
     f.items = products;
     f.setUp = [&desk, state] {
+        state->products.clear();
         state->warehouse = vem::bench::firstValue(desk.bare, QStringLiteral("SELECT RNEV FROM Vemsor WHERE VEMZKOD = 'E'"));
         if (state->warehouse.isEmpty())
             throw BenchError(QStringLiteral("chart_draw: the seeded database has no warehouse E"));
@@ -244,26 +328,88 @@ QList<Figure> chartFigures(vem::bench::Desk& desk, const vem::bench::ListingSett
         d->close();
         return ns;
     };
-    f.bare = [&desk, state] {
+    // The bare side's time: each product's rows read, handed to `each`, which counts the points.
+    auto readRows = [&desk, state](const std::function<void(QSqlQuery&)>& each) {
         QElapsedTimer clock;
         clock.start();
         state->barePoints = 0;
-        const QString sql = QStringLiteral("SELECT DAT, %1, %2 FROM VemzE_mozg WHERE MEGN = ? AND DAT >= ? AND DAT <= ? "
-                                           "AND (BEVET > 0 OR KIVET > 0) ORDER BY DAT")
-                                .arg(vem::db::floatValueSql(QStringLiteral("`BEVET`")), vem::db::floatValueSql(QStringLiteral("`KIVET`")));
+        const QString sql = chartRowsSql();
         for (const QString& p : std::as_const(state->products)) {
             QSqlQuery q = vem::bench::bareExec(desk.bare, sql, {p, state->first, state->last});
-            while (q.next())
-                state->barePoints += std::nearbyint(q.value(1).toDouble()) >= 1 || std::nearbyint(q.value(2).toDouble()) >= 1;
+            each(q);
         }
         return clock.nsecsElapsed();
+    };
+    f.bare = [readRows, state] {
+        return readRows([&state](QSqlQuery& q) {
+            while (q.next())
+                state->barePoints += std::nearbyint(q.value(1).toDouble()) >= 1 || std::nearbyint(q.value(2).toDouble()) >= 1;
+        });
     };
     f.extra = [state] {
         if (state->points != state->barePoints)
             throw BenchError(QStringLiteral("chart_draw: %1 points drawn, the database has %2").arg(state->points).arg(state->barePoints));
-        return QStringLiteral("points=%1").arg(state->points);
+        return QStringLiteral(" points=%1").arg(state->points);
     };
-    return {f};
+
+    // The same beside a hand-written chart of the same make, built at the set-up and shown: per
+    // product the rows read as above, then the date labels, the Y range and the two series' points (a
+    // line and its markers each) set in the plain order. What Qt Charts costs, which the rows
+    // alone leave out.
+    struct BareChart {
+        QChartView view{new QChart};
+        QBarCategoryAxis* x = new QBarCategoryAxis;
+        QValueAxis* y = new QValueAxis;
+        QList<QXYSeries*> series; // receipts' line and markers, then the issues'
+        BareChart()
+        {
+            QChart* chart = view.chart();
+            chart->setAnimationOptions(QChart::NoAnimation);
+            chart->addAxis(x, Qt::AlignBottom);
+            chart->addAxis(y, Qt::AlignLeft);
+            for (int i = 0; i < 2; ++i)
+                for (QXYSeries* s : QList<QXYSeries*>{new QLineSeries, new QScatterSeries}) {
+                    chart->addSeries(s);
+                    s->attachAxis(x);
+                    s->attachAxis(y);
+                    series << s;
+                }
+            view.resize(780, 386);
+        }
+    };
+    auto bareChart = std::make_shared<std::unique_ptr<BareChart>>();
+    Figure charted = f;
+    charted.name = QStringLiteral("chart_draw_vs_qt_chart");
+    charted.setUp = [f, bareChart] {
+        f.setUp();
+        *bareChart = std::make_unique<BareChart>();
+        (*bareChart)->view.show();
+    };
+    charted.bare = [readRows, state, bareChart] {
+        return readRows([&state, &bareChart](QSqlQuery& q) {
+            QList<QPointF> points[2];
+            QStringList labels[2];
+            double top = 1;
+            while (q.next()) {
+                const double in = std::nearbyint(q.value(1).toDouble()), out = std::nearbyint(q.value(2).toDouble());
+                const int side = in >= 1 ? 0 : out >= 1 ? 1 : -1;
+                if (side < 0)
+                    continue;
+                const double v = side == 0 ? in : out;
+                points[side] << QPointF(points[side].size(), v);
+                labels[side] << q.value(0).toString().mid(2, 8);
+                top = std::max(top, v);
+            }
+            state->barePoints += points[0].size() + points[1].size();
+            BareChart& chart = **bareChart;
+            chart.x->setCategories(vem::statistics::positionLabels(labels[0], labels[1]));
+            chart.y->setRange(0, top);
+            for (int i = 0; i < 4; ++i)
+                chart.series[i]->replace(points[i / 2]);
+        });
+    };
+    charted.tearDown = [bareChart] { bareChart->reset(); };
+    return {f, charted};
 }
 
 const vem::bench::FigureGroupRegistration distributions("distributions", distributionFigures);

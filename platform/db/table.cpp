@@ -731,6 +731,37 @@ void Table::readRows() const
         ensureLoaded();
 }
 
+namespace {
+// m_serverCount once a row was found on the server and none counted: the answer stands, as a
+// count does, until the next refresh; a count asked for still counts.
+constexpr int rowFoundUncounted = -2;
+} // namespace
+
+bool Table::isEmpty() const
+{
+    if (!isOpen() || m_loaded || m_serverCount >= 0)
+        return recordCount() == 0;
+    if (m_serverCount == rowFoundUncounted)
+        return false;
+    m_serverCount = anyRowOnServer() ? rowFoundUncounted : 0;
+    return m_serverCount == 0;
+}
+
+bool Table::anyRowOnServer() const
+{
+    QString where;
+    QVariantList binds;
+    if (!readCondition(where, binds))
+        return false;
+    QString sql = QStringLiteral("SELECT 1 FROM %1").arg(quoted(m_tableName));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" LIMIT 1");
+    QSqlQuery q = m_unit ? m_unit->connection().exec(sql, binds, QStringLiteral("open"))
+                         : m_connection.exec(sql, binds, QStringLiteral("open"));
+    return q.next();
+}
+
 int Table::countOnServer() const
 {
     QString where;

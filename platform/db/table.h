@@ -104,7 +104,9 @@ public:
     int recordCount() const;
     //! Reads the rows now if they are not read (a grid about to show them).
     void readRows() const;
-    bool isEmpty() const { return recordCount() == 0; }
+    //! While the rows are not read and not counted, the server is asked whether one row is there
+    //! (a count would read the whole index); none found counts as 0.
+    bool isEmpty() const;
     //! 1-based number of the current row in the view; 0 when there is none.
     int recNo() const;
 
@@ -283,6 +285,7 @@ private:
     void ensureLoaded() const;
     void load();
     int countOnServer() const;
+    bool anyRowOnServer() const;
     //! Forgets the rows (read again at next use) and says where the cursor goes then.
     void markStale(CursorAfterRead how);
     void applyPendingCursor();

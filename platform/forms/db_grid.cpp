@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -101,9 +102,29 @@ protected:
         return QHeaderView::event(e);
     }
 
+    // Qt sets the title colour the model gives on a copy of the palette, a new palette at every
+    // section painted, while the style keeps each section it draws under its palette: it would
+    // draw every section again and fill its cache with them. One palette is kept per colour.
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        const QBrush& text = option->palette.brush(QPalette::ButtonText);
+        if (m_sectionBase.cacheKey() != palette().cacheKey() || m_sectionPalette.brush(QPalette::ButtonText) != text) {
+            m_sectionBase = palette();
+            m_sectionPalette = m_sectionBase;
+            m_sectionPalette.setBrush(QPalette::ButtonText, text);
+        }
+        if (option->palette == m_sectionPalette) {
+            const QPalette::ColorGroup group = option->palette.currentColorGroup(); // an inactive window's
+            option->palette = m_sectionPalette;
+            option->palette.setCurrentColorGroup(group);
+        }
+    }
+
 private:
     mutable std::optional<QSize> m_hint;
     mutable quint64 m_generation = 0;
+    mutable QPalette m_sectionBase, m_sectionPalette;
 };
 
 DbGrid::DbGrid(QWidget* parent)

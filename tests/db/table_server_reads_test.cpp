@@ -169,6 +169,77 @@ private Q_SLOTS:
         QVERIFY(!t->rowsRead());
     }
 
+    // Whether a view is empty is asked of one row, never of a count over every row; an empty
+    // answer stands for the count until the next refresh.
+    void emptinessReadsOneRow_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("master"); // the linked master's product; empty: no link
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("every row") << QString() << QString() << false;
+        QTest::newRow("filter lets some through") << QStringLiteral("BEVET < 150") << QString() << false;
+        QTest::newRow("filter lets none through") << QStringLiteral("BEVET > 500") << QString() << true;
+        QTest::newRow("master with rows") << QString() << QStringLiteral("csavar") << false;
+        QTest::newRow("master without rows") << QString() << QStringLiteral("tipli") << true;
+        QTest::newRow("link and filter") << QStringLiteral("BEVET < 2") << QStringLiteral("csavar") << false;
+    }
+
+    void emptinessReadsOneRow()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, master);
+        QFETCH(bool, empty);
+        VEM_TEST_DATABASE(db);
+        for (const QString& sql : productsAndMoves)
+            VEM_EXEC(db, sql);
+        // Enough rows that a count would show in the server's handler reads (a view with a row
+        // stops at the first).
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Mozg SELECT 'csavar', seq, seq FROM seq_3_to_300"));
+        Workstation ws(*db);
+        auto products = ws.table(QStringLiteral("Termek"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        DataSource source(products.get());
+        TableView view = moves->view();
+        if (!master.isEmpty()) {
+            QVERIFY(products->locate(u"MEGN", master));
+            view.masterSource = &source;
+            view.masterFields = QStringLiteral("MEGN");
+            view.detailFields = QStringLiteral("MEGN");
+        }
+        view.filter = filter;
+        view.filtered = !filter.isEmpty();
+        moves->setView(view);
+        moves->refresh();
+        auto handlerReads = [&ws] {
+            qlonglong n = 0;
+            QSqlQuery q = ws.connection.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Handler_read%'"));
+            while (q.next())
+                n += q.value(1).toLongLong();
+            return n;
+        };
+        const qlonglong before = handlerReads();
+        QCOMPARE(moves->isEmpty(), empty);
+        if (!empty)
+            QVERIFY2(handlerReads() - before < 20, qPrintable(QString::number(handlerReads() - before)));
+        if (master.isEmpty()) // a linked detail reads its master's rows as the master moves
+            QVERIFY(!moves->rowsRead());
+
+        // Either answer stands, as a count does, until the next refresh asks again.
+        if (empty) {
+            VEM_EXEC(db, QStringLiteral("INSERT INTO Mozg VALUES ('tipli', 1, 1000)"));
+            QVERIFY(moves->isEmpty());
+            QCOMPARE(moves->recordCount(), 0);
+            moves->refresh();
+            QVERIFY(!moves->isEmpty());
+        } else {
+            VEM_EXEC(db, QStringLiteral("DELETE FROM Mozg"));
+            QVERIFY(!moves->isEmpty());
+            moves->refresh();
+            QVERIFY(moves->isEmpty());
+            QCOMPARE(moves->recordCount(), 0);
+        }
+    }
+
     void staleTwiceKeepsTheWeakerCursor()
     {
         // A refresh then a new filter before anything was read: the cursor follows the filter's

@@ -10,6 +10,8 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProxyStyle>
+#include <QSet>
 #include <QtTest>
 
 using namespace vem::test;
@@ -152,6 +154,39 @@ private Q_SLOTS:
         tint(aktk, vem::forms::moneyGreen());
         bench.items->refresh();
         QCOMPARE(model->index(1, aktk).data(Qt::BackgroundRole).value<QColor>(), vem::forms::moneyGreen());
+    }
+
+    // Titles painted navy, every section from one palette from paint to paint: a palette new at
+    // each section has the style draw every section afresh and fill its cache with them.
+    void headerSectionsPaintedFromOnePalette()
+    {
+        VEM_DEMO(bench);
+        DbGrid* grid = bench.dialog.DBGrid1;
+        struct Recorder : QProxyStyle {
+            mutable QSet<qint64> palettes;
+            mutable QList<QColor> titles;
+            mutable int sections = 0;
+            void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+            {
+                if (e == CE_HeaderSection) {
+                    palettes.insert(o->palette.cacheKey());
+                    ++sections;
+                }
+                if (e == CE_HeaderLabel)
+                    titles << o->palette.color(QPalette::ButtonText);
+                QProxyStyle::drawControl(e, o, p, w);
+            }
+        };
+        auto* recorder = new Recorder;
+        recorder->setParent(grid);
+        grid->horizontalHeader()->setStyle(recorder);
+        grid->grab();
+        grid->grab();
+        QVERIFY2(recorder->sections >= 4, qPrintable(QString::number(recorder->sections)));
+        QCOMPARE(recorder->palettes.size(), 1);
+        QCOMPARE(recorder->titles.size(), recorder->sections);
+        for (const QColor& c : std::as_const(recorder->titles))
+            QCOMPARE(c, vem::forms::navy());
     }
 
     void columnSearchTintsItsColumnAndMovesTheGrid()
