@@ -506,9 +506,9 @@ private Q_SLOTS:
         const auto statementsOfRun = [&] {
             TForm22* f = openDialog();
             choose(f, warehouseNamed(u'A'));
-            const qint64 before = statementsSent(first.data());
+            const qint64 sentBefore = statementsSent(first.data());
             f->BitBtn2->click();
-            const qint64 sent = statementsSent(first.data()) - before;
+            const qint64 sent = statementsSent(first.data()) - sentBefore;
             shown = first.data().tbl_Kiv_ossz->recordCount();
             f->close();
             return sent;
