@@ -18,6 +18,7 @@
 #include "platform/ui/messages.h"
 
 #include <QBarCategoryAxis>
+#include <QFontMetrics>
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
@@ -164,6 +165,7 @@ void MovementChartDialog::buildUi()
     titleFont.setPointSize(11);
     chart->setTitleFont(titleFont);
     m_axisX = new QBarCategoryAxis(chart);
+    m_axisX->setTruncateLabels(false);
     m_axisY = new QValueAxis(chart);
     m_axisY->setLabelFormat(QStringLiteral("%d"));
     for (QAbstractAxis* axis : QList<QAbstractAxis*>{m_axisX, m_axisY})
@@ -266,8 +268,17 @@ void MovementChartDialog::draw(const Drawn& first, const Drawn& second)
     const double high = (std::floor(top / step) + 1) * step;
     m_axisY->setRange(low, high);
     m_axisY->setTickCount(int(std::lround((high - low) / step)) + 1);
-    if (!labels.isEmpty())
+    if (!labels.isEmpty()) {
+        // Date labels (two where both lines have a point, "24.02.02 / 24.02.01") are written in
+        // full: upright when the widest would not fit beside its neighbours, never cut short.
+        const QFontMetrics metrics(m_axisX->labelsFont());
+        int widest = 0;
+        for (const QString& label : labels)
+            widest = std::max(widest, metrics.horizontalAdvance(label));
+        const qreal room = Chart1->chart()->plotArea().width() / labels.size();
+        m_axisX->setLabelsAngle(widest + metrics.averageCharWidth() > room ? -90 : 0);
         m_axisX->setCategories(labels);
+    }
     Series1->replace(first.points);
     m_markers[0]->replace(first.points);
     if (Series2) {
