@@ -42,11 +42,21 @@ qint64 serverRowCount(vem::data::TDataModule2& data, const Table& table)
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
+namespace {
+// One row answers the question; a count would read every row of a movement table.
+bool serverTableEmpty(vem::data::TDataModule2& data, const Table& table)
+{
+    QSqlQuery q = data.UniConnection1->exec(QStringLiteral("SELECT 1 FROM `%1` LIMIT 1").arg(table.tableName()), {},
+                                            QStringLiteral("emptiness"));
+    return !q.next();
+}
+} // namespace
+
 void ShowFormIfServerTableNotEmpty(vem::data::TDataModule2& data, const QList<Table*>& refreshes,
                                    const EmptyRefusal& refusal, const QString& formName)
 {
     RefreshTables(refreshes);
-    if (serverRowCount(data, *refusal.table) == 0) {
+    if (serverTableEmpty(data, *refusal.table)) {
         vem::ui::ShowWarningBox(refusal.text);
         return;
     }
