@@ -1,6 +1,8 @@
 // The stock of one warehouse over a date range, written by one statement.
 #include "reports/warehouse_stock.h"
 
+#include "reports/product_work_rows.h"
+
 #include "data/schema/schema.h"
 #include "data/worktables/work_table_run.h"
 #include "platform/db/db_error.h"
@@ -142,65 +144,26 @@ SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::option
 int CollectWarehouseStock(vem::data::WorkTableRun& run, const vem::db::Table& products, QChar slot, const StockRange& range,
                           const std::optional<StockValuation>& valuation)
 {
-    QStringList productColumns{QStringLiteral("MEGN"), QStringLiteral("CIKKSZ"), QStringLiteral("ME"), QStringLiteral("GYART"),
-                               QStringLiteral("AKTK")};
-    QStringList orderColumns;
-    for (const QString& f : products.indexFieldNames().split(u';', Qt::SkipEmptyParts)) {
-        const QString name = f.trimmed();
-        const auto& known = products.columns();
-        if (std::none_of(known.begin(), known.end(), [&](const vem::db::Column& c) { return c.name == name; }))
-            throw vem::db::UsageError(QStringLiteral("CollectWarehouseStock: no column %1").arg(name));
-        orderColumns << name;
-        if (!productColumns.contains(name))
-            productColumns << name;
-    }
-    const SqlPart inView = productsInViewSql(products, productColumns);
-    QVariantList binds = inView.binds;
-
-    QStringList columns{QStringLiteral("`MEGN`"), QStringLiteral("`CIKKSZ`"), QStringLiteral("`ME`"), QStringLiteral("`GYART`"),
-                        QStringLiteral("`AKTK`")};
-    QStringList inner{QStringLiteral("COALESCE(p.`MEGN`, '') AS `c0`"), QStringLiteral("COALESCE(p.`CIKKSZ`, '') AS `c1`"),
-                      QStringLiteral("COALESCE(p.`ME`, '') AS `c2`"), QStringLiteral("COALESCE(p.`GYART`, '') AS `c3`"),
-                      QStringLiteral("COALESCE(p.`AKTK`, 0) AS `c4`")};
-    QStringList values{QStringLiteral("q.`c0`"), QStringLiteral("q.`c1`"), QStringLiteral("q.`c2`"), QStringLiteral("q.`c3`"),
-                       QStringLiteral("q.`c4`")};
-    QString joins;
+    ProductWorkRows rows(products, QStringLiteral("CollectWarehouseStock"));
     if (vem::data::warehouseSlotTables(slot)) {
         const SqlPart stock = warehouseStockSql(slot, range, valuation);
-        joins += QStringLiteral(" LEFT JOIN (%1) s ON s.`MEGN` = COALESCE(p.`MEGN`, '') COLLATE latin2_bin").arg(stock.sql);
-        binds += stock.binds;
+        rows.join(QStringLiteral("LEFT JOIN (%1) s ON s.`MEGN` = COALESCE(p.`MEGN`, '') COLLATE latin2_bin").arg(stock.sql), stock.binds);
         // The closing stock exact, from the exact figures; each is stored once as FLOAT.
         const QString closing = QStringLiteral("(s.`KESZLA` + s.`KESZLB`) - s.`KESZLC`");
-        columns << QStringLiteral("`KESZLA`") << QStringLiteral("`KESZLB`") << QStringLiteral("`KESZLC`") << QStringLiteral("`KESZLD`");
-        inner << QStringLiteral("s.`KESZLA` AS `a`") << QStringLiteral("s.`KESZLB` AS `b`") << QStringLiteral("s.`KESZLC` AS `c`")
-              << QStringLiteral("%1 AS `d`").arg(closing);
-        values << QStringLiteral("q.`a`") << QStringLiteral("q.`b`") << QStringLiteral("q.`c`") << QStringLiteral("q.`d`");
+        rows.write(QStringLiteral("KESZLA"), QStringLiteral("s.`KESZLA`"));
+        rows.write(QStringLiteral("KESZLB"), QStringLiteral("s.`KESZLB`"));
+        rows.write(QStringLiteral("KESZLC"), QStringLiteral("s.`KESZLC`"));
+        rows.write(QStringLiteral("KESZLD"), closing);
         if (valuation) {
-            columns << QStringLiteral("`ARA`") << QStringLiteral("`KERTA`");
             // The value from the closing stock as the work row stores it (a FLOAT); rounded in
             // the outer select, so that the long expression is evaluated once per row.
-            inner << QStringLiteral("s.`AR` AS `r`")
-                  << QStringLiteral("%1 AS `x`").arg(unroundedStockValueSql(QStringLiteral("CAST(%1 AS FLOAT)").arg(closing), QStringLiteral("s.`AR`")));
-            values << QStringLiteral("q.`r`") << vem::db::roundHalfEven2Sql(QStringLiteral("q.`x`"));
+            rows.write(QStringLiteral("ARA"), QStringLiteral("s.`AR`"));
+            rows.write(QStringLiteral("KERTA"), unroundedStockValueSql(QStringLiteral("CAST(%1 AS FLOAT)").arg(closing), QStringLiteral("s.`AR`")),
+                       true);
+            rows.keepInnerApart();
         }
     }
-    QStringList order;
-    for (const QString& c : orderColumns) {
-        const QString name = QStringLiteral("o%1").arg(order.size());
-        inner << QStringLiteral("p.`%1` AS `%2`").arg(c, name);
-        order << QStringLiteral("q.`%1`").arg(name);
-    }
-    if (order.isEmpty()) {
-        inner << QStringLiteral("p.`MEGN` AS `o0`");
-        order << QStringLiteral("q.`o0`");
-    }
-    // The window function keeps the server from merging the inner select into the outer one,
-    // where the value's long expression would be evaluated for each use in its rounding.
-    if (valuation && vem::data::warehouseSlotTables(slot))
-        inner << QStringLiteral("ROW_NUMBER() OVER () AS `w`");
-    const QString tail = QStringLiteral("%1 FROM (SELECT %2 FROM (%3) p%4) q")
-                             .arg(values.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), inView.sql, joins);
-    return run.insertSelected(columns.join(QStringLiteral(", ")), tail, binds, order.join(QStringLiteral(", ")));
+    return rows.insert(run);
 }
 
 void ShowCollectedStock(vem::data::WorkTableRun& run)

@@ -1,0 +1,70 @@
+// The frame of the one-statement collections into Termek_tmp.
+#include "reports/product_work_rows.h"
+
+#include "data/worktables/work_table_run.h"
+#include "platform/db/db_error.h"
+#include "platform/db/float_sql.h"
+#include "platform/db/table.h"
+
+#include <algorithm>
+
+namespace vem::reports {
+
+ProductWorkRows::ProductWorkRows(const vem::db::Table& products, const QString& caller)
+    : m_products(products)
+{
+    m_productColumns = {QStringLiteral("MEGN"), QStringLiteral("CIKKSZ"), QStringLiteral("ME"), QStringLiteral("GYART"),
+                        QStringLiteral("AKTK")};
+    for (const QString& f : products.indexFieldNames().split(u';', Qt::SkipEmptyParts)) {
+        const QString name = f.trimmed();
+        const auto& known = products.columns();
+        if (std::none_of(known.begin(), known.end(), [&](const vem::db::Column& c) { return c.name == name; }))
+            throw vem::db::UsageError(QStringLiteral("%1: no column %2").arg(caller, name));
+        m_orderColumns << name;
+        m_productColumns << name;
+    }
+    for (const char* text : {"MEGN", "CIKKSZ", "ME", "GYART"})
+        write(QString::fromLatin1(text), QStringLiteral("COALESCE(p.`%1`, '')").arg(QString::fromLatin1(text)));
+    write(QStringLiteral("AKTK"), QStringLiteral("COALESCE(p.`AKTK`, 0)"));
+}
+
+void ProductWorkRows::join(const QString& text, const QVariantList& binds)
+{
+    m_joins += u' ' + text;
+    m_joinBinds += binds;
+}
+
+void ProductWorkRows::write(const QString& column, const QString& expression, bool rounded)
+{
+    const QString name = QStringLiteral("c%1").arg(m_inner.size());
+    m_columns << QStringLiteral("`%1`").arg(column);
+    m_inner << QStringLiteral("%1 AS `%2`").arg(expression, name);
+    const QString value = QStringLiteral("q.`%1`").arg(name);
+    m_values << (rounded ? vem::db::roundHalfEven2Sql(value) : value);
+}
+
+int ProductWorkRows::insert(vem::data::WorkTableRun& run)
+{
+    m_productColumns.removeDuplicates();
+    const SqlPart inView = productsInViewSql(m_products, m_productColumns);
+    QStringList inner = m_inner;
+    QStringList order;
+    for (const QString& c : m_orderColumns) {
+        const QString name = QStringLiteral("o%1").arg(order.size());
+        inner << QStringLiteral("p.`%1` AS `%2`").arg(c, name);
+        order << QStringLiteral("q.`%1`").arg(name);
+    }
+    if (order.isEmpty()) {
+        inner << QStringLiteral("p.`MEGN` AS `o0`");
+        order << QStringLiteral("q.`o0`");
+    }
+    if (m_keepApart)
+        inner << QStringLiteral("ROW_NUMBER() OVER () AS `w`");
+    // The derived table of products comes first in the statement, so its values bind first;
+    // the joins' values follow in their order.
+    const QString tail = QStringLiteral("%1 FROM (SELECT %2 FROM (%3) p%4) q")
+                             .arg(m_values.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), inView.sql, m_joins);
+    return run.insertSelected(m_columns.join(QStringLiteral(", ")), tail, inView.binds + m_joinBinds, order.join(QStringLiteral(", ")));
+}
+
+} // namespace vem::reports
