@@ -13,8 +13,9 @@ packages=(
   libqt6opengl6-dev libgl-dev libxkbcommon-dev libvulkan-dev
   # Qt's own dialogs (file choosers, print setup) in Hungarian
   qt6-translations-l10n
-  # the shared database server and its client
-  mariadb-server mariadb-client
+  # the shared database server and its client (the client library's headers: table objects read
+  # their rows through its binary protocol)
+  mariadb-server mariadb-client libmariadb-dev
   # barcodes, scanner, pictures
   libzint-dev libsane-dev sane-utils libsane1 libtiff-dev libjpeg-dev
   # fonts, headless display, PDF tools

@@ -105,6 +105,13 @@ QSqlQuery PooledConnection::exec(const QString& sql, const QVariantList& binds, 
     return m_owner->execOn(database(), sql, binds, step);
 }
 
+void PooledConnection::readRows(const QString& sql, const QVariantList& binds, const QString& step, const BinaryRead& read) const
+{
+    if (!m_owner)
+        throw UsageError(QStringLiteral("pool connection already released"));
+    m_owner->readOn(database(), sql, binds, step, read);
+}
+
 void PooledConnection::begin(const QString& step)
 {
     exec(QStringLiteral("START TRANSACTION"), {}, step);
@@ -276,6 +283,24 @@ QSqlQuery Connection::execOn(QSqlDatabase db, const QString& sql, const QVariant
     QT_WARNING_DISABLE_DEPRECATED
     return q; // a copy on purpose: it shares the cached statement's result
     QT_WARNING_POP
+}
+
+void Connection::readRows(const QString& sql, const QVariantList& binds, const QString& step, const BinaryRead& read)
+{
+    if (!m_open)
+        throw DbError(errors::serverGone, QStringLiteral("not connected"), sql, step);
+    readOn(database(), sql, binds, step, read);
+}
+
+void Connection::readOn(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step,
+                        const BinaryRead& read)
+{
+    try {
+        readBinaryRows(db, sql, binds, step, read);
+    } catch (const DbError& error) {
+        noteFailure(error);
+        throw;
+    }
 }
 
 void Connection::dropPrepared(const QString& name) noexcept

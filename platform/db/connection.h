@@ -2,6 +2,7 @@
 // statements, and a small pool of further connections, one for each held row lock.
 #pragma once
 
+#include "platform/db/binary_rows.h"
 #include "platform/db/column.h"
 #include "platform/db/db_error.h"
 
@@ -40,6 +41,8 @@ public:
     QSqlDatabase database() const;
     //! Runs one statement on this connection; throws DbError.
     QSqlQuery exec(const QString& sql, const QVariantList& binds = {}, const QString& step = {}) const;
+    //! Reads one SELECT's rows on this connection through the binary protocol; throws DbError.
+    void readRows(const QString& sql, const QVariantList& binds, const QString& step, const BinaryRead& read) const;
     void begin(const QString& step = {});
     //! A read-only transaction whose every statement sees the rows as they stood when it began
     //! (the session otherwise reads what is committed at each statement).
@@ -77,6 +80,9 @@ public:
     //! Runs one statement on the shared connection with bound values; throws DbError. A lost
     //! connection is reported through connectionLost() once and reopened by the next statement.
     QSqlQuery exec(const QString& sql, const QVariantList& binds = {}, const QString& step = {});
+    //! Reads one SELECT's rows on the shared connection through the binary protocol (see
+    //! binary_rows.h); failures as exec() reports them.
+    void readRows(const QString& sql, const QVariantList& binds, const QString& step, const BinaryRead& read);
     //! The shared connection, reopened first when it was lost.
     QSqlDatabase database();
 
@@ -112,6 +118,7 @@ private:
     void openConnection(QSqlDatabase& db, const QString& step);
     void applySessionSettings(QSqlDatabase& db);
     QSqlQuery execOn(QSqlDatabase db, const QString& sql, const QVariantList& binds, const QString& step);
+    void readOn(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step, const BinaryRead& read);
     void noteFailure(const DbError& error);
     void giveBack(const QString& name, bool broken) noexcept;
     void dropPrepared(const QString& name) noexcept;

@@ -145,17 +145,16 @@ void Table::ensureLoaded() const
     }
 }
 
-QString Table::buildSelectList(bool floatsAsText) const
+QString Table::buildSelectList(bool bulk) const
 {
     QStringList parts;
     for (const Column& c : m_columns) {
         if (c.type == ColumnType::Blob)
             continue;
-        // FLOAT comes as text with six digits in both protocols; as DOUBLE it keeps every bit.
-        // The server's text of that DOUBLE is what the text protocol sends for it; asked for
-        // as CHAR, the driver hands the text over instead of parsing it (slowly) itself.
-        if (c.type == ColumnType::Float)
-            parts << (floatsAsText ? QStringLiteral("CAST(CAST(%1 AS DOUBLE) AS CHAR)") : QStringLiteral("CAST(%1 AS DOUBLE)")).arg(quoted(c.name));
+        // FLOAT comes as text with six digits in the text protocol; as DOUBLE it keeps every
+        // bit. The bulk reads take the binary protocol, where it comes as its own four bytes.
+        if (c.type == ColumnType::Float && !bulk)
+            parts << QStringLiteral("CAST(%1 AS DOUBLE)").arg(quoted(c.name));
         else
             parts << quoted(c.name);
     }
@@ -229,13 +228,12 @@ void Table::load()
         try {
             // A table that wrote inside the unit in progress reads there: its rows include what
             // the unit wrote, which a commit does not bring back later.
-            QSqlQuery q = m_unit ? m_unit->connection().exec(sql, binds, QStringLiteral("open"))
-                                 : m_connection.exec(sql, binds, QStringLiteral("open"));
-            const int size = q.size();
-            if (size > 0)
-                store.reserve(size);
-            while (q.next())
-                storeFromQuery(store, store.appendRow(), q);
+            const BinaryRead read{[&store](int rows) { store.reserve(rows); },
+                                  [this, &store](const BinaryRow& row) { storeFromRow(store, store.appendRow(), row); }};
+            if (m_unit)
+                m_unit->connection().readRows(sql, binds, QStringLiteral("open"), read);
+            else
+                m_connection.readRows(sql, binds, QStringLiteral("open"), read);
         } catch (...) {
             // Rows a slot read meanwhile stay. Otherwise nothing stays: the rows are empty until
             // they are read again.
@@ -1002,19 +1000,16 @@ RowsInView Table::readLinkedRows(PooledConnection& on, const TableView& view, co
             order << quoted(m_columns[c].name);
         sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     }
-    QSqlQuery q = on.exec(sql, binds, QStringLiteral("open"));
-    if (q.size() > 0)
-        out.store.reserve(q.size());
-    while (q.next()) {
+    on.readRows(sql, binds, QStringLiteral("open"), BinaryRead{[&out](int rows) { out.store.reserve(rows); }, [&](const BinaryRow& values) {
         const int row = out.store.appendRow();
-        storeFromQuery(out.store, row, q);
+        storeFromRow(out.store, row, values);
         // What the link and the filter let through in memory is the view (rowInView).
         QStringList key;
         for (const int c : columns)
             key << textOf(m_columns[c], out.store.value(row, c));
         if (wanted.contains(key.join(QChar(0x1f))) && (!filter || filter->isEmpty() || filter->matches(StoredRow(out.store, row))))
             out.rows.push_back(row);
-    }
+    }});
     return out;
 }
 

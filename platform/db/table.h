@@ -345,11 +345,11 @@ private:
     // editing (table_edit.cpp)
     //! The non-blob columns as every read selects them; built when the table opens.
     const QString& selectList() const { return m_selectList; }
-    //! `floatsAsText`: FLOAT columns as the texts of their DOUBLE values (the bulk read,
-    //! m_bulkSelectList, which storeFromQuery parses).
-    QString buildSelectList(bool floatsAsText) const;
+    //! `bulk`: the columns as they are, for the binary protocol's reads of many rows
+    //! (m_bulkSelectList, which storeFromRow takes); else FLOAT columns as DOUBLE.
+    QString buildSelectList(bool bulk) const;
     QVariant readColumn(const QSqlQuery& q, int selectIndex, int column) const;
-    void storeFromQuery(RowStore& store, int row, const QSqlQuery& q) const;
+    void storeFromRow(RowStore& store, int row, const BinaryRow& values) const;
     QVariant checkedValue(int column, const QVariant& value) const;
     //! The text of a statement of `shape` (see shapeOf), built by `build` the first time.
     const QString& statement(const QByteArray& shape, const std::function<QString()>& build) const;

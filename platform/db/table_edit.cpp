@@ -9,7 +9,6 @@
 
 #include <QSqlQuery>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 
 namespace vem::db {
@@ -76,38 +75,7 @@ QVariant Table::readColumn(const QSqlQuery& q, int selectIndex, int column) cons
     }
 }
 
-namespace {
-
-// A FLOAT column's value as the bulk read gets it, the text of its DOUBLE (QString::toDouble,
-// which the driver would use, is many times slower than std::from_chars; both give the nearest
-// double). A text from_chars does not take whole is left to QString::toDouble.
-double numberOf(const QVariant& v)
-{
-    if (v.typeId() != QMetaType::QString)
-        return v.toDouble();
-    const QString& text = *static_cast<const QString*>(v.constData());
-    char ascii[64];
-    const qsizetype n = text.size();
-    if (n > 0 && n <= qsizetype(sizeof ascii)) {
-        bool plain = true;
-        for (qsizetype i = 0; i < n && plain; ++i) {
-            const char16_t ch = text[i].unicode();
-            plain = ch < 0x80;
-            ascii[i] = char(ch);
-        }
-        double value = 0;
-        if (plain) {
-            const auto [end, error] = std::from_chars(ascii, ascii + n, value);
-            if (error == std::errc() && end == ascii + n)
-                return value;
-        }
-    }
-    return text.toDouble();
-}
-
-} // namespace
-
-void Table::storeFromQuery(RowStore& store, int row, const QSqlQuery& q) const
+void Table::storeFromRow(RowStore& store, int row, const BinaryRow& values) const
 {
     int s = 0;
     for (int c = 0; c < m_columns.size(); ++c) {
@@ -115,22 +83,15 @@ void Table::storeFromQuery(RowStore& store, int row, const QSqlQuery& q) const
         if (type == ColumnType::Blob)
             continue;
         const int i = s++;
-        if (q.isNull(i)) {
+        if (values.isNull(i)) {
             store.setValue(row, c, QVariant());
             continue;
         }
-        // As readColumn reads it, without a QVariant per value on the way to the store.
-        const QVariant v = q.value(i);
         switch (type) {
-        case ColumnType::Float: store.setFloat(row, c, float(numberOf(v))); break;
-        case ColumnType::Int: store.setInteger(row, c, v.toLongLong()); break;
-        case ColumnType::Boolean: store.setInteger(row, c, v.toInt() != 0 ? 1 : 0); break;
-        default:
-            if (v.typeId() == QMetaType::QString)
-                store.setText(row, c, *static_cast<const QString*>(v.constData()));
-            else
-                store.setText(row, c, v.toString());
-            break;
+        case ColumnType::Float: store.setFloat(row, c, float(values.number(i))); break;
+        case ColumnType::Int: store.setInteger(row, c, values.integer(i)); break;
+        case ColumnType::Boolean: store.setInteger(row, c, values.integer(i) != 0 ? 1 : 0); break;
+        default: store.setText(row, c, values.text(i)); break;
         }
     }
 }

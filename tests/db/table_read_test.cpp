@@ -113,9 +113,9 @@ private Q_SLOTS:
     }
 
     //! Every float survives the read exactly, through the unfiltered read and through a
-    //! filtered one (bound parameters, the other protocol): the ends of the range, subnormals,
-    //! and floats spread over every exponent, each against the float its literal stores.
-    void floatValuesReadExactlyInBothProtocols()
+    //! filtered one (with bound values): the ends of the range, subnormals, and floats spread
+    //! over every exponent, each against the float its literal stores.
+    void floatValuesReadExactly()
     {
         // The largest float as a literal the server takes (it refuses a double above FLT_MAX).
         QStringList literals{QStringLiteral("3.4028234e38"), QStringLiteral("-3.4028234e38")};
@@ -151,6 +151,44 @@ private Q_SLOTS:
                 QCOMPARE(t->asInteger(u"DB"), qint64(i));
                 QCOMPARE(t->asFloat(u"AKTK"), vem::text::floatValue(stored));
             }
+        }
+    }
+
+    //! Texts, integers and flags as stored, with and without bound values: CHAR without its
+    //! trailing blanks, letters outside ASCII, a TEXT far longer than the other rows' (the
+    //! buffers are sized by the longest value), an empty text apart from NULL, INT's ends.
+    void valuesOfEveryTypeReadAsStored()
+    {
+        const QString longText = QString(20000, QChar(u'ű')) + QStringLiteral("vége");
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, settlementsTable,
+                 QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, DB, OK, MEGJ) VALUES"
+                                " ('1', 'Árvíztűrő tükörfúrógép  ', -2147483648, 1, ''),"
+                                " ('2', 'Őr', 2147483647, 0, '%1'), ('3', '', 0, NULL, NULL)")
+                     .arg(longText));
+        for (const QString& filter : {QString(), QStringLiteral("TELEP <> 'x' AND DB > -3000000000 AND IRSZ >= '1'")}) {
+            Workstation ws(*db);
+            auto t = ws.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("IRSZ"));
+            if (!filter.isEmpty()) {
+                t->setFilter(filter);
+                t->setFiltered(true);
+            }
+            QCOMPARE(t->recordCount(), 3);
+            t->first();
+            QCOMPARE(t->asString(u"TELEP"), QStringLiteral("Árvíztűrő tükörfúrógép"));
+            QCOMPARE(t->asInteger(u"DB"), qint64(-2147483648LL));
+            QCOMPARE(t->asString(u"OK"), QStringLiteral("True"));
+            QVERIFY(!t->isNull(u"MEGJ"));
+            QCOMPARE(t->asString(u"MEGJ"), QString());
+            t->next();
+            QCOMPARE(t->asString(u"TELEP"), QStringLiteral("Őr"));
+            QCOMPARE(t->asInteger(u"DB"), qint64(2147483647));
+            QCOMPARE(t->asString(u"OK"), QStringLiteral("False"));
+            QCOMPARE(t->asString(u"MEGJ"), longText);
+            t->next();
+            QVERIFY(!t->isNull(u"TELEP"));
+            QVERIFY(t->isNull(u"OK"));
+            QVERIFY(t->isNull(u"MEGJ"));
         }
     }
 

@@ -1,0 +1,292 @@
+#include "platform/db/binary_rows.h"
+
+#include "platform/db/db_error.h"
+
+#include <QSqlDriver>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <mysql.h>
+
+namespace vem::db {
+
+namespace {
+
+MYSQL* nativeHandle(const QSqlDatabase& db)
+{
+    // Qt's MySQL driver hands out its MYSQL* (named by the struct's tag in some builds).
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0))
+        return nullptr;
+    return *static_cast<MYSQL* const*>(handle.constData());
+}
+
+struct StatementCloser {
+    void operator()(MYSQL_STMT* s) const noexcept { mysql_stmt_close(s); }
+};
+struct ResultFreer {
+    void operator()(MYSQL_RES* r) const noexcept { mysql_free_result(r); }
+};
+
+DbError statementError(MYSQL_STMT* stmt, const QString& sql, const QString& step)
+{
+    return DbError(int(mysql_stmt_errno(stmt)), QString::fromUtf8(mysql_stmt_error(stmt)), sql, step);
+}
+
+// The values bound to the statement's marks, kept alive until it has run.
+class Parameters {
+public:
+    explicit Parameters(const QVariantList& values)
+        : m_binds(size_t(values.size())), m_numbers(size_t(values.size())), m_texts(size_t(values.size())),
+          m_lengths(size_t(values.size()))
+    {
+        for (size_t i = 0; i < m_binds.size(); ++i) {
+            const QVariant& v = values[qsizetype(i)];
+            MYSQL_BIND& b = m_binds[i];
+            std::memset(&b, 0, sizeof b);
+            Number& n = m_numbers[i];
+            if (!v.isValid() || v.isNull()) {
+                b.buffer_type = MYSQL_TYPE_NULL;
+                continue;
+            }
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                n.integer = v.toBool() ? 1 : 0;
+                bindNumber(b, MYSQL_TYPE_LONGLONG, &n.integer);
+                break;
+            case QMetaType::Int:
+            case QMetaType::Short:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Char:
+            case QMetaType::SChar:
+                n.integer = v.toLongLong();
+                bindNumber(b, MYSQL_TYPE_LONGLONG, &n.integer);
+                break;
+            case QMetaType::UInt:
+            case QMetaType::UShort:
+            case QMetaType::ULong:
+            case QMetaType::ULongLong:
+            case QMetaType::UChar:
+                n.integer = qint64(v.toULongLong());
+                bindNumber(b, MYSQL_TYPE_LONGLONG, &n.integer);
+                b.is_unsigned = 1;
+                break;
+            case QMetaType::Float:
+                n.single = v.toFloat();
+                bindNumber(b, MYSQL_TYPE_FLOAT, &n.single);
+                break;
+            case QMetaType::Double:
+                n.real = v.toDouble();
+                bindNumber(b, MYSQL_TYPE_DOUBLE, &n.real);
+                break;
+            case QMetaType::QByteArray:
+                bindBytes(b, i, v.toByteArray(), MYSQL_TYPE_BLOB);
+                break;
+            default:
+                bindBytes(b, i, v.toString().toUtf8(), MYSQL_TYPE_STRING);
+                break;
+            }
+        }
+    }
+
+    MYSQL_BIND* binds() { return m_binds.empty() ? nullptr : m_binds.data(); }
+
+private:
+    union Number {
+        qint64 integer;
+        double real;
+        float single;
+    };
+
+    static void bindNumber(MYSQL_BIND& b, enum_field_types type, void* value)
+    {
+        b.buffer_type = type;
+        b.buffer = value;
+    }
+
+    void bindBytes(MYSQL_BIND& b, size_t i, QByteArray bytes, enum_field_types type)
+    {
+        m_texts[i] = std::move(bytes);
+        m_lengths[i] = static_cast<unsigned long>(m_texts[i].size());
+        b.buffer_type = type;
+        b.buffer = m_texts[i].data();
+        b.buffer_length = m_lengths[i];
+        b.length = &m_lengths[i];
+    }
+
+    std::vector<MYSQL_BIND> m_binds;
+    std::vector<Number> m_numbers;
+    std::vector<QByteArray> m_texts;
+    std::vector<unsigned long> m_lengths;
+};
+
+enum class ValueKind { Float, Double, Integer, Text };
+
+// The result's columns bound to buffers wide enough for the longest value of each.
+class ResultRow final : public BinaryRow {
+public:
+    ResultRow(MYSQL_RES* meta, unsigned columns)
+        : m_binds(columns), m_kinds(columns), m_buffers(columns), m_lengths(columns), m_nulls(columns), m_errors(columns)
+    {
+        const MYSQL_FIELD* fields = mysql_fetch_fields(meta);
+        for (unsigned i = 0; i < columns; ++i) {
+            MYSQL_BIND& b = m_binds[i];
+            std::memset(&b, 0, sizeof b);
+            const MYSQL_FIELD& f = fields[i];
+            switch (f.type) {
+            case MYSQL_TYPE_FLOAT:
+                bind(i, ValueKind::Float, MYSQL_TYPE_FLOAT, sizeof(float));
+                break;
+            case MYSQL_TYPE_DOUBLE:
+                bind(i, ValueKind::Double, MYSQL_TYPE_DOUBLE, sizeof(double));
+                break;
+            case MYSQL_TYPE_TINY:
+            case MYSQL_TYPE_SHORT:
+            case MYSQL_TYPE_INT24:
+            case MYSQL_TYPE_LONG:
+            case MYSQL_TYPE_LONGLONG:
+            case MYSQL_TYPE_YEAR:
+                bind(i, ValueKind::Integer, MYSQL_TYPE_LONGLONG, sizeof(qint64));
+                b.is_unsigned = (f.flags & UNSIGNED_FLAG) ? 1 : 0;
+                break;
+            default:
+                // max_length: the longest value of the stored result (asked for before storing).
+                bind(i, ValueKind::Text, MYSQL_TYPE_STRING, size_t(f.max_length) + 1);
+                break;
+            }
+        }
+    }
+
+    MYSQL_BIND* binds() { return m_binds.data(); }
+
+    //! Reads the columns a fetch reported truncated (a value longer than max_length said).
+    bool fetchTruncated(MYSQL_STMT* stmt)
+    {
+        for (unsigned i = 0; i < m_binds.size(); ++i) {
+            if (!m_errors[i] || m_kinds[i] != ValueKind::Text)
+                continue;
+            m_buffers[i].resize(size_t(m_lengths[i]) + 1);
+            MYSQL_BIND& b = m_binds[i];
+            b.buffer = m_buffers[i].data();
+            b.buffer_length = static_cast<unsigned long>(m_buffers[i].size());
+            if (mysql_stmt_fetch_column(stmt, &b, i, 0) != 0)
+                return false;
+            m_errors[i] = 0;
+        }
+        // The wider buffers serve the next rows too.
+        return mysql_stmt_bind_result(stmt, m_binds.data()) == 0;
+    }
+
+    bool isNull(int column) const override { return m_nulls[size_t(column)] != 0; }
+
+    double number(int column) const override
+    {
+        const size_t i = size_t(column);
+        switch (m_kinds[i]) {
+        case ValueKind::Float: return double(value<float>(i));
+        case ValueKind::Double: return value<double>(i);
+        case ValueKind::Integer:
+            return m_binds[i].is_unsigned ? double(value<quint64>(i)) : double(value<qint64>(i));
+        case ValueKind::Text: return text(column).toDouble();
+        }
+        return 0;
+    }
+
+    qint64 integer(int column) const override
+    {
+        const size_t i = size_t(column);
+        if (m_kinds[i] == ValueKind::Integer)
+            return value<qint64>(i);
+        const double n = number(column);
+        return std::isfinite(n) ? qint64(n) : 0;
+    }
+
+    QString text(int column) const override
+    {
+        const size_t i = size_t(column);
+        switch (m_kinds[i]) {
+        case ValueKind::Text: return QString::fromUtf8(m_buffers[i].data(), qsizetype(m_lengths[i]));
+        case ValueKind::Integer:
+            return m_binds[i].is_unsigned ? QString::number(value<quint64>(i)) : QString::number(value<qint64>(i));
+        case ValueKind::Float: return QString::number(value<float>(i), 'g', 9);
+        case ValueKind::Double: return QString::number(value<double>(i), 'g', 17);
+        }
+        return {};
+    }
+
+private:
+    void bind(unsigned i, ValueKind kind, enum_field_types type, size_t bytes)
+    {
+        m_kinds[i] = kind;
+        m_buffers[i].resize(bytes);
+        MYSQL_BIND& b = m_binds[i];
+        b.buffer_type = type;
+        b.buffer = m_buffers[i].data();
+        b.buffer_length = static_cast<unsigned long>(bytes);
+        b.length = &m_lengths[i];
+        b.is_null = &m_nulls[i];
+        b.error = &m_errors[i];
+    }
+
+    template <typename T>
+    T value(size_t i) const
+    {
+        T v;
+        std::memcpy(&v, m_buffers[i].data(), sizeof v);
+        return v;
+    }
+
+    std::vector<MYSQL_BIND> m_binds;
+    std::vector<ValueKind> m_kinds;
+    std::vector<std::vector<char>> m_buffers;
+    std::vector<unsigned long> m_lengths;
+    std::vector<my_bool> m_nulls;
+    std::vector<my_bool> m_errors;
+};
+
+} // namespace
+
+void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step,
+                    const BinaryRead& read)
+{
+    MYSQL* mysql = db.isOpen() ? nativeHandle(db) : nullptr;
+    if (!mysql)
+        throw DbError(errors::serverGone, QStringLiteral("not connected"), sql, step);
+    const std::unique_ptr<MYSQL_STMT, StatementCloser> stmt(mysql_stmt_init(mysql));
+    if (!stmt)
+        throw DbError(int(mysql_errno(mysql)), QString::fromUtf8(mysql_error(mysql)), sql, step);
+    const QByteArray text = sql.toUtf8();
+    if (mysql_stmt_prepare(stmt.get(), text.constData(), static_cast<unsigned long>(text.size())) != 0)
+        throw statementError(stmt.get(), sql, step);
+    if (mysql_stmt_param_count(stmt.get()) != static_cast<unsigned long>(binds.size()))
+        throw DbError(0, QStringLiteral("%1 values bound to %2 marks").arg(binds.size()).arg(mysql_stmt_param_count(stmt.get())), sql, step);
+    Parameters parameters(binds);
+    if (parameters.binds() && mysql_stmt_bind_param(stmt.get(), parameters.binds()) != 0)
+        throw statementError(stmt.get(), sql, step);
+    const my_bool measure = 1;
+    mysql_stmt_attr_set(stmt.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &measure);
+    if (mysql_stmt_execute(stmt.get()) != 0 || mysql_stmt_store_result(stmt.get()) != 0)
+        throw statementError(stmt.get(), sql, step);
+    const std::unique_ptr<MYSQL_RES, ResultFreer> meta(mysql_stmt_result_metadata(stmt.get()));
+    if (!meta)
+        return; // not a statement that gives rows
+    ResultRow row(meta.get(), mysql_num_fields(meta.get()));
+    if (mysql_stmt_bind_result(stmt.get(), row.binds()) != 0)
+        throw statementError(stmt.get(), sql, step);
+    if (read.begin)
+        read.begin(int(mysql_stmt_num_rows(stmt.get())));
+    for (;;) {
+        const int fetched = mysql_stmt_fetch(stmt.get());
+        if (fetched == MYSQL_NO_DATA)
+            break;
+        if (fetched == 1 || (fetched == MYSQL_DATA_TRUNCATED && !row.fetchTruncated(stmt.get())))
+            throw statementError(stmt.get(), sql, step);
+        read.row(row);
+    }
+}
+
+} // namespace vem::db

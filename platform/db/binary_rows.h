@@ -1,0 +1,44 @@
+// A SELECT read through the server's binary protocol, straight from the client library.
+//
+// Reading many rows of a wide table is mostly the conversion of values to text and back: the
+// text protocol has the server format every number (a FLOAT exactly only as the text of its
+// DOUBLE, the slowest form of all) and Qt's driver turn every value into a QVariant, asking the
+// client library for the lengths of the whole row at each value. As a prepared statement a
+// FLOAT comes as its four bytes and a text as its bytes, read here once per row.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+namespace vem::db {
+
+//! The row being read, by the statement's column position.
+class BinaryRow {
+public:
+    virtual ~BinaryRow() = default;
+    virtual bool isNull(int column) const = 0;
+    //! A number column's value; a FLOAT exactly as stored.
+    virtual double number(int column) const = 0;
+    //! An integer column's value (a number column's, rounded towards zero).
+    virtual qint64 integer(int column) const = 0;
+    //! A text column's value as the connection's character set (UTF-8) sends it; a number
+    //! column's value as its text.
+    virtual QString text(int column) const = 0;
+};
+
+struct BinaryRead {
+    //! Told the number of rows before the first is handed over.
+    std::function<void(int rows)> begin;
+    //! Each row in the server's order.
+    std::function<void(const BinaryRow& row)> row;
+};
+
+//! Runs one SELECT with its bound values on `db` and hands over its rows. Throws DbError with
+//! the server's number and text (a lost connection as such), or what a callback throws.
+void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step,
+                    const BinaryRead& read);
+
+} // namespace vem::db
