@@ -201,7 +201,7 @@ QList<TableDef> buildTables()
           QStringLiteral("tbl_T_Termtip"), {QStringLiteral("TIP")}, QStringLiteral("TIP"));
     t.add(termekLines(), QStringLiteral("tbl_T_Termek"), {megn}, megn);
     t.add(termekTmpLines(), QStringLiteral("tbl_T_Termek_tmp"), {QStringLiteral("CARTMP"), QStringLiteral("CARTMPB")}, megn);
-    t.add(QStringLiteral(".`Vkod_tmp` ( `MEGN` CHAR(30) NULL , `VKOD` CHAR(15) NULL , `NUM` FLOAT NULL , `SZUR` INT NULL , INDEX `MEGN` (`MEGN`)) ENGINE = InnoDB;"),
+    t.add(QStringLiteral(".`Vkod_tmp` ( `MEGN` CHAR(30) NULL , `VKOD` CHAR(15) NULL , `NUM` FLOAT NULL , `SZUR` INT NULL , INDEX `MEGN` (`MEGN`) , INDEX `SZUR` (`SZUR`)) ENGINE = InnoDB;"),
           QStringLiteral("tbl_Vkod_tmp"), {QStringLiteral("SZUR")}, megn);
     return t.take();
 }

@@ -247,6 +247,58 @@ private Q_SLOTS:
         QSqlQuery drop(db->connection());
         QVERIFY(drop.exec(QStringLiteral("DROP DATABASE %1").arg(db2)));
     }
+
+    // A database whose label work table was made by an older build, without the index on its
+    // run key: the login adds it, rows kept, unless another workstation holds the table, when
+    // the login goes on without it and a later one adds it.
+    void addsTheRunKeyIndexToAnOlderLabelWorkTable()
+    {
+        VEM_TEST_DATABASE(db);
+        QString error;
+        QVERIFY2(createSchema(*db, &error), qPrintable(error));
+        QSqlQuery setup(db->connection());
+        VEM_VERIFY_SQL(setup, setup.exec(QStringLiteral("ALTER TABLE Vkod_tmp DROP INDEX SZUR")));
+        VEM_VERIFY_SQL(setup, setup.exec(QStringLiteral("INSERT INTO Vkod_tmp (VKOD, SZUR) VALUES ('111', 7), ('222', 8)")));
+        const QString runKeyIndex = QStringLiteral(
+            "SELECT COUNT(*) FROM information_schema.statistics WHERE TABLE_SCHEMA = '%1' AND TABLE_NAME = 'Vkod_tmp' "
+            "AND INDEX_NAME = 'SZUR' AND COLUMN_NAME = 'SZUR' AND NON_UNIQUE = 1").arg(db->name());
+        QCOMPARE(count(*db, runKeyIndex), 0);
+
+        ProgramDirectory dir;
+        vem::app::VemsorApplication app;
+        auto* login = app.login();
+        login->FormShow();
+        typeLogin(login, db->server(), db->name());
+        const auto logIn = [&] {
+            MessageScript script; // the empty reference tables are not imported
+            script.expect(caption, importIrsz, Answer::No).expect(caption, importOrsz, Answer::No).expect(caption, importNevn, Answer::No);
+            login->setResult(0);
+            login->BitBtn1->click();
+            VEM_VERIFY_SCRIPT(script);
+            QCOMPARE(login->result(), int(QDialog::Accepted));
+        };
+
+        {
+            // A transaction of another workstation that has read the table holds it until its end.
+            QSqlDatabase other = db->openConnection();
+            QSqlQuery holder(other);
+            VEM_VERIFY_SQL(holder, holder.exec(QStringLiteral("START TRANSACTION")));
+            VEM_VERIFY_SQL(holder, holder.exec(QStringLiteral("SELECT COUNT(*) FROM Vkod_tmp")));
+            logIn();
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(count(*db, runKeyIndex), 0);
+            VEM_VERIFY_SQL(holder, holder.exec(QStringLiteral("COMMIT")));
+        }
+        logIn();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(count(*db, runKeyIndex), 1);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM Vkod_tmp WHERE SZUR IN (7, 8)")), 2);
+        // Present already: the next login goes through as any other.
+        logIn();
+        QCOMPARE(count(*db, runKeyIndex), 1);
+    }
 };
 
 int main(int argc, char** argv)

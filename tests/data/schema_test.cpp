@@ -193,7 +193,7 @@ private Q_SLOTS:
         QTest::newRow("inventory work table ends like products") << "Termek_tmp" << 12 << 12
             << " INDEX `MEGN` (`MEGN`)) ENGINE = InnoDB;";
         QTest::newRow("label work table") << "Vkod_tmp" << 1 << 1
-            << ".`Vkod_tmp` ( `MEGN` CHAR(30) NULL , `VKOD` CHAR(15) NULL , `NUM` FLOAT NULL , `SZUR` INT NULL , INDEX `MEGN` (`MEGN`)) ENGINE = InnoDB;";
+            << ".`Vkod_tmp` ( `MEGN` CHAR(30) NULL , `VKOD` CHAR(15) NULL , `NUM` FLOAT NULL , `SZUR` INT NULL , INDEX `MEGN` (`MEGN`) , INDEX `SZUR` (`SZUR`)) ENGINE = InnoDB;";
     }
 
     void exactLines()
