@@ -4,6 +4,7 @@
 #include "data/documents/page_footer.h"
 #include "platform/report/memory_rows.h"
 #include "platform/report/table_snapshot.h"
+#include "reports/placed_field.h"
 
 #include <memory>
 
@@ -22,30 +23,24 @@ enum class Emphasis { None, Underlined, Title };
 // A caption and its field on one line of a product's block.
 struct Cell {
     int line;
-    const char16_t* captionName;
-    const char16_t* caption;
-    double left;
-    const char16_t* fieldName;
-    const char16_t* field;
-    double fieldLeft;
-    double fieldWidth;
+    PlacedField field;
     Emphasis emphasis; // in the list with stock value; the other prints every cell plainly
 };
 
 const Cell cells[] = {
-    {0, u"QRLabel5", u"Termék név:", 2, u"QRDBText1", u"MEGN", 25, 100, Emphasis::Title},
-    {0, u"QRLabel6", u"Cikkszám:", 128, u"QRDBText2", u"CIKKSZ", 150, 38, Emphasis::None},
-    {1, u"QRLabel7", u"Gyártó:", 2, u"QRDBText3", u"GYART", 25, 100, Emphasis::None},
-    {2, u"QRLabel8", u"Me. egys.:", 2, u"QRDBText4", u"ME", 25, 30, Emphasis::None},
-    {3, u"QRLabel9", u"Nyitó készl.:", 2, u"QRDBText5", u"KESZLA", 25, 28, Emphasis::None},
-    {3, u"QRLabel10", u"Bevét:", 55, u"QRDBText6", u"KESZLB", 67, 28, Emphasis::None},
-    {3, u"QRLabel11", u"Kivét:", 96, u"QRDBText7", u"KESZLC", 107, 20, Emphasis::None},
-    {3, u"QRLabel14", u"Záró készl.:", 128, u"QRDBText8", u"KESZLD", 150, 38, Emphasis::Underlined},
+    {0, {u"QRLabel5", u"Termék név:", 2, u"QRDBText1", u"MEGN", 25, 100}, Emphasis::Title},
+    {0, {u"QRLabel6", u"Cikkszám:", 128, u"QRDBText2", u"CIKKSZ", 150, 38}, Emphasis::None},
+    {1, {u"QRLabel7", u"Gyártó:", 2, u"QRDBText3", u"GYART", 25, 100}, Emphasis::None},
+    {2, {u"QRLabel8", u"Me. egys.:", 2, u"QRDBText4", u"ME", 25, 30}, Emphasis::None},
+    {3, {u"QRLabel9", u"Nyitó készl.:", 2, u"QRDBText5", u"KESZLA", 25, 28}, Emphasis::None},
+    {3, {u"QRLabel10", u"Bevét:", 55, u"QRDBText6", u"KESZLB", 67, 28}, Emphasis::None},
+    {3, {u"QRLabel11", u"Kivét:", 96, u"QRDBText7", u"KESZLC", 107, 20}, Emphasis::None},
+    {3, {u"QRLabel14", u"Záró készl.:", 128, u"QRDBText8", u"KESZLD", 150, 38}, Emphasis::Underlined},
 };
 // The valued list's fifth line; QRLabel13 is set by the dialog to the price's kind.
 const Cell valueCells[] = {
-    {4, u"QRLabel13", u"Átl. bev. ár:", 2, u"QRDBText9", u"ARA", 25, 50, Emphasis::None},
-    {4, u"QRLabel15", u"Készl. ért.:", 128, u"QRDBText10", u"KERTA", 150, 38, Emphasis::Underlined},
+    {4, {u"QRLabel13", u"Átl. bev. ár:", 2, u"QRDBText9", u"ARA", 25, 50}, Emphasis::None},
+    {4, {u"QRLabel15", u"Készl. ért.:", 128, u"QRDBText10", u"KERTA", 150, 38}, Emphasis::Underlined},
 };
 
 void addCell(Band& band, const Cell& c, bool valued)
@@ -57,9 +52,7 @@ void addCell(Band& band, const Cell& c, bool valued)
         caption = value = FontFlag::Bold | FontFlag::Italic | FontFlag::Underline;
     else if (valued && c.emphasis == Emphasis::Underlined)
         caption = value = FontFlag::Bold | FontFlag::Underline;
-    band.addLabel(QString::fromUtf16(c.captionName), {c.left, top, 0, 0}, QString::fromUtf16(c.caption), TextStyle::of(9, caption));
-    band.addField(QString::fromUtf16(c.fieldName), {c.fieldLeft, top, c.fieldWidth, 0}, QString::fromUtf16(c.field),
-                  TextStyle::of(9, value));
+    addPlacedField(band, c.field, top, TextStyle::of(9, caption), TextStyle::of(9, value));
 }
 
 } // namespace

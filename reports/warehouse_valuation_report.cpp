@@ -7,6 +7,7 @@
 #include "platform/report/table_snapshot.h"
 #include "platform/text/number_text.h"
 #include "platform/text/rounding.h"
+#include "reports/placed_field.h"
 
 namespace vem::reports {
 
@@ -16,19 +17,8 @@ namespace {
 
 const QString warehouseDetailBand = QStringLiteral("QRBand2");
 
-// One caption and its field on a line of the detail block; the caption may be a named label
-// the caller fills.
-struct DetailCell {
-    const char16_t* captionName;
-    const char16_t* caption;
-    double left;
-    const char16_t* fieldName;
-    const char16_t* field;
-    double fieldLeft;
-    double fieldWidth;
-};
-
-const DetailCell detailCells[5][2] = {
+// A line's second cell may be missing; QRLabel10's caption is set by the price's kind.
+const PlacedField detailCells[5][2] = {
     {{u"QRLabel11", u"Termék név:", 2, u"QRDBText1", u"MEGN", 27, 95}, {u"QRLabel12", u"Cikkszám:", 126, u"QRDBText2", u"CIKKSZ", 146, 43}},
     {{u"QRLabel13", u"Gyártó:", 2, u"QRDBText3", u"GYART", 27, 95}, {}},
     {{u"QRLabel14", u"Me. egys.:", 2, u"QRDBText4", u"ME", 27, 30}, {u"QRLabel15", u"Akt. készlet:", 126, u"QRDBText5", u"AKTK", 156, 33}},
@@ -53,13 +43,9 @@ TQuickReport165::TQuickReport165(QObject* parent)
     const TextStyle caption = TextStyle::of(10, FontFlag::Bold);
     const TextStyle value = TextStyle::of(10);
     for (int line = 0; line < 5; ++line)
-        for (const DetailCell& c : detailCells[line]) {
-            if (!c.captionName)
-                continue;
-            const double top = 1.5 + 6.2 * line;
-            detail.addLabel(QString::fromUtf16(c.captionName), {c.left, top, 0, 0}, QString::fromUtf16(c.caption), caption);
-            detail.addField(QString::fromUtf16(c.fieldName), {c.fieldLeft, top, c.fieldWidth, 4.5}, QString::fromUtf16(c.field), value);
-        }
+        for (const PlacedField& c : detailCells[line])
+            if (c.captionName)
+                addPlacedField(detail, c, 1.5 + 6.2 * line, caption, value, 4.5);
 
     Band& summary = m_layout.addBand(BandKind::Summary, QStringLiteral("QRBand4"), 10);
     summary.addLabel(QStringLiteral("QRLabel54"), {2, 3, 186, 5}, QString(), TextStyle::of(10, FontFlag::Bold));
