@@ -92,6 +92,20 @@ QStringList runRows(TestDatabase& db, qint64 key)
     return out;
 }
 
+//! The statement's run holds the oracle's rows: as many as `written`, each equal. Names equal
+//! but for letter case stand in the server's order, which may differ between two reads; the
+//! article numbers tell the rows apart, so both sides are compared sorted.
+void compareRuns(TestDatabase& db, qint64 oracleKey, qint64 statementKey, int written, const QString& what)
+{
+    QStringList expected = runRows(db, oracleKey), actual = runRows(db, statementKey);
+    QVERIFY2(written == expected.size(), qPrintable(QStringLiteral("%1: %2 written, %3 expected").arg(what).arg(written).arg(expected.size())));
+    expected.sort();
+    actual.sort();
+    for (int i = 0; i < std::min(expected.size(), actual.size()); ++i)
+        QVERIFY2(actual[i] == expected[i], qPrintable(QStringLiteral("%1\n statement: %2\n row by row: %3").arg(what, actual[i], expected[i])));
+    QCOMPARE(actual.size(), expected.size());
+}
+
 //! The valuation of one slot for the current work row, step by step on the table objects: the
 //! movement table filtered by the composed text, the last row or the mean, two posts.
 void valueRowByRow(TDataModule2& dm, const QString& name, QChar slot, QChar target, const PricePeriod& period, PriceMode mode,
@@ -580,18 +594,9 @@ private Q_SLOTS:
                 collectRowByRow(dm, oracle, c.slotList, c.period, mode);
                 statements.begin();
                 const int written = vem::reports::CollectValuedInventory(statements, products, c.slotList, c.period, mode);
-                const QStringList expected = runRows(*db, *oracle.key());
-                QCOMPARE(written, expected.size());
-                const QStringList actual = runRows(*db, *statements.key());
-                // Names equal but for letter case stand in the server's order, which may differ
-                // between two reads; the article numbers tell the rows apart.
-                QStringList sortedExpected = expected, sortedActual = actual;
-                sortedExpected.sort();
-                sortedActual.sort();
-                for (int i = 0; i < std::min(sortedExpected.size(), sortedActual.size()); ++i)
-                    QVERIFY2(sortedActual[i] == sortedExpected[i],
-                             qPrintable(QStringLiteral("%1\n statement: %2\n row by row: %3").arg(what, sortedActual[i], sortedExpected[i])));
-                QCOMPARE(sortedActual.size(), sortedExpected.size());
+                compareRuns(*db, *oracle.key(), *statements.key(), written, what);
+                if (QTest::currentTestFailed())
+                    return;
                 oracle.end();
                 statements.end();
             }
@@ -655,15 +660,9 @@ private Q_SLOTS:
             collectStockRowByRow(dm, oracle, c.slot, c.range, c.valuation);
             statements.begin();
             const int written = vem::reports::CollectWarehouseStock(statements, products, c.slot, c.range, c.valuation);
-            const QStringList expected = runRows(*db, *oracle.key());
-            QCOMPARE(written, expected.size());
-            QStringList sortedExpected = expected, sortedActual = runRows(*db, *statements.key());
-            sortedExpected.sort();
-            sortedActual.sort();
-            for (int i = 0; i < std::min(sortedExpected.size(), sortedActual.size()); ++i)
-                QVERIFY2(sortedActual[i] == sortedExpected[i],
-                         qPrintable(QStringLiteral("%1\n statement: %2\n row by row: %3").arg(what, sortedActual[i], sortedExpected[i])));
-            QCOMPARE(sortedActual.size(), sortedExpected.size());
+            compareRuns(*db, *oracle.key(), *statements.key(), written, what);
+            if (QTest::currentTestFailed())
+                return;
 
             vem::reports::ShowCollectedStock(statements);
             const int listed = rows(*db, QStringLiteral("SELECT COUNT(*) AS n FROM Termek_tmp WHERE CARTMP = '%1' AND NOT (KESZLA <=> 0"
