@@ -294,7 +294,7 @@ void TForm1::MyExceptionHandler(QObject* sender, std::exception_ptr error)
             }
         }
     }
-    vem::ui::ShowMessage(vem::ui::errorText(error));
+    vem::ui::ShowMessage(vem::ui::userErrorText(error));
 }
 
 } // namespace vem::app

@@ -131,8 +131,8 @@ vem::db::Table& EntryDialog::diary() const
 void EntryDialog::FormShow()
 {
     BitBtn3Click();
-    // The entry a delete acts on is the one shown now.
-    if (m_kind.action == EntryAction::Delete)
+    // The entry a change or a delete acts on is the one shown now.
+    if (m_kind.action != EntryAction::Add)
         m_shown.emplace(diary());
 }
 
@@ -209,6 +209,12 @@ void EntryDialog::storeNew()
 void EntryDialog::storeChanges()
 {
     vem::db::Table& t = diary();
+    // A refusal for an entry gone on another workstation re-reads the diary: what then stands
+    // current is not the entry whose texts the inputs hold, which stay for the user.
+    if (!m_shown || !m_shown->isCurrent(t)) {
+        vem::ui::ShowWarningBox(entryGoneText);
+        return;
+    }
     writeEntry(t, [&] {
         t.edit();
         t.setValues({{u"DAT", Edit1->text()},

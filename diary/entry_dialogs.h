@@ -90,7 +90,7 @@ private:
 
     const EntryDialogKind& m_kind;
     vem::db::Table* m_diary = nullptr;
-    std::optional<vem::data::ShownRow> m_shown; // the delete dialog's entry, as shown
+    std::optional<vem::data::ShownRow> m_shown; // the modify and delete dialogs' entry, as shown
 };
 
 class TForm107 : public EntryDialog {

@@ -58,6 +58,12 @@ void PartnerDialog::bind()
     vem::db::DataSource* source = module->dataSource(m_partner.dataSource);
     if (!m_table || !source)
         throw std::logic_error("no table object or data source for " + objectName().toStdString());
+    // A count shown is the count read last: also after a refresh that something else asked for
+    // (a refusal for a row gone on another workstation re-reads the table).
+    connect(m_table, &vem::db::Table::afterRefresh, this, [this] {
+        if (isVisible())
+            writeCount();
+    });
     bindControls(*module, *source);
 }
 

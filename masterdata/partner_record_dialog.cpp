@@ -166,7 +166,7 @@ bool PartnerRecordDialog::deleteBeforeAction(DbNavigator::Action action)
     }
     // Deleted or renamed on another workstation meanwhile: the refresh stands on another row,
     // which the user has not seen, and nothing is deleted.
-    return shown.isCurrent(t);
+    return shown.isCurrentOrRefused(t);
 }
 
 void PartnerRecordDialog::speedButtonClick(const PartnerSpeedButton& button)

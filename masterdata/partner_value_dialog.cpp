@@ -1,6 +1,7 @@
 // A dialog that changes one value of the current partner row.
 #include "masterdata/partner_value_dialog.h"
 
+#include "data/module/database_messages.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
@@ -81,6 +82,7 @@ void PartnerValueDialog::showOldValue()
 void PartnerValueDialog::FormShow()
 {
     m_oldValue = table()->asString(m_params.column);
+    m_shown.emplace(*table());
     showOldValue();
 }
 
@@ -134,6 +136,13 @@ void PartnerValueDialog::BitBtn2Click()
     if (!value)
         return;
     vem::db::Table& t = *table();
+    // A refusal for a row gone on another workstation re-reads the table: what then stands
+    // current is not the row whose value the user changed.
+    if (!m_shown || !m_shown->isCurrent(t)) {
+        lock.release(); // no workstation waits on a message
+        vem::ui::ShowWarningBox(vem::data::rowGoneText);
+        return;
+    }
     t.edit();
     try {
         t.setValue(m_params.column, *value);
@@ -145,6 +154,7 @@ void PartnerValueDialog::BitBtn2Click()
     }
     if (m_params.keepsStoredValue)
         m_oldValue = *value;
+    m_shown.emplace(t);
 }
 
 } // namespace vem::masterdata

@@ -3,7 +3,10 @@
 // "Elvet" ("Alaphelyzet") puts it back, "Beállít" stores what the edit holds.
 #pragma once
 
+#include "data/module/record_store.h"
 #include "masterdata/partner_dialog.h"
+
+#include <optional>
 
 class QLineEdit;
 
@@ -55,6 +58,7 @@ private:
     const PartnerValueParams& m_params;
     const PartnerField& m_field;
     QString m_oldValue;
+    std::optional<vem::data::ShownRow> m_shown; // the row whose value was shown (and last stored)
 };
 
 } // namespace vem::masterdata

@@ -43,7 +43,7 @@ bool TForm27::DBNavigator1BeforeAction(DbNavigator::Action action)
     }
     // Deleted or renamed on another workstation meanwhile: the refresh stands on another row,
     // which the user has not seen, and nothing is deleted.
-    return shown.isCurrent(t);
+    return shown.isCurrentOrRefused(t);
 }
 
 } // namespace vem::masterdata

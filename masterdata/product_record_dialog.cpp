@@ -64,6 +64,12 @@ void ProductRecordDialog::bind()
     m_source = module->dataSource(QStringLiteral("dsr_T_Termek"));
     if (!m_products || !m_source)
         throw std::logic_error("no product table for " + objectName().toStdString());
+    // A count shown is the count read last: also after a refresh that something else asked for
+    // (a refusal for a row gone on another workstation re-reads the table).
+    connect(m_products, &vem::db::Table::afterRefresh, this, [this] {
+        if (isVisible())
+            writeCount();
+    });
     DBNavigator1->setDataSource(m_source);
     data::bindProductControls(m_controls, m_source, [module](const QString& name) { return module->dataSource(name); });
     DBImage1->setDataSource(m_source);

@@ -62,6 +62,7 @@ void TForm26::bind()
 void TForm26::FormShow()
 {
     m_oldName = m_products->asString(u"MEGN");
+    m_shown.emplace(*m_products);
     Edit1->setText(m_oldName);
 }
 
@@ -104,6 +105,10 @@ bool TForm26::nameAccepted(const QString& name, NameStoreLock& lock)
 
 void TForm26::BitBtn2Click()
 {
+    // A refusal for a product gone on another workstation re-reads the table: what then stands
+    // current is not the product the user renames.
+    if (!m_shown || !m_shown->isCurrentOrRefused(*m_products))
+        return;
     // Stored as typed: leading blanks stay (the column keeps no trailing ones).
     const QString name = Edit1->text();
     // The test and the post under one lock: no other workstation stores the name in between.
@@ -123,6 +128,7 @@ void TForm26::BitBtn2Click()
             t.cancel();
         throw;
     }
+    m_shown.emplace(t);
 }
 
 } // namespace vem::masterdata

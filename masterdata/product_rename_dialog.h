@@ -2,8 +2,11 @@
 // product, and a name that movement rows still hold goes on with their item numbers.
 #pragma once
 
+#include "data/module/record_store.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/form_registry.h"
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -44,6 +47,7 @@ private:
 
     vem::db::Table* m_products = nullptr;
     QString m_oldName;
+    std::optional<vem::data::ShownRow> m_shown; // the product whose name was shown (and last stored)
 };
 
 } // namespace vem::masterdata

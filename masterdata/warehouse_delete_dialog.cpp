@@ -2,6 +2,7 @@
 #include "masterdata/warehouse_delete_dialog.h"
 
 #include "data/module/data_module.h"
+#include "data/module/database_messages.h"
 #include "data/schema/schema.h"
 #include "masterdata/warehouse_deletion.h"
 #include "platform/db/table.h"
@@ -89,6 +90,8 @@ void TForm23::BitBtn2Click()
     t.refresh();
     // Deleted or renamed elsewhere meanwhile: the refresh stands on a row the user has not seen.
     if (!shown || t.isEmpty() || t.asString(u"VEMZKOD") != code || t.asString(u"RNEV") != name) {
+        if (shown)
+            vem::ui::ShowWarningBox(vem::data::rowGoneText);
         refreshAfterDeletion(slot);
         return;
     }
@@ -108,8 +111,14 @@ void TForm23::runDeletion(const QString& storedCode, const QString& name)
     auto& dm = *vem::ui::form<vem::data::TDataModule2>();
     for (;;) {
         try {
-            const vem::ui::CursorGuard wait(vem::ui::CursorShape::SqlWait);
-            deleteWarehouse(*dm.UniConnection1, storedCode, name, afterDeletionStatement);
+            WarehouseDeletion outcome;
+            {
+                const vem::ui::CursorGuard wait(vem::ui::CursorShape::SqlWait);
+                outcome = deleteWarehouse(*dm.UniConnection1, storedCode, name, afterDeletionStatement);
+            }
+            // Deleted or renamed elsewhere while the question waited: nothing was done.
+            if (outcome == WarehouseDeletion::Gone)
+                vem::ui::ShowWarningBox(vem::data::rowGoneText);
             return;
         } catch (const ProductsHeldError&) {
             vem::ui::ShowWarningBox(QStringLiteral("Termék törzs nem szerkeszthető !!!"));

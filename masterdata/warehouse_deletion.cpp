@@ -40,8 +40,8 @@ bool lockWarehouseRow(PooledConnection& unit, const QString& storedCode, const Q
         return true;
     if (!unit.exec(QStringLiteral("SELECT 1") + warehouseWhere, binds, QStringLiteral("warehouse delete")).next())
         return false;
-    throw DbError(vem::db::errors::lockWaitTimeout, QStringLiteral("The warehouse row is locked by another user"),
-                  QStringLiteral("SELECT 1") + warehouseWhere, QStringLiteral("warehouse delete"));
+    throw DbError::raisedHere(vem::db::errors::lockWaitTimeout, QStringLiteral("The warehouse row is locked by another user"),
+                              QStringLiteral("SELECT 1") + warehouseWhere, QStringLiteral("warehouse delete"));
 }
 
 } // namespace

@@ -46,6 +46,12 @@ void WarehouseDialog::bind()
     if (!module || !module->tbl_Vemsor)
         throw std::logic_error("warehouse dialogs are bound once the data module exists");
     m_table = module->tbl_Vemsor;
+    // A count shown is the count read last: also after a refresh that something else asked for
+    // (a refusal for a row gone on another workstation re-reads the table).
+    connect(m_table, &vem::db::Table::afterRefresh, this, [this] {
+        if (isVisible())
+            writeCount();
+    });
     bindControls(*module);
 }
 

@@ -53,6 +53,7 @@ void TForm21::bindControls(vem::data::TDataModule2&) {}
 void TForm21::FormShow()
 {
     m_oldName = table()->asString(u"RNEV");
+    m_shown.emplace(*table());
     Edit1->setText(m_oldName);
 }
 
@@ -73,6 +74,10 @@ bool TForm21::locateName(const QString& name)
 
 void TForm21::BitBtn2Click()
 {
+    // A refusal for a warehouse gone on another workstation re-reads the table: what then
+    // stands current is not the warehouse the user renames.
+    if (!m_shown || !m_shown->isCurrentOrRefused(*table()))
+        return;
     const QString name = Edit1->text();
     if (name.trimmed().isEmpty()) {
         vem::ui::ShowWarningBox(QStringLiteral("Vemsor nevének megadása kötelező !!!"), Edit1);
@@ -94,6 +99,7 @@ void TForm21::BitBtn2Click()
             t.cancel();
         throw;
     }
+    m_shown.emplace(t);
 }
 
 } // namespace vem::masterdata

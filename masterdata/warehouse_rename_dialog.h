@@ -1,7 +1,10 @@
 // TForm21: renaming the current warehouse, refused when another warehouse has the name.
 #pragma once
 
+#include "data/module/record_store.h"
 #include "masterdata/warehouse_dialog.h"
+
+#include <optional>
 
 class QLineEdit;
 
@@ -31,6 +34,7 @@ private:
     bool locateName(const QString& name);
 
     QString m_oldName;
+    std::optional<vem::data::ShownRow> m_shown; // the warehouse whose name was shown (and last stored)
 };
 
 } // namespace vem::masterdata

@@ -376,7 +376,7 @@ void FindChosenProduct(TDataModule2& data, const QString& productName)
     try {
         product.edit();
     } catch (const DbError& e) {
-        if (e.number() != vem::db::errors::rowChanged)
+        if (!e.isRowGone())
             throw;
         if (!findAfterReread())
             throw notFound();

@@ -1,6 +1,7 @@
 // The shared data module.
 #include "data/module/data_module.h"
 
+#include "data/module/database_messages.h"
 #include "data/schema/schema.h"
 #include "platform/forms/db_grid.h"
 #include "platform/ui/exceptions.h"
@@ -55,6 +56,8 @@ TDataModule2::TDataModule2(QObject* parent)
 {
     setObjectName(QStringLiteral("DataModule2"));
     UniConnection1->setObjectName(QStringLiteral("UniConnection1"));
+    // Whatever reaches a message box of this program is worded by one mapping, in Hungarian.
+    vem::ui::setErrorWording(&errorMessageText);
     createTables();
     wireHandlers();
 }
@@ -137,6 +140,7 @@ void TDataModule2::wireHandlers()
         Table* t = w.table;
         const QString form = QString::fromLatin1(w.form);
         const bool only = w.onlyWhileShowing;
+        m_countWriters.push_back({t, form, only});
         if (w.afterPost)
             connect(t, &Table::afterPost, this, [this, t, form, only] { writeCount(t, form, only); });
         if (w.afterDelete)
@@ -220,21 +224,38 @@ bool TDataModule2::ConfirmDelete(Table&)
     return vem::ui::AskDeleteYesNoBox(QStringLiteral("Biztosan törölhető ?"), QStringLiteral("Törlés jóváhagyás:"));
 }
 
-ErrorAction TDataModule2::tbl_T_TermtipEditError(Table& table, const vem::db::DbError&)
+ErrorAction TDataModule2::refuseGoneRow(Table& table)
 {
-    if (vem::ui::AskYesNoBox(QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?"))) {
+    // No question: trying again cannot bring the row back, and would act on whatever row took
+    // its place. The row shown is read again, and so is a count a dialog shows of the table.
+    vem::ui::ShowWarningBox(rowGoneText);
+    table.refresh();
+    for (const CountWriter& w : m_countWriters)
+        if (w.table == &table)
+            writeCount(w.table, w.form, w.onlyWhileShowing);
+    return ErrorAction::Abandon;
+}
+
+ErrorAction TDataModule2::tbl_T_TermtipEditError(Table& table, const vem::db::DbError& error)
+{
+    if (!error.isRowGone()
+        && vem::ui::AskYesNoBox(QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?"))) {
         table.refresh();
         return ErrorAction::Retry;
     }
     // The minimum-stock view runs under the hourglass; a refused edit puts the arrow back.
     if (QWidget* f = formWidget(QStringLiteral("Form99")); f && f->isVisible() && QApplication::overrideCursor())
         QApplication::changeOverrideCursor(QCursor(Qt::ArrowCursor));
+    if (error.isRowGone())
+        return refuseGoneRow(table);
     table.refresh();
     return ErrorAction::Abandon;
 }
 
-ErrorAction TDataModule2::tbl_T_TermtipPostError(Table& table, const vem::db::DbError&)
+ErrorAction TDataModule2::tbl_T_TermtipPostError(Table& table, const vem::db::DbError& error)
 {
+    if (error.isRowGone())
+        return refuseGoneRow(table);
     const bool retry =
         vem::ui::AskYesNoBox(QStringLiteral("Adatok kiírása nem sikerült (másik felhasználó zárolta a táblát) ! Megpróbáljuk újra ?"));
     table.refresh();
@@ -243,7 +264,9 @@ ErrorAction TDataModule2::tbl_T_TermtipPostError(Table& table, const vem::db::Db
 
 ErrorAction TDataModule2::tbl_T_TermtipDeleteError(Table& table, const vem::db::DbError& error)
 {
-    vem::ui::ShowMessage(error.serverText());
+    if (error.isRowGone())
+        return refuseGoneRow(table);
+    vem::ui::ShowMessage(databaseErrorText(error));
     const bool retry =
         vem::ui::AskYesNoBox(QStringLiteral("Adatrekord nem törölhető (másik felhasználó zárolta) ! Megpróbáljuk újra ?"));
     table.refresh();

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QObject>
 #include <memory>
+#include <vector>
 
 namespace vem::data {
 
@@ -91,6 +92,16 @@ private:
     void createTables();
     void wireHandlers();
     void writeCount(vem::db::Table* table, const QString& formName, bool onlyWhileShowing) const;
+    //! A row gone on another workstation: rowGoneText, the table read again, its count rewritten.
+    vem::db::ErrorAction refuseGoneRow(vem::db::Table& table);
+
+    // Which dialog shows the record count of which table.
+    struct CountWriter {
+        vem::db::Table* table;
+        QString form;
+        bool onlyWhileShowing;
+    };
+    std::vector<CountWriter> m_countWriters;
 
     QHash<QString, vem::db::Table*> m_tables;
     QHash<QString, vem::db::DataSource*> m_sources;

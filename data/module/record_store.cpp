@@ -1,6 +1,7 @@
 // What the dialogs that store or delete a record share.
 #include "data/module/record_store.h"
 
+#include "data/module/database_messages.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
@@ -121,6 +122,14 @@ bool ShownRow::isCurrent(const vem::db::Table& table) const
         if (table.value(keys[i]) != m_keys.value(i))
             return false;
     return true;
+}
+
+bool ShownRow::isCurrentOrRefused(const vem::db::Table& table) const
+{
+    if (isCurrent(table))
+        return true;
+    vem::ui::ShowWarningBox(rowGoneText);
+    return false;
 }
 
 } // namespace vem::data

@@ -71,6 +71,9 @@ public:
     explicit ShownRow(const vem::db::Table& table);
     //! The current row of `table` is the one kept: false when another row or none is current.
     bool isCurrent(const vem::db::Table& table) const;
+    //! isCurrent, and when it is not, the user told that the row is gone (rowGoneText under
+    //! "Figyelem:").
+    bool isCurrentOrRefused(const vem::db::Table& table) const;
 
 private:
     bool m_hadRow;

@@ -255,7 +255,7 @@ void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantLi
 {
     MYSQL* mysql = db.isOpen() ? nativeHandle(db) : nullptr;
     if (!mysql)
-        throw DbError(errors::serverGone, QStringLiteral("not connected"), sql, step);
+        throw DbError::raisedHere(errors::serverGone, QStringLiteral("not connected"), sql, step);
     const std::unique_ptr<MYSQL_STMT, StatementCloser> stmt(mysql_stmt_init(mysql));
     if (!stmt)
         throw DbError(int(mysql_errno(mysql)), QString::fromUtf8(mysql_error(mysql)), sql, step);
@@ -263,7 +263,8 @@ void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantLi
     if (mysql_stmt_prepare(stmt.get(), text.constData(), static_cast<unsigned long>(text.size())) != 0)
         throw statementError(stmt.get(), sql, step);
     if (mysql_stmt_param_count(stmt.get()) != static_cast<unsigned long>(binds.size()))
-        throw DbError(0, QStringLiteral("%1 values bound to %2 marks").arg(binds.size()).arg(mysql_stmt_param_count(stmt.get())), sql, step);
+        throw DbError::raisedHere(
+            0, QStringLiteral("%1 values bound to %2 marks").arg(binds.size()).arg(mysql_stmt_param_count(stmt.get())), sql, step);
     Parameters parameters(binds);
     if (parameters.binds() && mysql_stmt_bind_param(stmt.get(), parameters.binds()) != 0)
         throw statementError(stmt.get(), sql, step);

@@ -238,7 +238,7 @@ QSqlDatabase Connection::database()
 QSqlQuery Connection::exec(const QString& sql, const QVariantList& binds, const QString& step)
 {
     if (!m_open)
-        throw DbError(errors::serverGone, QStringLiteral("not connected"), sql, step);
+        throw DbError::raisedHere(errors::serverGone, QStringLiteral("not connected"), sql, step);
     return execOn(database(), sql, binds, step);
 }
 
@@ -288,7 +288,7 @@ QSqlQuery Connection::execOn(QSqlDatabase db, const QString& sql, const QVariant
 void Connection::readRows(const QString& sql, const QVariantList& binds, const QString& step, const BinaryRead& read)
 {
     if (!m_open)
-        throw DbError(errors::serverGone, QStringLiteral("not connected"), sql, step);
+        throw DbError::raisedHere(errors::serverGone, QStringLiteral("not connected"), sql, step);
     readOn(database(), sql, binds, step, read);
 }
 
@@ -326,7 +326,7 @@ void Connection::noteFailure(const DbError& error)
 PooledConnection Connection::acquire()
 {
     if (!m_open)
-        throw DbError(errors::serverGone, QStringLiteral("not connected"), QString(), QStringLiteral("lock"));
+        throw DbError::raisedHere(errors::serverGone, QStringLiteral("not connected"), QString(), QStringLiteral("lock"));
     if (m_lost)
         database(); // reconnect the shared connection first; it reports a failure
     QString name;

@@ -25,6 +25,18 @@ DbError::DbError(int number, QString serverText, QString statement, QString step
 {
 }
 
+DbError DbError::raisedHere(int number, QString text, QString statement, QString step)
+{
+    DbError error(number, std::move(text), std::move(statement), std::move(step));
+    error.m_fromServer = false;
+    return error;
+}
+
+bool DbError::isRowGone() const
+{
+    return m_number == errors::rowGone;
+}
+
 bool DbError::isLockConflict() const
 {
     return m_number == errors::lockWaitTimeout || m_number == errors::lockDeadlock;

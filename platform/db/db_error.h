@@ -14,21 +14,30 @@ namespace vem::db {
 class DbError : public std::runtime_error {
 public:
     DbError(int number, QString serverText, QString statement, QString step);
+    //! A failure the data layer finds itself (a row gone, one held elsewhere), numbered as the
+    //! server would number it; its text is for logs and tests, never for a user.
+    static DbError raisedHere(int number, QString text, QString statement, QString step);
     int number() const { return m_number; }
+    //! The server's (or the driver's) text; for errors raised here, the data layer's own.
     const QString& serverText() const { return m_serverText; }
     const QString& statement() const { return m_statement; }
     const QString& step() const { return m_step; }
+    //! True when the text came from the server or the driver.
+    bool fromServer() const { return m_fromServer; }
 
     //! The server refused a NOWAIT lock or a lock wait ran out.
     bool isLockConflict() const;
     //! The connection to the server was lost (or could not be made).
     bool isConnectionLost() const;
+    //! The row asked for is gone, or another user changed what tells it apart (errors::rowGone).
+    bool isRowGone() const;
 
 private:
     int m_number;
     QString m_serverText;
     QString m_statement;
     QString m_step;
+    bool m_fromServer = true;
 };
 
 //! A value a column cannot hold (too long, a character outside latin2, a number out of range),
@@ -82,8 +91,9 @@ constexpr int connectionError = 2002;   // CR_CONNECTION_ERROR
 constexpr int connHostError = 2003;     // CR_CONN_HOST_ERROR
 constexpr int serverShutdown = 1053;    // ER_SERVER_SHUTDOWN
 constexpr int connectionKilled = 1927;  // ER_CONNECTION_KILLED
-// Ours: the row to lock is gone, or another user changed its key.
-constexpr int rowChanged = -1;
+// Ours: the row asked for is gone, or another user changed its key (where keys repeat: any of
+// its values). Nothing can be retried on it.
+constexpr int rowGone = -1;
 } // namespace errors
 
 } // namespace vem::db

@@ -40,9 +40,10 @@ NamedLock::NamedLock(PooledConnection& connection, const QString& name, const QS
     QSqlQuery q = connection.exec(sql, {serverName, Connection::lockWaitSeconds}, step);
     // 1: held; 0: another session held it all the wait; NULL: the server could not take it.
     if (!q.next() || q.isNull(0) || q.value(0).toInt() != 1)
-        throw DbError(errors::lockWaitTimeout,
-                      refusal.isEmpty() ? QStringLiteral("Lock wait timeout exceeded on the named lock %1").arg(name) : refusal,
-                      sql, step);
+        throw DbError::raisedHere(errors::lockWaitTimeout,
+                                  refusal.isEmpty() ? QStringLiteral("Lock wait timeout exceeded on the named lock %1").arg(name)
+                                                    : refusal,
+                                  sql, step);
     m_connection = &connection;
     m_serverName = serverName;
 }

@@ -33,7 +33,8 @@ class UnitOfWork;
 
 enum class TableState { Inactive, Browse, Edit, Insert };
 
-//! What an error hook answers: try the same step again, or give it up silently.
+//! What an error hook answers: try the same step again, or give it up silently. A hook told of
+//! a row gone (DbError::isRowGone) is only told: the step is given up whatever it answers.
 enum class ErrorAction { Retry, Abandon };
 
 //! Everything a list or view dialog changes on a shared table object and puts back afterwards.
@@ -201,7 +202,8 @@ public:
     //! True while the table edits or inserts inside a unit of work (its row locked there).
     bool editsInUnit() const { return m_unit != nullptr; }
     //! Locks the current row on the server (NOWAIT) in a transaction of its own and re-reads it.
-    //! A refusal goes to the edit error hook. On an empty view: insert().
+    //! A refusal goes to the edit error hook (see the hooks below). On a view empty when it is
+    //! called: insert(); a failed edit never inserts.
     void edit();
     //! Starts a new row. The rows are not read for it: a table object whose rows were not read
     //! takes the posted row as its current row when they are.
@@ -231,15 +233,26 @@ public:
     //! An error goes to the post error hook; abandoning it cancels the edit.
     void post();
     void cancel();
-    //! Asks BeforeDelete, then deletes exactly the current row.
+    //! Asks BeforeDelete, then deletes exactly the current row. A row gone meanwhile is not
+    //! deleted, nor any other: the delete error hook is told and the delete ends (SilentAbort).
     void deleteRow();
 
     // ---- events ----
     //! False abandons the delete silently (SilentAbort).
     std::function<bool(Table&)> beforeDelete;
-    std::function<ErrorAction(Table&, const DbError&)> onEditError;
-    std::function<ErrorAction(Table&, const DbError&)> onPostError;
-    std::function<ErrorAction(Table&, const DbError&)> onDeleteError;
+    //! The error hooks of edit(), post() and deleteRow(). Each step acts only on the row first
+    //! asked for: its key tells it, or every value where keys repeat. A refusal for a row held
+    //! elsewhere, a deadlock, a lost connection or a server error goes to the hook: Retry tries
+    //! again once the row is found again among the rows held after the hook (which may refresh
+    //! them), with the cursor on it; Abandon gives the step up (SilentAbort), the cursor on that
+    //! row. A row gone, or whose key changed, is never retried: the hook is told with an error
+    //! of errors::rowGone (also after a Retry or Abandon that finds it gone) and the step is
+    //! given up; nothing is written. Without a hook the error is thrown. Inside a unit of work
+    //! a gone row and a lost connection are thrown to the unit's owner instead.
+    using ErrorHook = std::function<ErrorAction(Table&, const DbError&)>;
+    ErrorHook onEditError;
+    ErrorHook onPostError;
+    ErrorHook onDeleteError;
 
     // ---- controls ----
     void disableControls();
@@ -409,7 +422,17 @@ private:
     void doPost();
     void finishPost(const QVector<QVariant>& written, const QBitArray& modified, bool inserted);
     void releaseLock();
-    ErrorAction askHook(const std::function<ErrorAction(Table&, const DbError&)>& hook, const DbError& error);
+    ErrorAction askHook(const ErrorHook& hook, const DbError& error);
+    //! After a failed edit, post or delete of the row `target` names: asks `hook` (or only tells
+    //! it, the row being gone), then finds that row again among the rows held (findAgain) and
+    //! puts the cursor on it. True: try again, `target` holding the row as it reads now. False:
+    //! give up; a row not found again has been told to the hook as gone.
+    bool retryOnSameRow(const ErrorHook& hook, const DbError& error, QVector<QVariant>& target);
+    //! Tells `hook` that the row is gone; its answer changes nothing. Without a hook: throws.
+    void tellRowGone(const ErrorHook& hook, const DbError& error);
+    //! The view index of the row `values` names: by its key where the key tells it alone among
+    //! the rows in view, else (no key, or a key shared) by every value; -1 when none.
+    int findAgain(const QVector<QVariant>& values) const;
     PooledConnection* writeConnection();
     void unitFinished(bool committed);
     //! The transaction holding this table's row lock, given up to a unit of work starting on

@@ -278,8 +278,8 @@ std::optional<QVector<QVariant>> Table::lockByValues(PooledConnection& lock, con
         return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(selectList(), quoted(m_tableName), whereText(columns, values));
     });
     if (readOne(lock, plain, binds))
-        throw DbError(errors::lockWaitTimeout, QStringLiteral("The row is locked by another user"), plain,
-                      QStringLiteral("edit"));
+        throw DbError::raisedHere(errors::lockWaitTimeout, QStringLiteral("The row is locked by another user"), plain,
+                                  QStringLiteral("edit"));
     return std::nullopt;
 }
 
@@ -315,8 +315,8 @@ std::optional<QVector<QVariant>> Table::lockFirstByKey(PooledConnection& lock, c
         return std::nullopt;
     std::optional<QVector<QVariant>> locked = lockByValues(lock, *first);
     if (!locked) // changed since the plain read: as held, the retry reads it again
-        throw DbError(errors::lockWaitTimeout, QStringLiteral("The row is locked by another user"), plain,
-                      QStringLiteral("edit"));
+        throw DbError::raisedHere(errors::lockWaitTimeout, QStringLiteral("The row is locked by another user"), plain,
+                                  QStringLiteral("edit"));
     return locked;
 }
 
@@ -401,12 +401,18 @@ void Table::lockRow(PooledConnection& lock, const QVector<QVariant>& values, int
             ++found;
             now = readRow(k);
         }
-        if (found == 1)
+        if (found == 1) {
             locked = lockByValues(lock, now);
+            // Changed again since that read: another user is writing it, as when it is held.
+            // It is there, so a retry can take it.
+            if (!locked)
+                throw DbError::raisedHere(errors::lockWaitTimeout, QStringLiteral("The row is locked by another user"), sql,
+                                          QStringLiteral("edit"));
+        }
     }
     if (!locked)
-        throw DbError(errors::rowChanged, QStringLiteral("Record not found or changed by another user"), QString(),
-                      QStringLiteral("edit"));
+        throw DbError::raisedHere(errors::rowGone, QStringLiteral("Record not found or changed by another user"), QString(),
+                                  QStringLiteral("edit"));
     m_lockedValues = *locked;
     m_editRow = row;
     if (row >= 0) {
@@ -519,7 +525,7 @@ void Table::releaseLock()
     }
 }
 
-ErrorAction Table::askHook(const std::function<ErrorAction(Table&, const DbError&)>& hook, const DbError& error)
+ErrorAction Table::askHook(const ErrorHook& hook, const DbError& error)
 {
     if (!hook)
         throw error;
@@ -531,6 +537,61 @@ ErrorAction Table::askHook(const std::function<ErrorAction(Table&, const DbError
     if (action == ErrorAction::Retry)
         resyncAfterRetry();
     return action;
+}
+
+void Table::tellRowGone(const ErrorHook& hook, const DbError& error)
+{
+    if (!hook)
+        throw error;
+    HookScope scope(m_inErrorHook);
+    hook(*this, error);
+}
+
+int Table::findAgain(const QVector<QVariant>& values) const
+{
+    ensureLoaded();
+    if (m_keyColumns.empty() || knownToRepeat(m_keyColumns, values))
+        return findInView(values);
+    int found = -1;
+    for (size_t i = 0; i < m_view.size(); ++i) {
+        const int r = m_view[i];
+        bool same = true;
+        for (size_t k = 0; k < m_keyColumns.size() && same; ++k)
+            same = m_store.holds(r, m_keyColumns[k], values[m_keyColumns[k]]);
+        if (!same)
+            continue;
+        if (found >= 0)
+            return findInView(values); // the key is shared: only every value tells the row
+        found = int(i);
+    }
+    return found;
+}
+
+bool Table::retryOnSameRow(const ErrorHook& hook, const DbError& error, QVector<QVariant>& target)
+{
+    if (error.isRowGone()) {
+        tellRowGone(hook, error);
+        return false;
+    }
+    const ErrorAction action = askHook(hook, error);
+    // The hook may have read the rows again, and the cursor then stands on whatever took the
+    // row's place when it went: the step goes on only with the row it was asked for.
+    const int index = findAgain(target);
+    if (index < 0) {
+        tellRowGone(hook, DbError::raisedHere(errors::rowGone, QStringLiteral("Record not found or changed by another user"),
+                                              QString(), error.step()));
+        return false;
+    }
+    if (m_state == TableState::Edit)
+        m_editRow = m_view[size_t(index)];
+    if (index != m_cur) {
+        m_bof = m_eof = false;
+        setCurrent(index);
+    }
+    if (action == ErrorAction::Abandon)
+        return false;
+    target = rowValues(m_view[size_t(index)]);
+    return true;
 }
 
 PooledConnection* Table::writeConnection()
@@ -576,6 +637,7 @@ void Table::edit()
         return;
     }
     m_reloadedDuringEdit = false;
+    QVector<QVariant> target = rowValues(currentRow());
     for (;;) {
         try {
             const int row = currentRow();
@@ -592,13 +654,12 @@ void Table::edit()
             }
             break;
         } catch (const DbError& e) {
-            if (askHook(onEditError, e) == ErrorAction::Abandon)
+            // The unit's owner decides what a row gone means to it; a lost connection has
+            // ended the unit's transaction.
+            if (m_connection.activeUnit() && (e.isRowGone() || e.isConnectionLost()))
+                throw;
+            if (!retryOnSameRow(onEditError, e, target))
                 throw SilentAbort();
-            ensureLoaded();
-            if (m_view.empty()) {
-                insert();
-                return;
-            }
         }
     }
     m_reloadedDuringEdit = false;
@@ -846,6 +907,12 @@ void Table::post()
     if (m_state != TableState::Edit && m_state != TableState::Insert)
         return;
     refuseOwnLockInsideUnit();
+    // A retry writes the row locked at the edit (locked again by what it held, should the lock
+    // have gone with its connection), whatever the cursor stands on. A row among those held is
+    // also found again there, so that the cursor stays on it; one edited by key elsewhere is
+    // left to that lock.
+    const bool amongRowsHeld = m_state == TableState::Edit && m_loaded && m_editRow >= 0;
+    QVector<QVariant> target = m_lockedValues;
     for (;;) {
         try {
             doPost();
@@ -855,7 +922,12 @@ void Table::post()
                 throw; // the unit of work rolls everything back
             if (e.isConnectionLost())
                 m_lock.reset(); // the lock went with the connection; the retry takes it again
-            if (askHook(onPostError, e) == ErrorAction::Abandon) {
+            bool retry = false;
+            if (amongRowsHeld || e.isRowGone())
+                retry = retryOnSameRow(onPostError, e, target);
+            else
+                retry = askHook(onPostError, e) == ErrorAction::Retry;
+            if (!retry) {
                 cancel();
                 throw SilentAbort();
             }
@@ -979,6 +1051,8 @@ void Table::deleteRow()
     refuseOwnLockInsideUnit();
     if (beforeDelete && !beforeDelete(*this))
         throw SilentAbort();
+    // The row the user asked to delete; the edit's row while editing.
+    QVector<QVariant> target = m_state == TableState::Edit ? m_lockedValues : rowValues(currentRow());
     int row = -1;
     for (;;) {
         try {
@@ -1012,14 +1086,11 @@ void Table::deleteRow()
                 throw;
             if (e.isConnectionLost())
                 m_lock.reset();
-            if (askHook(onDeleteError, e) == ErrorAction::Abandon) {
+            if (!retryOnSameRow(onDeleteError, e, target)) {
                 if (m_state == TableState::Edit)
                     cancel();
                 throw SilentAbort();
             }
-            ensureLoaded();
-            if (m_view.empty())
-                return;
         }
     }
     m_lock.reset();

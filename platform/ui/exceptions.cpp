@@ -24,6 +24,24 @@ void setExceptionHandler(ExceptionHandler handler)
     installed() = std::move(handler);
 }
 
+namespace {
+ErrorWording& wording()
+{
+    static ErrorWording w;
+    return w;
+}
+} // namespace
+
+void setErrorWording(ErrorWording wordingOfErrors)
+{
+    wording() = std::move(wordingOfErrors);
+}
+
+QString userErrorText(std::exception_ptr error)
+{
+    return wording() ? wording()(error) : errorText(error);
+}
+
 QString errorText(std::exception_ptr error)
 {
     try {
@@ -49,7 +67,7 @@ void handleException(QObject* sender, std::exception_ptr error) noexcept
         if (installed())
             installed()(sender, error);
         else
-            ShowMessage(errorText(error));
+            ShowMessage(userErrorText(error));
     } catch (...) {
         // The handler itself must not raise; a failure here is dropped rather than crossing
         // the event loop.

@@ -19,7 +19,7 @@ using SilentAbort = vem::db::SilentAbort;
 using ExceptionHandler = std::function<void(QObject* sender, std::exception_ptr error)>;
 
 //! Installs the application-wide handler (the main window installs its own at creation).
-//! Without one, errors are shown with their own text in the plain message window.
+//! Without one, errors are shown in the plain message window as userErrorText words them.
 void setExceptionHandler(ExceptionHandler handler);
 
 //! Routes an error: SilentAbort is swallowed, anything else goes to the handler with `sender`.
@@ -28,6 +28,12 @@ void handleException(QObject* sender, std::exception_ptr error) noexcept;
 
 //! The text an error carries: the server's text of a database error, what() of others.
 QString errorText(std::exception_ptr error);
+
+//! How errors are worded for a user (the data module installs its texts of database failures).
+using ErrorWording = std::function<QString(std::exception_ptr error)>;
+void setErrorWording(ErrorWording wording);
+//! An error as a user is told of it: through the wording installed, else errorText.
+QString userErrorText(std::exception_ptr error);
 
 //! Wraps a handler so that whatever it raises is routed with `sender`; for connect().
 template <typename F>

@@ -4,6 +4,7 @@
 #include "tests/app/app_fixture.h"
 
 #include "app/form_catalogue.h"
+#include "data/module/database_messages.h"
 #include "data/schema/schema.h"
 #include "platform/forms/db_grid.h"
 #include "platform/ui/exceptions.h"
@@ -267,7 +268,7 @@ private Q_SLOTS:
         script.expect(caption, QStringLiteral("Üres a Település adattábéa ! Importájuk most az adatokat (hoszabb időt is igénybe vehet) ?"), Answer::No)
             .expect(caption, QStringLiteral("Üres az Ország adattábéa ! Importájuk most az adatokat (hoszabb időt is igénybe vehet) ?"), Answer::No)
             .expect(caption, QStringLiteral("Üres a Névnap adattábéa ! Importájuk most az adatokat (hoszabb időt is igénybe vehet) ?"), Answer::No)
-            .expectPlain(QStringLiteral("Table '%1' doesn't exist").arg(QStringLiteral("Config")));
+            .expectPlain(QStringLiteral("Hiányzik egy adattábla vagy az adatbázis !\nTable 'Config' doesn't exist"));
         modal.expect(QStringLiteral("Form125"), [&](QDialog*) {
             typeLogin(app.login(), db->server(), db->name());
             app.login()->BitBtn1->click();
@@ -317,8 +318,19 @@ private Q_SLOTS:
         auto* label = qobject_cast<QWidget*>(vem::ui::formByName(QStringLiteral("Form3")))->findChild<QLabel*>(QStringLiteral("Label2"));
         QCOMPARE(label->text(), QStringLiteral("2"));
         {
-            // The retry after the first posted starts from the stored values.
+            // The first renamed the row the second still shows: the second is told that the row
+            // is gone, asked nothing, and edits no other row.
             QVERIFY(tb->locate(u"ARTIP", QStringLiteral("Kisker")));
+            MessageScript script;
+            script.expect(caption, vem::data::rowGoneText);
+            QVERIFY_THROWS_EXCEPTION(vem::ui::SilentAbort, tb->edit());
+            VEM_VERIFY_SCRIPT(script);
+            QCOMPARE(tb->state(), vem::db::TableState::Browse);
+        }
+        {
+            // Held by the first, let go while the question is up: the retry edits the row as the
+            // first stored it.
+            QVERIFY(tb->locate(u"ARTIP", QStringLiteral("Kiskereskedő")));
             ta->edit();
             MessageScript script;
             script.expect(caption, editQuestion, Answer::Yes);

@@ -95,7 +95,7 @@ private Q_SLOTS:
                 QCOMPARE(serverCount(*db, c.table), 3);
             }
             // A row held in edit on another workstation: the table lock fails within the short
-            // wait, the server's text is shown and nothing is emptied.
+            // wait, told in Hungarian with the server's text under it, and nothing is emptied.
             {
                 Workstation other(*db);
                 auto held = other.table(table, column, column);
@@ -103,7 +103,8 @@ private Q_SLOTS:
                 held->edit();
                 MessageScript messages;
                 messages.expect(caption, question(c, 3), Answer::Yes);
-                messages.expectPlain(QStringLiteral("Lock wait timeout exceeded; try restarting transaction"));
+                messages.expectPlain(QStringLiteral("Az adatokat egy másik felhasználó zárolta ! Kérem, próbálja újra később !\n"
+                                                    "Lock wait timeout exceeded; try restarting transaction"));
                 item->trigger();
                 VEM_VERIFY_SCRIPT(messages);
                 held->cancel();

@@ -9,6 +9,7 @@
 #include "tests/support/report_golden.h"
 
 #include "data/module/data_module.h"
+#include "data/module/database_messages.h"
 #include "diary/calendar_dialog.h"
 #include "diary/entry_dialogs.h"
 #include "diary/entry_report.h"
@@ -463,6 +464,111 @@ private Q_SLOTS:
         });
         VEM_VERIFY_SCRIPT(modal);
         QCOMPARE(stored(*db, QStringLiteral("13")), QStringLiteral("%1|10:00|Harmadik||0").arg(today()));
+    }
+
+    // Another workstation deletes or holds the entry a dialog acts on: "Tárol", "Töröl" and "OK"
+    // act on that entry or refuse with a message, report success only for it, never write or
+    // delete the entry after it, and never bring a deleted entry back as a new one.
+    void entryChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("form");        // Form108, Form109, or Form106 for "OK"
+        QTest::addColumn<QString>("other");       // deletes, holds (answered "Nem"), holds then deletes ("Igen")
+        QTest::addColumn<bool>("onlyEntry");      // "Első" is the day's only entry
+        for (const char* form : {"Form108", "Form109", "Form106"})
+            for (const char* other : {"deletes", "holds", "holds then deletes"})
+                for (bool only : {false, true})
+                    if (!only || QByteArray(other) == "deletes")
+                        QTest::addRow("%s, %s%s", form, other, only ? ", the day's only entry" : "")
+                            << QString::fromLatin1(form) << QString::fromLatin1(other) << only;
+    }
+
+    void entryChangedElsewhere()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, other);
+        QFETCH(bool, onlyEntry);
+        VEM_SCHEMA_DATABASE(db);
+        store(*db, today(), QStringLiteral("08:00"), QStringLiteral("Első"), QStringLiteral("11"));
+        if (!onlyEntry)
+            store(*db, today(), QStringLiteral("09:00"), QStringLiteral("Második"), QStringLiteral("12"));
+        const QString second = QStringLiteral("%1|09:00|Második||0").arg(today());
+        RunningApp running(*db);
+        QSqlDatabase holder = db->openConnection();
+        const auto run = [&](const QString& sql) {
+            QSqlQuery q(holder);
+            VEM_VERIFY_SQL(q, q.exec(sql));
+        };
+        const bool holds = other.startsWith(QStringLiteral("holds"));
+        const bool gone = other != QStringLiteral("holds");
+        const QString heldQuestion = form == QStringLiteral("Form109")
+                                         ? QStringLiteral("Adatrekord nem törölhető (másik felhasználó zárolta) ! Megpróbáljuk újra ?")
+                                         : QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?");
+        // What the user presses once the other workstation has acted, and the messages then.
+        const auto act = [&](QPushButton* button) {
+            if (holds) {
+                run(QStringLiteral("START TRANSACTION"));
+                run(QStringLiteral("SELECT 1 FROM Hinapl WHERE KEYF = '11' FOR UPDATE"));
+            } else {
+                VEM_EXEC(db, QStringLiteral("DELETE FROM Hinapl WHERE KEYF = '11'"));
+            }
+            MessageScript messages;
+            if (holds) {
+                if (form == QStringLiteral("Form109"))
+                    messages.expectPlain(QStringLiteral("Az adatokat egy másik felhasználó zárolta ! Kérem, próbálja újra később !"));
+                messages.expect(warning, heldQuestion, gone ? vem::ui::Answer::Yes : vem::ui::Answer::No);
+                if (gone)
+                    messages.whileShown([&](QMessageBox*) {
+                        run(QStringLiteral("DELETE FROM Hinapl WHERE KEYF = '11'"));
+                        run(QStringLiteral("COMMIT"));
+                    });
+            }
+            // Found gone before anything is locked, the dialogs tell it in their own words.
+            if (!holds && form == QStringLiteral("Form109"))
+                messages.expect(warning, vem::diary::entryGoneText);
+            else if (!holds && form == QStringLiteral("Form106"))
+                messages.expect(warning, onlyEntry ? vem::diary::noEntryOnDayText : vem::diary::entryGoneText);
+            else if (gone)
+                messages.expect(warning, vem::data::rowGoneText);
+            button->click();
+            VEM_VERIFY_SCRIPT(messages);
+            if (!gone)
+                run(QStringLiteral("ROLLBACK"));
+        };
+        EntryDialog* modify = entryDialog("Form108");
+        EntryDialog* remove = entryDialog("Form109");
+        ModalScript modal;
+        inCalendar(running, modal, [&](TForm106* c) {
+            pickEntry(c, QStringLiteral("Első"));
+            if (form == QStringLiteral("Form106")) {
+                act(c->BitBtn5);
+                return;
+            }
+            EntryDialog* entry = form == QStringLiteral("Form108") ? modify : remove;
+            modal.expect(form, [&](QDialog* d) {
+                if (entry == modify) {
+                    modify->MaskEdit1->setText(QStringLiteral("11:11"));
+                    modify->Edit3->setText(QStringLiteral("Gépelt"));
+                }
+                act(entry->BitBtn2);
+                // The dialog stays, what was typed with it; the delete dialog that found its
+                // entry gone before the delete closes.
+                QCOMPARE(d->isVisible(), holds || entry == modify);
+                QCOMPARE(entry->Edit3->text(), entry == modify ? QStringLiteral("Gépelt") : QStringLiteral("Első"));
+                if (entry == modify && gone) {
+                    // Pressed again: the entry now current is not the one the inputs hold.
+                    MessageScript messages;
+                    messages.expect(warning, vem::diary::entryGoneText);
+                    modify->BitBtn2->click();
+                    VEM_VERIFY_SCRIPT(messages);
+                }
+                d->close();
+            });
+            (entry == modify ? c->BitBtn2 : c->BitBtn3)->click();
+        });
+        VEM_VERIFY_SCRIPT(modal);
+        QCOMPARE(stored(*db, QStringLiteral("11")), gone ? QString() : QStringLiteral("%1|08:00|Első||0").arg(today()));
+        QCOMPARE(stored(*db, QStringLiteral("12")), onlyEntry ? QString() : second);
+        QCOMPARE(storedCount(*db), (gone ? 0 : 1) + (onlyEntry ? 0 : 1));
     }
 
     void searchAndEntryView();

@@ -7,6 +7,7 @@
 // empty table started is stored by "Frissítés". Then the address dialogs, the family's third
 // table: its type list and "K", its captions, names compared as stored, the two post-code helps,
 // the rename keeping the new name, and the delete dialog's count.
+#include "data/module/database_messages.h"
 #include "masterdata/partner_tables.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_edit.h"
@@ -605,9 +606,15 @@ private Q_SLOTS:
         QCOMPARE(d->DBNavigator1->hint(Action::Delete), QStringLiteral("Rekord törlése|Rekord törlése !"));
         QVERIFY(t.locate(u"GYART", QStringLiteral("Beta")));
 
-        // Another workstation deleted the row shown: nothing is deleted, nothing asked.
+        // Another workstation deleted the row shown: nothing is deleted, nothing asked; the user
+        // is told.
         VEM_EXEC(db, QStringLiteral("DELETE FROM Gyarto WHERE GYART = 'Beta'"));
-        d->DBNavigator1->trigger(Action::Delete);
+        {
+            MessageScript messages;
+            messages.expect(QStringLiteral("Figyelem:"), vem::data::rowGoneText);
+            d->DBNavigator1->trigger(Action::Delete);
+            VEM_VERIFY_SCRIPT(messages);
+        }
         QCOMPARE(storedNames(*db), (QStringList{"[Alfa]", "[Gamma]"}));
         QCOMPARE(d->Label2->text(), QStringLiteral("2"));
 
@@ -1078,12 +1085,19 @@ private Q_SLOTS:
         QCOMPARE(serverColumn(*db, names), (QStringList{"Anna", "Béla", "Csaba", "Dénes"}));
         QCOMPARE(d->Label2->text(), QStringLiteral("4"));
 
-        // Renamed or deleted on another workstation: nothing is deleted, nothing asked.
-        VEM_EXEC(db, QStringLiteral("UPDATE Cimtar SET NEV = 'Bálint' WHERE NEV = 'Béla'"));
-        d->DBNavigator1->trigger(Action::Delete);
-        QVERIFY(t.locate(u"NEV", QStringLiteral("Csaba")));
-        VEM_EXEC(db, QStringLiteral("DELETE FROM Cimtar WHERE NEV = 'Csaba'"));
-        d->DBNavigator1->trigger(Action::Delete);
+        // Renamed or deleted on another workstation: nothing is deleted, nothing asked; the user
+        // is told.
+        {
+            MessageScript messages;
+            messages.expect(QStringLiteral("Figyelem:"), vem::data::rowGoneText);
+            messages.expect(QStringLiteral("Figyelem:"), vem::data::rowGoneText);
+            VEM_EXEC(db, QStringLiteral("UPDATE Cimtar SET NEV = 'Bálint' WHERE NEV = 'Béla'"));
+            d->DBNavigator1->trigger(Action::Delete);
+            QVERIFY(t.locate(u"NEV", QStringLiteral("Csaba")));
+            VEM_EXEC(db, QStringLiteral("DELETE FROM Cimtar WHERE NEV = 'Csaba'"));
+            d->DBNavigator1->trigger(Action::Delete);
+            VEM_VERIFY_SCRIPT(messages);
+        }
         QCOMPARE(serverColumn(*db, names), (QStringList{"Anna", "Bálint", "Dénes"}));
         QCOMPARE(d->Label2->text(), QStringLiteral("3"));
 

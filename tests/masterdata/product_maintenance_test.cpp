@@ -5,6 +5,7 @@
 // name to one product when two workstations rename at once, and continues the item numbers of a
 // name that movement rows hold. The delete dialog deletes only the product
 // shown, and its movement rows stay.
+#include "data/module/database_messages.h"
 #include "masterdata/product_delete_dialog.h"
 #include "masterdata/product_modify_dialog.h"
 #include "masterdata/product_rename_dialog.h"
@@ -466,7 +467,8 @@ private Q_SLOTS:
     }
 
     // The product shown is deleted after the question; its movement rows stay. A product deleted
-    // elsewhere meanwhile leaves another row current after the refresh: nothing is deleted.
+    // elsewhere meanwhile leaves another row current after the refresh: nothing is deleted, and
+    // the user is told.
     void deleteTheProductShown()
     {
         VEM_SCHEMA_DATABASE(db);
@@ -502,10 +504,16 @@ private Q_SLOTS:
                  (QStringList{"Csavar/1/10", "Csavar/2/5"}));
         QCOMPARE(d->Label2->text(), QStringLiteral("2"));
 
-        // Deleted on another workstation: the refresh stands on another product, kept.
+        // Deleted on another workstation: the refresh stands on another product, kept, and the
+        // user is told.
         QVERIFY(t.locate(u"MEGN", QStringLiteral("Bilincs")));
         VEM_EXEC(db, QStringLiteral("DELETE FROM Termek WHERE MEGN = 'Bilincs'"));
-        d->DBNavigator1->trigger(Action::Delete);
+        {
+            MessageScript script;
+            script.expect(attention, vem::data::rowGoneText);
+            d->DBNavigator1->trigger(Action::Delete);
+            VEM_VERIFY_SCRIPT(script);
+        }
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT MEGN FROM Termek")), QStringList{"Anya"});
         QCOMPARE(d->Label2->text(), QStringLiteral("1"));
         QCOMPARE(t.asString(u"MEGN"), QStringLiteral("Anya"));

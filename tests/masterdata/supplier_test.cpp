@@ -2,6 +2,7 @@
 // number, bank account, then the name on the server), what it stores for empty masks and a
 // 16-digit account, the modify dialog leaving no edit pending when it closes, and the
 // name, tax-number and bank-account dialogs.
+#include "data/module/database_messages.h"
 #include "masterdata/partner_tables.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_edit.h"
@@ -243,9 +244,15 @@ private Q_SLOTS:
         d->show();
         QVERIFY(child<vem::forms::DbEdit>(d, "DBEdit3")->isReadOnly());
         QVERIFY(t.locate(u"SZALL", QStringLiteral("Beta")));
-        // Another workstation deleted the row shown: nothing is deleted, nothing asked.
+        // Another workstation deleted the row shown: nothing is deleted, nothing asked; the user
+        // is told.
         VEM_EXEC(db, QStringLiteral("DELETE FROM Szall WHERE SZALL = 'Beta'"));
-        d->DBNavigator1->trigger(Action::Delete);
+        {
+            MessageScript messages;
+            messages.expect(QStringLiteral("Figyelem:"), vem::data::rowGoneText);
+            d->DBNavigator1->trigger(Action::Delete);
+            VEM_VERIFY_SCRIPT(messages);
+        }
         QCOMPARE(storedSuppliers(*db), QStringList{QStringLiteral("[Alfa|-|-]")});
         {
             MessageScript messages;

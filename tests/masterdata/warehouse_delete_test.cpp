@@ -5,6 +5,7 @@
 // product or the warehouse row; a new warehouse on the freed slot. Also the modify dialog
 // leaving no edit pending when it closes.
 #include "data/booking/booking.h"
+#include "data/module/database_messages.h"
 #include "masterdata/warehouse_delete_dialog.h"
 #include "masterdata/warehouse_deletion.h"
 #include "masterdata/warehouse_modify_dialog.h"
@@ -321,7 +322,7 @@ private Q_SLOTS:
     }
 
     // Only the warehouse the user sees is deleted: renamed or deleted elsewhere since, nothing
-    // is, and no question comes. The slot letter is read in upper case.
+    // is, no question comes, and the user is told. The slot letter is read in upper case.
     void onlyTheWarehouseShown()
     {
         VEM_SCHEMA_DATABASE(db);
@@ -341,7 +342,10 @@ private Q_SLOTS:
             QVERIFY(t.locate(u"RNEV", c.shown));
             VEM_EXEC(db, c.statement);
             const QMap<QString, QStringList> changed = snapshot(*db);
+            MessageScript messages;
+            messages.expect(QStringLiteral("Figyelem:"), vem::data::rowGoneText);
             d->BitBtn2->click(); // no question
+            VEM_VERIFY_SCRIPT(messages);
             QVERIFY2(snapshot(*db) == changed, qPrintable(c.statement));
             QVERIFY2(t.asString(u"RNEV") != c.shown, qPrintable(c.statement));
         }
@@ -458,12 +462,12 @@ private Q_SLOTS:
         QTest::keyClicks(other.modify->DBEdit3, QStringLiteral("ÚJB"));
         QCOMPARE(other.data->tbl_Vemsor->state(), vem::db::TableState::Edit);
         pressDelete(d, warehouseOf(u'B'), 2, vem::ui::Answer::Yes, [&](MessageScript& m) {
-            m.expectPlain(QStringLiteral("The warehouse row is locked by another user"));
+            m.expectPlain(QStringLiteral("Az adatokat egy másik felhasználó zárolta ! Kérem, próbálja újra később !"));
             m.expect(QStringLiteral("Figyelem:"), deleteRefused, vem::ui::Answer::No);
         });
         QCOMPARE(snapshot(*db), before);
         pressDelete(d, warehouseOf(u'B'), 2, vem::ui::Answer::Yes, [&](MessageScript& m) {
-            m.expectPlain(QStringLiteral("The warehouse row is locked by another user"));
+            m.expectPlain(QStringLiteral("Az adatokat egy másik felhasználó zárolta ! Kérem, próbálja újra később !"));
             m.expect(QStringLiteral("Figyelem:"), deleteRefused, vem::ui::Answer::Yes).whileShown([&](QMessageBox*) {
                 other.modify->close(); // posts the prefix and lets the row go
                 QCOMPARE(serverColumn(*db, QStringLiteral("SELECT BBIZETAG FROM Vemsor WHERE VEMZKOD = 'B'")),

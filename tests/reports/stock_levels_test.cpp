@@ -268,6 +268,40 @@ private Q_SLOTS:
             VEM_EXEC(db, QStringLiteral("UPDATE Termek SET CARTMP = IF(CIKKSZ = 'C-2', 'X', NULL), NUMTMP = NULL"));
         }
     }
+
+    // While the question about a held product waits, another workstation deletes one product
+    // and renames another: "Igen" marks the products as they are then, the renamed one by its
+    // new name, and nothing else.
+    void productsChangedWhileTheQuestionWaits()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, CIKKSZ, MINKESZL, OKESZL, AKTK) VALUES "
+                                    "('Anya', 'C-1', 5, 40, 5), ('Bilincs', 'C-2', 5, 40, 4), ('Csavar', 'C-3', 5, 40, 30)"));
+        RunningApp running(*db);
+        Table& products = *running.data().tbl_T_Termek;
+        QSqlDatabase other = db->openConnection();
+        QSqlQuery hold(other);
+        for (const bool optimal : {false, true}) {
+            const auto step = optimal ? &vem::reports::RateOptimalStock : &vem::reports::FlagMinimumStock;
+            QVERIFY(hold.exec(QStringLiteral("START TRANSACTION")));
+            QVERIFY(hold.exec(QStringLiteral("SELECT * FROM Termek WHERE CIKKSZ = 'C-1' FOR UPDATE")));
+            MessageScript messages;
+            messages.expect(QStringLiteral("Figyelem:"), heldQuestion, vem::ui::Answer::Yes).whileShown([&](QMessageBox*) {
+                QVERIFY(hold.exec(QStringLiteral("DELETE FROM Termek WHERE CIKKSZ = 'C-1'")));
+                QVERIFY(hold.exec(QStringLiteral("UPDATE Termek SET MEGN = 'Bilincs 2' WHERE CIKKSZ = 'C-2'")));
+                QVERIFY(hold.exec(QStringLiteral("COMMIT")));
+            });
+            QVERIFY(step(products));
+            VEM_VERIFY_SCRIPT(messages);
+            QCOMPARE(marks(*db), optimal ? (QStringList{QStringLiteral("C-2|10|-36"), QStringLiteral("C-3|75|-10")})
+                                         : (QStringList{QStringLiteral("C-2|X|NULL"), QStringLiteral("C-3|NULL|NULL")}));
+            QCOMPARE(serverColumn(*db, QStringLiteral("SELECT MEGN FROM Termek ORDER BY CIKKSZ")),
+                     (QStringList{QStringLiteral("Bilincs 2"), QStringLiteral("Csavar")}));
+            clearAll(*db);
+            VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, CIKKSZ, MINKESZL, OKESZL, AKTK) VALUES ('Anya', 'C-1', 5, 40, 5)"));
+            VEM_EXEC(db, QStringLiteral("UPDATE Termek SET MEGN = 'Bilincs' WHERE CIKKSZ = 'C-2'"));
+        }
+    }
 };
 
 QTEST_MAIN(StockLevelsTest)

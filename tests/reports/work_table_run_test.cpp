@@ -402,7 +402,8 @@ void WorkTableRunTest::failedDeletion()
     {
         MessageScript m;
         if (retryQuestion) {
-            m.expectPlain(QStringLiteral("Lock wait timeout exceeded; try restarting transaction"));
+            m.expectPlain(QStringLiteral("Az adatokat egy másik felhasználó zárolta ! Kérem, próbálja újra később !\n"
+                                         "Lock wait timeout exceeded; try restarting transaction"));
             m.expect(QStringLiteral("Figyelem:"),
                      QStringLiteral("Adatrekord nem törölhető (másik felhasználó zárolta) ! Megpróbáljuk újra ?"), vem::ui::Answer::No);
             QVERIFY_THROWS_EXCEPTION(vem::db::SilentAbort, run.end());

@@ -1,0 +1,301 @@
+// Table objects when another workstation deletes, re-keys, changes or holds the row a user edits
+// or deletes: the step acts on that row or is given up with the hook told that the row is gone,
+// and no other row of the table changes, whatever the user answers.
+#include "tests/db/db_fixture.h"
+
+#include <QtTest>
+
+using namespace vem::db;
+using vem::test::serverColumn;
+using vem::test::Workstation;
+
+namespace {
+
+// When the other workstation acts: before the user's edit; between the edit and the post (the
+// edit's lock having gone with its connection); between the delete question and the delete.
+enum class Moment { AtEdit, BeforePost, AtDelete };
+enum class Other { Deletes, ChangesKey, ChangesValue, HoldsThenReleases, HoldsThenDeletes };
+enum class Keys { Unique, Repeating };
+// What becomes of the user's row: the step done on it, refused as gone, or left as it was.
+enum class Outcome { Done, Refused, Untouched };
+
+const char* nameOf(Moment m)
+{
+    return m == Moment::AtEdit ? "at edit" : m == Moment::BeforePost ? "before post" : "at delete";
+}
+
+const char* nameOf(Other o)
+{
+    switch (o) {
+    case Other::Deletes: return "deleted";
+    case Other::ChangesKey: return "key changed";
+    case Other::ChangesValue: return "value changed";
+    case Other::HoldsThenReleases: return "held, released";
+    case Other::HoldsThenDeletes: return "held, deleted";
+    }
+    return "";
+}
+
+bool holds(Other o)
+{
+    return o == Other::HoldsThenReleases || o == Other::HoldsThenDeletes;
+}
+
+// Where keys repeat, a row is told apart by every value: one changed elsewhere is no longer
+// the row the user chose.
+bool rowGone(Other o, Keys k)
+{
+    return o == Other::Deletes || o == Other::ChangesKey || o == Other::HoldsThenDeletes
+        || (o == Other::ChangesValue && k == Keys::Repeating);
+}
+
+// A question comes where a retry can succeed: a row held elsewhere, the lost lock.
+bool asked(Moment m, Other o)
+{
+    return holds(o) || m == Moment::BeforePost;
+}
+
+Outcome expectedOutcome(Moment m, Other o, Keys k, ErrorAction answer)
+{
+    if (rowGone(o, k))
+        return Outcome::Refused;
+    if (asked(m, o) && answer == ErrorAction::Abandon)
+        return Outcome::Untouched;
+    return Outcome::Done;
+}
+
+// The rows as "IRSZ:TELEP:DB" in TELEP order; the user works on "B".
+QStringList initialRows(Keys k)
+{
+    return k == Keys::Unique ? QStringList{QStringLiteral("1:A:1"), QStringLiteral("2:B:2"), QStringLiteral("3:C:3")}
+                             : QStringList{QStringLiteral("2:A:1"), QStringLiteral("2:B:2"), QStringLiteral("2:C:3")};
+}
+
+QStringList expectedRows(Moment m, Other o, Keys k, Outcome outcome)
+{
+    QStringList rows = initialRows(k);
+    QString& b = rows[1];
+    const QString key = b.section(u':', 0, 0);
+    switch (o) {
+    case Other::Deletes:
+    case Other::HoldsThenDeletes: b.clear(); break;
+    case Other::ChangesKey: b = QStringLiteral("9:B:2"); break;
+    case Other::ChangesValue: b = key + QStringLiteral(":B:20"); break;
+    case Other::HoldsThenReleases: break;
+    }
+    if (outcome == Outcome::Done) {
+        if (m == Moment::AtDelete)
+            b.clear();
+        else
+            b.replace(QStringLiteral(":B:"), QStringLiteral(":Bx:"));
+    }
+    rows.removeAll(QString());
+    return rows;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Moment)
+Q_DECLARE_METATYPE(Other)
+Q_DECLARE_METATYPE(Keys)
+Q_DECLARE_METATYPE(vem::db::ErrorAction)
+
+class TableRowsChangedTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<vem::test::TestDatabase> m_db;
+
+    void exec(const QString& sql)
+    {
+        QSqlQuery q(m_db->connection());
+        QVERIFY2(q.exec(sql), qPrintable(sql + QStringLiteral(": ") + q.lastError().text()));
+    }
+
+    static qlonglong idOf(QSqlQuery q)
+    {
+        return q.next() ? q.value(0).toLongLong() : -1;
+    }
+
+    // The user's row lock goes with its connection, as when the network drops: the one
+    // connection opened after both workstations' own (earlier cases' connections may still be
+    // closing).
+    void killUsersLock(Connection& user, Connection& elsewhere)
+    {
+        const QString self = QStringLiteral("SELECT CONNECTION_ID()");
+        const qlonglong newest = std::max(idOf(user.exec(self)), idOf(elsewhere.exec(self)));
+        QSqlQuery q(m_db->connection());
+        QVERIFY(q.exec(QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' AND ID > %2")
+                           .arg(m_db->name())
+                           .arg(newest)));
+        QList<qlonglong> lock;
+        while (q.next())
+            lock << q.value(0).toLongLong();
+        QCOMPARE(lock.size(), 1);
+        exec(QStringLiteral("KILL CONNECTION %1").arg(lock.front()));
+        // The server rolls the lock back once the connection is gone.
+        const QString alive = QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(lock.front());
+        QTRY_COMPARE_WITH_TIMEOUT(serverColumn(*m_db, alive), QStringList{QStringLiteral("0")}, 5000);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        m_db = vem::test::TestDatabase::create(&error);
+        QVERIFY2(m_db, qPrintable(error));
+    }
+
+    void actsOnTheChosenRowOrRefuses_data()
+    {
+        QTest::addColumn<Moment>("moment");
+        QTest::addColumn<Other>("other");
+        QTest::addColumn<Keys>("keys");
+        QTest::addColumn<ErrorAction>("answer");
+        for (Moment m : {Moment::AtEdit, Moment::BeforePost, Moment::AtDelete})
+            for (Other o : {Other::Deletes, Other::ChangesKey, Other::ChangesValue, Other::HoldsThenReleases, Other::HoldsThenDeletes})
+                for (Keys k : {Keys::Unique, Keys::Repeating})
+                    for (ErrorAction a : {ErrorAction::Retry, ErrorAction::Abandon}) {
+                        if (!asked(m, o) && a == ErrorAction::Abandon)
+                            continue; // no question, no answer
+                        QTest::addRow("%s, %s, %s keys, %s", nameOf(m), nameOf(o), k == Keys::Unique ? "unique" : "repeating",
+                                      !asked(m, o) ? "no question" : a == ErrorAction::Retry ? "yes" : "no")
+                            << m << o << k << a;
+                    }
+    }
+
+    void actsOnTheChosenRowOrRefuses()
+    {
+        QFETCH(Moment, moment);
+        QFETCH(Other, other);
+        QFETCH(Keys, keys);
+        QFETCH(ErrorAction, answer);
+        exec(QStringLiteral("DROP TABLE IF EXISTS Telep"));
+        exec(QStringLiteral("CREATE TABLE Telep (IRSZ CHAR(4) NULL, TELEP CHAR(38) NULL, DB INT NULL, INDEX IRSZ (IRSZ),"
+                            " INDEX TELEP (TELEP)) ENGINE = InnoDB"));
+        const QString key = keys == Keys::Unique ? QString() : QStringLiteral("2");
+        exec(QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, DB) VALUES ('%1','A',1),('%2','B',2),('%3','C',3)")
+                 .arg(key.isEmpty() ? QStringLiteral("1") : key, key.isEmpty() ? QStringLiteral("2") : key,
+                      key.isEmpty() ? QStringLiteral("3") : key));
+        Workstation user(*m_db), elsewhere(*m_db);
+        auto t = user.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
+        auto theirs = elsewhere.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
+        QVERIFY(t->locate(u"TELEP", QStringLiteral("B")));
+        QVERIFY(theirs->locate(u"TELEP", QStringLiteral("B")));
+
+        // What the other workstation does; a held row is let go or deleted while the question
+        // waits for the user's answer.
+        const auto act = [&] {
+            switch (other) {
+            case Other::Deletes: exec(QStringLiteral("DELETE FROM Telep WHERE TELEP = 'B'")); break;
+            case Other::ChangesKey: exec(QStringLiteral("UPDATE Telep SET IRSZ = '9' WHERE TELEP = 'B'")); break;
+            case Other::ChangesValue: exec(QStringLiteral("UPDATE Telep SET DB = 20 WHERE TELEP = 'B'")); break;
+            case Other::HoldsThenReleases:
+            case Other::HoldsThenDeletes: theirs->edit(); break;
+            }
+        };
+        const auto letGo = [&] {
+            if (other == Other::HoldsThenReleases)
+                theirs->cancel();
+            else if (other == Other::HoldsThenDeletes && theirs->state() == TableState::Edit)
+                theirs->deleteRow();
+        };
+
+        // The hooks as the shared data module answers: a row gone is refused, anything else asked
+        // about; either way the table is read again. The answer to a row gone changes nothing:
+        // it is the user's answer here, so that a "yes" would show if it were taken.
+        int questions = 0, refusals = 0;
+        const Table::ErrorHook hook = [&](Table& table, const DbError& e) {
+            if (e.isRowGone()) {
+                ++refusals;
+                table.refresh();
+                return answer;
+            }
+            ++questions;
+            letGo();
+            table.refresh();
+            return answer;
+        };
+        t->onEditError = t->onPostError = t->onDeleteError = hook;
+
+        bool aborted = false;
+        try {
+            if (moment == Moment::AtDelete) {
+                t->beforeDelete = [&](Table&) {
+                    act();
+                    return true;
+                };
+                t->deleteRow();
+            } else {
+                if (moment == Moment::AtEdit)
+                    act();
+                t->edit();
+                t->setValue(u"TELEP", QStringLiteral("Bx"));
+                if (moment == Moment::BeforePost) {
+                    killUsersLock(user.connection, elsewhere.connection);
+                    act();
+                }
+                t->post();
+            }
+        } catch (const SilentAbort&) {
+            aborted = true;
+        }
+        const Outcome outcome = expectedOutcome(moment, other, keys, answer);
+        QCOMPARE(serverColumn(*m_db, QStringLiteral("SELECT CONCAT(IRSZ, ':', TELEP, ':', DB) FROM Telep ORDER BY TELEP")),
+                 expectedRows(moment, other, keys, outcome));
+        QCOMPARE(questions, asked(moment, other) ? 1 : 0);
+        QCOMPARE(refusals, outcome == Outcome::Refused ? 1 : 0);
+        QCOMPARE(aborted, outcome != Outcome::Done);
+        QCOMPARE(t->state(), TableState::Browse);
+        // Given up on a row that is still there: the cursor stays on it.
+        if (outcome == Outcome::Untouched)
+            QCOMPARE(t->asString(u"TELEP"), QStringLiteral("B"));
+        // Nothing is left locked: the other workstation can take every row now.
+        theirs->cancel();
+        for (theirs->refresh(), theirs->first(); !theirs->eof(); theirs->next()) {
+            theirs->edit();
+            theirs->cancel();
+        }
+    }
+
+    // An edit of a row shown when the other workstation emptied the table is refused; it never
+    // starts a new row.
+    void editOfAnEmptiedViewAddsNoRow()
+    {
+        exec(QStringLiteral("DROP TABLE IF EXISTS Telep"));
+        exec(QStringLiteral("CREATE TABLE Telep (IRSZ CHAR(4) NULL, TELEP CHAR(38) NULL, DB INT NULL, INDEX IRSZ (IRSZ))"
+                            " ENGINE = InnoDB"));
+        exec(QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, DB) VALUES ('1','A',1)"));
+        Workstation user(*m_db);
+        auto t = user.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
+        t->first(); // the user sees the row
+        QCOMPARE(t->asString(u"TELEP"), QStringLiteral("A"));
+        exec(QStringLiteral("DELETE FROM Telep"));
+        QList<int> told;
+        t->onEditError = [&](Table& table, const DbError& e) {
+            told << e.number();
+            table.refresh();
+            return ErrorAction::Retry; // a hook that would try again changes nothing
+        };
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, t->edit());
+        QCOMPARE(told, QList<int>{errors::rowGone});
+        QCOMPARE(t->state(), TableState::Browse);
+        QCOMPARE(serverColumn(*m_db, QStringLiteral("SELECT COUNT(*) FROM Telep")), QStringList{QStringLiteral("0")});
+        // Without a hook the refusal reaches the caller as the error it is.
+        exec(QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, DB) VALUES ('1','A',1)"));
+        t->refresh();
+        t->first();
+        QCOMPARE(t->asString(u"TELEP"), QStringLiteral("A"));
+        exec(QStringLiteral("DELETE FROM Telep"));
+        t->onEditError = {};
+        try {
+            t->edit();
+            QFAIL("edited a row gone");
+        } catch (const DbError& e) {
+            QVERIFY(e.isRowGone());
+            QVERIFY(!e.fromServer());
+        }
+        QCOMPARE(serverColumn(*m_db, QStringLiteral("SELECT COUNT(*) FROM Telep")), QStringList{QStringLiteral("0")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TableRowsChangedTest)
+#include "table_rows_changed_test.moc"
