@@ -686,7 +686,13 @@ private Q_SLOTS:
             // Typed: a small JPEG as it is; a file the loader does not take shows nothing.
             auto* name = open->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             QVERIFY(name);
+            // Typed as the user types, into the focused edit: the dialog takes a typed name
+            // for the selection only while its edit has the focus (it then lets go of the files
+            // selected before), and a busy machine may not have given the focus back yet.
             const auto typeName = [&](const QString& file) {
+                QApplication::setActiveWindow(open);
+                name->setFocus();
+                QTRY_VERIFY(name->hasFocus());
                 name->clear();
                 QTest::keyClicks(name, file);
             };
