@@ -68,7 +68,7 @@ TForm128::TForm128(QWidget* parent)
 
 void TForm128::bind()
 {
-    m_run.emplace(*module().tbl_Vkod_tmp, QStringLiteral("SZUR"));
+    m_run.emplace(*module().tbl_Vkod_tmp, QStringLiteral("SZUR"), &module().unfinishedRuns());
 }
 
 void TForm128::resetFields()
@@ -96,6 +96,7 @@ void TForm128::beginNewRun()
 void TForm128::FormShow()
 {
     resetFields();
+    m_run->cleanUpUnfinished();
     beginNewRun();
 }
 

@@ -118,7 +118,8 @@
 # medians of --runs runs (--print-runs for a whole PDF). work_table_end is the end of a
 # 10,000-row Termek_tmp run (begun, and filled in one statement, untimed) with 50,000 rows of
 # other runs present, beside the bare DELETE of its key; both sides must leave exactly the other
-# runs' rows. movement_listing presses "Lista" of the movement listing in each warehouse over the
+# runs' rows. work_table_end_contended is the same end while another connection holds an
+# uncommitted 10,000-row insert under another key, beside the bare DELETE with no other run. movement_listing presses "Lista" of the movement listing in each warehouse over the
 # whole seeded period, in item order, timed until the preview has produced every page
 # (first_page_ms: the median time to the first page painted), beside the period's rows read bare
 # in that order and their count; movement_listing_month the same for the seeded period's first

@@ -97,8 +97,7 @@ void TForm22::bind()
 {
     WarehouseListingDialog::bind();
     vem::data::TDataModule2& dm = module();
-    m_run = std::make_unique<vem::data::WorkTableRun>(*dm.tbl_Kiv_ossz, QStringLiteral("SZUR"));
-    DBGrid1->setDataSource(dm.dataSourceOf(dm.tbl_Kiv_ossz));
+    m_run = std::make_unique<vem::data::WorkTableRun>(*dm.tbl_Kiv_ossz, QStringLiteral("SZUR"), &dm.unfinishedRuns());
 }
 
 void TForm22::resetControls()
@@ -118,7 +117,10 @@ void TForm22::FormShow()
     resetControls();
     BitBtn2->setEnabled(true);
     m_savedOrder = module().tbl_Kiv_ossz->indexFieldNames();
+    m_run->cleanUpUnfinished();
     m_run->begin();
+    // Bound once the run is begun: the grid never reads the work table unfiltered.
+    DBGrid1->setDataSource(module().dataSourceOf(module().tbl_Kiv_ossz));
     module().tbl_Vemsor->refresh();
     listWarehouses(ComboBox1);
 }
@@ -168,7 +170,8 @@ void TForm22::BitBtn3Click()
     module().tbl_Vemsor->refresh();
     listWarehouses(ComboBox1);
     BitBtn2->setEnabled(true);
-    m_run->end();
+    // The old run ends inside the new one's beginning, the grid told once: it never shows the
+    // work table unfiltered, every run's rows, in between.
     m_run->begin();
 }
 
@@ -190,6 +193,7 @@ void TForm22::SpeedButton1Click()
 void TForm22::FormClose()
 {
     const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
+    DBGrid1->setDataSource(nullptr);
     m_run->end();
     // The work table ordered as it was: the run's order is its own.
     if (m_savedOrder)

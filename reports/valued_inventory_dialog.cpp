@@ -206,12 +206,21 @@ void ValuedInventoryDialog::bind()
     m_data = vem::ui::form<vem::data::TDataModule2>();
     if (!m_data)
         return;
-    m_run = std::make_unique<vem::data::WorkTableRun>(*m_data->tbl_T_Termek_tmp, QStringLiteral("CARTMP"));
-    if (!m_params.print) {
-        vem::db::DataSource* work = m_data->dataSourceOf(m_data->tbl_T_Termek_tmp);
-        for (vem::forms::DbEdit* e : {DBEdit1, DBEdit2, DBEdit3, DBEdit4, DBEdit5})
-            e->setDataSource(work);
-    }
+    m_run = std::make_unique<vem::data::WorkTableRun>(*m_data->tbl_T_Termek_tmp, QStringLiteral("CARTMP"),
+                                                      &m_data->unfinishedRuns());
+}
+
+void ValuedInventoryDialog::showRun(bool shown)
+{
+    if (!DBGrid1)
+        return;
+    // Until this opening collects, the shared work table holds other runs' rows at most: the
+    // grid and the edits show none of them, and read none.
+    vem::db::DataSource* work = shown ? module().dataSourceOf(module().tbl_T_Termek_tmp) : nullptr;
+    DBGrid1->setDataSource(work);
+    DBGrid1->setEnabled(shown);
+    for (vem::forms::DbEdit* e : {DBEdit1, DBEdit2, DBEdit3, DBEdit4, DBEdit5})
+        e->setDataSource(work);
 }
 
 vem::data::TDataModule2& ValuedInventoryDialog::module() const
@@ -231,15 +240,13 @@ void ValuedInventoryDialog::resetControls()
     Label8->setText(QStringLiteral("0%"));
     ProgressBar1->setRange(0, 1);
     ProgressBar1->setValue(0);
-    if (DBGrid1) {
-        DBGrid1->setDataSource(nullptr);
-        DBGrid1->setEnabled(false);
-    }
+    showRun(false);
 }
 
 void ValuedInventoryDialog::FormShow()
 {
     resetControls();
+    m_run->cleanUpUnfinished();
     if (ComboBox1) {
         ComboBox1->setEditText(QString());
         vem::data::FillWarehouseNames(ComboBox1, *module().tbl_Vemsor);
@@ -298,8 +305,7 @@ void ValuedInventoryDialog::BitBtn2Click()
     Label8->setText(written > 0 ? QStringLiteral("100%") : QStringLiteral("0%"));
     if (!m_params.print) {
         setGridColumns(priceMode);
-        DBGrid1->setDataSource(dm.dataSourceOf(dm.tbl_T_Termek_tmp));
-        DBGrid1->setEnabled(true);
+        showRun(true);
         return;
     }
     previewReport(warehouse, priceMode);
@@ -348,8 +354,7 @@ void ValuedInventoryDialog::BitBtn3Click()
 void ValuedInventoryDialog::FormClose()
 {
     const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
-    if (DBGrid1)
-        DBGrid1->setDataSource(nullptr);
+    showRun(false);
     if (m_run)
         m_run->end();
     BitBtn2->setEnabled(true);

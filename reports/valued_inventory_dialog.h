@@ -46,7 +46,8 @@ public:
     void bind() override;
 
     //! The count of products in view, the last receipt price, both dates today, "0%", the grid
-    //! (screen) off and detached, the warehouses listed (by warehouse), "Adatgyűjtés" on.
+    //! and the edits (screen) off and detached, the warehouses listed (by warehouse),
+    //! "Adatgyűjtés" on; rows this workstation's runs left behind deleted.
     void FormShow() override;
     //! One run: the products in view valued by one statement into a new run of Termek_tmp, then
     //! the grid (screen) or the report's labels and its preview (print). Mode, dates and
@@ -100,6 +101,8 @@ private:
     vem::data::TDataModule2& module() const;
     //! Label2, the mode, the dates, the progress and the grid as at opening.
     void resetControls();
+    //! The grid and the edits (on screen) on the work table, or on nothing.
+    void showRun(bool shown);
     PriceMode mode() const;
     //! The grid's columns, the price titles for `mode` (none: as before any run).
     void setGridColumns(std::optional<PriceMode> titledFor);

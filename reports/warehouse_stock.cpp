@@ -56,12 +56,15 @@ StockRange StockRange::upTo(const QString& date)
     return StockRange{QString(), date};
 }
 
-bool CheckDateFormat(const QString& text, const QString& message)
+bool CheckDateFormat(const QString& text, const QString& message, QWidget* field)
 {
     for (int i = 0; i < 10; ++i) {
         const QChar c = i < text.size() ? text[i] : QChar(u' ');
         if (c != u'.' && (c < u'0' || c > u'9')) {
-            vem::ui::ShowErrorBox(message);
+            if (field)
+                vem::ui::ShowErrorBox(message, field);
+            else
+                vem::ui::ShowErrorBox(message);
             return false;
         }
     }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <optional>
 
+class QWidget;
+
 namespace vem::data {
 class WorkTableRun;
 }
@@ -34,8 +36,9 @@ inline const QString priceStartDateMessage = QStringLiteral("Hibás az árvizsg�
 inline const QString priceEndDateMessage = QStringLiteral("Hibás az árvizsgálat záró dátum (9999.99.99) !!!");
 
 //! True when characters 1..10 of `text` are each a digit or "."; otherwise shows `message` under
-//! "Hiba történt:" (the usual message-box helper of platform/ui) and gives false.
-bool CheckDateFormat(const QString& text, const QString& message);
+//! "Hiba történt:" (the usual message-box helper of platform/ui), gives the focus back to
+//! `field` when one is given, and gives false.
+bool CheckDateFormat(const QString& text, const QString& message, QWidget* field = nullptr);
 
 //! What the valued lists add: the price period and mode (ARA, KERTA from KESZLD as stored).
 struct StockValuation {

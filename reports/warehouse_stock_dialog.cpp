@@ -204,7 +204,8 @@ void WarehouseStockDialog::bind()
 {
     m_data = vem::ui::form<vem::data::TDataModule2>();
     if (m_data)
-        m_run = std::make_unique<vem::data::WorkTableRun>(*m_data->tbl_T_Termek_tmp, QStringLiteral("CARTMP"));
+        m_run = std::make_unique<vem::data::WorkTableRun>(*m_data->tbl_T_Termek_tmp, QStringLiteral("CARTMP"),
+                                                          &m_data->unfinishedRuns());
 }
 
 vem::data::TDataModule2& WarehouseStockDialog::module() const
@@ -248,6 +249,7 @@ void WarehouseStockDialog::FormShow()
     // Until this opening collects, the shared work table holds other runs' rows at most: none
     // is shown, opened or printed.
     showRun(false);
+    m_run->cleanUpUnfinished();
     ComboBox1->setEditText(QString());
     vem::data::FillWarehouseNames(ComboBox1, *module().tbl_Vemsor);
     if (ComboBox1->count() > 0) {
@@ -269,15 +271,17 @@ void WarehouseStockDialog::FormShow()
 
 bool WarehouseStockDialog::datesPass() const
 {
-    QList<std::pair<const vem::forms::MaskEdit*, QString>> checks;
+    QList<std::pair<vem::forms::MaskEdit*, QString>> checks;
     if (m_params.period)
         checks << std::pair{MaskEdit1, periodStartDateMessage} << std::pair{MaskEdit2, periodEndDateMessage};
     else
         checks << std::pair{MaskEdit1, inventoryDateMessage};
     if (m_params.valued)
         checks << std::pair{MaskEdit3, priceStartDateMessage} << std::pair{MaskEdit4, priceEndDateMessage};
+    // A refused date gets the focus back, so that Enter on the message does not go on to the
+    // button that closes the dialog.
     for (const auto& [edit, message] : checks)
-        if (!CheckDateFormat(edit->text(), message))
+        if (!CheckDateFormat(edit->text(), message, edit))
             return false;
     return true;
 }
@@ -314,9 +318,16 @@ void WarehouseStockDialog::BitBtn2Click()
         return;
     }
 
-    // One opening collects once, whatever happens from here.
+    // One opening collects once, whatever happens from here. Leaving a date edit because it is
+    // switched off copies nothing into the price period: the edits keep what this run used.
+    m_disablingInputs = true;
     for (QWidget* w : inputs())
         w->setEnabled(false);
+    m_disablingInputs = false;
+    if (valuation) {
+        MaskEdit3->setText(valuation->period.start);
+        MaskEdit4->setText(valuation->period.end);
+    }
     int written = 0;
     {
         const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
@@ -381,7 +392,7 @@ void WarehouseStockDialog::FormClose()
 
 bool WarehouseStockDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (vem::forms::leavesForAnotherControl(*event)) {
+    if (!m_disablingInputs && vem::forms::leavesForAnotherControl(*event)) {
         const QList<vem::forms::MaskEdit*> edits = dateEdits();
         for (const auto& [from, to] : m_params.priceCopies) {
             if (watched != edits.value(from - 1))

@@ -132,6 +132,7 @@ private:
     vem::data::TDataModule2* m_data = nullptr;
     std::unique_ptr<vem::data::WorkTableRun> m_run;
     bool m_collected = false; //!< this opening shows a run
+    bool m_disablingInputs = false; //!< a collection switches the inputs off
 };
 
 } // namespace vem::reports

@@ -113,8 +113,8 @@ void TForm151::bind()
     if (!module)
         throw std::logic_error("the product-group count is bound once the data module exists");
     m_products = module->tbl_T_Termek;
-    m_run = std::make_unique<vem::data::WorkTableRun>(*module->tbl_Vkod_tmp, QStringLiteral("SZUR"));
-    DBGrid1->setDataSource(module->dataSource(QStringLiteral("dsr_Vkod_tmp")));
+    m_run = std::make_unique<vem::data::WorkTableRun>(*module->tbl_Vkod_tmp, QStringLiteral("SZUR"), &module->unfinishedRuns());
+    m_rowsSource = module->dataSource(QStringLiteral("dsr_Vkod_tmp"));
 }
 
 void TForm151::FormShow()
@@ -127,8 +127,12 @@ void TForm151::FormShow()
     ProgressBar1->setRange(0, m_products ? m_products->recordCount() : 0);
     ProgressBar1->setValue(0);
     DBGrid1->setEnabled(false);
-    if (m_run)
+    if (m_run) {
+        m_run->cleanUpUnfinished();
         m_run->begin();
+        // Bound once the run is begun: the grid never reads the work table unfiltered.
+        DBGrid1->setDataSource(m_rowsSource);
+    }
 }
 
 void TForm151::BitBtn2Click()
@@ -178,6 +182,7 @@ void TForm151::DBGrid1DblClick()
 void TForm151::FormClose()
 {
     const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
+    DBGrid1->setDataSource(nullptr);
     if (m_run)
         m_run->end();
 }

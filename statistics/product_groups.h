@@ -19,6 +19,7 @@ class QPushButton;
 
 namespace vem::db {
 class Connection;
+class DataSource;
 class Table;
 } // namespace vem::db
 
@@ -86,6 +87,7 @@ private:
 
     std::unique_ptr<vem::data::WorkTableRun> m_run;
     vem::db::Table* m_products = nullptr;
+    vem::db::DataSource* m_rowsSource = nullptr; // the work table, bound while a run is begun
     int m_total = 0;
 };
 

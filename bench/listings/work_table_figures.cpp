@@ -1,5 +1,8 @@
 // work_table_end: the end of a 10,000-row Termek_tmp run among 50,000 rows of other runs, beside
-// the bare DELETE of the run's key.
+// the bare DELETE of the run's key. work_table_end_contended: the same end while another
+// connection holds an uncommitted insert of 10,000 rows under another key (a workstation writing
+// its run at that moment), beside the bare DELETE of the run with no other run present: the end
+// must neither wait on those rows nor read them.
 #include "bench/bench_table/bare_reads.h"
 #include "bench/common/listing_bench.h"
 #include "bench/common/server_options.h"
@@ -8,6 +11,7 @@
 #include "platform/db/table.h"
 
 #include <QElapsedTimer>
+#include <QSqlError>
 #include <memory>
 
 namespace {
@@ -26,13 +30,16 @@ constexpr qint64 bareKey = 1300000100;
 const QString copiedColumns = QStringLiteral("`MEGN`, `CIKKSZ`, `ME`, `AKTK`, `GYART`");
 const QString copiedTail = QStringLiteral("`MEGN`, `CIKKSZ`, `ME`, `AKTK`, `GYART` FROM `Termek`");
 
+constexpr qint64 contenderKey = 1300000200;
+
 struct WorkTableEnd {
     vem::bench::Desk& desk;
+    int others; // committed runs of other workstations
     std::unique_ptr<vem::data::WorkTableRun> run;
     bool appReady = false;
     bool bareReady = false;
 
-    explicit WorkTableEnd(vem::bench::Desk& d) : desk(d) {}
+    WorkTableEnd(vem::bench::Desk& d, int otherRunCount) : desk(d), others(otherRunCount) {}
 
     vem::db::Table& table() { return *desk.data().tbl_T_Termek_tmp; }
 
@@ -65,7 +72,7 @@ struct WorkTableEnd {
     QList<QStringList> othersOnly()
     {
         QList<QStringList> out;
-        for (int i = 0; i < otherRuns; ++i)
+        for (int i = 0; i < others; ++i)
             out << QStringList{QString::number(firstOtherKey + i), QString::number(runRows)};
         return out;
     }
@@ -73,9 +80,10 @@ struct WorkTableEnd {
     void setUp()
     {
         vem::bench::execOrThrow(desk.bare, QStringLiteral("DELETE FROM `Termek_tmp`"));
-        for (int i = 0; i < otherRuns; ++i)
+        for (int i = 0; i < others; ++i)
             insertBare(firstOtherKey + i, runRows);
-        run = std::make_unique<vem::data::WorkTableRun>(table(), QStringLiteral("CARTMP"));
+        // As the dialogs run it: remembered in the workstation's local store until its rows go.
+        run = std::make_unique<vem::data::WorkTableRun>(table(), QStringLiteral("CARTMP"), &desk.data().unfinishedRuns());
     }
 
     //! A run of 10,000 rows through the application: begun, filled in one statement numbering
@@ -133,9 +141,39 @@ struct WorkTableEnd {
     }
 };
 
+//! Another workstation writing its run: an insert of 10,000 rows under its own key, held
+//! uncommitted on a connection of its own while the end is timed.
+class Contender {
+public:
+    explicit Contender(const QSqlDatabase& bare)
+        : m_db(QSqlDatabase::cloneDatabase(bare, QStringLiteral("work_table_contender")))
+    {
+        if (!m_db.open())
+            throw BenchError(QStringLiteral("work_table_end_contended: ") + m_db.lastError().text());
+    }
+    ~Contender()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("work_table_contender"));
+    }
+    void hold()
+    {
+        vem::bench::execOrThrow(m_db, QStringLiteral("START TRANSACTION"));
+        vem::bench::execOrThrow(m_db, QStringLiteral("INSERT INTO `Termek_tmp` (`CARTMP`, `CARTMPB`, `MEGN`) "
+                                                     "SELECT '%1', seq, CONCAT('Másik ', seq) FROM seq_1_to_%2")
+                                          .arg(contenderKey)
+                                          .arg(runRows));
+    }
+    void release() { vem::bench::execOrThrow(m_db, QStringLiteral("ROLLBACK")); }
+
+private:
+    QSqlDatabase m_db;
+};
+
 QList<Figure> workTableFigures(vem::bench::Desk& desk, const vem::bench::ListingSettings& settings)
 {
-    auto state = std::make_shared<WorkTableEnd>(desk);
+    auto state = std::make_shared<WorkTableEnd>(desk, otherRuns);
     Figure f;
     f.name = QStringLiteral("work_table_end");
     f.runs = settings.runs;
@@ -151,7 +189,38 @@ QList<Figure> workTableFigures(vem::bench::Desk& desk, const vem::bench::Listing
     f.afterBare = [state] { state->check("bare SQL"); };
     f.tearDown = [state] { vem::bench::execOrThrow(state->desk.bare, QStringLiteral("DELETE FROM `Termek_tmp`")); };
     f.extra = [] { return QStringLiteral(" run_rows=%1 other_rows=%2").arg(runRows).arg(runRows * otherRuns); };
-    return {f};
+
+    auto contended = std::make_shared<WorkTableEnd>(desk, 0);
+    auto contender = std::make_shared<std::unique_ptr<Contender>>();
+    Figure c;
+    c.name = QStringLiteral("work_table_end_contended");
+    c.runs = settings.runs;
+    c.setUp = [contended, contender] {
+        contended->setUp();
+        *contender = std::make_unique<Contender>(contended->desk.bare);
+    };
+    c.beforeApp = [contended, contender] {
+        contended->prepareApp();
+        (*contender)->hold();
+    };
+    c.app = [contended] { return contended->app(); };
+    c.afterApp = [contended, contender] {
+        (*contender)->release();
+        contended->check("application");
+    };
+    // The bare side ends the same run with no other run present: its plain DELETE is the best.
+    c.beforeBare = [contended] {
+        contended->insertBare(bareKey, runRows);
+        contended->bareReady = true;
+    };
+    c.bare = [contended] { return contended->bare(); };
+    c.afterBare = [contended] { contended->check("bare SQL"); };
+    c.tearDown = [contended, contender] {
+        contender->reset();
+        vem::bench::execOrThrow(contended->desk.bare, QStringLiteral("DELETE FROM `Termek_tmp`"));
+    };
+    c.extra = [] { return QStringLiteral(" run_rows=%1 uncommitted_other_rows=%2").arg(runRows).arg(runRows); };
+    return {f, c};
 }
 
 const vem::bench::FigureGroupRegistration registration("work_table", workTableFigures);

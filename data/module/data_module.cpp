@@ -52,7 +52,11 @@ TDataModule2::TDataModule2(QObject* parent)
       UniQuery1(*UniConnection1),
       TdbDatabase1(std::make_unique<vem::local::LocalStore>(QDir::currentPath())),
       m_workstation(new Workstation(this)),
-      m_configLocks(std::make_unique<ConfigLocks>(*UniConnection1))
+      m_configLocks(std::make_unique<ConfigLocks>(*UniConnection1)),
+      m_unfinishedRuns(std::make_unique<UnfinishedRuns>(*TdbDatabase1, *UniConnection1, [this](const QString& name) {
+          const TableDef* def = findSchemaTable(name);
+          return def ? table(def->objectName) : nullptr;
+      }))
 {
     setObjectName(QStringLiteral("DataModule2"));
     UniConnection1->setObjectName(QStringLiteral("UniConnection1"));
@@ -152,6 +156,12 @@ void TDataModule2::wireHandlers()
     for (QChar slot : warehouseSlots())
         connect(movementTable(slot), &Table::afterScroll, this, &TDataModule2::StockCardCount);
 
+    // The shared work tables are read, checked and emptied run by run through the index on
+    // their run key, whatever other runs hold.
+    tbl_T_Termek_tmp->setKeyIndex(QStringLiteral("CARTMP"), QStringLiteral("CARTMP"));
+    tbl_Kiv_ossz->setKeyIndex(QStringLiteral("SZUR"), QStringLiteral("SZUR"));
+    tbl_Vkod_tmp->setKeyIndex(QStringLiteral("SZUR"), QStringLiteral("SZUR"));
+
     connect(tbl_Vemsor, &Table::afterRefresh, this, &TDataModule2::tbl_VemsorAfterRefresh);
     // The label work table is read again after every post.
     connect(tbl_Vkod_tmp, &Table::afterPost, this, [this] { tbl_Vkod_tmp->refresh(); });
@@ -209,6 +219,8 @@ void TDataModule2::openTables()
 {
     for (Table* t : tablesInOpeningOrder())
         t->open();
+    // Rows this workstation's runs left behind (a failed cleanup, a program killed) go now.
+    m_unfinishedRuns->cleanUp();
 }
 
 void TDataModule2::closeTables()

@@ -7,6 +7,7 @@
 #include "data/locks/config_locks.h"
 #include "data/module/sql_objects.h"
 #include "data/module/workstation.h"
+#include "data/worktables/unfinished_runs.h"
 #include "platform/db/connection.h"
 #include "platform/db/data_source.h"
 #include "platform/db/table.h"
@@ -60,6 +61,9 @@ public:
     //! The lock rows this workstation takes in `Config`.
     ConfigLocks& configLocks() const { return *m_configLocks; }
 
+    //! The work-table runs this workstation began and has not yet seen deleted.
+    UnfinishedRuns& unfinishedRuns() const { return *m_unfinishedRuns; }
+
     //! A table object by its name ("tbl_RC_mozg"), or null.
     vem::db::Table* table(const QString& objectName) const;
     //! A data source by its name ("dsr_T_Termek"), or null.
@@ -74,6 +78,8 @@ public:
 
     //! Every table object in the order the main window opens them.
     QList<vem::db::Table*> tablesInOpeningOrder() const;
+    //! Opens every table object, then deletes, silently, the rows of runs this workstation left
+    //! unfinished (UnfinishedRuns::cleanUp).
     void openTables();
     void closeTables();
 
@@ -108,6 +114,7 @@ private:
     Workstation* m_workstation;
     // A member, not a child: it gives its holder connection back before the connection goes.
     std::unique_ptr<ConfigLocks> m_configLocks;
+    std::unique_ptr<UnfinishedRuns> m_unfinishedRuns;
 };
 
 } // namespace vem::data

@@ -14,9 +14,10 @@ struct AddedIndex {
     QStringView index;
 };
 
-// Vkod_tmp.SZUR: each keyed run checks its new key, reads, counts and deletes its rows by SZUR;
-// without the index every one of those statements reads the rows of all runs.
-constexpr AddedIndex addedIndexes[] = {{u"Vkod_tmp", u"SZUR"}};
+// The run keys of the shared work tables: each run checks its new key, reads, counts and
+// deletes its rows by its key; without the index every one of those statements reads the rows
+// of all runs, and a deletion waits on the rows another workstation's run is writing.
+constexpr AddedIndex addedIndexes[] = {{u"Vkod_tmp", u"SZUR"}, {u"Termek_tmp", u"CARTMP"}, {u"Kiv_ossz", u"SZUR"}};
 
 QString quoted(const QString& name)
 {
@@ -44,7 +45,9 @@ QStringList addMissingIndexes(vem::db::Connection& connection)
             QStringList columns;
             for (const QString& column : table->indexColumns[at])
                 columns << quoted(column);
-            connection.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+            // A table another workstation's transaction holds waits a moment only: the login
+            // goes on, and the next one adds the index.
+            connection.exec(QStringLiteral("SET STATEMENT lock_wait_timeout = 1 FOR CREATE INDEX %1 ON %2 (%3)")
                                 .arg(quoted(index), quoted(table->name), columns.join(QStringLiteral(", "))),
                             {}, QStringLiteral("index"));
             created << table->name + u'.' + index;

@@ -111,7 +111,8 @@ QStringList termekLines()
 }
 
 // The inventory work table takes the per-slot item-number and stock columns (lines 9 to 12)
-// and the closing product-name index (line 16) from the product table.
+// and the closing product-name index (line 16) from the product table; the index on its run
+// key comes before that.
 QStringList termekTmpLines()
 {
     const QStringList termek = termekLines();
@@ -127,6 +128,7 @@ QStringList termekTmpLines()
         QStringLiteral("`ARF` FLOAT NULL , `ARG` FLOAT NULL , `ARH` FLOAT NULL , `ARI` FLOAT NULL , `ARJ` FLOAT NULL ,"),
         QStringLiteral("`KERTA` FLOAT NULL , `KERTB` FLOAT NULL , `KERTC` FLOAT NULL , `KERTD` FLOAT NULL , `KERTE` FLOAT NULL ,"),
         QStringLiteral("`KERTF` FLOAT NULL , `KERTG` FLOAT NULL , `KERTH` FLOAT NULL , `KERTI` FLOAT NULL , `KERTJ` FLOAT NULL ,"),
+        QStringLiteral(" INDEX `CARTMP` (`CARTMP`) ,"),
         termek[15],
     };
 }
@@ -178,7 +180,7 @@ QList<TableDef> buildTables()
     t.add(gyartoLines(), QStringLiteral("tbl_T_Gyarto"), {QStringLiteral("GYART")}, QStringLiteral("GYART"));
     t.add(QStringLiteral(".`Hinapl` ( `DAT` CHAR(10) NULL , `TIME` CHAR(5) NULL , `SZOV` CHAR(50) NULL, `LEIR` TEXT NULL, `OK` BOOLEAN NULL  , `KEYF` CHAR(10) NULL,  INDEX `DAT` (`DAT`) , INDEX `SZOV` (`SZOV`)) ENGINE = InnoDB;"),
           QStringLiteral("tbl_HInaplo"), {QStringLiteral("KEYF")}, QStringLiteral("DAT"));
-    t.add(QStringLiteral(".`Kiv_ossz` ( `MEGN` CHAR(30) NULL , `ME` CHAR(5) NULL , `EC` CHAR(20) NULL, `KIVSZAM` FLOAT NULL, `KIVOSSZ` FLOAT NULL  , `ECMEGN` CHAR(50) NULL ,  `SZUR` INT NULL ,INDEX `MEGN` (`MEGN`) , INDEX `ECMEGN` (`ECMEGN`)) ENGINE = InnoDB;"),
+    t.add(QStringLiteral(".`Kiv_ossz` ( `MEGN` CHAR(30) NULL , `ME` CHAR(5) NULL , `EC` CHAR(20) NULL, `KIVSZAM` FLOAT NULL, `KIVOSSZ` FLOAT NULL  , `ECMEGN` CHAR(50) NULL ,  `SZUR` INT NULL ,INDEX `MEGN` (`MEGN`) , INDEX `ECMEGN` (`ECMEGN`) , INDEX `SZUR` (`SZUR`)) ENGINE = InnoDB;"),
           QStringLiteral("tbl_Kiv_ossz"), {QStringLiteral("SZUR"), QStringLiteral("ECMEGN")}, megn);
     t.add(QStringLiteral(".`M_naplo` ( `DAT` CHAR(20) NULL , `MUC` CHAR(21) NULL , `CFALL` CHAR(60) NULL, `MERET` FLOAT NULL, `VEDELEM` BOOLEAN NULL  , `EREDM` CHAR(50) NULL , INDEX `DAT` (`DAT`)) ENGINE = InnoDB;"),
           QStringLiteral("tbl_M_naplo"), {QStringLiteral("DAT")}, QStringLiteral("DAT"));

@@ -1,6 +1,7 @@
 // Runs of the shared work tables.
 #include "data/worktables/work_table_run.h"
 
+#include "data/worktables/unfinished_runs.h"
 #include "platform/db/controls_disabled.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
@@ -39,8 +40,28 @@ bool isOneGroup(const QString& text)
 
 } // namespace
 
-WorkTableRun::WorkTableRun(Table& table, QString keyColumn) : m_table(table), m_keyColumn(std::move(keyColumn))
+int deleteRunRows(Table& table, const QString& keyColumn, qint64 key)
 {
+    const auto column = table.columnIndex(keyColumn);
+    if (!column)
+        throw vem::db::UsageError(QStringLiteral("%1: Field '%2' not found").arg(table.tableName(), keyColumn));
+    const QVariant bound = table.columns()[*column].isText() ? QVariant(QString::number(key)) : QVariant(key);
+    // Through the key's index, never a scan: a scan would wait on the rows another workstation's
+    // run is writing right now, and the server scans once a run holds many of the table's rows.
+    const QString index = table.keyIndexOf(keyColumn);
+    const QString name = quoted(table.tableName());
+    const QString sql = index.isEmpty()
+                            ? QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(name, quoted(keyColumn))
+                            : QStringLiteral("DELETE %1 FROM %1 FORCE INDEX (%2) WHERE %1.%3 = ?").arg(name, quoted(index), quoted(keyColumn));
+    return table.connection().exec(sql, {bound}, QStringLiteral("work-table run")).numRowsAffected();
+}
+
+WorkTableRun::WorkTableRun(Table& table, QString keyColumn, UnfinishedRuns* unfinished)
+    : m_table(table), m_keyColumn(std::move(keyColumn)), m_unfinished(unfinished)
+{
+    // Every statement of a run reads and deletes through the index on its key (named as the
+    // column), so that it never touches, nor waits on, another run's rows.
+    m_table.setKeyIndex(m_keyColumn, m_keyColumn);
     // Termek_tmp's rows are edited one by one (the valued lists post figures into them), so each
     // needs a name within its run.
     if (m_table.tableName().compare(u"Termek_tmp", Qt::CaseInsensitive) == 0)
@@ -82,13 +103,25 @@ void WorkTableRun::begin()
     m_key = m_candidates ? vem::db::newWorkTableKey(m_table, m_keyColumn, m_candidates)
                          : vem::db::newWorkTableKey(m_table, m_keyColumn);
     m_rowsNumbered = 0;
+    // Remembered before a row is written: a program killed from here on leaves rows that its
+    // next login deletes.
+    if (m_unfinished)
+        m_unfinished->begun(m_table, m_keyColumn, *m_key);
     showOnly(keyFilter());
 }
 
 void WorkTableRun::beginAfterEmptyRun()
 {
+    if (m_key && m_unfinished)
+        m_unfinished->deleted(m_table, m_keyColumn, *m_key);
     m_key.reset();
     begin();
+}
+
+void WorkTableRun::cleanUpUnfinished()
+{
+    if (m_unfinished)
+        m_unfinished->cleanUp();
 }
 
 void WorkTableRun::append()
@@ -143,10 +176,9 @@ void WorkTableRun::deleteKeyed()
     // A row of the run held in edit would make the DELETE wait for this workstation's own lock.
     if (m_table.state() == vem::db::TableState::Edit || m_table.state() == vem::db::TableState::Insert)
         m_table.cancel();
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_table.tableName()), quoted(m_keyColumn));
     for (;;) {
         try {
-            m_table.connection().exec(sql, {keyValue()}, QStringLiteral("work-table run"));
+            deleteRunRows(m_table, m_keyColumn, *m_key);
             break;
         } catch (const vem::db::DbError& e) {
             if (!m_table.onDeleteError)
@@ -169,7 +201,12 @@ void WorkTableRun::end()
 {
     if (!m_key)
         return;
+    // Its rows are to go: should the deletion fail, a later cleanup may delete them.
+    if (m_unfinished)
+        m_unfinished->released(m_table, m_keyColumn, *m_key);
     deleteKeyed();
+    if (m_unfinished)
+        m_unfinished->deleted(m_table, m_keyColumn, *m_key);
     m_key.reset();
     vem::db::ControlsDisabled quiet(&m_table);
     m_table.setFilter(QString());

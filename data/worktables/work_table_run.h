@@ -12,6 +12,14 @@ class Table;
 
 namespace vem::data {
 
+class UnfinishedRuns;
+
+//! Deletes the rows of `table` whose `keyColumn` holds `key` (its decimal text in a text
+//! column), in one statement through the column's key index (Table::setKeyIndex) where the
+//! table has it: it touches and waits on no other run's rows. Gives the rows deleted; throws
+//! DbError.
+int deleteRunRows(vem::db::Table& table, const QString& keyColumn, qint64 key);
+
 //! A run over a work table object and its key column ("SZUR" holds the key as a number,
 //! "CARTMP" as its decimal text). The run holds no key until begin() draws one, and forgets it
 //! once end() has deleted its rows: end() without a key deletes nothing, so a dialog closed
@@ -21,10 +29,15 @@ namespace vem::data {
 //! Failures of the deletions go to the table object's delete-error hook (the shared retry
 //! question of Kiv_ossz and Vkod_tmp: "no" ends the command silently); a table without one
 //! (Termek_tmp) lets the DbError through to the caller's exception routing. A failed deletion
-//! keeps the key and the filter, so the next end() or begin() deletes the rows.
+//! keeps the key and the filter, so the next end() or begin() deletes the rows; with
+//! `unfinished`, the run is remembered from begin() until its rows are deleted, and a later
+//! cleanup (at the next login or opening of a work-table dialog) deletes what end() could not.
+//!
+//! The table's key index is the one named as the key column: every read, check and deletion of
+//! a run goes through it.
 class WorkTableRun {
 public:
-    WorkTableRun(vem::db::Table& table, QString keyColumn);
+    WorkTableRun(vem::db::Table& table, QString keyColumn, UnfinishedRuns* unfinished = nullptr);
 
     vem::db::Table& table() const { return m_table; }
     const QString& keyColumn() const { return m_keyColumn; }
@@ -74,6 +87,10 @@ public:
     //! it off, and forgets the key. Without a key nothing is deleted and the filter is untouched.
     void end();
 
+    //! Deletes the rows of runs this workstation left unfinished (UnfinishedRuns::cleanUp), for
+    //! a dialog's opening; silent.
+    void cleanUpUnfinished();
+
     //! The documented names of the steps.
     void BeginWorkTableRun() { begin(); }
     void EndWorkTableRun() { end(); }
@@ -96,6 +113,7 @@ private:
     std::optional<qint64> m_key;
     qint64 m_rowsNumbered = 0;
     std::function<qint64()> m_candidates;
+    UnfinishedRuns* m_unfinished;
 };
 
 } // namespace vem::data

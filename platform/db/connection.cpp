@@ -379,7 +379,19 @@ void Connection::loadColumns()
         info.columns << c;
         info.collations << q.value(5).toString();
     }
+    QSqlQuery indexes = exec(QStringLiteral("SELECT DISTINCT TABLE_NAME, INDEX_NAME FROM information_schema.STATISTICS"
+                                            " WHERE TABLE_SCHEMA = DATABASE()"),
+                             {}, QStringLiteral("open"));
+    while (indexes.next())
+        if (auto it = m_tables.find(indexes.value(0).toString()); it != m_tables.end())
+            it->indexes << indexes.value(1).toString();
     m_tablesLoaded = true;
+}
+
+bool Connection::hasIndex(const QString& table, const QString& index)
+{
+    tableColumns(table);
+    return m_tables[table].indexes.contains(index, Qt::CaseInsensitive);
 }
 
 QList<Column> Connection::tableColumns(const QString& table)

@@ -94,6 +94,9 @@ public:
     //! Throws DbError 1146 for a table that does not exist.
     QList<Column> tableColumns(const QString& table);
     QString columnCollation(const QString& table, const QString& column);
+    //! Whether the table has an index of that name, as the catalogue said when it was read (with
+    //! the columns). Throws DbError 1146 for a table that does not exist.
+    bool hasIndex(const QString& table, const QString& index);
     void forgetColumns();
 
     //! The sort order of a server collation, fetched once.
@@ -135,6 +138,7 @@ private:
     struct TableInfo {
         QList<Column> columns;
         QStringList collations;
+        QStringList indexes;
     };
     QHash<QString, TableInfo> m_tables;
     bool m_tablesLoaded = false;

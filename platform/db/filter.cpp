@@ -94,4 +94,23 @@ bool Filter::matches(const RowValues& row) const
     return !m_root || Evaluator(m_columns, row).eval(*m_root);
 }
 
+namespace {
+bool pins(const detail::Node& node, int column)
+{
+    switch (node.kind) {
+    case detail::Node::Kind::Compare: {
+        const detail::Comparison& c = node.comparison;
+        return c.op == detail::RelOp::Equal && c.left.column == column && !c.right.isColumn();
+    }
+    case detail::Node::Kind::And: return pins(*node.first, column) || pins(*node.second, column);
+    default: return false;
+    }
+}
+} // namespace
+
+bool Filter::pinsColumn(int column) const
+{
+    return m_root && pins(*m_root, column);
+}
+
 } // namespace vem::db

@@ -51,6 +51,10 @@ public:
     //! Whether the row passes. `row` is read by the indexes of the columns given to parse().
     bool matches(const RowValues& row) const;
 
+    //! True when a row passes only if `column` (an index into the columns given to parse())
+    //! equals a literal: the filter is that comparison, or an And of which it is a part.
+    bool pinsColumn(int column) const;
+
     //! The same condition for the server: columns quoted with backticks, every literal bound.
     //! It selects exactly the rows that matches() lets through, when the table's columns are
     //! those given to parse().

@@ -114,6 +114,32 @@ void Table::open()
     Q_EMIT stateChanged();
 }
 
+void Table::setKeyIndex(const QString& column, const QString& index)
+{
+    m_keyIndexColumn = column;
+    m_keyIndex = index;
+}
+
+QString Table::keyIndexOf(QStringView column) const
+{
+    if (m_keyIndex.isEmpty() || column.compare(m_keyIndexColumn, Qt::CaseInsensitive) != 0)
+        return {};
+    // A database an older build made may lack it until a login adds it.
+    return m_connection.hasIndex(m_tableName, m_keyIndex) ? m_keyIndex : QString();
+}
+
+QString Table::readSource() const
+{
+    const QString table = quoted(m_tableName);
+    if (m_keyIndex.isEmpty() || !filterInForce())
+        return table;
+    const std::optional<int> column = m_columnNames.find(m_keyIndexColumn);
+    if (!column || !m_filter->pinsColumn(*column))
+        return table;
+    const QString index = keyIndexOf(m_keyIndexColumn);
+    return index.isEmpty() ? table : table + QStringLiteral(" FORCE INDEX (%1)").arg(quoted(index));
+}
+
 void Table::close()
 {
     if (!isOpen())
@@ -216,7 +242,7 @@ void Table::load()
     RowStore store;
     store.reset(m_columns);
     if (anyRow) {
-        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_bulkSelectList, quoted(m_tableName));
+        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_bulkSelectList, readSource());
         if (!where.isEmpty())
             sql += QStringLiteral(" WHERE ") + where;
         if (!m_indexColumns.empty()) {
@@ -751,7 +777,7 @@ bool Table::anyRowOnServer() const
     QVariantList binds;
     if (!readCondition(where, binds))
         return false;
-    QString sql = QStringLiteral("SELECT 1 FROM %1").arg(quoted(m_tableName));
+    QString sql = QStringLiteral("SELECT 1 FROM %1").arg(readSource());
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     sql += QStringLiteral(" LIMIT 1");
@@ -766,7 +792,7 @@ int Table::countOnServer() const
     QVariantList binds;
     if (!readCondition(where, binds))
         return 0;
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(m_tableName));
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(readSource());
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     QSqlQuery q = m_unit ? m_unit->connection().exec(sql, binds, QStringLiteral("open"))

@@ -66,6 +66,14 @@ public:
     //! Columns that pick the index for a row's identity ("MEGN", "MEGN;TTSZ").
     void setKeyFields(const QString& names);
     QStringList keyFields() const { return m_keyFieldNames; }
+    //! Reads of the rows and the server's counts go through the index `index` (FORCE INDEX)
+    //! while the filter in force pins `column` to one value: a table shared by runs under keys,
+    //! where one run holding many of its rows would have the server read every run's rows.
+    //! Ignored while the table lacks the index (a database an older build made).
+    void setKeyIndex(const QString& column, const QString& index);
+    //! The index setKeyIndex named for `column`, when the table has it; empty otherwise. For
+    //! statements of the caller's own that must go through it too.
+    QString keyIndexOf(QStringView column) const;
     //! Ascending order by one or more columns ("MEGN;TTSZ"); text in the server's collation,
     //! NULL first. Ends an edit first. Empty: the server's natural order.
     void setIndexFieldNames(const QString& names);
@@ -297,6 +305,8 @@ private:
 
     void ensureLoaded() const;
     void load();
+    //! The table as the reads name it: with the key index forced where setKeyIndex asks for it.
+    QString readSource() const;
     int countOnServer() const;
     bool anyRowOnServer() const;
     //! Forgets the rows (read again at next use) and says where the cursor goes then.
@@ -446,6 +456,8 @@ private:
     QString m_tableName;
     QStringList m_keyFieldNames;
     QString m_indexFieldNames;
+    QString m_keyIndexColumn;
+    QString m_keyIndex;
     QList<Column> m_columns;
     QString m_selectList;
     QString m_bulkSelectList;

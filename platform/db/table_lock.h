@@ -19,7 +19,8 @@ void emptyTableUnderLock(Table& table);
 void runUnderTableLock(Table& table, const QString& statement);
 
 //! A whole number below 1310065408 that no row of the table carries in `column`, drawn from one
-//! generator seeded once from the operating system.
+//! generator seeded once from the operating system; checked through the column's key index
+//! (Table::setKeyIndex) where the table has it.
 qint64 newWorkTableKey(Table& table, const QString& column);
 //! The same, the candidates taken from `candidate` in turn (each below 1310065408) instead of
 //! the generator: for tests that need a given key.

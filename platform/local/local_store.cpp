@@ -185,6 +185,42 @@ void LocalStore::setConfigValue(const QString& key, const QString& value)
     exec(q, QStringLiteral("local store"));
 }
 
+QStringList LocalStore::configValues(const QString& key) const
+{
+    if (!isOpen())
+        throw LocalStoreError("local store is not open");
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    q.prepare(QStringLiteral("SELECT B FROM Config WHERE A = ? ORDER BY rowid"));
+    q.addBindValue(key);
+    exec(q, QStringLiteral("local store"));
+    QStringList values;
+    while (q.next())
+        values << q.value(0).toString();
+    return values;
+}
+
+void LocalStore::addConfigValue(const QString& key, const QString& value)
+{
+    if (!isOpen())
+        throw LocalStoreError("local store is not open");
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    q.prepare(QStringLiteral("INSERT INTO Config (A, B) VALUES (?, ?)"));
+    q.addBindValue(key);
+    q.addBindValue(value);
+    exec(q, QStringLiteral("local store"));
+}
+
+void LocalStore::removeConfigValue(const QString& key, const QString& value)
+{
+    if (!isOpen())
+        throw LocalStoreError("local store is not open");
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    q.prepare(QStringLiteral("DELETE FROM Config WHERE A = ? AND B = ?"));
+    q.addBindValue(key);
+    q.addBindValue(value);
+    exec(q, QStringLiteral("local store"));
+}
+
 QList<QStringList> LocalStore::referenceRows(ReferenceTable table) const
 {
     if (!isOpen())

@@ -1,10 +1,12 @@
-// The local store: one SQLite file in the program directory with the remembered login settings
-// ("Config": A key, B value) and the reference tables "Irsz", "Orsz" and "Nevn".
+// The local store: one SQLite file in the program directory with the remembered settings
+// ("Config": A key, B value; a key may hold several values) and the reference tables "Irsz",
+// "Orsz" and "Nevn".
 #pragma once
 
 #include "platform/local/reference_data.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <stdexcept>
 
@@ -38,6 +40,13 @@ public:
     std::optional<QString> configValue(const QString& key) const;
     //! Updates the row of `key`, or inserts one when there is none.
     void setConfigValue(const QString& key, const QString& value);
+
+    //! Every value remembered under `key` by addConfigValue, oldest first.
+    QStringList configValues(const QString& key) const;
+    //! Remembers one more value under `key` (a row of its own; the same value may stand twice).
+    void addConfigValue(const QString& key, const QString& value);
+    //! Forgets every row of `key` that holds `value`.
+    void removeConfigValue(const QString& key, const QString& value);
 
     //! Every row of a reference table, ordered by its order column as Hungarian text sorts.
     QList<QStringList> referenceRows(ReferenceTable table) const;

@@ -251,18 +251,33 @@ private Q_SLOTS:
     // A database whose label work table was made by an older build, without the index on its
     // run key: the login adds it, rows kept, unless another workstation holds the table, when
     // the login goes on without it and a later one adds it.
-    void addsTheRunKeyIndexToAnOlderLabelWorkTable()
+    // A database an older build made lacks the run keys' indexes of the shared work tables: a
+    // login adds them, keeping the rows; one that cannot (another workstation's transaction holds
+    // a table) goes on without them and the next login adds them.
+    void addsTheRunKeyIndexesToOlderWorkTables()
     {
         VEM_TEST_DATABASE(db);
         QString error;
         QVERIFY2(createSchema(*db, &error), qPrintable(error));
         QSqlQuery setup(db->connection());
-        VEM_VERIFY_SQL(setup, setup.exec(QStringLiteral("ALTER TABLE Vkod_tmp DROP INDEX SZUR")));
-        VEM_VERIFY_SQL(setup, setup.exec(QStringLiteral("INSERT INTO Vkod_tmp (VKOD, SZUR) VALUES ('111', 7), ('222', 8)")));
-        const QString runKeyIndex = QStringLiteral(
-            "SELECT COUNT(*) FROM information_schema.statistics WHERE TABLE_SCHEMA = '%1' AND TABLE_NAME = 'Vkod_tmp' "
-            "AND INDEX_NAME = 'SZUR' AND COLUMN_NAME = 'SZUR' AND NON_UNIQUE = 1").arg(db->name());
-        QCOMPARE(count(*db, runKeyIndex), 0);
+        const struct {
+            const char* table;
+            const char* index;
+            const char* rows;
+        } workTables[] = {{"Vkod_tmp", "SZUR", "INSERT INTO Vkod_tmp (VKOD, SZUR) VALUES ('111', 7), ('222', 8)"},
+                          {"Termek_tmp", "CARTMP", "INSERT INTO Termek_tmp (MEGN, CARTMP) VALUES ('A', '7'), ('B', '8')"},
+                          {"Kiv_ossz", "SZUR", "INSERT INTO Kiv_ossz (MEGN, SZUR) VALUES ('A', 7), ('B', 8)"}};
+        for (const auto& w : workTables) {
+            VEM_VERIFY_SQL(setup, setup.exec(QStringLiteral("ALTER TABLE %1 DROP INDEX %2").arg(QLatin1String(w.table), QLatin1String(w.index))));
+            VEM_VERIFY_SQL(setup, setup.exec(QString::fromLatin1(w.rows)));
+        }
+        const auto runKeyIndexes = [&] {
+            return count(*db, QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics WHERE TABLE_SCHEMA = '%1' AND NON_UNIQUE = 1 "
+                                             "AND ((TABLE_NAME IN ('Vkod_tmp', 'Kiv_ossz') AND INDEX_NAME = 'SZUR' AND COLUMN_NAME = 'SZUR') "
+                                             "OR (TABLE_NAME = 'Termek_tmp' AND INDEX_NAME = 'CARTMP' AND COLUMN_NAME = 'CARTMP'))")
+                                  .arg(db->name()));
+        };
+        QCOMPARE(runKeyIndexes(), 0);
 
         ProgramDirectory dir;
         vem::app::VemsorApplication app;
@@ -279,25 +294,27 @@ private Q_SLOTS:
         };
 
         {
-            // A transaction of another workstation that has read the table holds it until its end.
+            // A transaction of another workstation that has read the tables holds them until its end.
             QSqlDatabase other = db->openConnection();
             QSqlQuery holder(other);
             VEM_VERIFY_SQL(holder, holder.exec(QStringLiteral("START TRANSACTION")));
-            VEM_VERIFY_SQL(holder, holder.exec(QStringLiteral("SELECT COUNT(*) FROM Vkod_tmp")));
+            for (const auto& w : workTables)
+                VEM_VERIFY_SQL(holder, holder.exec(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(w.table)));
             logIn();
             if (QTest::currentTestFailed())
                 return;
-            QCOMPARE(count(*db, runKeyIndex), 0);
+            QCOMPARE(runKeyIndexes(), 0);
             VEM_VERIFY_SQL(holder, holder.exec(QStringLiteral("COMMIT")));
         }
         logIn();
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(count(*db, runKeyIndex), 1);
-        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM Vkod_tmp WHERE SZUR IN (7, 8)")), 2);
+        QCOMPARE(runKeyIndexes(), 3);
+        for (const auto& w : workTables)
+            QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IN ('7', '8')").arg(QLatin1String(w.table), QLatin1String(w.index))), 2);
         // Present already: the next login goes through as any other.
         logIn();
-        QCOMPARE(count(*db, runKeyIndex), 1);
+        QCOMPARE(runKeyIndexes(), 3);
     }
 };
 

@@ -177,20 +177,22 @@ private Q_SLOTS:
         QTest::newRow("job-number work table") << "Kiv_ossz" << 1 << 1
             << ".`Kiv_ossz` ( `MEGN` CHAR(30) NULL , `ME` CHAR(5) NULL , `EC` CHAR(20) NULL, `KIVSZAM` FLOAT NULL, "
                "`KIVOSSZ` FLOAT NULL  , `ECMEGN` CHAR(50) NULL ,  `SZUR` INT NULL ,INDEX `MEGN` (`MEGN`) , "
-               "INDEX `ECMEGN` (`ECMEGN`)) ENGINE = InnoDB;";
+               "INDEX `ECMEGN` (`ECMEGN`) , INDEX `SZUR` (`SZUR`)) ENGINE = InnoDB;";
         QTest::newRow("settings") << "Config" << 1 << 1
             << ".`Config` ( `A` CHAR(15) NULL , `B` CHAR(60) NULL , `C` FLOAT NULL , INDEX `A` (`A`) ) ENGINE = InnoDB;";
         QTest::newRow("address copy takes address line 2") << "Cimtar_tmp" << 4 << 2
             << "`TELEP` CHAR(40) NULL , `UTCA` CHAR(25) NULL , `HAZSZ` CHAR(10) NULL , `TEL` CHAR(15) NULL , `FAX` CHAR(15) NULL ,";
         QTest::newRow("address copy has no index") << "Cimtar_tmp" << 4 << 4
             << "`LEIRAS` TEXT NULL ) ENGINE = InnoDB;";
-        QTest::newRow("inventory work table takes product line 9") << "Termek_tmp" << 12 << 3
+        QTest::newRow("inventory work table takes product line 9") << "Termek_tmp" << 13 << 3
             << "`TTSZA` FLOAT NULL , `TTSZB` FLOAT NULL , `TTSZC` FLOAT NULL , `TTSZD` FLOAT NULL , `TTSZE` FLOAT NULL ,";
-        QTest::newRow("inventory work table takes product line 12") << "Termek_tmp" << 12 << 6
+        QTest::newRow("inventory work table takes product line 12") << "Termek_tmp" << 13 << 6
             << "`KESZLF` FLOAT NULL , `KESZLG` FLOAT NULL , `KESZLH` FLOAT NULL , `KESZLI` FLOAT NULL , `KESZLJ` FLOAT NULL ,";
-        QTest::newRow("inventory work table key") << "Termek_tmp" << 12 << 7
+        QTest::newRow("inventory work table key") << "Termek_tmp" << 13 << 7
             << "`CARTMP` CHAR(10) NULL , `NUMTMP` FLOAT NULL , `CARTMPB` CHAR(20) NULL ,";
-        QTest::newRow("inventory work table ends like products") << "Termek_tmp" << 12 << 12
+        QTest::newRow("inventory work table's run key index") << "Termek_tmp" << 13 << 12
+            << " INDEX `CARTMP` (`CARTMP`) ,";
+        QTest::newRow("inventory work table ends like products") << "Termek_tmp" << 13 << 13
             << " INDEX `MEGN` (`MEGN`)) ENGINE = InnoDB;";
         QTest::newRow("label work table") << "Vkod_tmp" << 1 << 1
             << ".`Vkod_tmp` ( `MEGN` CHAR(30) NULL , `VKOD` CHAR(15) NULL , `NUM` FLOAT NULL , `SZUR` INT NULL , INDEX `MEGN` (`MEGN`) , INDEX `SZUR` (`SZUR`)) ENGINE = InnoDB;";
@@ -228,9 +230,9 @@ private Q_SLOTS:
             QVERIFY(t.creationLines.last().endsWith(QLatin1String(") ENGINE = InnoDB;")));
         }
         QCOMPARE(endingWithBlank, QStringList({QStringLiteral("Szall:5"), QStringLiteral("Termek:13")}));
-        // Three in each movement table, one in the suppliers, three in the products, one in the
-        // inventory work table.
-        QCOMPARE(startingWithBlank.size(), 10 * 3 + 1 + 3 + 1);
+        // Three in each movement table, one in the suppliers, three in the products, two in the
+        // inventory work table (its run key's index, the product name's).
+        QCOMPARE(startingWithBlank.size(), 10 * 3 + 1 + 3 + 2);
     }
 
     void creationStatementIsTheLinesAfterTheDatabaseName()

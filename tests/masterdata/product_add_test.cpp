@@ -686,6 +686,10 @@ private Q_SLOTS:
             // Typed: a small JPEG as it is; a file the loader does not take shows nothing.
             auto* name = open->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             QVERIFY(name);
+            // The file system completer's pop-up, which a busy machine shows at any moment of the
+            // typing, takes the focus from the edit, and a name typed then no longer replaces the
+            // list's selection: the test types without it.
+            name->setCompleter(nullptr);
             // Typed as the user types, into the focused edit: the dialog takes a typed name
             // for the selection only while its edit has the focus (it then lets go of the files
             // selected before), and a busy machine may not have given the focus back yet.

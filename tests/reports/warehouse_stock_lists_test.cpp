@@ -554,6 +554,77 @@ private Q_SLOTS:
                  5);
         otherRun.end();
     }
+
+    // The valued lists show the price period their run used: a price end typed after the date
+    // stays when the collection switches the inputs off (which the date edit leaves then), in
+    // both dialogs and both price modes, and the figures are those of that period.
+    void valuedListsShowThePricePeriodUsed()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        RunningApp running(*db);
+        for (const DialogCase* dialog : {&dialogs[2], &dialogs[3]})
+            for (const bool average : {false, true}) {
+                withDialog(running, *dialog, [&](WarehouseStockDialog* f) {
+                    QApplication::setActiveWindow(f);
+                    const QList<vem::forms::MaskEdit*> dates =
+                        f->MaskEdit2 ? QList<vem::forms::MaskEdit*>{f->MaskEdit1, f->MaskEdit2} : QList<vem::forms::MaskEdit*>{f->MaskEdit1};
+                    const QString typed[] = {QStringLiteral("2024.01.01"), QStringLiteral("2024.03.31")};
+                    for (int i = 0; i < dates.size(); ++i) {
+                        dates[i]->setFocus();
+                        dates[i]->setText(typed[f->MaskEdit2 ? i : 1]);
+                        f->ComboBox1->setFocus(); // left: the date goes into the price period
+                    }
+                    // The price period before any receipt: no price, no value.
+                    f->MaskEdit3->setText(QStringLiteral("2018.01.01"));
+                    f->MaskEdit4->setFocus();
+                    f->MaskEdit4->setText(QStringLiteral("2018.12.31"));
+                    (average ? f->RadioButton2 : f->RadioButton1)->setChecked(true);
+                    // Pressed: the button switched off first passes the focus to the first date.
+                    f->BitBtn2->setFocus();
+                    f->BitBtn2->click();
+                    QCOMPARE(f->MaskEdit3->text(), QStringLiteral("2018.01.01"));
+                    QCOMPARE(f->MaskEdit4->text(), QStringLiteral("2018.12.31"));
+                    const QStringList shown = shownRows(running, f);
+                    QVERIFY2(std::all_of(shown.begin(), shown.end(), [](const QString& row) { return row.endsWith(u" - -"); }),
+                             qPrintable(shown.join(QStringLiteral("; "))));
+                });
+            }
+    }
+
+    // A date the check refuses gets the focus back once its message is read, in every list: an
+    // Enter that closes the message does not go on to "Befejezés".
+    void refusedDateGetsTheFocus()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        RunningApp running(*db);
+        for (const DialogCase& dialog : dialogs) {
+            withDialog(running, dialog, [&](WarehouseStockDialog* f) {
+                QApplication::setActiveWindow(f);
+                QList<std::pair<vem::forms::MaskEdit*, QString>> checks;
+                if (f->MaskEdit2)
+                    checks << std::pair{f->MaskEdit1, vem::reports::periodStartDateMessage}
+                           << std::pair{f->MaskEdit2, vem::reports::periodEndDateMessage};
+                else
+                    checks << std::pair{f->MaskEdit1, vem::reports::inventoryDateMessage};
+                if (f->MaskEdit3)
+                    checks << std::pair{f->MaskEdit3, vem::reports::priceStartDateMessage}
+                           << std::pair{f->MaskEdit4, vem::reports::priceEndDateMessage};
+                // Each edit refused in turn, those before it valid.
+                for (int refused = 0; refused < checks.size(); ++refused) {
+                    for (int i = 0; i < checks.size(); ++i)
+                        checks[i].first->setText(i < refused ? QStringLiteral("2024.01.01") : QString());
+                    f->BitBtn2->setFocus();
+                    MessageScript messages;
+                    messages.expect(errorCaption, checks[refused].second);
+                    f->BitBtn2->click();
+                    VEM_VERIFY_SCRIPT(messages);
+                    QVERIFY2(QApplication::focusWidget() == checks[refused].first, qPrintable(checks[refused].second));
+                }
+            });
+        }
+    }
 };
 
 QTEST_MAIN(WarehouseStockListsTest)

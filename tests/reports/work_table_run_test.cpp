@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +102,8 @@ private Q_SLOTS:
     void killedRunUntouched();
     void rowsInsertedAtOnceNumberedOnServer_data() { runs_data(); }
     void rowsInsertedAtOnceNumberedOnServer();
+    void largeRunPastAnotherRunBeingWritten_data() { runs_data(); }
+    void largeRunPastAnotherRunBeingWritten();
     void equalRowNumbersEditedApart();
     void failedDeletion_data();
     void failedDeletion();
@@ -333,6 +336,38 @@ void WorkTableRunTest::rowsInsertedAtOnceNumberedOnServer()
                  (QStringList{u"a:4"_qs, u"b:3"_qs, u"c:5"_qs, u"d:2"_qs, u"kézi:1"_qs, u"utolsó:6"_qs}));
     run.end();
     QCOMPARE(stored(*db, table, key), QStringList());
+}
+
+// A run that holds half the table is read and ended while another workstation is writing the
+// other half and has not committed: through the key's index neither step waits on those rows (a
+// scan of the table would, for the whole lock wait, and then fail).
+void WorkTableRunTest::largeRunPastAnotherRunBeingWritten()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    SCHEMA_DATABASE(db);
+    DataWorkstation ws(*db);
+    WorkTableRun run(workTable(ws, object), key);
+    run.begin();
+    QCOMPARE(run.insertSelected(QStringLiteral("`MEGN`"), QStringLiteral("CONCAT('Sor ', seq) FROM seq_1_to_5000"), {},
+                                QStringLiteral("seq")),
+             5000);
+    QSqlDatabase writer = db->openConnection();
+    QSqlQuery w(writer);
+    VEM_VERIFY_SQL(w, w.exec(QStringLiteral("START TRANSACTION")));
+    VEM_VERIFY_SQL(w, w.exec(QStringLiteral("INSERT INTO %1 (MEGN, %2) SELECT CONCAT('Más ', seq), '4242' FROM seq_1_to_5000")
+                                 .arg(table, key)));
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(run.table().recordCount(), 5000);
+    run.end();
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    VEM_VERIFY_SQL(w, w.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)));
+    QVERIFY(w.next());
+    QCOMPARE(w.value(0).toInt(), 5000);
+    VEM_VERIFY_SQL(w, w.exec(QStringLiteral("ROLLBACK")));
+    QCOMPARE(rows(*db, QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(table)).value(0).value(QStringLiteral("n")).toInt(), 0);
 }
 
 void WorkTableRunTest::equalRowNumbersEditedApart()
