@@ -347,8 +347,10 @@ void ValuedInventoryDialog::BitBtn3Click()
         ComboBox1->setCurrentIndex(0);
         ComboBox1->setEditText(ComboBox1->itemText(0));
     }
-    m_run->end();
+    // Ready for the next collection even when the deletion fails: that collection's beginning
+    // deletes the rows again, and a later cleanup would too.
     BitBtn2->setEnabled(true);
+    m_run->end();
 }
 
 void ValuedInventoryDialog::FormClose()
