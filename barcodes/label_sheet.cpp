@@ -115,6 +115,7 @@ TForm129::TForm129(QObject* parent)
     options.showText = true;
     options.addCheckDigit = false;
     options.moduleWidth = labelModuleWidth;
+    options.minimumModuleWidth = labelMinimumModuleWidth;
     band.addBarcode(barcodeName, {0, barcodeTop, 0, 0}, QStringLiteral("VKOD"), options).setStyle(codeTextStyle());
     setUp(LabelSheet{});
 }
@@ -140,12 +141,21 @@ TForm129::Undrawable TForm129::undrawableCodes(const vem::report::DataBinding& r
     const auto source = rows.open({QStringLiteral("VKOD")});
     if (!source)
         return found;
+    const vem::report::Element& code = *m_layout.element(barcodeName);
     vem::labels::BarcodeSpec spec;
-    spec.symbology = m_layout.element(barcodeName)->barcode.symbology;
-    spec.showText = false;
+    spec.symbology = code.barcode.symbology;
+    spec.showText = code.barcode.showText;
+    spec.addCheckDigit = code.barcode.addCheckDigit;
     for (source->first(); !source->eof(); source->next()) {
         spec.data = source->value(u"VKOD");
-        if (spec.data.isEmpty() || vem::labels::drawnAsStored(spec.symbology, spec.data, vem::labels::renderBarcode(spec)))
+        if (spec.data.isEmpty())
+            continue;
+        // As the label prints it.
+        const vem::labels::BarcodeDrawing drawing = vem::labels::renderBarcode(spec);
+        if (vem::labels::drawnAsStored(spec.symbology, spec.data, drawing)
+            && vem::labels::fittedModuleWidth(drawing, code.rect.width(), code.barcode.moduleWidth,
+                                              code.barcode.minimumModuleWidth)
+                   > 0.0)
             continue;
         if (found.count++ == 0)
             found.first = spec.data;

@@ -42,6 +42,9 @@ struct LabelSheet {
 
 //! The width of one module on a label: one 96-dpi unit, the template's zoom 1.0.
 constexpr double labelModuleWidth = 0.2646;
+//! The narrowest module a label is narrowed to, so that its code fits its column with the quiet
+//! zones: the usual least of office printers. A code that needs less prints as its text.
+constexpr double labelMinimumModuleWidth = 0.19;
 
 //! The sheet that `setup` describes, or none after one warning under "Figyelem:": the six checks
 //! of the fields (empty, zero, the barcode type), then ours: every number converted (a blank
@@ -87,6 +90,8 @@ public:
         qsizetype count = 0;
         QString first;
     };
+    //! The codes of `rows` that print as their text alone: not drawable as stored in the sheet's
+    //! symbology, or too wide for the column with their quiet zones at the least module.
     Undrawable undrawableCodes(const vem::report::DataBinding& rows) const;
 
 private:

@@ -5,6 +5,7 @@
 
 #include <zint.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -63,6 +64,35 @@ double clean(float v)
     return std::round(double(v) * 1e4) / 1e4;
 }
 
+// libzint draws Codabar's wide elements two modules wide, the least the symbology allows. A
+// printer's dots round narrow and wide elements apart unevenly, and at that ratio a reader can no
+// longer tell them apart on a small module; three to one, the widest allowed, reads wherever the
+// narrow one does. Every boundary between modules moves right by the widening before it.
+void widenCodabar(const zint_symbol& symbol, BarcodeDrawing& drawing)
+{
+    const auto dark = [&symbol](int i) { return (symbol.encoded_data[0][i / 8] >> (i % 8)) & 1; };
+    QList<double> boundary(symbol.width + 1, 0.0);
+    for (int i = 0; i < symbol.width;) {
+        int end = i + 1;
+        while (end < symbol.width && dark(end) == dark(i))
+            ++end;
+        const double step = end - i >= 2 ? 1.5 : 1.0;
+        for (; i < end; ++i)
+            boundary[i + 1] = boundary[i] + step;
+    }
+    const auto moved = [&boundary](double x) {
+        const qsizetype module = std::clamp<qsizetype>(qRound(x), 0, boundary.size() - 1);
+        return boundary[module] + (x - module);
+    };
+    for (QRectF& bar : drawing.bars)
+        bar = QRectF(QPointF(moved(bar.left()), bar.top()), QPointF(moved(bar.right()), bar.bottom()));
+    const double oldWidth = drawing.size.width();
+    drawing.size.setWidth(moved(oldWidth));
+    const double stretch = drawing.size.width() / oldWidth;
+    for (BarcodeDrawing::Text& text : drawing.texts)
+        text.box = QRectF(text.box.left() * stretch, text.box.top(), text.box.width() * stretch, text.box.height());
+}
+
 BarcodeDrawing renderWithZint(const BarcodeSpec& spec)
 {
     SymbolPtr symbol(ZBarcode_Create(), &ZBarcode_Delete);
@@ -104,6 +134,8 @@ BarcodeDrawing renderWithZint(const BarcodeSpec& spec)
     }
     if (drawing.bars.isEmpty())
         return failure(QStringLiteral("No bars drawn"));
+    if (spec.symbology == Symbology::Codabar)
+        widenCodabar(*symbol, drawing);
     return drawing;
 }
 
@@ -129,6 +161,16 @@ BarcodeDrawing renderBarcode(const BarcodeSpec& spec)
     if (zintSymbology(spec.symbology) == 0)
         return renderCode128(spec);
     return renderWithZint(spec);
+}
+
+double fittedModuleWidth(const BarcodeDrawing& drawing, double width, double preferred, double minimum)
+{
+    if (!drawing.ok() || !(drawing.size.width() > 0) || !(width > 0))
+        return 0.0;
+    double module = width / (drawing.size.width() + 2 * quietZoneModules);
+    if (preferred > 0.0)
+        module = std::min(module, preferred);
+    return module < minimum ? 0.0 : module;
 }
 
 bool drawnAsStored(Symbology symbology, const QString& data, const BarcodeDrawing& drawing)

@@ -50,6 +50,15 @@ struct BarcodeDrawing {
 //! libzint takes Code 39's lower-case letters as capitals, and the text shows them so.
 BarcodeDrawing renderBarcode(const BarcodeSpec& spec);
 
+//! The light margin a reader needs at each side of the bars, in modules: the symbology
+//! standards' least for Code 39 and Code 128, and enough for the others.
+constexpr double quietZoneModules = 10.0;
+
+//! The width of a module (in the unit of `width`) at which `drawing` fits into `width` with a
+//! quiet zone at each side: `preferred` when it fits (and is positive), else the widest that
+//! fits; 0 when that would be narrower than `minimum`, or the drawing has no bars.
+double fittedModuleWidth(const BarcodeDrawing& drawing, double width, double preferred, double minimum);
+
 //! True when `drawing` (renderBarcode of `data` in `symbology`) has bars that read back as `data`
 //! itself: not for a drawing with an error, nor for Code 39 with lower-case letters (drawn as
 //! capitals) or Interleaved 2 of 5 with an odd count of digits (drawn with a leading zero).

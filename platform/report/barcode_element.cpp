@@ -38,8 +38,14 @@ void printBarcode(const Element& element, const QString& code, const Origin& ori
     if (box.width() <= 0.0 || box.height() <= 0.0)
         return;
     const TextMetrics& m = TextMetrics::of(element.style);
-    if (!vem::labels::drawnAsStored(spec.symbology, code, drawing) || drawing.size.width() <= 0.0) {
-        // No bars that would read back as another code: the code's text alone tells the label.
+    // Bars a reader can take: read back as the code itself, light at both sides (a neighbour's
+    // bars must not run on), of modules no narrower than the minimum. Otherwise the code's text
+    // alone tells the label.
+    const double sx = vem::labels::drawnAsStored(spec.symbology, code, drawing)
+                          ? vem::labels::fittedModuleWidth(drawing, box.width(), element.barcode.moduleWidth,
+                                                           element.barcode.minimumModuleWidth)
+                          : 0.0;
+    if (sx <= 0.0) {
         if (element.barcode.showText && !code.isEmpty())
             printCodeText(element, code, origin, box, box.bottom() - m.lineHeight(), page);
         return;
@@ -50,14 +56,7 @@ void printBarcode(const Element& element, const QString& code, const Origin& ori
     double barsBottom = 0.0;
     for (const QRectF& bar : drawing.bars)
         barsBottom = std::max(barsBottom, bar.bottom());
-    double sx = box.width() / drawing.size.width();
-    double left = box.left();
-    if (element.barcode.moduleWidth > 0.0) {
-        // Modules of a fixed width, as a scanner expects them, centred; a code too long for the
-        // box is narrowed to fit rather than cut.
-        sx = std::min(element.barcode.moduleWidth, sx);
-        left = box.left() + (box.width() - drawing.size.width() * sx) / 2.0;
-    }
+    const double left = box.left() + (box.width() - drawing.size.width() * sx) / 2.0;
     const double sy = barsBottom > 0.0 ? barsHeight / barsBottom : 0.0;
 
     BarsItem bars{origin, {}, element.style.color};

@@ -42,10 +42,14 @@ struct BarcodeOptions {
     bool showText = true;
     //! The symbology's optional check character; off draws the code as stored.
     bool addCheckDigit = false;
-    //! Width of one module (the narrowest bar) in mm. 0: the bars are stretched across the box.
-    //! Otherwise the bars are the drawing's modules times this, centred in the box, and scaled
-    //! down only when wider than the box.
+    //! Width of one module (the narrowest bar) in mm. 0: the bars are as wide as the box allows.
+    //! Otherwise the bars are the drawing's modules times this, and narrowed only when they would
+    //! not fit. Either way they stand centred with a quiet zone of vem::labels::quietZoneModules
+    //! modules at each side inside the box.
     double moduleWidth = 0.0;
+    //! The narrowest module a reader is given, in mm: a code that would need a narrower one to fit
+    //! prints as its text alone. 0: no limit.
+    double minimumModuleWidth = 0.0;
 };
 
 //! Positions and sizes are millimetres from the top-left corner of the band (the builder in

@@ -301,8 +301,9 @@ private Q_SLOTS:
         QVERIFY(near(bars.first().top(), 13));
     }
 
-    // Other sheets: 100 x 150 mm in two columns; 15 characters of Code 39 on nine columns,
-    // narrowed to the column; a second set-up keeps nothing of the first.
+    // Other sheets: 100 x 150 mm in two columns; Code 39 on nine columns, narrowed to the column
+    // with its quiet zones or, too long, printed as its text; a second set-up keeps nothing of
+    // the first.
     void otherSheets()
     {
         TForm129 holder;
@@ -315,13 +316,19 @@ private Q_SLOTS:
         QVERIFY(near(texts[1].rect.top(), texts[0].rect.top() + 60)); // two 60 mm labels a column
         QVERIFY(near(texts[2].rect.left(), 50));
 
-        const QString long39 = QStringLiteral("ABCDEFGHIJ12345");
-        auto narrow = labels(holder, sheetOf(210, 297, 10, 9, 25, Symbology::Code39), {long39});
+        // Too long for a column of 21 mm with its quiet zones even at the least module: the
+        // code's text alone; a short one, narrowed, keeps ten modules of light at each side.
+        const QString long39 = QStringLiteral("ABCDEFGH");
+        auto narrow = labels(holder, sheetOf(210, 297, 10, 9, 25, Symbology::Code39), {long39, QStringLiteral("A1")});
         const QList<QRectF> bars = barExtents(*narrow, 0);
         QCOMPARE(bars.size(), 1);
-        QVERIFY2(near(bars.first().width(), 190.0 / 9), qPrintable(QString::number(bars.first().width())));
-        QVERIFY(near(bars.first().left(), 10));
-        QCOMPARE(codeTexts(*narrow).first().text.isEmpty(), false);
+        QCOMPARE(codeTexts(*narrow).first().text, long39);
+        vem::labels::BarcodeSpec shortSpec{Symbology::Code39, QStringLiteral("A1"), true, false, 50};
+        const double modules = vem::labels::renderBarcode(shortSpec).size.width();
+        const double module = std::min(vem::barcodes::labelModuleWidth, (190.0 / 9) / (modules + 20));
+        QVERIFY2(near(bars.first().width(), modules * module), qPrintable(QString::number(bars.first().width())));
+        QVERIFY(bars.first().left() - 10 >= 10 * module - 1e-6);
+        QVERIFY(10 + 190.0 / 9 - bars.first().right() >= 10 * module - 1e-6);
 
         // Back to A4 in three columns: nothing of the narrow sheet remains.
         auto again = labels(holder, sheetOf(210, 297, 10, 3, 25, Symbology::Codabar), {QStringLiteral("123")});
@@ -432,6 +439,99 @@ private Q_SLOTS:
             read << found.first().data;
         }
         QStringList expected = codes;
+        if (symbology == Symbology::Codabar)
+            for (QString& c : expected)
+                c = u'A' + c + u'A';
+        std::sort(read.begin(), read.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(read, expected);
+    }
+
+    // Whole A4 pages of 3, 5 and 9 columns, as they print: at 300 dpi a reader finds every label
+    // drawn as a barcode on the page itself, its bars kept apart from the neighbours' by their
+    // quiet zones; the labels printed as text are exactly those whose code does not fit the
+    // column with its zones at the least module (or that the symbology cannot draw as stored).
+    void wholePagesReadBack_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<Symbology>("symbology");
+        QTest::addColumn<QString>("zbarType"); // empty: zbar does not read it; the zones are measured
+        const struct {
+            Symbology symbology;
+            const char* name;
+            const char* zbar;
+        } kinds[] = {{Symbology::Codabar, "Codabar", "Codabar"},    {Symbology::Code128A, "Code 128", "CODE-128"},
+                     {Symbology::Code39, "Code 39", "CODE-39"},     {Symbology::Gs1_128, "EAN 128", "CODE-128"},
+                     {Symbology::Interleaved2of5, "I 2 of 5", "I2/5"}, {Symbology::Matrix2of5, "Code 2 of 5", ""}};
+        for (int columns : {3, 5, 9})
+            for (const auto& k : kinds)
+                QTest::addRow("%d columns, %s", columns, k.name) << columns << k.symbology << QString::fromLatin1(k.zbar);
+    }
+    void wholePagesReadBack()
+    {
+        QFETCH(int, columns);
+        QFETCH(Symbology, symbology);
+        QFETCH(QString, zbarType);
+        if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+            QFAIL("zbarimg is missing: scripts/setup.sh installs zbar-tools");
+        // Ten-digit series codes and thirteen-character product codes, two rows of each kind.
+        const bool digitsOnly = symbology == Symbology::Codabar || symbology == Symbology::Interleaved2of5
+                                || symbology == Symbology::Matrix2of5;
+        QStringList codes = seriesCodes(2 * columns, 51);
+        for (int i = 0; i < 2 * columns; ++i)
+            codes << (digitsOnly ? QStringLiteral("599%1").arg(1234567 + 1111 * i, 10, 10, QLatin1Char('0'))
+                                 : QStringLiteral("AB-%1").arg(1234567 + 1111 * i, 10, 10, QLatin1Char('0')));
+        const double column = 190.0 / columns;
+        QStringList barcoded, asText;
+        for (const QString& code : codes) {
+            vem::labels::BarcodeSpec spec{symbology, code, true, false, 50};
+            const vem::labels::BarcodeDrawing drawing = vem::labels::renderBarcode(spec);
+            const bool fits = vem::labels::drawnAsStored(symbology, code, drawing)
+                           && column / (drawing.size.width() + 20) >= vem::barcodes::labelMinimumModuleWidth;
+            (fits ? barcoded : asText) << code;
+        }
+
+        TForm129 holder;
+        auto doc = labels(holder, sheetOf(210, 297, 10, columns, 25, symbology), codes);
+        QCOMPARE(doc->pageCount(), 1);
+        QCOMPARE(holder.undrawableCodes(rowsOf(codeRows(codes))).count, asText.size());
+        // Each label's bars, in printing order: modules between the least and the designed width,
+        // ten modules of light at both sides inside the column.
+        const QList<QRectF> bars = barExtents(*doc, 0);
+        QCOMPARE(bars.size(), barcoded.size());
+        for (qsizetype i = 0; i < bars.size(); ++i) {
+            const QRectF& b = bars[i];
+            const double left = 10 + column * std::floor((b.center().x() - 10) / column);
+            vem::labels::BarcodeSpec spec{symbology, barcoded[i], true, false, 50};
+            const double module = b.width() / vem::labels::renderBarcode(spec).size.width();
+            QVERIFY2(module >= vem::barcodes::labelMinimumModuleWidth - 1e-9 && module <= vem::barcodes::labelModuleWidth + 1e-9,
+                     qPrintable(QStringLiteral("%1: module %2").arg(barcoded[i]).arg(module)));
+            QVERIFY2(b.left() - left >= 10 * module - 1e-6 && left + column - b.right() >= 10 * module - 1e-6,
+                     qPrintable(QStringLiteral("%1: %2 mm and %3 mm of light, %4 mm modules")
+                                    .arg(barcoded[i])
+                                    .arg(b.left() - left)
+                                    .arg(left + column - b.right())
+                                    .arg(module)));
+        }
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
+        QString error;
+        QVERIFY2(writePdf(*doc, pdf, &error), qPrintable(error));
+        if (const QString shots = qEnvironmentVariable("VEMSOR_LAYOUT_SHOTS"); !shots.isEmpty())
+            QFile::copy(pdf, QDir(shots).filePath(QStringLiteral("page-%1.pdf").arg(QString::fromUtf8(QTest::currentDataTag()))));
+        QProcess raster;
+        raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"), QStringLiteral("-png"),
+                                                  pdf, dir.filePath(QStringLiteral("page"))});
+        QVERIFY(raster.waitForFinished(60000) && raster.exitCode() == 0);
+        const QString png = dir.filePath(QStringLiteral("page-1.png"));
+        if (zbarType.isEmpty())
+            return; // the zones above are what a reader of this symbology needs
+        QStringList read;
+        for (const Decoded& d : zbarRead(png)) {
+            QCOMPARE(d.type, zbarType);
+            read << d.data;
+        }
+        QStringList expected = barcoded;
         if (symbology == Symbology::Codabar)
             for (QString& c : expected)
                 c = u'A' + c + u'A';

@@ -90,8 +90,8 @@ private slots:
     }
 
     // Bar counts and widths (in modules) worked out from each symbology's structure:
-    // Codabar: start and stop A (4 bars, 10 modules) and digits (4 bars, 9 modules), each with a
-    //   1-module gap: 12 * 4 bars, 11 + 10 * 10 + 11 modules.
+    // Codabar: start and stop A (4 bars, 4 narrow and 3 wide elements of 3 modules) and digits
+    //   (4 bars, 5 narrow and 2 wide), each with a 1-module gap: 12 * 4 bars, 14 + 10 * 12 + 14.
     // Code 128: 11 modules and 3 bars a symbol, Stop 13 modules and 4 bars.
     // 2 of 5 matrix: start 3 bars in 9 modules, digits 3 bars in 10 modules (wide = 3, with the
     //   gap), stop 3 bars in 8 modules: 3 + 30 + 3 bars, 9 + 100 + 8 modules.
@@ -105,7 +105,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("bars");
         QTest::addColumn<int>("width");
-        QTest::newRow("Codabar") << Symbology::Codabar << "1234567890" << "1234567890" << 48 << 122;
+        QTest::newRow("Codabar") << Symbology::Codabar << "1234567890" << "1234567890" << 48 << 148;
         QTest::newRow("Code 128 A") << Symbology::Code128A << "1234567890" << "1234567890" << 40
                                     << 145;
         QTest::newRow("2 of 5 matrix") << Symbology::Matrix2of5 << "1234567890" << "1234567890"
@@ -269,10 +269,18 @@ private slots:
         const BarcodeDrawing d = render(Symbology::Codabar, QStringLiteral("1234567890"));
         QVERIFY2(d.ok(), qPrintable(d.error));
         QCOMPARE(d.texts.first().text, QStringLiteral("1234567890"));
+        // libzint's elements, its wide ones (two modules) drawn three modules wide.
         const QString modules = modulesOf(d);
-        QCOMPARE(modules, zintModules(BARCODE_CODABAR, "A1234567890A"));
+        const QString zint = zintModules(BARCODE_CODABAR, "A1234567890A");
+        QString widened;
+        for (qsizetype i = 0, end = 0; i < zint.size(); i = end) {
+            for (end = i; end < zint.size() && zint[end] == zint[i];)
+                ++end;
+            widened += QString(end - i == 2 ? 3 : end - i, zint[i]);
+        }
+        QCOMPARE(modules, widened);
         // A: narrow bar, narrow space, wide bar, wide space, narrow bar, wide space, narrow bar.
-        const QString a = QStringLiteral("1011001001");
+        const QString a = QStringLiteral("1011100010001");
         QVERIFY(modules.startsWith(a));
         QVERIFY(trimmedRight(modules).endsWith(a));
     }

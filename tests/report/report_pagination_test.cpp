@@ -1,6 +1,7 @@
 // Pagination of bound layouts: detail blocks flowing over pages with page header and footer on
 // each, page numbers, empty data, summaries, sub-details per master row, groups, page columns,
 // bands for the first or last page only, and pages produced lazily.
+#include "platform/labels/barcode.h"
 #include "platform/report/capture.h"
 #include "platform/report/document.h"
 #include "platform/report/page.h"
@@ -275,8 +276,13 @@ private Q_SLOTS:
             QRectF all;
             for (const QRectF& bar : bars->bars)
                 all |= bar;
-            // Stretched across the box, from its top to the text's top.
-            QVERIFY2(std::abs(all.width() - codeBox.width()) < 0.01 && std::abs(all.top() - 13) < 1e-9, qPrintable(QString::number(all.width())));
+            // As wide as the box allows with ten modules of light at each side, centred, from the
+            // box's top to the text's top.
+            const double modules = vem::labels::renderBarcode({vem::labels::Symbology::Interleaved2of5, QStringLiteral("00000001"), true, false, 50})
+                                       .size.width();
+            const double module = codeBox.width() / (modules + 2 * vem::labels::quietZoneModules);
+            QVERIFY2(std::abs(all.width() - modules * module) < 0.01 && std::abs(all.top() - 13) < 1e-9, qPrintable(QString::number(all.width())));
+            QVERIFY(std::abs(all.center().x() - (5 + codeBox.center().x())) < 1e-6);
             QVERIFY(std::abs(all.bottom() - codeText->rect.top()) < 1e-9);
             break;
         }
