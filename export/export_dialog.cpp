@@ -18,6 +18,7 @@
 
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -202,7 +203,9 @@ bool ExportDialog::textFilterChosen() const
 
 void ExportDialog::ChooseExportFile()
 {
-    SaveDialog1->selectFile(QString());
+    // selectFile leaves the name field as it is for an empty name: the last name is cleared here.
+    if (auto* name = SaveDialog1->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->clear();
     const bool chosen = vem::ui::showModal(SaveDialog1) == QDialog::Accepted;
     const QString name = chosen ? SaveDialog1->selectedFiles().value(0) : QString();
 
@@ -267,6 +270,9 @@ void ExportDialog::writeRows(vem::db::Table* rows, bool csv)
     if (!memo)
         throw std::logic_error("no memo column in " + rows->tableName().toStdString());
 
+    // The total is the count of the rows read, not of a count before them: a row added between
+    // the two would take the percentage past 100.
+    rows->readRows();
     const int total = rows->recordCount();
     int count = 0;
     showProgress(count, total);

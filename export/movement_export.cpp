@@ -14,6 +14,7 @@
 #include "platform/ui/messages.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScopeGuard>
@@ -82,6 +83,9 @@ TForm47::TForm47(QWidget* parent) : ExportDialog(movementExport(), parent)
     for (QComboBox* box : {ComboBox2, ComboBox1}) {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
+        // A name or order is taken as typed: completing it in another letter case would
+        // turn a name the export refuses into one it takes.
+        box->completer()->setCaseSensitivity(Qt::CaseSensitive);
     }
     for (const MovementOrder& o : movementOrders)
         ComboBox1->addItem(QString::fromUtf16(o.caption));

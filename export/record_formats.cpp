@@ -190,7 +190,10 @@ QString csvLine(const QStringList& values)
         if (i > 0)
             line += QLatin1Char(';');
         const QString& v = values[i];
-        if (v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('\r')) || v.contains(QLatin1Char('\n'))) {
+        // A value opening with a quote is quoted too: a reader would take its quote for the
+        // field's own and read on to the next one.
+        if (v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('\r')) || v.contains(QLatin1Char('\n'))
+            || v.startsWith(QLatin1Char('"'))) {
             QString quoted = v;
             quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
             line += QLatin1Char('"') + quoted + QLatin1Char('"');

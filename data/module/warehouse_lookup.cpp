@@ -6,6 +6,7 @@
 #include "platform/ui/messages.h"
 
 #include <QComboBox>
+#include <QCompleter>
 
 namespace vem::data {
 
@@ -24,6 +25,10 @@ std::optional<QChar> FindNamedWarehouse(vem::db::Table& warehouses, const QStrin
 
 void FillWarehouseNames(QComboBox* box, vem::db::Table& warehouses)
 {
+    // A name is looked up as typed: completing it in another letter case would take a name the
+    // lookup refuses.
+    if (QCompleter* completer = box->completer())
+        completer->setCaseSensitivity(Qt::CaseSensitive);
     QStringList names;
     for (warehouses.first(); !warehouses.eof(); warehouses.next())
         names << warehouses.asString(u"RNEV");

@@ -78,11 +78,11 @@ ModalScript::Player saveAs(const QString& name, int filter)
             files->reject();
             return;
         }
-        // The name typed into the name field in that folder (selectFile leaves a field that has
-        // the focus as it is).
+        // The name typed into the name field in that folder, which opens empty.
         files->setDirectory(QFileInfo(name).absolutePath());
         auto* typed = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(typed);
+        QVERIFY2(typed->text().isEmpty(), qPrintable(typed->text()));
         typed->setText(QFileInfo(name).fileName());
         static_cast<QDialog*>(files)->accept(); // QFileDialog::accept, as "Mentés" calls it
     };
@@ -317,6 +317,27 @@ private Q_SLOTS:
         }
         QCOMPARE(QString(bytesOf(path)), golden);
         QCOMPARE(filesIn(dir.path()), QStringList{"lista.csv"});
+
+        // A file open to all in a folder the user may not write: no temporary file fits beside
+        // it, so it is written in place.
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+        const QString locked = dir.filePath(QStringLiteral("locked/lista.csv"));
+        QVERIFY(writeBytes(locked, "old\r\n"));
+        const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                       | QFile::ReadOther | QFile::WriteOther;
+        QVERIFY(QFile::setPermissions(locked, all));
+        QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                                                  | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        choose(d, locked, 0);
+        {
+            const UnprivilegedFiles unprivileged;
+            MessageScript messages;
+            messages.expect(overwriteCaption, overwriteText, Answer::Yes);
+            start(d, messages);
+        }
+        QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("locked")), all | QFile::ExeOwner));
+        QCOMPARE(QString(bytesOf(locked)), golden);
+        QCOMPARE(filesIn(dir.filePath(QStringLiteral("locked"))), QStringList{"lista.csv"});
         d->close();
     }
 
@@ -513,6 +534,25 @@ private Q_SLOTS:
             QVERIFY2(slotsRead(running.data()).isEmpty(), qPrintable(what));
             QVERIFY2(rows->indexFieldNames() == QStringLiteral("DAT"), qPrintable(what));
         }
+        // Typed key by key and confirmed with Enter: completed only in the letter case typed.
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        d->ComboBox2->setFocus();
+        d->ComboBox2->setEditText(QString());
+        d->ComboBox1->setEditText(QStringLiteral("Tétel szám"));
+        for (QChar c : QStringLiteral("alsó raktár")) // keyClicks takes ASCII only
+            QTest::sendKeyEvent(QTest::Click, d->ComboBox2->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::keyClick(d->ComboBox2->lineEdit(), Qt::Key_Return);
+        QCOMPARE(d->ComboBox2->currentText(), QStringLiteral("alsó raktár"));
+        {
+            MessageScript messages;
+            messages.expect(QStringLiteral("Figyelem:"), badName);
+            start(d, messages);
+        }
+        QVERIFY(filesIn(dir.path()).isEmpty());
+        d->ComboBox2->setEditText(QString());
+        QTest::keyClicks(d->ComboBox2->lineEdit(), QStringLiteral("Al"));
+        QCOMPARE(d->ComboBox2->currentText(), QStringLiteral("Alsó raktár"));
         d->close();
     }
 

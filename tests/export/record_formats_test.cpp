@@ -31,6 +31,8 @@ private Q_SLOTS:
         QTest::newRow("LF alone, CR alone") << QStringList{"a\nb", "c\rd"} << "\"a\nb\";\"c\rd\"";
         QTest::newRow("both and a quote") << QStringList{"say \"hi\";\r\nok"} << "\"say \"\"hi\"\";\r\nok\"";
         QTest::newRow("a quote alone stays unquoted") << QStringList{"6\" pipe", "O'Neil"} << "6\" pipe;O'Neil";
+        // A value opening with a quote would be read as a quoted field running on.
+        QTest::newRow("a leading quote") << QStringList{"\"Extra csavar", "x\"", "\""} << "\"\"\"Extra csavar\";x\";\"\"\"\"";
         QTest::newRow("a name only") << (QStringList{"Kert Kft"} + QStringList(14, QString()))
                                      << "Kert Kft;;;;;;;;;;;;;;";
     }
