@@ -238,14 +238,21 @@ void FilterBuilder::BitBtn2Click()
         try {
             m_table->setFilter(text);
             m_table->setFiltered(RadioButton1->isChecked());
+            // The rows are read here, where a read the server refuses or loses is caught, and
+            // not later by the grids with the filter shown on.
+            m_table->refresh();
+            m_table->readRows();
         } catch (const vem::db::FilterError&) {
             refused = true;
         } catch (const vem::db::DbError&) {
             refused = true;
         }
-        if (refused)
+        if (refused) {
             vem::ui::ShowMessageBox(QStringLiteral("Szűrő beállítása:"), QStringLiteral("Hibás a szűrési feltétel !!!"));
-        m_table->refresh();
+            // The rows are read without the filter again: it is off.
+            m_table->setFiltered(false);
+            m_table->refresh();
+        }
     }
     // The flag as it stands, and the rows now in view, whether the text was taken or refused.
     writeStatus();

@@ -28,7 +28,7 @@ Collation::Collation()
 }
 
 Collation::Collation(const std::array<quint16, 256>& weights)
-    : m_weights(weights)
+    : m_weights(weights), m_binary(false)
 {
 }
 

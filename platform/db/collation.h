@@ -18,8 +18,12 @@ public:
     //! <0, 0, >0 as the server compares the two texts (trailing blanks do not count).
     int compare(QStringView a, QStringView b) const;
 
+    //! True for the binary order: the default, the one a collation falls back to.
+    bool isBinary() const { return m_binary; }
+
 private:
     std::array<quint16, 256> m_weights;
+    bool m_binary = true;
 };
 
 } // namespace vem::db

@@ -22,6 +22,9 @@ struct Column {
     QString name;
     ColumnType type = ColumnType::Char;
     int width = 0; //!< characters of a CHAR column; 0 for other types
+    //! A text column's server collation ("latin2_hungarian_ci"), in which its values are
+    //! ordered; empty where not known (compared in binary order then).
+    QString collation;
 
     bool isText() const { return type == ColumnType::Char || type == ColumnType::Text; }
     bool isNumeric() const { return type == ColumnType::Float || type == ColumnType::Int; }

@@ -376,6 +376,7 @@ void Connection::loadColumns()
         c.name = q.value(1).toString();
         c.type = columnType(q.value(2).toString(), q.value(3).toString());
         c.width = c.type == ColumnType::Char ? q.value(4).toInt() : 0;
+        c.collation = q.value(5).toString();
         info.columns << c;
         info.collations << q.value(5).toString();
     }

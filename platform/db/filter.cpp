@@ -25,7 +25,10 @@ const Collation& binaryOrder()
 
 class Evaluator {
 public:
-    Evaluator(const QList<Column>& columns, const RowValues& row) : m_columns(columns), m_row(row) {}
+    Evaluator(const QList<Column>& columns, const TextOrder& order, const RowValues& row)
+        : m_columns(columns), m_order(order), m_row(row)
+    {
+    }
 
     bool eval(const Node& n) const
     {
@@ -48,7 +51,8 @@ private:
         case Domain::Text: {
             const QString left = m_row.text(c.left.column);
             const QString right = c.right.isColumn() ? m_row.text(c.right.column) : QString();
-            return holds(c.op, binaryOrder().compare(left, c.right.isColumn() ? QStringView(right) : QStringView(c.right.text)));
+            const Collation& order = !detail::comparesInBinary(c) && m_order ? m_order(c.left.column) : binaryOrder();
+            return holds(c.op, order.compare(left, c.right.isColumn() ? QStringView(right) : QStringView(c.right.text)));
         }
         case Domain::Number: {
             const double left = number(c.left.column);
@@ -73,6 +77,7 @@ private:
     }
 
     const QList<Column>& m_columns;
+    const TextOrder& m_order;
     const RowValues& m_row;
 };
 
@@ -80,18 +85,19 @@ private:
 
 Filter::Filter() = default;
 
-Filter Filter::parse(const QString& text, const QList<Column>& columns)
+Filter Filter::parse(const QString& text, const QList<Column>& columns, TextOrder order)
 {
     Filter f;
     f.m_root = detail::parseFilterText(text, columns);
     f.m_text = text;
     f.m_columns = columns;
+    f.m_order = std::move(order);
     return f;
 }
 
 bool Filter::matches(const RowValues& row) const
 {
-    return !m_root || Evaluator(m_columns, row).eval(*m_root);
+    return !m_root || Evaluator(m_columns, m_order, row).eval(*m_root);
 }
 
 namespace {

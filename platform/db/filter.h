@@ -7,13 +7,20 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace vem::db {
 
+class Collation;
+
 namespace detail {
 struct Node;
 }
+
+//! The order of a text column's collation (its Column::collation as the server orders it), by
+//! the column's index.
+using TextOrder = std::function<const Collation&(int column)>;
 
 //! A WHERE condition with its values: `where` holds one "?" for each entry of `binds`, in order.
 struct FilterSql {
@@ -26,8 +33,12 @@ struct FilterSql {
 //! Keywords (And, Or, Xor, Not) in any letter case; Or and Xor bind weaker than And. Operands
 //! are columns (NAME or "NAME"), texts in single quotes ('' is one quote) and numbers with a
 //! decimal comma or point. Each comparison names at least one column, whose type decides:
-//! - text columns compare exactly, letter case counting, in the order of the latin2 bytes, with
-//!   trailing blanks ignored on both sides (as the server's latin2_bin collation compares);
+//! - text columns: "=" and "<>" compare exactly, letter case counting, trailing blanks ignored
+//!   on both sides (as the server's latin2_bin collation compares), and so do "<", "<=", ">"
+//!   and ">=" against a literal of digits and ". - / :" alone (a date); the ordering operators
+//!   otherwise compare in the order of the left column's collation, the order its grids sort
+//!   in (for latin2_hungarian_ci: Hungarian letters in place, letter case ignored), so "<="
+//!   takes the texts the collation weighs equal;
 //! - numbers by value; a quoted literal against a numeric column is read as a number; a FLOAT
 //!   column compares in single precision, so the literal is rounded to a float first;
 //! - a BOOLEAN column compares with 'true' or 'false' in any letter case, false before true.
@@ -42,8 +53,16 @@ public:
     //! Throws FilterError naming what is wrong, with position() the index in `text` where it is
     //! (the message counts characters from 1): an unknown column, a missing operand, a
     //! connective with nothing after it, an operand that stands alone, a comparison without a
-    //! column, unbalanced parentheses, a quoted literal that the column's type cannot take.
-    static Filter parse(const QString& text, const QList<Column>& columns);
+    //! column, unbalanced parentheses, a quoted literal that the column's type cannot take, a
+    //! text longer than maxTextLength or nested deeper than maxNesting.
+    //! `order` gives the text columns' collations; without it, and for a column whose collation
+    //! it gives as binary, text is ordered in binary on both sides.
+    static Filter parse(const QString& text, const QList<Column>& columns, TextOrder order = {});
+
+    //! The longest filter text taken, in characters.
+    static constexpr qsizetype maxTextLength = 64 * 1024;
+    //! The deepest nesting of parentheses and Not taken.
+    static constexpr int maxNesting = 100;
 
     const QString& text() const { return m_text; }
     bool isEmpty() const { return !m_root; }
@@ -63,6 +82,7 @@ public:
 private:
     QString m_text;
     QList<Column> m_columns;
+    TextOrder m_order;
     std::shared_ptr<const detail::Node> m_root;
 };
 

@@ -1,6 +1,7 @@
 // The grammar of filter texts and the typing of each comparison by the columns it names.
 #include "platform/db/db_error.h"
 #include "platform/db/filter_lexer.h"
+#include "platform/db/filter.h"
 #include "platform/db/filter_tree.h"
 #include "platform/text/codepages.h"
 
@@ -92,27 +93,50 @@ private:
         return node;
     }
 
-    // `after` is the token that demanded what follows (a connective or "("), for the messages.
-    NodePtr parseOr(const Token* after)
+    // A run of one connective is associative, so it is built as a balanced tree: a filter of
+    // thousands of Or terms is then no deeper than a dozen levels for whatever walks it.
+    static NodePtr balanced(Node::Kind kind, std::vector<NodePtr>& terms, size_t from, size_t to)
     {
-        NodePtr left = parseAnd(after);
-        while (peek().isKeyword(QLatin1StringView("OR")) || peek().isKeyword(QLatin1StringView("XOR"))) {
-            const Token& connective = take();
-            NodePtr right = parseAnd(&connective);
-            const bool isXor = connective.isKeyword(QLatin1StringView("XOR"));
-            left = combine(isXor ? Node::Kind::Xor : Node::Kind::Or, std::move(left), std::move(right));
+        if (to - from == 1)
+            return std::move(terms[from]);
+        const size_t middle = from + (to - from) / 2;
+        NodePtr first = balanced(kind, terms, from, middle);
+        return combine(kind, std::move(first), balanced(kind, terms, middle, to));
+    }
+
+    // Left to right: the terms of each run of one connective balanced, the runs in order.
+    template <typename Next>
+    NodePtr parseChain(const Token* after, std::initializer_list<std::pair<QLatin1StringView, Node::Kind>> connectives, Next next)
+    {
+        const auto kindOf = [&](const Token& t) -> std::optional<Node::Kind> {
+            for (const auto& [word, kind] : connectives)
+                if (t.isKeyword(word))
+                    return kind;
+            return std::nullopt;
+        };
+        NodePtr left = next(after);
+        while (const std::optional<Node::Kind> kind = kindOf(peek())) {
+            std::vector<NodePtr> terms;
+            terms.push_back(std::move(left));
+            while (kindOf(peek()) == kind) {
+                const Token& connective = take();
+                terms.push_back(next(&connective));
+            }
+            left = balanced(*kind, terms, 0, terms.size());
         }
         return left;
     }
 
+    // `after` is the token that demanded what follows (a connective or "("), for the messages.
+    NodePtr parseOr(const Token* after)
+    {
+        return parseChain(after, {{QLatin1StringView("OR"), Node::Kind::Or}, {QLatin1StringView("XOR"), Node::Kind::Xor}},
+                          [this](const Token* a) { return parseAnd(a); });
+    }
+
     NodePtr parseAnd(const Token* after)
     {
-        NodePtr left = parseNot(after);
-        while (peek().isKeyword(QLatin1StringView("AND"))) {
-            const Token& connective = take();
-            left = combine(Node::Kind::And, std::move(left), parseNot(&connective));
-        }
-        return left;
+        return parseChain(after, {{QLatin1StringView("AND"), Node::Kind::And}}, [this](const Token* a) { return parseNot(a); });
     }
 
     NodePtr parseNot(const Token* after)
@@ -120,14 +144,30 @@ private:
         if (!peek().isKeyword(QLatin1StringView("NOT")))
             return parsePrimary(after);
         const Token& no = take();
+        const Nesting deeper(*this, no);
         return combine(Node::Kind::Not, parsePrimary(&no));
     }
+
+    // One level of "(" or Not while it is parsed; past the limit the filter is refused before
+    // the recursion runs out of stack.
+    struct Nesting {
+        Parser& parser;
+        Nesting(Parser& p, const Token& t) : parser(p)
+        {
+            if (++parser.m_depth > Filter::maxNesting)
+                fail(QStringLiteral("nested deeper than %1 levels").arg(Filter::maxNesting), t);
+        }
+        ~Nesting() { --parser.m_depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+    };
 
     NodePtr parsePrimary(const Token* after)
     {
         const Token& t = peek();
         if (t.kind == TokenKind::Open) {
             take();
+            const Nesting deeper(*this, t);
             NodePtr inner = parseOr(&t);
             if (peek().kind == TokenKind::End)
                 fail(QStringLiteral("the \"(\" is never closed"), t);
@@ -263,12 +303,16 @@ private:
     std::vector<Token> m_tokens;
     const QList<Column>& m_columns;
     size_t m_next = 0;
+    int m_depth = 0;
 };
 
 } // namespace
 
 NodePtr parseFilterText(const QString& text, const QList<Column>& columns)
 {
+    if (text.size() > Filter::maxTextLength)
+        throw FilterError(QStringLiteral("the filter is longer than %1 characters").arg(Filter::maxTextLength) + atCharacter(Filter::maxTextLength),
+                          int(Filter::maxTextLength));
     return Parser(text, columns).run();
 }
 

@@ -1,9 +1,14 @@
 // Compiling a parsed filter into a WHERE clause with bound values. The clause must select
 // exactly the rows that Filter::matches lets through, so every rule of the row evaluation is
-// written out: binary text comparison, single-precision floats, and the NULL rule.
+// written out: the text comparisons' collations, single-precision floats, and the NULL rule.
 #include "platform/db/filter.h"
 
+#include "platform/db/collation.h"
 #include "platform/db/filter_tree.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace vem::db {
 
@@ -31,7 +36,10 @@ QString sqlOperator(RelOp op)
 
 class SqlWriter {
 public:
-    SqlWriter(const QList<Column>& columns, QVariantList& binds) : m_columns(columns), m_binds(binds) {}
+    SqlWriter(const QList<Column>& columns, const TextOrder& order, QVariantList& binds)
+        : m_columns(columns), m_order(order), m_binds(binds)
+    {
+    }
 
     // SQL gives NULL where the evaluation gives false. Under And and Or that makes no
     // difference to which rows pass, but under Not and Xor it would; there `twoValued` asks
@@ -83,46 +91,58 @@ private:
         return core;
     }
 
-    // Binary and blank-padded, as the evaluation compares; the literal goes through the
-    // connection's character set into latin2 first. Against a literal the column stands bare:
-    // the literal's explicit collation decides the comparison, and the column's index serves
-    // an equality (a COLLATE on the column would make the server read the whole table).
+    // Binary and blank-padded, or in the left column's collation, as the evaluation compares
+    // (comparesInBinary); a collation the evaluation cannot reproduce counts as binary. The
+    // literal goes through the connection's character set into latin2 first. Against a literal
+    // the column stands bare: the literal's explicit collation decides the comparison, and the
+    // column's index serves an equality or an order in its own collation (a COLLATE on the
+    // column would make the server read the whole table).
     QString textCore(const Comparison& c)
     {
+        const QString collation = collationOf(c);
         if (c.right.isColumn())
-            return name(c.left.column) + QStringLiteral(" COLLATE latin2_bin") + sqlOperator(c.op) + name(c.right.column)
-                   + QStringLiteral(" COLLATE latin2_bin");
+            return name(c.left.column) + QStringLiteral(" COLLATE ") + collation + sqlOperator(c.op) + name(c.right.column)
+                   + QStringLiteral(" COLLATE ") + collation;
         const QString range = indexRange(c);
         // The driver binds a null QString as NULL, which would turn "TIP <> ''" into nothing.
         m_binds << (c.right.text.isNull() ? QStringLiteral("") : c.right.text);
-        const QString exact = name(c.left.column) + sqlOperator(c.op) + QStringLiteral("CONVERT(? USING latin2) COLLATE latin2_bin");
+        const QString exact = name(c.left.column) + sqlOperator(c.op) + QStringLiteral("CONVERT(? USING latin2) COLLATE ") + collation;
         return range.isEmpty() ? exact : u'(' + range + QStringLiteral(" AND ") + exact + u')';
     }
 
-    // A range in the column's own collation that holds every row the binary comparison lets
-    // through, so that the column's index can serve "DAT >= '2024.01.01'" (the binary
-    // comparison alone makes the server read the whole table). It is written only for literals
-    // of digits and ". - / :": each of these weighs as itself alone in latin2_hungarian_ci and
-    // is ordered as in binary against every byte but the C1 controls and DEL, which weigh
-    // below the blank there and above it in binary. A row that such a byte puts above the
-    // literal in binary but below it in the collation carries the byte right after a prefix of
-    // the literal, so "<" and "<=" need nothing more, and ">" and ">=" add, per prefix, the
-    // narrow range below it: the values beginning with the prefix and less than it.
+    QString collationOf(const Comparison& c) const
+    {
+        static const QRegularExpression latin2Collation(QStringLiteral("^latin2_[A-Za-z0-9_]+$"));
+        const QString& own = m_columns[c.left.column].collation;
+        if (!detail::comparesInBinary(c) && m_order && !m_order(c.left.column).isBinary() && latin2Collation.match(own).hasMatch())
+            return own;
+        return QStringLiteral("latin2_bin");
+    }
+
+    // A range in the column's own collation that holds every row the binary comparison of a
+    // date or number literal lets through, so that the column's index can serve
+    // "DAT >= '2024.01.01'" (the binary comparison alone makes the server read the whole table).
+    // Digits and ". - / :" each weigh as themselves alone in latin2_hungarian_ci and are ordered
+    // as in binary against every byte but the C1 controls and DEL, which weigh below the blank
+    // there and above it in binary. A row that such a byte puts above the literal in binary but
+    // below it in the collation carries the byte right after a prefix of the literal, so "<" and
+    // "<=" need nothing more, and ">" and ">=" add, per prefix, the narrow range below it: the
+    // values beginning with the prefix and less than it. A value is no longer than its CHAR
+    // column, so no prefix longer than the column is needed; a TEXT column has no index to serve.
     QString indexRange(const Comparison& c)
     {
         const QString& text = c.right.text;
-        if (c.op == RelOp::Equal || c.op == RelOp::NotEqual || text.isEmpty())
+        const Column& column = m_columns[c.left.column];
+        if (c.op == RelOp::Equal || c.op == RelOp::NotEqual || !detail::comparesInBinary(c) || column.type != ColumnType::Char
+            || column.width <= 0)
             return {};
-        for (const QChar ch : text)
-            if ((ch < u'0' || ch > u'9') && !QStringView(u".-/:").contains(ch))
-                return {};
-        const QString column = name(c.left.column);
+        const QString quotedName = name(c.left.column);
         m_binds << text;
         if (c.op == RelOp::Less || c.op == RelOp::LessEqual)
-            return column + sqlOperator(c.op) + u'?';
-        QStringList parts{column + sqlOperator(c.op) + u'?', column + QStringLiteral(" < ' '")};
-        for (qsizetype i = 1; i <= text.size(); ++i) {
-            parts << u'(' + column + QStringLiteral(" LIKE ? AND ") + column + QStringLiteral(" < ?)");
+            return quotedName + sqlOperator(c.op) + u'?';
+        QStringList parts{quotedName + sqlOperator(c.op) + u'?', quotedName + QStringLiteral(" < ' '")};
+        for (qsizetype i = 1; i <= std::min<qsizetype>(text.size(), column.width); ++i) {
+            parts << u'(' + quotedName + QStringLiteral(" LIKE ? AND ") + quotedName + QStringLiteral(" < ?)");
             m_binds << text.left(i) + u'%' << text.left(i);
         }
         return u'(' + parts.join(QStringLiteral(" OR ")) + u')';
@@ -157,6 +177,7 @@ private:
     }
 
     const QList<Column>& m_columns;
+    const TextOrder& m_order;
     QVariantList& m_binds;
 };
 
@@ -166,7 +187,7 @@ FilterSql Filter::toSql() const
 {
     FilterSql sql;
     if (m_root)
-        sql.where = SqlWriter(m_columns, sql.binds).node(*m_root, false);
+        sql.where = SqlWriter(m_columns, m_order, sql.binds).node(*m_root, false);
     return sql;
 }
 

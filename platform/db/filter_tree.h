@@ -54,6 +54,22 @@ struct Comparison {
     Term right;
 };
 
+//! True when the comparison of two texts is in binary order: "=" and "<>", and the ordering
+//! operators against a literal of digits and ". - / :" alone (a date, a number), which compare
+//! as they always have. The other ordering comparisons of text are in the left column's
+//! collation.
+inline bool comparesInBinary(const Comparison& c)
+{
+    if (c.op == RelOp::Equal || c.op == RelOp::NotEqual)
+        return true;
+    if (c.right.isColumn() || c.right.text.isEmpty())
+        return false;
+    for (const QChar ch : c.right.text)
+        if ((ch < u'0' || ch > u'9') && !QStringView(u".-/:").contains(ch))
+            return false;
+    return true;
+}
+
 struct Node {
     enum class Kind { Compare, And, Or, Xor, Not };
     Kind kind = Kind::Compare;

@@ -102,7 +102,7 @@ void Table::open()
         for (const QString& n : splitNames(order))
             m_indexColumns.push_back(requireColumn(n));
         if (m_filtered && !m_filterText.trimmed().isEmpty())
-            m_filter = std::make_shared<Filter>(Filter::parse(m_filterText, m_columns));
+            m_filter = std::make_shared<Filter>(Filter::parse(m_filterText, m_columns, textOrder()));
     } catch (...) {
         m_state = TableState::Inactive;
         throw;
@@ -443,6 +443,12 @@ const Collation& Table::collationOf(int column) const
     if (!c)
         c = &m_connection.collation(m_connection.columnCollation(m_tableName, m_columns[column].name));
     return *c;
+}
+
+TextOrder Table::textOrder() const
+{
+    // The filters that use it are the table's own and go with it.
+    return [this](int column) -> const Collation& { return collationOf(column); };
 }
 
 int Table::compareRows(int a, int b) const
@@ -1011,7 +1017,7 @@ RowsInView Table::readLinkedRows(PooledConnection& on, const TableView& view, co
     QStringList parts;
     std::optional<Filter> filter;
     if (view.filtered && !view.filter.trimmed().isEmpty()) {
-        filter = Filter::parse(view.filter, m_columns);
+        filter = Filter::parse(view.filter, m_columns, textOrder());
         const FilterSql f = filter->toSql();
         if (!f.where.isEmpty()) {
             parts << u'(' + f.where + u')';
@@ -1055,7 +1061,7 @@ void Table::applyFilterText(const QString& text, bool on)
 {
     std::shared_ptr<Filter> parsed;
     if (on && isOpen() && !text.trimmed().isEmpty())
-        parsed = std::make_shared<Filter>(Filter::parse(text, m_columns));
+        parsed = std::make_shared<Filter>(Filter::parse(text, m_columns, textOrder()));
     const bool sameFilter = filterInForce() && parsed && text == m_filterText;
     m_filterText = text;
     m_filtered = on;

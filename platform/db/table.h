@@ -9,6 +9,7 @@
 #include "platform/db/column.h"
 #include "platform/db/connection.h"
 #include "platform/db/data_source.h"
+#include "platform/db/filter.h"
 #include "platform/db/row_store.h"
 
 #include <QBitArray>
@@ -353,6 +354,8 @@ private:
     int compareRows(int a, int b) const;
     int compareToValues(int row, const QVariantList& values) const;
     const Collation& collationOf(int column) const;
+    //! collationOf for the table's filters.
+    TextOrder textOrder() const;
     //! Puts the row into the order and, when it passes the filter, the view; gives its view
     //! index, -1 when it is not in view.
     int placeRow(int row);

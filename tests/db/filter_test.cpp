@@ -1,8 +1,10 @@
 // The filter language: every case of filter_cases.txt evaluated on rows in memory, and the
 // compiled WHERE clause selecting exactly the same rows from a real table on the server.
+#include "platform/db/collation.h"
 #include "platform/db/db_error.h"
 #include "platform/db/filter.h"
 #include "platform/db/table.h"
+#include "platform/text/codepages.h"
 #include "tests/db/db_fixture.h"
 
 #include <QFile>
@@ -234,7 +236,9 @@ private Q_SLOTS:
             definitions << QStringLiteral("`%1` %2 NULL").arg(column.name, sqlType(column));
             places << QStringLiteral("?");
         }
-        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("CREATE TABLE Proba (%1) ENGINE = InnoDB").arg(definitions.join(u','))));
+        // In binary order, as the cases have it; the columns' collations are tried elsewhere.
+        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("CREATE TABLE Proba (%1) ENGINE = InnoDB CHARACTER SET latin2 COLLATE latin2_bin")
+                                     .arg(definitions.join(u','))));
         QSqlQuery insert(db->connection());
         VEM_VERIFY_SQL(insert, insert.prepare(QStringLiteral("INSERT INTO Proba VALUES (%1)").arg(places.join(u','))));
         for (const TestRow& row : testRows()) {
@@ -314,19 +318,34 @@ private Q_SLOTS:
         QVERIFY2(explain.value(QStringLiteral("possible_keys")).toString().contains(QStringLiteral("MEGN")), qPrintable(byName.where));
     }
 
-    // A range on an indexed text column is read through the index, and still selects exactly
-    // the rows the binary evaluation lets through: values with bytes that the column's collation
-    // orders otherwise than binary (the C1 controls, DEL), cut short or running on, and NULL.
-    void textRangeReadsTheIndexAndTheSameRows()
+    // "<", "<=", ">" and ">=" on text compare in the column's collation, in memory as on the
+    // server, and random texts (Hungarian letters in both cases, C1 controls, DEL, blanks,
+    // NULL) are selected alike on both sides; "=" stays exact, and so do dates, whose range on
+    // an indexed column is read through the index.
+    void textOrderingFollowsTheCollationOnBothSides()
     {
         VEM_TEST_DATABASE(db);
         QSqlQuery q(db->connection());
-        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("CREATE TABLE Datumok (ID INT, DAT CHAR(10) NULL, KEY DAT (DAT)) "
+        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("CREATE TABLE Datumok (ID INT, DAT CHAR(10) NULL, MEGN CHAR(12) NULL, KEY DAT (DAT)) "
                                                 "ENGINE = InnoDB CHARACTER SET latin2 COLLATE latin2_hungarian_ci")));
         const quint32 seed = QRandomGenerator::global()->generate();
         qInfo("seed %u", seed);
         QRandomGenerator rng(seed);
         const QByteArray odd("\x7f\x80\x84\x9e\x01\x1f a\xe1" "A.-/:0");
+        // latin2: á é í ó ö õ ú ü û and their capitals, blanks and the digraphs' letters.
+        const QByteArray letters("aAbBcCsSzZeEoOuUvVyY \xe1\xc1\xe9\xc9\xed\xcd\xf3\xd3\xf6\xd6\xf5\xd5\xfa\xda\xfc\xdc\xfb\xdb");
+        const auto latin2Text = [](const QByteArray& bytes) {
+            QString text;
+            for (const char b : bytes)
+                text += QChar(vem::text::fromLatin2(static_cast<unsigned char>(b)));
+            return text;
+        };
+        const auto word = [&](int most) {
+            QByteArray w;
+            for (int n = 1 + rng.bounded(most); n > 0; --n)
+                w += rng.bounded(20) == 0 ? odd[rng.bounded(odd.size())] : letters[rng.bounded(letters.size())];
+            return w;
+        };
         QStringList rows;
         for (int id = 0; id < 4000; ++id) {
             QByteArray v = QStringLiteral("%1.%2.%3")
@@ -340,67 +359,131 @@ private Q_SLOTS:
                 if (rng.bounded(3) == 0)
                     v.truncate(rng.bounded(v.size() + 1));
             }
-            rows << (id % 97 == 0 ? QStringLiteral("(%1, NULL)").arg(id)
-                                  : QStringLiteral("(%1, CONVERT(X'%2' USING latin2))").arg(id).arg(QString::fromLatin1(v.toHex())));
+            const auto latin2 = [](const QByteArray& bytes) {
+                return QStringLiteral("CONVERT(X'%1' USING latin2)").arg(QString::fromLatin1(bytes.toHex()));
+            };
+            rows << (id % 97 == 0 ? QStringLiteral("(%1, NULL, NULL)").arg(id)
+                                  : QStringLiteral("(%1, %2, %3)").arg(id).arg(latin2(v), latin2(word(8))));
         }
         VEM_VERIFY_SQL(q, q.exec(QStringLiteral("INSERT INTO Datumok VALUES ") + rows.join(u',')));
         VEM_VERIFY_SQL(q, q.exec(QStringLiteral("ANALYZE TABLE Datumok")));
 
-        const QList<Column> columns{{QStringLiteral("ID"), ColumnType::Int, 0}, {QStringLiteral("DAT"), ColumnType::Char, 10}};
+        // The columns as a table object has them, each with its collation's order.
+        vem::test::Workstation ws(*db);
+        const QList<Column> columns = ws.connection.tableColumns(QStringLiteral("Datumok"));
+        QCOMPARE(columns.value(1).collation, QStringLiteral("latin2_hungarian_ci"));
+        const vem::db::TextOrder order = [&](int column) -> const vem::db::Collation& {
+            return ws.connection.collation(columns[column].collation);
+        };
+        QVERIFY(!order(1).isBinary());
         struct Row : vem::db::RowValues {
-            QVariant dat;
-            bool isNull(int) const override { return dat.isNull(); }
+            QVariant dat, megn;
+            bool isNull(int c) const override { return (c == 1 ? dat : megn).isNull(); }
             double number(int) const override { return 0; }
-            QString text(int) const override { return dat.toString(); }
+            QString text(int c) const override { return (c == 1 ? dat : megn).toString(); }
             bool boolean(int) const override { return false; }
         };
         QMap<int, Row> stored;
-        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("SELECT ID, DAT FROM Datumok")));
-        while (q.next())
-            stored[q.value(0).toInt()].dat = q.value(1);
+        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("SELECT ID, DAT, MEGN FROM Datumok")));
+        while (q.next()) {
+            Row& row = stored[q.value(0).toInt()];
+            row.dat = q.value(1);
+            row.megn = q.value(2);
+        }
+        const auto selected = [&](const Filter& filter, QSet<int>* ids) {
+            const vem::db::FilterSql sql = filter.toSql();
+            QSqlQuery select(db->connection());
+            if (!select.prepare(QStringLiteral("SELECT ID FROM Datumok WHERE ") + sql.where))
+                return select.lastError().text();
+            for (const QVariant& value : sql.binds)
+                select.addBindValue(value);
+            if (!select.exec())
+                return select.lastError().text();
+            while (select.next())
+                *ids << select.value(0).toInt();
+            return QString();
+        };
 
-        QStringList literals{QStringLiteral("2024.03.15"), QStringLiteral("2024.03"), QStringLiteral("2"),
-                             QStringLiteral("2024.03.15."), QStringLiteral("1999-12-31"), QStringLiteral("12:30"),
-                             QStringLiteral("0"), QStringLiteral("2015/0")};
+        QStringList texts;
+        QStringList dates{QStringLiteral("2024.03.15"), QStringLiteral("2024.03"), QStringLiteral("2"),
+                          QStringLiteral("2024.03.15."), QStringLiteral("1999-12-31"), QStringLiteral("12:30"),
+                          QStringLiteral("0"), QStringLiteral("2015/0")};
         const QString alphabet = QStringLiteral("0123456789.-/:");
         for (int i = 0; i < 6; ++i) {
             QString literal = QString::number(2000 + rng.bounded(31));
             for (int n = rng.bounded(7); n > 0; --n)
                 literal += alphabet[rng.bounded(alphabet.size())];
-            literals << literal;
+            dates << literal;
+        }
+        QStringList names{QStringLiteral("V"), QStringLiteral("Sz"), QStringLiteral("sz"), QStringLiteral("Ü"), QStringLiteral("ö "),
+                          QString()};
+        for (int i = 0; i < 8; ++i)
+            names << latin2Text(word(5)).replace(u'\'', QStringLiteral("''"));
+        for (const QString& op : {QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("=")}) {
+            for (const QString& literal : std::as_const(dates))
+                texts << QStringLiteral("DAT %1 '%2'").arg(op, literal);
+            for (const QString& literal : std::as_const(names))
+                texts << QStringLiteral("MEGN %1 '%2'").arg(op, literal);
+            texts << QStringLiteral("MEGN %1 DAT").arg(op);
         }
         QStringList mismatches;
-        for (const QString& literal : std::as_const(literals))
-            for (const QString& op : {QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="),
-                                     QStringLiteral("=")}) {
-                for (const QString& text : {QStringLiteral("DAT %1 '%2'").arg(op, literal),
-                                            QStringLiteral("not (DAT %1 '%2')").arg(op, literal)}) {
-                    const Filter filter = Filter::parse(text, columns);
-                    const vem::db::FilterSql sql = filter.toSql();
-                    QSqlQuery select(db->connection());
-                    VEM_VERIFY_SQL(select, select.prepare(QStringLiteral("SELECT ID FROM Datumok WHERE ") + sql.where));
-                    for (const QVariant& value : sql.binds)
-                        select.addBindValue(value);
-                    VEM_VERIFY_SQL(select, select.exec());
-                    QSet<int> selected;
-                    while (select.next())
-                        selected << select.value(0).toInt();
-                    QSet<int> evaluated;
-                    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
-                        if (filter.matches(it.value()))
-                            evaluated << it.key();
-                    if (selected != evaluated) {
-                        QStringList differing;
-                        for (const int id : (selected - evaluated) + (evaluated - selected))
-                            differing << QString::fromLatin1(stored[id].dat.toString().toLatin1().toHex());
-                        mismatches << QStringLiteral("%1: %2 differ, e.g. %3").arg(text).arg(differing.size()).arg(differing.first());
-                    }
+        for (const QString& comparison : std::as_const(texts))
+            for (const QString& text : {comparison, QStringLiteral("not (%1)").arg(comparison)}) {
+                const Filter filter = Filter::parse(text, columns, order);
+                QSet<int> server;
+                const QString error = selected(filter, &server);
+                QVERIFY2(error.isEmpty(), qPrintable(text + QStringLiteral(": ") + error));
+                QSet<int> evaluated;
+                for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+                    if (filter.matches(it.value()))
+                        evaluated << it.key();
+                if (server != evaluated) {
+                    QStringList differing;
+                    for (const int id : (server - evaluated) + (evaluated - server))
+                        differing << QString::fromLatin1(stored[id].megn.toString().toLatin1().toHex());
+                    mismatches << QStringLiteral("%1: %2 differ, e.g. %3").arg(text).arg(differing.size()).arg(differing.first());
                 }
             }
         QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u'\n')));
 
+        // The order a grid shows: Ü before V, É with the E's, letter case ignored; "=" exact.
+        struct Case {
+            const char* text;
+            const char* name;
+            bool passes;
+        };
+        const Case cases[] = {{"MEGN > 'V'", "Ütvefúró", false}, {"MEGN > 'V'", "Véső", true},    {"MEGN >= 'Sz'", "Érd", false},
+                              {"MEGN >= 'Sz'", "szeg", true},    {"MEGN <= 'alma'", "ALMA", true}, {"MEGN < 'alma'", "ALMA", false},
+                              {"MEGN = 'alma'", "ALMA", false},  {"MEGN <> 'alma'", "ALMA", true}};
+        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("CREATE TABLE Nevek (ID INT, MEGN CHAR(12) NULL) "
+                                                "ENGINE = InnoDB CHARACTER SET latin2 COLLATE latin2_hungarian_ci")));
+        for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+            QSqlQuery insert(db->connection());
+            VEM_VERIFY_SQL(insert, insert.prepare(QStringLiteral("INSERT INTO Nevek VALUES (?, ?)")));
+            insert.addBindValue(int(i));
+            insert.addBindValue(QString::fromUtf8(cases[i].name));
+            VEM_VERIFY_SQL(insert, insert.exec());
+        }
+        for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+            const Case& c = cases[i];
+            const Filter filter = Filter::parse(QString::fromUtf8(c.text), columns, order);
+            Row row;
+            row.dat = QStringLiteral("2024.01.01");
+            row.megn = QString::fromUtf8(c.name);
+            QVERIFY2(filter.matches(row) == c.passes, c.text);
+            const vem::db::FilterSql sql = filter.toSql();
+            QSqlQuery one(db->connection());
+            VEM_VERIFY_SQL(one, one.prepare(QStringLiteral("SELECT COUNT(*) FROM Nevek WHERE ID = ? AND ") + sql.where));
+            one.addBindValue(int(i));
+            for (const QVariant& value : sql.binds)
+                one.addBindValue(value);
+            VEM_VERIFY_SQL(one, one.exec());
+            QVERIFY(one.next());
+            QVERIFY2((one.value(0).toInt() == 1) == c.passes, c.text);
+        }
+
         const vem::db::FilterSql month =
-            Filter::parse(QStringLiteral("DAT >= '2024.03.01' and DAT <= '2024.03.31'"), columns).toSql();
+            Filter::parse(QStringLiteral("DAT >= '2024.03.01' and DAT <= '2024.03.31'"), columns, order).toSql();
         QSqlQuery explain(db->connection());
         VEM_VERIFY_SQL(explain, explain.prepare(QStringLiteral("EXPLAIN SELECT ID FROM Datumok WHERE ") + month.where));
         for (const QVariant& value : month.binds)
@@ -409,6 +492,38 @@ private Q_SLOTS:
         QVERIFY(explain.next());
         QCOMPARE(explain.value(QStringLiteral("type")).toString(), QStringLiteral("range"));
         QCOMPARE(explain.value(QStringLiteral("key")).toString(), QStringLiteral("DAT"));
+        // A long date literal's range is no longer than the column: two values a character of it.
+        QVERIFY(Filter::parse(QStringLiteral("DAT > '%1'").arg(QString(5000, u'7')), columns, order).toSql().binds.size() <= 2 + 2 * 10);
+        QCOMPARE(Filter::parse(QStringLiteral("MEGN > '%1'").arg(QString(5000, u'x')), columns, order).toSql().binds.size(), 1);
+    }
+
+    // Nesting past the limit and texts past 64 kB are refused before anything walks them; a
+    // long run of Or terms within the limit is parsed, evaluated and compiled without a deep
+    // recursion, and selects the same rows as before.
+    void limitsOfSizeAndNesting()
+    {
+        const QList<Column>& columns = testColumns();
+        const auto nested = [](int depth) { return QString(depth, u'(') + QStringLiteral("SZUR = 1") + QString(depth, u')'); };
+        QVERIFY(!Filter::parse(nested(Filter::maxNesting), columns).isEmpty());
+        for (const QString& text : {nested(Filter::maxNesting + 1), nested(10000), QString(10000, u'(') + QStringLiteral("SZUR = 1"),
+                                    QStringLiteral("not ").repeated(101) + QStringLiteral("SZUR = 1"),
+                                    QStringLiteral("SZUR = 1 Or ").repeated(20000) + QStringLiteral("SZUR = 2")}) {
+            try {
+                Filter::parse(text, columns);
+                QFAIL(qPrintable(text.left(40)));
+            } catch (const FilterError&) {
+            }
+        }
+        QString many = QStringLiteral("SZUR = 0");
+        for (int i = 1; many.size() < Filter::maxTextLength - 40; ++i)
+            many += QStringLiteral(" Or SZUR = %1").arg(i);
+        const Filter wide = Filter::parse(many, columns);
+        QCOMPARE(passingIds(wide), passingIds(Filter::parse(QStringLiteral("SZUR >= 0 and SZUR < 5000"), columns)));
+        const vem::db::FilterSql sql = wide.toSql();
+        QVERIFY(sql.binds.size() > 4000);
+        // A chain of one connective after another keeps its reading from the left.
+        QCOMPARE(passingIds(Filter::parse(QStringLiteral("SZUR = 1 Or SZUR = 2 Xor SZUR = 2 Or OK = 'true'"), columns)),
+                 passingIds(Filter::parse(QStringLiteral("((SZUR = 1 Or SZUR = 2) Xor SZUR = 2) Or OK = 'true'"), columns)));
     }
 
     void textNeverReachesTheStatement()

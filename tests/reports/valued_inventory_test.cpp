@@ -636,7 +636,8 @@ private Q_SLOTS:
             {u'E', StockRange::period(QStringLiteral("2026.01.14"), QStringLiteral("2026.01.16")), someProducts, std::nullopt},
             {u'E', StockRange::upTo(QStringLiteral("9999.99.99")), nullptr, std::nullopt},
             {u'J', StockRange::period(periodEnd, periodStart), nullptr, std::nullopt},
-            {u'J', StockRange::period(QStringLiteral("2026.01.0"), QStringLiteral("2026.01.1x")), nullptr, std::nullopt},
+            // Bounds of digits and points, as the dialogs take them, compare in binary.
+            {u'J', StockRange::period(QStringLiteral("2026.01.0"), QStringLiteral("2026.01.1.")), nullptr, std::nullopt},
             {u'J', StockRange::upTo(QStringLiteral("2026.01.1")), nullptr, std::nullopt},
             {u'K', StockRange::period(periodStart, periodEnd), nullptr, std::nullopt},
             {u'A', StockRange::upTo(middle), nullptr, last},
