@@ -175,8 +175,7 @@ void PartnerAddDialog::postCodeExit()
         return;
     if (const std::optional<Settlement> s = SettlementLookup(*m_settlements, SettlementKey::PostCode, m_postCode->text())) {
         m_settlement->setText(s->name);
-        setText(QStringLiteral("TEL"), s->phonePrefix());
-        setText(QStringLiteral("FAX"), s->phonePrefix());
+        writePhonePrefixes(*s);
     }
 }
 
@@ -186,9 +185,18 @@ void PartnerAddDialog::settlementExit()
         return;
     if (const std::optional<Settlement> s = SettlementLookup(*m_settlements, SettlementKey::Name, m_settlement->text())) {
         m_postCode->setText(s->postCode);
-        setText(QStringLiteral("TEL"), s->phonePrefix());
-        setText(QStringLiteral("FAX"), s->phonePrefix());
+        writePhonePrefixes(*s);
     }
+}
+
+void PartnerAddDialog::writePhonePrefixes(const Settlement& settlement)
+{
+    // Without an area code there is nothing to begin the numbers with: "() - " would only
+    // take the place of a number typed already.
+    if (settlement.areaCode.trimmed().isEmpty())
+        return;
+    setText(QStringLiteral("TEL"), settlement.phonePrefix());
+    setText(QStringLiteral("FAX"), settlement.phonePrefix());
 }
 
 std::optional<QString> PartnerAddDialog::storedText(const PartnerField& field) const

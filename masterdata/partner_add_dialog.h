@@ -11,6 +11,8 @@ class QPlainTextEdit;
 
 namespace vem::masterdata {
 
+struct Settlement;
+
 //! What tells one table's add dialog from another's.
 struct PartnerAddParams {
     QString objectName;
@@ -47,6 +49,8 @@ protected:
 private:
     void buildInputs();
     void clearInputs();
+    //! The telephone and fax prefixes of a settlement found; none without an area code.
+    void writePhonePrefixes(const Settlement& settlement);
     //! The text of a column's input as it is stored; nothing when its check refuses it (told).
     std::optional<QString> storedText(const PartnerField& field) const;
     //! No row holds the name, tested under `lock`, which stays held when it is free; otherwise

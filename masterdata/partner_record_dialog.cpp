@@ -66,6 +66,9 @@ void PartnerRecordDialog::buildControls()
         } else if (f.input == FieldInput::PickList) {
             auto* list = vem::forms::place<forms::DbLookupComboBox>(this, f.recordControl, rect);
             list->setReadOnly(readOnly);
+            // A value no longer listed (a type renamed since) shows as stored, as the record
+            // views show it, not as an empty box.
+            list->setShowStoredText(true);
             control = list;
         } else {
             auto* edit = vem::forms::place<forms::DbEdit>(this, f.recordControl, rect);

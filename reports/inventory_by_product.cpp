@@ -19,7 +19,7 @@ QList<vem::forms::GridColumn> columns()
                                     {QStringLiteral("CIKKSZ"), QStringLiteral("Cikkszám"), 100},
                                     figureColumn(QStringLiteral("AKTK"), QStringLiteral("Készlet összsen"), 95)};
     for (const QChar slot : vem::data::warehouseSlots())
-        c << vem::forms::GridColumn{QStringLiteral("KESZL") + slot, QString(slot) + QStringLiteral(" vemz.-ban"), 75};
+        c << figureColumn(QStringLiteral("KESZL") + slot, QString(slot) + QStringLiteral(" vemz.-ban"), 75);
     return c;
 }
 

@@ -106,6 +106,7 @@ void TForm76::FormShow()
     const QDate today = QDate::currentDate();
     DateTimePicker1->setDate(today);
     DateTimePicker2->setDate(today);
+    Label6->setText(QStringLiteral("0")); // nothing counted in this showing yet
 }
 
 void TForm76::BitBtn2Click()
@@ -115,6 +116,8 @@ void TForm76::BitBtn2Click()
     if (!report)
         return;
     const QString warehouse = ComboBox1->currentText();
+    // An earlier run's count is no count of this one, whatever stops it.
+    Label6->setText(QStringLiteral("0"));
     refreshWarehouseTables();
     const std::optional<QChar> slot = ListedWarehouseSlot(*dm.tbl_Vemsor, warehouse);
     if (!slot)

@@ -266,8 +266,16 @@ void MovementChartDialog::draw(const Drawn& first, const Drawn& second)
     step = std::max(step, 1.0);
     const double low = std::floor(bottom / step) * step;
     const double high = (std::floor(top / step) + 1) * step;
-    m_axisY->setRange(low, high);
-    m_axisY->setTickCount(int(std::lround((high - low) / step)) + 1);
+    // A point on the lowest value would stand on the plot area's edge, its marker cut in half:
+    // room is left below it, the ticks and labels staying on the whole steps from `low`.
+    bool onFloor = false;
+    for (const Drawn* d : {&first, &second})
+        for (const QPointF& p : d->points)
+            onFloor = onFloor || p.y() <= low;
+    m_axisY->setTickType(QValueAxis::TicksDynamic);
+    m_axisY->setTickAnchor(low);
+    m_axisY->setTickInterval(step);
+    m_axisY->setRange(onFloor ? low - step / 4 : low, high);
     if (!labels.isEmpty()) {
         // Date labels (two where both lines have a point, "24.02.02 / 24.02.01") are written in
         // full: upright when the widest would not fit beside its neighbours, never cut short.

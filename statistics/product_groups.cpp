@@ -103,7 +103,7 @@ void TForm151::buildUi()
     DBGrid1 = vem::forms::place<vem::forms::DbGrid>(this, QStringLiteral("DBGrid1"), QRect(0, 118, width(), height() - 118));
     DBGrid1->setReadOnly(true);
     vem::forms::GridColumn count{QStringLiteral("NUM"), QStringLiteral("Tárolva"), 100};
-    count.titleAlignment = Qt::AlignCenter;
+    count.titleAlignment = count.alignment = Qt::AlignCenter; // as the other grids show their counts
     DBGrid1->setColumns({{QStringLiteral("MEGN"), QStringLiteral("Termék csoport"), 330}, count});
 }
 

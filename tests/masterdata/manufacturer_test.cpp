@@ -141,6 +141,14 @@ private Q_SLOTS:
         QCOMPARE(child(d, "Edit4")->text(), QStringLiteral("2000"));
         QCOMPARE(child(d, "Edit5")->text(), QStringLiteral("Szen"));
         QCOMPARE(child(d, "Edit9")->text(), QStringLiteral("(26) - "));
+        // A settlement without an area code leaves the numbers typed as they are.
+        typeAndLeave(d, child(d, "Edit8"), QStringLiteral("(74) - 123"));
+        typeAndLeave(d, child(d, "Edit5"), QStringLiteral("Szek"));
+        QCOMPARE(child(d, "Edit4")->text(), QStringLiteral("7100"));
+        QCOMPARE(child(d, "Edit8")->text(), QStringLiteral("(74) - 123"));
+        QCOMPARE(child(d, "Edit9")->text(), QStringLiteral("(26) - "));
+        typeAndLeave(d, child(d, "Edit5"), QStringLiteral("Szen"));
+        QCOMPARE(child(d, "Edit8")->text(), QStringLiteral("(26) - "));
 
         auto* country = child<vem::forms::DbLookupComboBox>(d, "DBLookupComboBox1");
         QCOMPARE(country->currentIndex(), -1);
@@ -766,6 +774,17 @@ private Q_SLOTS:
                  QStringLiteral("Karbantartás|Címtár típusok karbantartása !"));
         QCOMPARE(remove->DBNavigator1->visibleButtons(),
                  (QList<Action>{Action::First, Action::Prior, Action::Next, Action::Last, Action::Delete, Action::Refresh}));
+
+        // A type renamed since the address was stored: shown as stored, as the record views do.
+        VEM_EXEC(db, QStringLiteral("INSERT INTO T_Ctip (CIMTTIP) VALUES ('Partner')"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Cimtar (NEV, TIP) VALUES ('Kiss Anna', 'Régi típus')"));
+        running.data().tbl_T_Ctip->refresh();
+        running.data().tbl_Cimtar->refresh();
+        for (PartnerRecordDialog* d : {static_cast<PartnerRecordDialog*>(modify), static_cast<PartnerRecordDialog*>(remove)}) {
+            d->show();
+            QCOMPARE(child<vem::forms::DbLookupComboBox>(d, "DBLookupComboBox1")->shownText(), QStringLiteral("Régi típus"));
+            d->hide();
+        }
 
         QCOMPARE(rename->editor->maxLength(), 40);
         QCOMPARE(rename->BitBtn3->text(), QStringLiteral("Alaphelyzet"));

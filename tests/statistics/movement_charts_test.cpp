@@ -12,10 +12,12 @@
 #include "tests/support/data_fixture.h"
 #include "tests/support/dialog_script.h"
 
+#include <QChart>
 #include <QChartView>
 #include <QDateEdit>
 #include <QDir>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QtTest>
 #include <memory>
 
@@ -211,6 +213,19 @@ private Q_SLOTS:
         QCOMPARE(drawn(d, 1), first);
         QCOMPARE(drawn(d, 2), second);
         QCOMPARE(shownLabels(d), labels);
+        // Every marker whole inside the plot area, a point of 0 too.
+        QCoreApplication::processEvents(); // the chart's scene is laid out from the event loop
+        QChart* chart = d->Chart1->chart();
+        const QRectF area = chart->plotArea();
+        for (QAbstractSeries* series : chart->series()) {
+            auto* markers = qobject_cast<QScatterSeries*>(series);
+            for (const QPointF& p : markers ? markers->points() : QList<QPointF>{}) {
+                const QPointF at = chart->mapToPosition(p, markers);
+                const double half = markers->markerSize() / 2;
+                QVERIFY2(at.y() + half <= area.bottom() + 0.5 && at.y() - half >= area.top() - 0.5,
+                         qPrintable(QStringLiteral("%1 at %2 in %3..%4").arg(p.y()).arg(at.y()).arg(area.top()).arg(area.bottom())));
+            }
+        }
         // The grid lists the rows drawn from; no other movement table was read.
         vem::db::Table* e = dm.movementTable(u'E');
         QCOMPARE(d->DBGrid1->dataSource(), dm.movementSource(u'E'));
