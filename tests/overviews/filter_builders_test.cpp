@@ -441,6 +441,35 @@ private Q_SLOTS:
             t->setFiltered(false);
         }
     }
+
+    // A text the server refuses to read through, or a read that fails, is told by "Beállít"
+    // itself and leaves the filter off, not shown on over rows that never came.
+    void failedReadSwitchesTheFilterOff()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        RunningApp running(*db);
+        FilterBuilder* b = openClean("Form104");
+        QVERIFY(b);
+        vem::db::Table* t = b->table();
+        typeMemo(b, QStringLiteral("GYART = 'Kert Kft'"));
+        click(b->RadioButton1);
+        VEM_EXEC(db, QStringLiteral("RENAME TABLE Gyarto TO Gyarto_el"));
+        {
+            MessageScript messages;
+            messages.expect(refusedCaption, refusedText);
+            click(b->BitBtn2);
+            VEM_VERIFY_SCRIPT(messages);
+        }
+        QVERIFY(!t->filtered());
+        QCOMPARE(b->Label2->text(), QStringLiteral("Kikapcsolva"));
+        VEM_EXEC(db, QStringLiteral("RENAME TABLE Gyarto_el TO Gyarto"));
+        click(b->BitBtn2);
+        QVERIFY(t->filtered() && t->recordCount() == 1);
+        QCOMPARE(b->Label2->text(), QStringLiteral("Bekapcsolva"));
+        b->close();
+        t->setFiltered(false);
+    }
 };
 
 QTEST_MAIN(FilterBuildersTest)

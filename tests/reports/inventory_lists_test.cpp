@@ -100,6 +100,9 @@ private Q_SLOTS:
         withDialog<TForm94>(running, QStringLiteral("Form94"), &vem::app::TForm1::ttekints6Click, [&](TForm94* f) {
             QCOMPARE(f->Label2->text(), QStringLiteral("2"));
             QCOMPARE(f->DBGrid1->columnOf(u"KESZLH"), 10);
+            // Figures stand right, as in the by-warehouse grid; names left.
+            for (const vem::forms::GridColumn& c : f->DBGrid1->columns())
+                QVERIFY2(bool(c.alignment & Qt::AlignRight) == (c.field != u"MEGN" && c.field != u"CIKKSZ"), qPrintable(c.field));
             VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, CIKKSZ, AKTK) VALUES ('Új', 'C-9', 1)"));
             f->DBNavigator1->trigger(vem::forms::DbNavigator::Action::Refresh);
             QCOMPARE(f->Label2->text(), QStringLiteral("3"));

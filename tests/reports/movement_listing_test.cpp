@@ -120,6 +120,10 @@ private Q_SLOTS:
         RunningApp running(*db);
         vem::data::TDataModule2& data = running.data();
         TForm76* f = openListing();
+        // A run before it that counted rows: its count is not this run's.
+        choose(f, QStringLiteral("Alsó raktár"), QStringLiteral("Tétel szám"), QStringLiteral("2026.01.02"), QStringLiteral("2026.01.04"));
+        QVERIFY(list(f));
+        QCOMPARE(f->Label6->text(), QStringLiteral("3"));
         choose(f, warehouse, QStringLiteral("Tétel szám"), first, last);
         MessageScript messages;
         if (!message.isEmpty())
@@ -141,8 +145,9 @@ private Q_SLOTS:
             QCOMPARE(rows.rowsHeld(), int(items.size()));
             QVERIFY(rows.filtered());
         } else {
+            QCOMPARE(f->Label6->text(), QStringLiteral("0"));
             for (QChar s : vem::data::warehouseSlots())
-                QVERIFY(!data.movementTable(s)->filtered());
+                QVERIFY(s == u'E' || !data.movementTable(s)->filtered()); // E holds the earlier run's rows
         }
         // The layout is put back for the movement lists.
         Layout& l = vem::ui::form<vem::data::TQuickReport70>()->layout();
@@ -239,6 +244,7 @@ private Q_SLOTS:
         data.movementTable(u'E')->setIndexFieldNames(QStringLiteral("SZALL"));
         const Views second = viewsOf(data);
         f = openListing();
+        QCOMPARE(f->Label6->text(), QStringLiteral("0")); // nothing counted in this showing yet
         choose(f, QStringLiteral("Alsó raktár"), QStringLiteral("Dátum"), QStringLiteral("2026.01.01"), QStringLiteral("2026.01.31"));
         QVERIFY(list(f));
         f->BitBtn1->click();

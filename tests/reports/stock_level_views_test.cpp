@@ -116,6 +116,9 @@ private Q_SLOTS:
                                                                QStringLiteral("Tipli")};
             withView(running, optimal, [&](StockLevelView* v) {
                 QCOMPARE(v->Label2->text(), QString::number(expected.size()));
+                // Figures stand right, names left.
+                for (const vem::forms::GridColumn& c : v->DBGrid1->columns())
+                    QVERIFY2(bool(c.alignment & Qt::AlignRight) == (c.field != u"MEGN" && c.field != u"CIKKSZ"), qPrintable(c.field));
                 QCOMPARE(shownNames(products), expected);
                 if (optimal) {
                     QVERIFY(products.locate(u"CIKKSZ", QStringLiteral("C-6")));
