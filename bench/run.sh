@@ -132,7 +132,12 @@
 # stock_card_listing_filtered the same under a product filter of ten products;
 # stock_card_listing_pdf one warehouse to the whole PDF, beside the read and bare QPainter
 # drawing the same texts. The cards of the first, middle and last pages are compared with the
-# database's rows. A figure whose rows differ from what the database holds prints error="…" and the
+# database's rows. inventory_by_warehouse shows TForm96 for each warehouse in turn, beside the
+# products read once through the binary-protocol reader (the table objects' own) and each
+# warehouse's rows picked from them; minimum_stock opens the view and previews the list, beside
+# the lock row, the qualifying names read without pictures, the marks written through the name
+# index, the marked rows read binary and the marks cleared the same way, twice. A figure whose
+# rows differ from what the database holds prints error="…" and the
 # run ends with status 1; the other figures still run.
 # The export benchmark times, on the same seeded database as the listings, "Indul" of the product
 # export (export_products_csv, _txt: every product in name order) and of the movement export

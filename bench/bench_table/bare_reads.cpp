@@ -3,6 +3,9 @@
 
 #include "bench/common/server_options.h"
 
+#include "platform/db/binary_rows.h"
+#include "platform/db/db_error.h"
+
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -55,6 +58,25 @@ int readAllRows(QSqlDatabase db, const QString& sql)
     if (!q.exec(sql))
         throw BenchError(QStringLiteral("%1: %2").arg(sql.left(100), q.lastError().text()));
     return readRows(q);
+}
+
+int readBinary(QSqlDatabase db, const QString& sql, const QVariantList& binds)
+{
+    int rows = 0;
+    qint64 nulls = 0;
+    try {
+        vem::db::readBinaryRows(db, sql, binds, QStringLiteral("bare read"),
+                                vem::db::BinaryRead{{}, [&](const vem::db::BinaryRow& row) {
+                                                        // The row is fetched into its buffers whole; one value is
+                                                        // looked at so that nothing of it can be left out.
+                                                        nulls += row.isNull(0) ? 1 : 0;
+                                                        ++rows;
+                                                    }});
+    } catch (const vem::db::DbError& e) {
+        throw BenchError(QStringLiteral("%1: %2").arg(sql.left(100), e.serverText()));
+    }
+    valueSink = nulls;
+    return rows;
 }
 
 void execPrepared(QSqlQuery& q, const char* what)

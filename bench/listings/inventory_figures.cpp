@@ -1,7 +1,8 @@
 // inventory_by_product, inventory_by_warehouse, inventory_print, minimum_stock and optimal_stock:
 // the inventory lists without value and the stock-level views and lists through the main
-// window's commands, beside bare SQL doing the same reads and writes. The products shown are
-// compared with the database's.
+// window's commands, beside the fastest bare SQL for the same reads and writes (reads through the
+// binary-protocol reader; the minimum stock's marks through the name index). The products shown
+// are compared with the database's.
 #include "bench/bench_table/bare_reads.h"
 #include "bench/common/bare_pdf.h"
 #include "bench/common/bench_workstation.h"
@@ -10,6 +11,8 @@
 #include "app/main_window.h"
 #include "data/module/data_module.h"
 #include "data/module/warehouse_lookup.h"
+#include "platform/db/binary_rows.h"
+#include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/report/document.h"
 #include "platform/report/page_view.h"
@@ -25,6 +28,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 using vem::bench::BenchError;
@@ -37,7 +42,12 @@ struct Inventory {
     int pages = 0;
     double firstPageMs = 0;
 
+    int columnCount = 0;
+    qint64 shownSink = 0;
+
     explicit Inventory(vem::bench::Desk& d) : desk(d) {}
+
+    qint64 minimumStockBare();
 
     void setUp()
     {
@@ -47,6 +57,7 @@ struct Inventory {
                                                                                    "DATA_TYPE <> 'longblob' ORDER BY ORDINAL_POSITION")))
             names << QStringLiteral("`%1`").arg(r[0]);
         columns = names.join(u',');
+        columnCount = int(names.size());
         warehouses.clear();
         for (const QStringList& r : vem::bench::bareRows(desk.bare, QStringLiteral("SELECT VEMZKOD, RNEV FROM Vemsor ORDER BY RNEV")))
             if (const QChar slot = vem::data::slotLetterOf(r[0]); !slot.isNull())
@@ -55,10 +66,8 @@ struct Inventory {
 
     void readBare(const QString& where)
     {
-        QSqlQuery q = vem::bench::bareExec(desk.bare, QStringLiteral("SELECT %1 FROM Termek%2 ORDER BY MEGN").arg(columns, where));
-        vem::bench::readRows(q);
-        QSqlQuery c = vem::bench::bareExec(desk.bare, QStringLiteral("SELECT COUNT(*) FROM Termek%1").arg(where));
-        vem::bench::readRows(c);
+        // The rows read as the table objects read them; the count is theirs.
+        vem::bench::readBinary(desk.bare, QStringLiteral("SELECT %1 FROM Termek%2 ORDER BY MEGN").arg(columns, where));
     }
 
     //! The names the product table shows against the database's, by the filter `where`.
@@ -113,12 +122,30 @@ struct Inventory {
         });
     }
 
+    // The products read once, every warehouse's rows then picked from them, as the table object
+    // picks them once it holds every row.
     qint64 byWarehouseBare()
     {
         QElapsedTimer clock;
         clock.start();
+        QStringList stock;
         for (const auto& w : warehouses)
-            readBare(QStringLiteral(" WHERE KESZL%1 > 0").arg(w.first));
+            stock << QStringLiteral("`KESZL%1` > 0").arg(w.first);
+        std::vector<std::vector<bool>> held;
+        try {
+            vem::db::readBinaryRows(desk.bare, QStringLiteral("SELECT %1, %2 FROM Termek ORDER BY MEGN").arg(columns, stock.join(u',')), {},
+                                    QStringLiteral("bare read"),
+                                    vem::db::BinaryRead{[&](int rows) { held.reserve(size_t(rows)); }, [&](const vem::db::BinaryRow& row) {
+                                                            std::vector<bool> in(size_t(stock.size()));
+                                                            for (qsizetype i = 0; i < stock.size(); ++i)
+                                                                in[size_t(i)] = row.integer(int(columnCount + i)) != 0;
+                                                            held.push_back(std::move(in));
+                                                        }});
+        } catch (const vem::db::DbError& e) {
+            throw BenchError(QStringLiteral("inventory_by_warehouse: %1").arg(e.serverText()));
+        }
+        for (qsizetype w = 0; w < warehouses.size(); ++w)
+            shownSink += std::count_if(held.begin(), held.end(), [w](const std::vector<bool>& in) { return in[size_t(w)]; });
         return clock.nsecsElapsed();
     }
 
@@ -193,8 +220,12 @@ struct Inventory {
     }
 
     // Twice, as view and list: the lock row, the marking, the marked rows read, the clearing.
+    // The minimum stock's few rows are found by a read without the pictures and written through
+    // the name index: an UPDATE over the whole table reads every picture.
     qint64 stockLevelBare(bool optimal)
     {
+        if (!optimal)
+            return minimumStockBare();
         const QString mark = optimal ? QStringLiteral("UPDATE Termek SET NUMTMP = AKTK - OKESZL, CARTMP = "
                                                       "REPLACE(CAST(ROUND(AKTK * 100 / OKESZL, 2) AS CHAR(10)), '.', ',') WHERE OKESZL > 0")
                                      : QStringLiteral("UPDATE Termek SET CARTMP = 'X' WHERE MINKESZL > 0 AND ROUND(MINKESZL) >= ROUND(IFNULL(AKTK, 0))");
@@ -211,6 +242,29 @@ struct Inventory {
         return clock.nsecsElapsed();
     }
 };
+
+qint64 Inventory::minimumStockBare()
+{
+    const QString condition = QStringLiteral("MINKESZL > 0 AND ROUND(MINKESZL) >= ROUND(IFNULL(AKTK, 0))");
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 2; ++i) {
+        vem::bench::bareExec(desk.bare, QStringLiteral("INSERT INTO Config (A) VALUES ('BENCH')"));
+        QVariantList names;
+        vem::db::readBinaryRows(desk.bare, QStringLiteral("SELECT MEGN FROM Termek WHERE ") + condition, {}, QStringLiteral("bare read"),
+                                vem::db::BinaryRead{{}, [&](const vem::db::BinaryRow& row) { names << row.text(0); }});
+        const QString byName = QStringLiteral("MEGN IN (%1)").arg(QStringList(names.size(), QStringLiteral("?")).join(u','));
+        if (!names.isEmpty())
+            vem::bench::bareExec(desk.bare, QStringLiteral("UPDATE Termek SET CARTMP = 'X' WHERE %1 AND %2").arg(byName, condition), names);
+        vem::bench::readBinary(desk.bare, QStringLiteral("SELECT %1 FROM Termek WHERE CARTMP = 'X' ORDER BY MEGN").arg(columns));
+        if (!names.isEmpty())
+            vem::bench::bareExec(desk.bare, QStringLiteral("UPDATE Termek SET CARTMP = NULL, NUMTMP = NULL WHERE %1 AND "
+                                                           "(CARTMP IS NOT NULL OR NUMTMP IS NOT NULL)").arg(byName),
+                                 names);
+        vem::bench::bareExec(desk.bare, QStringLiteral("DELETE FROM Config WHERE A = 'BENCH'"));
+    }
+    return clock.nsecsElapsed();
+}
 
 QList<Figure> inventoryFigures(vem::bench::Desk& desk, const vem::bench::ListingSettings& settings)
 {
