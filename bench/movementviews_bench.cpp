@@ -173,12 +173,11 @@ private:
             throw BenchError(QStringLiteral("no warehouse shown yet"));
         QElapsedTimer clock;
         clock.start();
-        QSqlQuery warehouses = bareExec(m_bare, QStringLiteral("SELECT %1 FROM Vemsor").arg(m_warehouseColumns));
-        vem::bench::readRows(warehouses);
-        QSqlQuery rows = bareExec(m_bare, QStringLiteral("SELECT %1 FROM %2 ORDER BY TTSZ").arg(m_movementColumns, movementTableOf(m_shown->slot)));
-        const auto [count, product] = vem::bench::readRowsKeepingFirst(rows, QStringLiteral("MEGN"));
-        QSqlQuery products = bareExec(m_bare, QStringLiteral("SELECT %1 FROM Termek WHERE MEGN = ?").arg(m_productColumns), {product});
-        vem::bench::readRows(products);
+        vem::bench::readBinary(m_bare, QStringLiteral("SELECT %1 FROM Vemsor").arg(m_warehouseColumns));
+        const auto [count, product] = vem::bench::readBinaryKeepingFirst(
+            m_bare, QStringLiteral("SELECT %1 FROM %2 ORDER BY TTSZ").arg(m_movementColumns, movementTableOf(m_shown->slot)), m_movementColumns,
+            QStringLiteral("MEGN"));
+        vem::bench::readBinary(m_bare, QStringLiteral("SELECT %1 FROM Termek WHERE MEGN = ?").arg(m_productColumns), {product});
         const qint64 ns = clock.nsecsElapsed();
         if (count != m_shown->rows || product != m_shown->firstProduct)
             throw BenchError(QStringLiteral("the bare read found %1 rows").arg(count));
@@ -232,8 +231,7 @@ private:
     {
         QElapsedTimer clock;
         clock.start();
-        QSqlQuery rows = bareExec(m_bare, QStringLiteral("SELECT %1 FROM %2 ORDER BY DAT").arg(m_movementColumns, movementTableOf(m_shown->slot)));
-        const int count = vem::bench::readRows(rows);
+        const int count = vem::bench::readBinary(m_bare, QStringLiteral("SELECT %1 FROM %2 ORDER BY DAT").arg(m_movementColumns, movementTableOf(m_shown->slot)));
         const qint64 ns = clock.nsecsElapsed();
         if (count != m_shown->rows)
             throw BenchError(QStringLiteral("the bare read found %1 rows").arg(count));
@@ -508,14 +506,12 @@ private:
     {
         QElapsedTimer clock;
         clock.start();
-        QSqlQuery products = bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM Termek ORDER BY MEGN").arg(m_productColumns));
-        const QString first = vem::bench::readRowsKeepingFirst(products, QStringLiteral("MEGN")).first;
-        QSqlQuery warehouses = bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM Vemsor").arg(m_warehouseColumns));
-        vem::bench::readRows(warehouses);
-        QSqlQuery rows = bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM %2 WHERE MEGN = ? ORDER BY MEGN, TTSZ")
-                                                   .arg(m_movementColumns, movementTableOf(m_slot)),
-                                  {first});
-        const int read = vem::bench::readRows(rows);
+        const QString first = vem::bench::readBinaryKeepingFirst(m_desk.bare, QStringLiteral("SELECT %1 FROM Termek ORDER BY MEGN").arg(m_productColumns),
+                                                                 m_productColumns, QStringLiteral("MEGN"))
+                                  .first;
+        vem::bench::readBinary(m_desk.bare, QStringLiteral("SELECT %1 FROM Vemsor").arg(m_warehouseColumns));
+        const int read = vem::bench::readBinary(
+            m_desk.bare, QStringLiteral("SELECT %1 FROM %2 WHERE MEGN = ? ORDER BY MEGN, TTSZ").arg(m_movementColumns, movementTableOf(m_slot)), {first});
         const qint64 ns = clock.nsecsElapsed();
         if (first != m_firstProduct || read != m_rows.value(first))
             throw BenchError(QStringLiteral("the bare read found %1 rows of %2").arg(read).arg(first));

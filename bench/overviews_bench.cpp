@@ -257,8 +257,8 @@ private:
     {
         QElapsedTimer clock;
         clock.start();
-        QSqlQuery products = bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM Termek ORDER BY MEGN").arg(m_productColumns));
-        const auto [read, first] = vem::bench::readRowsKeepingFirst(products, QStringLiteral("MEGN"));
+        const auto [read, first] = vem::bench::readBinaryKeepingFirst(m_desk.bare, QStringLiteral("SELECT %1 FROM Termek ORDER BY MEGN").arg(m_productColumns),
+                                                                      m_productColumns, QStringLiteral("MEGN"));
         QSqlQuery photo = bareExec(m_desk.bare, QStringLiteral("SELECT FOTO FROM Termek WHERE MEGN = ?"), {first});
         const QImage picture = photo.next() ? QImage::fromData(photo.value(0).toByteArray()) : QImage();
         const qint64 ns = clock.nsecsElapsed();
@@ -336,10 +336,9 @@ private:
     {
         QElapsedTimer clock;
         clock.start();
-        QSqlQuery byCode = bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM Termek ORDER BY CIKKSZ").arg(m_productColumns));
-        const auto [read, first] = vem::bench::readRowsKeepingFirst(byCode, QStringLiteral("CIKKSZ"));
-        QSqlQuery byName = bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM Termek ORDER BY MEGN").arg(m_productColumns));
-        const int readAgain = vem::bench::readRows(byName);
+        const auto [read, first] = vem::bench::readBinaryKeepingFirst(
+            m_desk.bare, QStringLiteral("SELECT %1 FROM Termek ORDER BY CIKKSZ").arg(m_productColumns), m_productColumns, QStringLiteral("CIKKSZ"));
+        const int readAgain = vem::bench::readBinary(m_desk.bare, QStringLiteral("SELECT %1 FROM Termek ORDER BY MEGN").arg(m_productColumns));
         const qint64 ns = clock.nsecsElapsed();
         if (first != m_firstCode || read != m_products || readAgain != m_products)
             throw BenchError(QStringLiteral("the bare reads found %1 and %2 products from %3").arg(read).arg(readAgain).arg(first));

@@ -60,9 +60,10 @@ int readAllRows(QSqlDatabase db, const QString& sql)
     return readRows(q);
 }
 
-int readBinary(QSqlDatabase db, const QString& sql, const QVariantList& binds)
+namespace {
+FirstOfRows binaryRows(QSqlDatabase db, const QString& sql, const QVariantList& binds, int keptColumn)
 {
-    int rows = 0;
+    FirstOfRows read;
     qint64 nulls = 0;
     try {
         vem::db::readBinaryRows(db, sql, binds, QStringLiteral("bare read"),
@@ -70,13 +71,29 @@ int readBinary(QSqlDatabase db, const QString& sql, const QVariantList& binds)
                                                         // The row is fetched into its buffers whole; one value is
                                                         // looked at so that nothing of it can be left out.
                                                         nulls += row.isNull(0) ? 1 : 0;
-                                                        ++rows;
+                                                        if (read.rows++ == 0 && keptColumn >= 0)
+                                                            read.first = row.text(keptColumn);
                                                     }});
     } catch (const vem::db::DbError& e) {
         throw BenchError(QStringLiteral("%1: %2").arg(sql.left(100), e.serverText()));
     }
     valueSink = nulls;
-    return rows;
+    return read;
+}
+} // namespace
+
+int readBinary(QSqlDatabase db, const QString& sql, const QVariantList& binds)
+{
+    return binaryRows(db, sql, binds, -1).rows;
+}
+
+FirstOfRows readBinaryKeepingFirst(QSqlDatabase db, const QString& sql, const QString& selectList, const QString& column,
+                                   const QVariantList& binds)
+{
+    const int index = int(selectList.split(QStringLiteral(", ")).indexOf(u'`' + column + u'`'));
+    if (index < 0)
+        throw BenchError(QStringLiteral("%1 is not selected").arg(column));
+    return binaryRows(db, sql, binds, index);
 }
 
 void execPrepared(QSqlQuery& q, const char* what)

@@ -18,17 +18,22 @@ int readAllRows(QSqlDatabase db, const QString& sql);
 //! Reads every value of the rows of an executed query; returns the rows.
 int readRows(QSqlQuery& q);
 
-//! Runs `sql` with `binds` through the binary-protocol reader the table objects read with (the
-//! fastest client path the project has: no QVariant per value) and fetches every row; returns
-//! the rows. Throws BenchError on a failure.
-int readBinary(QSqlDatabase db, const QString& sql, const QVariantList& binds = {});
-
 //! readRows() that also keeps the first row's value of `column` (empty when there is no row).
 struct FirstOfRows {
     int rows = 0;
     QString first;
 };
 FirstOfRows readRowsKeepingFirst(QSqlQuery& q, const QString& column);
+
+//! Runs `sql` with `binds` through the binary-protocol reader the table objects read with (the
+//! fastest client path the project has: no QVariant per value) and fetches every row; returns
+//! the rows. Throws BenchError on a failure.
+int readBinary(QSqlDatabase db, const QString& sql, const QVariantList& binds = {});
+
+//! readBinary() that also keeps the first row's text of `column`, one of the backquoted names of
+//! `selectList` (as bareSelectList() writes it) that `sql` selects first.
+FirstOfRows readBinaryKeepingFirst(QSqlDatabase db, const QString& sql, const QString& selectList, const QString& column,
+                                   const QVariantList& binds = {});
 
 //! Executes a prepared query; throws BenchError on a failure.
 void execPrepared(QSqlQuery& q, const char* what);
