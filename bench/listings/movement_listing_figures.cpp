@@ -120,16 +120,17 @@ public:
         qint64 ns = 0;
         QElapsedTimer clock;
         for (const Warehouse& w : std::as_const(m_warehouses)) {
+            // The rows read as the table object reads them; its count is theirs. The count below
+            // checks them, untimed.
             clock.start();
+            const int n = vem::bench::readBinary(
+                m_desk.bare, QStringLiteral("SELECT * FROM %1 WHERE DAT >= ? AND DAT <= ? ORDER BY TTSZ").arg(tableOf(w.slot)),
+                {period.first, period.second});
+            ns += clock.nsecsElapsed();
             QSqlQuery count = vem::bench::bareExec(
                 m_desk.bare, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DAT >= ? AND DAT <= ?").arg(tableOf(w.slot)),
                 {period.first, period.second});
             count.next();
-            QSqlQuery rows = vem::bench::bareExec(
-                m_desk.bare, QStringLiteral("SELECT %1 FROM %2 WHERE DAT >= ? AND DAT <= ? ORDER BY TTSZ").arg(columns(), tableOf(w.slot)),
-                {period.first, period.second});
-            const int n = vem::bench::readRows(rows);
-            ns += clock.nsecsElapsed();
             if (n != count.value(0).toInt())
                 throw BenchError(QStringLiteral("movement_listing bare: %1 rows, counted %2").arg(n).arg(count.value(0).toInt()));
         }
@@ -179,10 +180,8 @@ public:
         const Warehouse& w = m_warehouses.first();
         QElapsedTimer clock;
         clock.start();
-        QSqlQuery rows = vem::bench::bareExec(
-            m_desk.bare, QStringLiteral("SELECT %1 FROM %2 WHERE DAT >= ? AND DAT <= ? ORDER BY TTSZ").arg(columns(), tableOf(w.slot)),
-            {m_whole.first, m_whole.second});
-        vem::bench::readRows(rows);
+        vem::bench::readBinary(m_desk.bare, QStringLiteral("SELECT * FROM %1 WHERE DAT >= ? AND DAT <= ? ORDER BY TTSZ").arg(tableOf(w.slot)),
+                               {m_whole.first, m_whole.second});
         const qint64 read = clock.nsecsElapsed();
         vem::report::Document document(*m_printed);
         QTemporaryDir dir;
@@ -200,7 +199,6 @@ public:
 
 private:
     static QString tableOf(QChar slot) { return vem::data::warehouseSlotTables(slot)->movementTable; }
-    static QString columns() { return vem::bench::bareSelectList(*vem::data::findSchemaTable(u"VemzA_mozg")); }
 
     //! Item, product and date of the period's rows in item order, as the list prints them.
     QList<QStringList> expected(QChar slot, const std::pair<QString, QString>& period)

@@ -188,15 +188,15 @@ struct StockCardListing {
     //! The products in view and the slot's rows in the period, by MEGN, TTSZ.
     void bareRead(const Listed& w)
     {
-        QSqlQuery products = vem::bench::bareExec(desk.bare, QStringLiteral("SELECT * FROM Termek%1 ORDER BY MEGN").arg(productWhere()));
-        vem::bench::readRows(products);
+        // Without the pictures, as the table object reads the products; through the binary reader.
+        vem::bench::readBinary(desk.bare, QStringLiteral("SELECT %1 FROM Termek%2 ORDER BY MEGN")
+                                              .arg(vem::bench::bareSelectList(*vem::data::findSchemaTable(u"Termek")), productWhere()));
         const QString rowsSql = productFilter.isEmpty()
                                     ? QStringLiteral("SELECT * FROM %1 WHERE DAT >= ? AND DAT <= ? ORDER BY MEGN, TTSZ").arg(movementTable(w.slot))
                                     : QStringLiteral("SELECT * FROM %1 WHERE MEGN IN (SELECT MEGN FROM Termek%2) AND DAT >= ? AND DAT <= ? "
                                                      "ORDER BY MEGN, TTSZ")
                                           .arg(movementTable(w.slot), productWhere());
-        QSqlQuery rows = vem::bench::bareExec(desk.bare, rowsSql, {first, last});
-        vem::bench::readRows(rows);
+        vem::bench::readBinary(desk.bare, rowsSql, {first, last});
     }
 
     qint64 bare()
