@@ -247,10 +247,12 @@ build=${VEMSOR_BUILD_DIR:-$top/build}
 trap mdb_throwaway_stop EXIT
 trap 'exit 130' INT TERM
 pool=256M
-# The valued lists read every movement row of the ten warehouses (about 0.8 GB with their
-# indexes, besides the products): timed on a server whose buffer pool holds them, as a server
-# kept for the stock keeping does, not on one reading the disk for every run.
-[ "$bench" = valuation ] && pool=2G
+# The lists over the full seed read every movement row of the ten warehouses (about 0.8 GB with
+# their indexes, besides the products): timed on a server whose buffer pool holds them, as a
+# server kept for the stock keeping does, not on one reading the disk for every run.
+case "$bench" in
+  valuation|listings|overviews|movementviews|statistics|export|labels) pool=2G ;;
+esac
 mdb_throwaway vemsor-bench-db "$pool"
 
 echo "== seeding"
