@@ -142,7 +142,8 @@
 # The export benchmark times, on the same seeded database as the listings, "Indul" of the product
 # export (export_products_csv, _txt: every product in name order) and of the movement export
 # (export_movements_csv, _txt: warehouse E in "Bizonylat szám" order) until the file is
-# committed, beside bare SQL selecting the same columns in the same ORDER BY, making the same
+# committed, beside bare SQL selecting the same columns in the same ORDER BY through the
+# binary-protocol reader (the table objects' own), making the same
 # texts and writing them through a buffered file. The products' files must be the same byte for
 # byte, the movements' hold the same lines (rows of one document number come in either order);
 # otherwise the figure prints error="…" and the run ends with status 1.

@@ -11,6 +11,8 @@
 #include "export/memo_lines.h"
 #include "export/movement_export.h"
 #include "export/record_formats.h"
+#include "platform/db/binary_rows.h"
+#include "platform/db/db_error.h"
 #include "platform/text/codepages.h"
 #include "platform/text/number_text.h"
 #include "platform/ui/form_registry.h"
@@ -66,8 +68,8 @@ public:
             if (column == def->columns.end())
                 throw BenchError(QStringLiteral("%1: no column %2").arg(m_case.name, c));
             m_types << column->type;
-            // The text protocol gives a FLOAT to six digits only; the table objects read it whole.
-            selected << (column->type == vem::db::ColumnType::Float ? QStringLiteral("CAST(`%1` AS DOUBLE)") : QStringLiteral("`%1`")).arg(c);
+            // The binary protocol gives a FLOAT as its four bytes, as the table objects read it.
+            selected << QStringLiteral("`%1`").arg(c);
         }
         m_select = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(selected.join(QStringLiteral(", ")), m_case.table, m_case.orderBy);
         m_rows = vem::bench::firstValue(m_desk.bare, QStringLiteral("SELECT COUNT(*) FROM %1").arg(m_case.table)).toInt();
@@ -129,23 +131,25 @@ public:
         };
         if (m_case.csv)
             write(m_case.format->header);
-        QSqlQuery q(m_desk.bare);
-        q.setForwardOnly(true);
-        if (!q.exec(m_select))
-            throw BenchError(QStringLiteral("%1 bare: %2").arg(m_case.name, q.lastError().text()));
+        // Read through the binary-protocol reader, the table objects' own.
         const int n = int(m_types.size()) - 1;
         QStringList values;
-        while (q.next()) {
-            values.clear();
-            for (int i = 0; i < n; ++i)
-                values << textOf(i, q.value(i));
-            if (m_case.csv) {
-                write(vem::exports::csvLine(values));
-            } else {
-                const QStringList memo = vem::exports::memoLines(q.value(n).toString(), m_case.memoColumn);
-                for (const QString& line : vem::exports::textBlock(*m_case.format, values, memo))
-                    write(line);
-            }
+        try {
+            vem::db::readBinaryRows(m_desk.bare, m_select, {}, QStringLiteral("bare read"),
+                                    vem::db::BinaryRead{{}, [&](const vem::db::BinaryRow& row) {
+                                                            values.clear();
+                                                            for (int i = 0; i < n; ++i)
+                                                                values << textOf(i, row);
+                                                            if (m_case.csv) {
+                                                                write(vem::exports::csvLine(values));
+                                                            } else {
+                                                                const QStringList memo = vem::exports::memoLines(row.text(n), m_case.memoColumn);
+                                                                for (const QString& line : vem::exports::textBlock(*m_case.format, values, memo))
+                                                                    write(line);
+                                                            }
+                                                        }});
+        } catch (const vem::db::DbError& e) {
+            throw BenchError(QStringLiteral("%1 bare: %2").arg(m_case.name, e.serverText()));
         }
         file.write(buffer);
         file.close();
@@ -199,15 +203,15 @@ private:
     }
 
     //! A value's text as the table objects give it: FLOAT from its single-precision value.
-    QString textOf(int i, const QVariant& v) const
+    QString textOf(int i, const vem::db::BinaryRow& row) const
     {
-        if (v.isNull())
+        if (row.isNull(i))
             return {};
         switch (m_types[i]) {
-        case vem::db::ColumnType::Float: return vem::text::formatFloat(float(v.toDouble()));
-        case vem::db::ColumnType::Int: return QString::number(v.toLongLong());
-        case vem::db::ColumnType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-        default: return v.toString();
+        case vem::db::ColumnType::Float: return vem::text::formatFloat(float(row.number(i)));
+        case vem::db::ColumnType::Int: return QString::number(row.integer(i));
+        case vem::db::ColumnType::Boolean: return row.integer(i) != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        default: return row.text(i);
         }
     }
 
