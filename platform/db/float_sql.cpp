@@ -13,6 +13,12 @@ QString floatValueSql(const QString& quotedColumn)
     const QString c = quotedColumn;
     QStringList branches;
     branches << QStringLiteral("WHEN %1 = 0 THEN %1").arg(c);
+    // Quantities and prices are mostly whole or of two decimals: a cheap test takes them first.
+    // Below 2^24 a float holds every integer, so an integral one is its own shortest decimal;
+    // below 2^17 floats lie closer than 0.01, so a value of at most two decimals that reads
+    // back as the float is the only such value, and the shortest decimal is that value.
+    branches << QStringLiteral("WHEN ABS(%1) < 16777216 AND %1 = ROUND(%1) THEN %1").arg(c);
+    branches << QStringLiteral("WHEN ABS(%1) < 131072 AND CAST(ROUND(%1, 2) AS FLOAT) = %1 THEN ROUND(%1, 2)").arg(c);
     for (int digits = 1; digits <= 9; ++digits) {
         const QString rounded = QStringLiteral("ROUND(%1, %2 - FLOOR(LOG10(ABS(%1))))").arg(c).arg(digits - 1);
         branches << QStringLiteral("WHEN CAST(%1 AS FLOAT) = %2 THEN %1").arg(rounded, c);

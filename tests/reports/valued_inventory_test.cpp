@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <random>
 
 using namespace vem::test;
@@ -539,11 +540,27 @@ private Q_SLOTS:
     {
         VEM_TEST_DATABASE(db);
         VEM_EXEC(db.get(), QStringLiteral("CREATE TABLE fd (f FLOAT)"));
-        const QList<float> values{0.1f, 0.2f, -0.3f, 2.675f, 16777217.0f, 1.015f, -3.0f, 1.234e-6f, 123456789.0f, 0.0f};
-        for (float v : values)
+        const QList<float> summed{0.1f, 0.2f, -0.3f};
+        QList<float> values{2.675f, 16777217.0f, 1.015f, -3.0f, 1.234e-6f, 123456789.0f, 0.0f,
+                            16777215.0f, 131071.99f, 131072.01f, 0.01f, 99999.99f, 3e10f};
+        // Whole numbers, values of two decimals about the limits of the quick tests, any float.
+        QRandomGenerator random(QRandomGenerator::global()->generate());
+        for (int i = 0; i < 400; ++i) {
+            values << float(random.bounded(40000000) - 20000000) << float(random.bounded(30000000) - 15000000) / 100.0f;
+            quint32 bits = random.generate();
+            float any;
+            std::memcpy(&any, &bits, sizeof any);
+            if (std::isfinite(any) && std::fabs(any) < 1e15f && std::fabs(any) > 1e-20f)
+                values << any;
+        }
+        VEM_EXEC(db.get(), QStringLiteral("CREATE TABLE fr (f FLOAT)"));
+        for (float v : summed)
             VEM_EXEC(db.get(), QStringLiteral("INSERT INTO fd VALUES (%1)").arg(QString::number(double(v), 'g', 17)));
+        for (float v : values)
+            VEM_EXEC(db.get(), QStringLiteral("INSERT INTO fr VALUES (%1)").arg(QString::number(double(v), 'g', 17)));
         QSqlQuery q(db->connection());
-        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("SELECT CAST(f AS DOUBLE), CAST(%1 AS CHAR) FROM fd").arg(vem::db::floatDecimalSql(QStringLiteral("f")))));
+        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("SELECT CAST(f AS DOUBLE), CAST(%1 AS CHAR) FROM (SELECT f FROM fd UNION ALL SELECT f FROM fr) x")
+                                     .arg(vem::db::floatDecimalSql(QStringLiteral("f")))));
         while (q.next()) {
             const float stored = float(q.value(0).toDouble());
             char shortest[32];
@@ -552,7 +569,7 @@ private Q_SLOTS:
             const QString expected = QString::fromLatin1(shortest, end - shortest);
             QVERIFY2(q.value(1).toString().toDouble() == expected.toDouble(), qPrintable(q.value(1).toString() + u' ' + expected));
         }
-        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("SELECT CAST(SUM(%1) AS CHAR) FROM fd WHERE ABS(f) BETWEEN 0.05 AND 0.5").arg(vem::db::floatDecimalSql(QStringLiteral("f")))));
+        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("SELECT CAST(SUM(%1) AS CHAR) FROM fd").arg(vem::db::floatDecimalSql(QStringLiteral("f")))));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString().remove(QRegularExpression(QStringLiteral("\\.?0+$"))), QStringLiteral("0"));
     }
