@@ -83,10 +83,10 @@ TForm47::TForm47(QWidget* parent) : ExportDialog(movementExport(), parent)
     for (QComboBox* box : {ComboBox2, ComboBox1}) {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        // A name or order is taken as typed: completing it in another letter case would
-        // turn a name the export refuses into one it takes.
-        box->completer()->setCaseSensitivity(Qt::CaseSensitive);
     }
+    // An order is taken as typed, as the warehouse name is (FillWarehouseNames): completing it
+    // in another letter case would turn a text the export refuses into one it takes.
+    ComboBox1->completer()->setCaseSensitivity(Qt::CaseSensitive);
     for (const MovementOrder& o : movementOrders)
         ComboBox1->addItem(QString::fromUtf16(o.caption));
     setTabOrder(SpeedButton1, ComboBox2);

@@ -51,7 +51,7 @@ private:
         case Domain::Text: {
             const QString left = m_row.text(c.left.column);
             const QString right = c.right.isColumn() ? m_row.text(c.right.column) : QString();
-            const Collation& order = !detail::comparesInBinary(c) && m_order ? m_order(c.left.column) : binaryOrder();
+            const Collation& order = !c.inBinary && m_order ? m_order(c.left.column) : binaryOrder();
             return holds(c.op, order.compare(left, c.right.isColumn() ? QStringView(right) : QStringView(c.right.text)));
         }
         case Domain::Number: {

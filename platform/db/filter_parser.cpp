@@ -257,9 +257,11 @@ private:
                          .arg(quoted(*left.token), quoted(*right.token)),
                      *right.token);
             c.right.column = right.column;
+            c.inBinary = comparesInBinary(c);
             return c;
         }
         c.right = literal(*right.token, m_columns[left.column], c.domain);
+        c.inBinary = comparesInBinary(c);
         return c;
     }
 

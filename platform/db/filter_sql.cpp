@@ -92,7 +92,7 @@ private:
     }
 
     // Binary and blank-padded, or in the left column's collation, as the evaluation compares
-    // (comparesInBinary); a collation the evaluation cannot reproduce counts as binary. The
+    // (Comparison::inBinary); a collation the evaluation cannot reproduce counts as binary. The
     // literal goes through the connection's character set into latin2 first. Against a literal
     // the column stands bare: the literal's explicit collation decides the comparison, and the
     // column's index serves an equality or an order in its own collation (a COLLATE on the
@@ -114,7 +114,7 @@ private:
     {
         static const QRegularExpression latin2Collation(QStringLiteral("^latin2_[A-Za-z0-9_]+$"));
         const QString& own = m_columns[c.left.column].collation;
-        if (!detail::comparesInBinary(c) && m_order && !m_order(c.left.column).isBinary() && latin2Collation.match(own).hasMatch())
+        if (!c.inBinary && m_order && !m_order(c.left.column).isBinary() && latin2Collation.match(own).hasMatch())
             return own;
         return QStringLiteral("latin2_bin");
     }
@@ -133,7 +133,7 @@ private:
     {
         const QString& text = c.right.text;
         const Column& column = m_columns[c.left.column];
-        if (c.op == RelOp::Equal || c.op == RelOp::NotEqual || !detail::comparesInBinary(c) || column.type != ColumnType::Char
+        if (c.op == RelOp::Equal || c.op == RelOp::NotEqual || !c.inBinary || column.type != ColumnType::Char
             || column.width <= 0)
             return {};
         const QString quotedName = name(c.left.column);

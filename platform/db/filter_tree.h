@@ -52,12 +52,14 @@ struct Comparison {
     RelOp op = RelOp::Equal;
     Term left;
     Term right;
+    //! Text compared in binary order: "=" and "<>", and the ordering operators against a
+    //! literal of digits and ". - / :" alone (a date, a number), which compare as they always
+    //! have. The other ordering comparisons of text are in the left column's collation. Set by
+    //! the parser, once, not at every row.
+    bool inBinary = true;
 };
 
-//! True when the comparison of two texts is in binary order: "=" and "<>", and the ordering
-//! operators against a literal of digits and ". - / :" alone (a date, a number), which compare
-//! as they always have. The other ordering comparisons of text are in the left column's
-//! collation.
+//! What Comparison::inBinary holds for `c`.
 inline bool comparesInBinary(const Comparison& c)
 {
     if (c.op == RelOp::Equal || c.op == RelOp::NotEqual)

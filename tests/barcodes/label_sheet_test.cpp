@@ -176,6 +176,37 @@ QString matrix2of5Read(const QImage& image)
     return digits;
 }
 
+//! `doc` written to PDF in `dir` and its first page rasterized in gray at `dpi`; the PNG's path,
+//! empty when either step failed. The PDF is kept as `shot` when VEMSOR_LAYOUT_SHOTS names a
+//! folder, for a look.
+QString rasterizedFirstPage(Document& doc, const QTemporaryDir& dir, int dpi, const QString& shot)
+{
+    const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
+    QString error;
+    if (!writePdf(doc, pdf, &error)) {
+        qWarning("%s", qPrintable(error));
+        return {};
+    }
+    if (const QString shots = qEnvironmentVariable("VEMSOR_LAYOUT_SHOTS"); !shots.isEmpty())
+        QFile::copy(pdf, QDir(shots).filePath(shot));
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-png"), pdf,
+                                              dir.filePath(QStringLiteral("page"))});
+    if (!raster.waitForFinished(60000) || raster.exitCode() != 0)
+        return {};
+    return dir.filePath(QStringLiteral("page-1.png"));
+}
+
+//! What a reader gives for `codes`, sorted: Codabar's with their start and stop "A".
+QStringList readAs(Symbology symbology, QStringList codes)
+{
+    if (symbology == Symbology::Codabar)
+        for (QString& c : codes)
+            c = u'A' + c + u'A';
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
 } // namespace
 
 class LabelSheetTest : public QObject {
@@ -403,17 +434,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         TForm129 holder;
         auto doc = labels(holder, sheetOf(210, 297, 10, 3, 25, symbology), codes);
-        const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
-        QString error;
-        QVERIFY2(writePdf(*doc, pdf, &error), qPrintable(error));
-        // The sheet kept for a look when VEMSOR_LAYOUT_SHOTS names a folder.
-        if (const QString shots = qEnvironmentVariable("VEMSOR_LAYOUT_SHOTS"); !shots.isEmpty())
-            QFile::copy(pdf, QDir(shots).filePath(QStringLiteral("labels-%1.pdf").arg(QString::fromUtf8(QTest::currentDataTag()))));
-        QProcess raster;
-        raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"), QStringLiteral("-png"),
-                                                  pdf, dir.filePath(QStringLiteral("page"))});
-        QVERIFY(raster.waitForFinished(60000) && raster.exitCode() == 0);
-        const QImage page(dir.filePath(QStringLiteral("page-1.png")));
+        const QString pagePng =
+            rasterizedFirstPage(*doc, dir, 600, QStringLiteral("labels-%1.pdf").arg(QString::fromUtf8(QTest::currentDataTag())));
+        QVERIFY(!pagePng.isEmpty());
+        const QImage page(pagePng);
         QVERIFY(!page.isNull());
         const double px = 600 / 25.4;
 
@@ -438,13 +462,8 @@ private Q_SLOTS:
                      qPrintable(found.first().xml));
             read << found.first().data;
         }
-        QStringList expected = codes;
-        if (symbology == Symbology::Codabar)
-            for (QString& c : expected)
-                c = u'A' + c + u'A';
         std::sort(read.begin(), read.end());
-        std::sort(expected.begin(), expected.end());
-        QCOMPARE(read, expected);
+        QCOMPARE(read, readAs(symbology, codes));
     }
 
     // Whole A4 pages of 3, 5 and 9 columns, as they print: at 300 dpi a reader finds every label
@@ -514,16 +533,8 @@ private Q_SLOTS:
                                     .arg(module)));
         }
         QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
-        QString error;
-        QVERIFY2(writePdf(*doc, pdf, &error), qPrintable(error));
-        if (const QString shots = qEnvironmentVariable("VEMSOR_LAYOUT_SHOTS"); !shots.isEmpty())
-            QFile::copy(pdf, QDir(shots).filePath(QStringLiteral("page-%1.pdf").arg(QString::fromUtf8(QTest::currentDataTag()))));
-        QProcess raster;
-        raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"), QStringLiteral("-png"),
-                                                  pdf, dir.filePath(QStringLiteral("page"))});
-        QVERIFY(raster.waitForFinished(60000) && raster.exitCode() == 0);
-        const QString png = dir.filePath(QStringLiteral("page-1.png"));
+        const QString png = rasterizedFirstPage(*doc, dir, 300, QStringLiteral("page-%1.pdf").arg(QString::fromUtf8(QTest::currentDataTag())));
+        QVERIFY(!png.isEmpty());
         if (zbarType.isEmpty())
             return; // the zones above are what a reader of this symbology needs
         QStringList read;
@@ -531,13 +542,8 @@ private Q_SLOTS:
             QCOMPARE(d.type, zbarType);
             read << d.data;
         }
-        QStringList expected = barcoded;
-        if (symbology == Symbology::Codabar)
-            for (QString& c : expected)
-                c = u'A' + c + u'A';
         std::sort(read.begin(), read.end());
-        std::sort(expected.begin(), expected.end());
-        QCOMPARE(read, expected);
+        QCOMPARE(read, readAs(symbology, barcoded));
     }
 };
 
