@@ -162,13 +162,15 @@
 # The valuation benchmark times, on the same seeded database, the valued inventory lists:
 # valued_by_product is "Adatgyűjtés" of TForm160 until its grid has painted, over the whole seeded
 # period and its last calendar year, each at the last and the average receipt price, beside one
-# hand-written statement per case giving the same figures from the ten movement tables, fetched;
-# valued_by_warehouse the same with TForm163 for the warehouse of slot A over its one table;
-# valued_print TForm161 from "Adatgyűjtés" to the preview's first page painted (first_page_ms: from
-# the preview's request), beside the first case's bare statement; issues_per_job presses
-# "Adatgyűjtés" of the issues per job number in slot A's first warehouse over its whole period,
-# timed until the grid has painted, beside the pairs written by one hand-written INSERT … SELECT
-# and read back. Every run's work rows are compared with the bare statement's; a difference
+# hand-written INSERT … SELECT per case writing the same work rows from the ten movement tables
+# (each table's receipts grouped by name in one pass), read back through the binary-protocol
+# reader; valued_by_warehouse the same with TForm163 for the warehouse of slot A over its one
+# table; valued_print TForm161 from "Adatgyűjtés" to the preview's first page painted
+# (first_page_ms: from the preview's request), beside the first case's bare statement;
+# issues_per_job presses "Adatgyűjtés" of the issues per job number in slot A's first warehouse
+# over its whole period, timed until the grid has painted, beside the pairs written by one
+# hand-written INSERT … SELECT and read back the same way. Every run's work rows are compared
+# with the bare statement's; a difference
 # prints error="…" and the run ends with status 1. Its server's buffer pool (2 GB) holds the
 # seeded tables.
 # The stock lists of one warehouse for a period or at a date: stock_period and stock_at_date press
@@ -177,8 +179,10 @@
 # slot A's rows on or before it, the middle date and the last day, the price period from the
 # first day to the date, at the last and the average price; valued_period TForm169 over the middle
 # half; valued_at_date_all TForm171 for each of the ten warehouses in turn at the middle date
-# (slowest_case_ms: the slowest warehouse); each beside one hand-written statement per case
-# giving the same figures, fetched whole. valued_at_date_grown times valued_at_date at the tenth
+# (slowest_case_ms: the slowest warehouse); each beside one hand-written INSERT … SELECT per case
+# writing the same work rows (each name's rows in the range read once and grouped, the opening
+# stock and the last price picked by ordered aggregates, the quantities summed exactly), the rows
+# the list shows read back through the binary-protocol reader. valued_at_date_grown times valued_at_date at the tenth
 # and the middle date with 400,000 rows dated after the last day added to slot A (removed
 # afterwards), beside a scan of slot A's table for each of the two, and the line
 # valued_at_date_growth compares what the added rows cost each side (app_growth_ms,

@@ -71,76 +71,116 @@ bool CheckDateFormat(const QString& text, const QString& message, QWidget* field
     return true;
 }
 
+namespace {
+
+//! Whether every row in `range` is read anyway for the price period: the receipts that price a
+//! name then lie within the range, so the rows read are those of the range alone. Decided only
+//! for texts of digits and points, whose order as text is known here.
+bool pricesWithinRange(const StockRange& range, const PricePeriod& period)
+{
+    if (!isDigitsAndPoints(range.end) || !isDigitsAndPoints(period.end) || period.end > range.end)
+        return false;
+    if (range.atDate() || range.start.isEmpty())
+        return true;
+    return isDigitsAndPoints(period.start) && period.start >= range.start;
+}
+
+} // namespace
+
 SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::optional<StockValuation>& valuation)
 {
     const auto tables = vem::data::warehouseSlotTables(slot);
     if (!tables)
         throw vem::db::UsageError(QStringLiteral("warehouseStockSql: no slot %1").arg(slot));
+    // Each name's rows (in binary: the column's collation would join "Csavar" and "csavar", and
+    // groups several times slower) read once and grouped, as the table object walks them in item
+    // order (a NULL item number first): the opening stock from the first row in the range (NULL
+    // read as 0) and the price of the receipt with the highest item number, each picked within
+    // the grouping by an ordered aggregate; the receipts and issues as exact sums. No row in the
+    // range, no figure.
     SqlPart part;
     const SqlPart inRange = dateRangeSql(QStringLiteral("m.`DAT`"), range);
-    QString receipt = QStringLiteral("0");
-    // Rows after every date asked for cost their reading alone: an end of digits and points
-    // bounds them in the column's collation too, which the DAT index can serve.
-    QString upTo = range.end;
-    if (valuation) {
-        // The receipts that price a name, as ReceiptPriceValuation takes them; read in the same
-        // pass as the stock, so that the table is read once.
-        const SqlPart priceDays = dateRangeSql(QStringLiteral("m.`DAT`"), StockRange::period(valuation->period.start, valuation->period.end));
-        receipt = QStringLiteral("(%1 AND m.`BEVET` > 0 AND m.`EGYSAR` > 0)").arg(priceDays.sql);
-        part.binds = inRange.binds + priceDays.binds;
-        upTo = std::max(range.end, valuation->period.end);
-        if (!isDigitsAndPoints(range.end) || !isDigitsAndPoints(valuation->period.end))
-            upTo.clear();
-    } else {
-        part.binds = inRange.binds;
-    }
-    QString bound;
-    if (isDigitsAndPoints(upTo)) {
-        bound = QStringLiteral(" AND m.`DAT` <= CONVERT(? USING latin2) COLLATE latin2_hungarian_ci");
-        part.binds << upTo;
-    }
-    // The running sum of a quantity above 0 (of the rows in the range, when others are read too).
-    const auto positive = [](const QString& alias, const QString& column, bool inRangeOnly) {
-        return QStringLiteral("SUM(IF(%1%2.`%3` > 0, %4, 0)) OVER w")
-            .arg(inRangeOnly ? alias + QStringLiteral(".`i` AND ") : QString(), alias, column,
-                 vem::db::floatDecimalSql(QStringLiteral("%1.`%2`").arg(alias, column)));
+    const bool onlyRange = !valuation || pricesWithinRange(range, valuation->period);
+    // Whether a row read lies in the range: every one read when only the range is read.
+    const QString i = onlyRange ? QString() : QStringLiteral("(%1) AND ").arg(inRange.sql);
+    QVariantList selectBinds;
+    const auto ifInRange = [&](const QString& condition, const QString& value) {
+        if (onlyRange)
+            return condition.isEmpty() ? value : QStringLiteral("IF(%1, %2, NULL)").arg(condition, value);
+        selectBinds += inRange.binds;
+        return QStringLiteral("IF(%1%2, %3, NULL)").arg(i, condition.isEmpty() ? QStringLiteral("TRUE") : condition, value);
     };
-    if (!valuation) {
-        // Without prices only the rows in the range are read: the last row of each name holds the
-        // running sums, so no grouping is needed.
-        part.sql = QStringLiteral("SELECT x.`MEGN`, %1 AS `KESZLA`, x.`KESZLB`, x.`KESZLC`, NULL AS `AR` FROM (SELECT m.`MEGN` COLLATE latin2_bin AS `MEGN`,"
-                                  " FIRST_VALUE(CAST(COALESCE(m.`KESZLE`, 0) AS FLOAT)) OVER w AS `e`, %2 AS `KESZLB`, %3 AS `KESZLC`,"
-                                  " COUNT(*) OVER w AS `r`, COUNT(*) OVER (PARTITION BY m.`MEGN` COLLATE latin2_bin) AS `n`"
-                                  " FROM `%4` m WHERE %5 AND m.`MEGN` IS NOT NULL WINDOW w AS (PARTITION BY m.`MEGN` COLLATE latin2_bin"
-                                  " ORDER BY m.`TTSZ` ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) x WHERE x.`r` = x.`n`")
-                       .arg(vem::db::floatDecimalSql(QStringLiteral("x.`e`")), positive(QStringLiteral("m"), QStringLiteral("BEVET"), false),
-                            positive(QStringLiteral("m"), QStringLiteral("KIVET"), false), tables->movementTable, inRange.sql);
-        part.binds = inRange.binds;
-        return part;
+    const auto exactSum = [&](const QString& column) {
+        const QString c = QStringLiteral("m.`%1`").arg(column);
+        return QStringLiteral("COALESCE(SUM(%1), 0)").arg(ifInRange(c + QStringLiteral(" > 0"), vem::db::floatDecimalSql(c)));
+    };
+    QStringList figures;
+    figures << QStringLiteral("CAST(CAST(GROUP_CONCAT(%1 ORDER BY m.`TTSZ` LIMIT 1) AS DOUBLE) AS FLOAT) AS `e`")
+                   .arg(ifInRange(QString(), QStringLiteral("CAST(COALESCE(m.`KESZLE`, 0) AS DOUBLE)")));
+    figures << exactSum(QStringLiteral("BEVET")) + QStringLiteral(" AS `b`");
+    figures << exactSum(QStringLiteral("KIVET")) + QStringLiteral(" AS `c`");
+    if (!onlyRange) {
+        figures << QStringLiteral("MAX(COALESCE(%1, 0)) AS `h`").arg(inRange.sql);
+        selectBinds += inRange.binds;
     }
-    QString price = QStringLiteral("NULL");
-    if (valuation && valuation->mode == PriceMode::LastReceipt)
-        price = QStringLiteral("CAST(CAST(GROUP_CONCAT(IF(x.`p`, CAST(x.`EGYSAR` AS DOUBLE), NULL) ORDER BY x.`TTSZ` DESC LIMIT 1) AS DOUBLE) AS FLOAT)");
-    else if (valuation)
-        price = QStringLiteral("CAST(AVG(IF(x.`p`, %1, NULL)) AS FLOAT)").arg(vem::db::floatValueSql(QStringLiteral("x.`EGYSAR`")));
-    // Each name's rows (in binary: the column's collation would join "Csavar" and "csavar", and
-    // groups several times slower) in item order, as the table object walks them (a NULL item
-    // number first): the opening stock from the first row in the range (NULL read as 0), the
-    // receipts and issues as exact running sums in that order, whose last (and largest: nothing
-    // below 0 is added) is the sum. No row in the range, no figure.
-    // The price: the receipt with the highest item number, or the mean of the unit prices.
-    part.sql = QStringLiteral(
-                   "SELECT y.`MEGN`, IF(y.`h`, %1, NULL) AS `KESZLA`, IF(y.`h`, y.`b`, NULL) AS `KESZLB`, IF(y.`h`, y.`c`, NULL) AS `KESZLC`,"
-                   " y.`AR` FROM (SELECT x.`MEGN`, MAX(x.`i`) AS `h`, MAX(x.`f`) AS `e`, MAX(x.`b`) AS `b`, MAX(x.`c`) AS `c`,"
-                   " %2 AS `AR` FROM (SELECT t.`MEGN`, t.`TTSZ`, t.`EGYSAR`, t.`i`, t.`p`,"
-                   " IF(t.`i` AND SUM(t.`i`) OVER w = 1, CAST(COALESCE(t.`KESZLE`, 0) AS FLOAT), NULL) AS `f`, %3 AS `b`, %4 AS `c`"
-                   " FROM (SELECT m.`MEGN` COLLATE latin2_bin AS `MEGN`, m.`TTSZ`, m.`KESZLE`, m.`BEVET`, m.`KIVET`, m.`EGYSAR`,"
-                   " COALESCE(%5, 0) AS `i`, COALESCE(%6, 0) AS `p` FROM `%7` m WHERE m.`MEGN` IS NOT NULL%8) t WHERE t.`i` OR t.`p`"
-                   " WINDOW w AS (PARTITION BY t.`MEGN` ORDER BY t.`TTSZ` ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) x"
-                   " GROUP BY x.`MEGN`) y")
-                   .arg(vem::db::floatDecimalSql(QStringLiteral("y.`e`")), price, positive(QStringLiteral("t"), QStringLiteral("BEVET"), true),
-                        positive(QStringLiteral("t"), QStringLiteral("KIVET"), true),
-                        inRange.sql, receipt, tables->movementTable, bound);
+    QString where = QStringLiteral("m.`MEGN` IS NOT NULL");
+    QVariantList whereBinds;
+    if (valuation) {
+        // The receipts that price a name, as ReceiptPriceValuation takes them; a bound the range
+        // already sets is not tested again.
+        // A null start is an empty one, as for the range.
+        const PricePeriod period{valuation->period.start.isNull() ? QStringLiteral("") : valuation->period.start, valuation->period.end};
+        QString priced = QStringLiteral("m.`BEVET` > 0 AND m.`EGYSAR` > 0");
+        QVariantList pricedBinds;
+        if (!onlyRange || period.end < range.end) {
+            priced += QStringLiteral(" AND m.`DAT` COLLATE latin2_bin <= CONVERT(? USING latin2) COLLATE latin2_bin");
+            pricedBinds << period.end;
+        }
+        if (!onlyRange || (!range.atDate() && period.start > range.start) || (range.atDate() && !period.start.isEmpty())) {
+            priced += QStringLiteral(" AND m.`DAT` COLLATE latin2_bin >= CONVERT(? USING latin2) COLLATE latin2_bin");
+            pricedBinds << period.start;
+        }
+        if (valuation->mode == PriceMode::LastReceipt) {
+            figures << QStringLiteral("CAST(CAST(GROUP_CONCAT(IF(%1, CAST(m.`EGYSAR` AS DOUBLE), NULL) ORDER BY m.`TTSZ` DESC LIMIT 1) AS DOUBLE) AS FLOAT) AS `AR`")
+                           .arg(priced);
+        } else {
+            // The mean of the unit prices as read (not weighted by quantity), stored in single precision.
+            figures << QStringLiteral("CAST(AVG(IF(%1, %2, NULL)) AS FLOAT) AS `AR`").arg(priced, vem::db::floatValueSql(QStringLiteral("m.`EGYSAR`")));
+        }
+        selectBinds += pricedBinds;
+        if (onlyRange) {
+            where += QStringLiteral(" AND ") + inRange.sql;
+            whereBinds = inRange.binds;
+        } else {
+            // The rows of the range and the receipts that price; those after both ends are not
+            // read when an end of digits and points bounds them in the column's collation too.
+            where += QStringLiteral(" AND ((%1) OR (%2 AND m.`DAT` COLLATE latin2_bin >= CONVERT(? USING latin2) COLLATE latin2_bin"
+                                    " AND m.`DAT` COLLATE latin2_bin <= CONVERT(? USING latin2) COLLATE latin2_bin))")
+                         .arg(inRange.sql, QStringLiteral("m.`BEVET` > 0 AND m.`EGYSAR` > 0"));
+            whereBinds = inRange.binds;
+            whereBinds << period.start << period.end;
+            const QString upTo = std::max(range.end, period.end);
+            if (isDigitsAndPoints(range.end) && isDigitsAndPoints(period.end)) {
+                where += QStringLiteral(" AND m.`DAT` <= CONVERT(? USING latin2) COLLATE latin2_hungarian_ci");
+                whereBinds << upTo;
+            }
+        }
+    } else {
+        figures << QStringLiteral("NULL AS `AR`");
+        where += QStringLiteral(" AND ") + inRange.sql;
+        whereBinds = inRange.binds;
+    }
+    const QString had = onlyRange ? QStringLiteral("TRUE") : QStringLiteral("y.`h`");
+    const QString opening = vem::db::floatDecimalSql(QStringLiteral("y.`e`"));
+    const QString closing = QStringLiteral("IF(%1, (%2 + y.`b`) - y.`c`, NULL)").arg(had, opening);
+    // The closing stock exact, from the exact figures, and as the FLOAT it is stored as (`d`).
+    // The window keeps the rows apart from the statement that joins them, so that each figure is
+    // computed once per name, not once per use in the long expressions that read `d`.
+    part.sql = QStringLiteral("SELECT y.`MEGN`, IF(%1, %2, NULL) AS `KESZLA`, IF(%1, y.`b`, NULL) AS `KESZLB`, IF(%1, y.`c`, NULL) AS `KESZLC`,"
+                              " %3 AS `KESZLD`, CAST(%3 AS FLOAT) AS `d`, y.`AR`, ROW_NUMBER() OVER () AS `w`"
+                              " FROM (SELECT m.`MEGN` COLLATE latin2_bin AS `MEGN`, %4 FROM `%5` m WHERE %6 GROUP BY m.`MEGN` COLLATE latin2_bin) y")
+                   .arg(had, opening, closing, figures.join(QStringLiteral(", ")), tables->movementTable, where);
+    part.binds = selectBinds + whereBinds;
     return part;
 }
 
@@ -151,18 +191,15 @@ int CollectWarehouseStock(vem::data::WorkTableRun& run, const vem::db::Table& pr
     if (vem::data::warehouseSlotTables(slot)) {
         const SqlPart stock = warehouseStockSql(slot, range, valuation);
         rows.join(QStringLiteral("LEFT JOIN (%1) s ON s.`MEGN` = COALESCE(p.`MEGN`, '') COLLATE latin2_bin").arg(stock.sql), stock.binds);
-        // The closing stock exact, from the exact figures; each is stored once as FLOAT.
-        const QString closing = QStringLiteral("(s.`KESZLA` + s.`KESZLB`) - s.`KESZLC`");
         rows.write(QStringLiteral("KESZLA"), QStringLiteral("s.`KESZLA`"));
         rows.write(QStringLiteral("KESZLB"), QStringLiteral("s.`KESZLB`"));
         rows.write(QStringLiteral("KESZLC"), QStringLiteral("s.`KESZLC`"));
-        rows.write(QStringLiteral("KESZLD"), closing);
+        rows.write(QStringLiteral("KESZLD"), QStringLiteral("s.`KESZLD`"));
         if (valuation) {
             // The value from the closing stock as the work row stores it (a FLOAT); rounded in
             // the outer select, so that the long expression is evaluated once per row.
             rows.write(QStringLiteral("ARA"), QStringLiteral("s.`AR`"));
-            rows.write(QStringLiteral("KERTA"), unroundedStockValueSql(QStringLiteral("CAST(%1 AS FLOAT)").arg(closing), QStringLiteral("s.`AR`")),
-                       true);
+            rows.write(QStringLiteral("KERTA"), unroundedStockValueSql(QStringLiteral("s.`d`"), QStringLiteral("s.`AR`")), true);
             rows.keepInnerApart();
         }
     }

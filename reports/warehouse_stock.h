@@ -60,9 +60,10 @@ void ShowCollectedStock(vem::data::WorkTableRun& run);
 //! A SELECT giving one row per name among `slot`'s movement rows in `range` or, with
 //! `valuation`, among its receipts in the price period (the slot must be 'A'..'J'), read in one
 //! pass: `MEGN` (latin2_bin); `KESZLA` the KESZLE of the lowest item number in the range,
-//! `KESZLB` and `KESZLC` the sums of BEVET and KIVET above 0, each value as read, as exact
-//! decimals (not yet stored as FLOAT), all three NULL without a row in the range; `AR` the price
-//! as ReceiptPriceValuation gives it (NULL without a receipt, or without `valuation`).
+//! `KESZLB` and `KESZLC` the sums of BEVET and KIVET above 0, each value as read, and `KESZLD`
+//! the closing stock, as exact decimals (not yet stored as FLOAT), all four NULL without a row in
+//! the range; `d` the closing stock as the FLOAT it is stored as; `AR` the price as
+//! ReceiptPriceValuation gives it (NULL without a receipt, or without `valuation`).
 SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::optional<StockValuation>& valuation = std::nullopt);
 
 } // namespace vem::reports

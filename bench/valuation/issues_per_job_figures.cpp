@@ -114,9 +114,7 @@ public:
         clock.start();
         vem::bench::bareExec(m_desk.bare, pairsSql.arg(QStringLiteral("VemzA_mozg"), vem::db::floatValueSql(QStringLiteral("KIVET"))),
                              {bareKey, m_period.first, m_period.second});
-        QSqlQuery back = vem::bench::bareExec(m_desk.bare, QStringLiteral("SELECT MEGN, ME, EC, KIVSZAM, KIVOSSZ FROM Kiv_ossz WHERE SZUR = ?"),
-                                              {bareKey});
-        vem::bench::readRows(back);
+        vem::bench::readBinary(m_desk.bare, QStringLiteral("SELECT MEGN, ME, EC, KIVSZAM, KIVOSSZ FROM Kiv_ossz WHERE SZUR = ?"), {bareKey});
         return clock.nsecsElapsed();
     }
 

@@ -4,6 +4,7 @@
 // case giving the same figures, fetched; and TForm161's preview until its first page has
 // painted. The work rows of every run are compared with the bare statement's.
 #include "bench/bench_table/bare_reads.h"
+#include "bench/valuation/bare_work_rows.h"
 #include "bench/common/bench_workstation.h"
 #include "bench/common/listing_bench.h"
 #include "bench/common/server_options.h"
@@ -78,16 +79,19 @@ struct Valuation {
             throw BenchError(QStringLiteral("valued_by_warehouse: no warehouse in slot A"));
     }
 
-    //! The hand-written statement: every product with its stock, price and value per slot, the
-    //! price the last receipt's (by item number) or the mean of the unit prices as read, each
-    //! slot's receipts grouped by name in one pass over its table; the dates compared in binary
-    //! as latin2 (a bound value compared as it comes, in the connection's character set, would
-    //! convert every row's date).
+    //! The hand-written statement: a work row for every product, numbered in name order, with its
+    //! item number, stock, price and value per slot, the price the last receipt's (by item
+    //! number) or the mean of the unit prices as read, each slot's receipts grouped by name in one
+    //! pass over its table; the dates compared in binary as latin2 (a bound value compared as it
+    //! comes, in the connection's character set, would convert every row's date).
     QString bareSql(const Case& c, QVariantList& binds) const
     {
-        QStringList inner{QStringLiteral("COALESCE(p.MEGN, '') AS n"), QStringLiteral("COALESCE(p.CIKKSZ, '') AS c"),
-                          QStringLiteral("CAST(COALESCE(p.AKTK, 0) AS DOUBLE) AS t"), QStringLiteral("ROW_NUMBER() OVER () AS w")};
-        QStringList selected{QStringLiteral("n"), QStringLiteral("c"), QStringLiteral("t")};
+        QStringList columns{QStringLiteral("CARTMP"), QStringLiteral("CARTMPB"), QStringLiteral("MEGN"), QStringLiteral("CIKKSZ"),
+                            QStringLiteral("ME"), QStringLiteral("GYART"), QStringLiteral("AKTK")};
+        QStringList inner{QStringLiteral("COALESCE(p.MEGN, '') AS n"), QStringLiteral("COALESCE(p.CIKKSZ, '') AS i"),
+                          QStringLiteral("COALESCE(p.ME, '') AS me"), QStringLiteral("COALESCE(p.GYART, '') AS g"),
+                          QStringLiteral("COALESCE(p.AKTK, 0) AS t"), QStringLiteral("p.MEGN AS o"), QStringLiteral("ROW_NUMBER() OVER () AS w")};
+        QStringList written{QStringLiteral("q.n"), QStringLiteral("q.i"), QStringLiteral("q.me"), QStringLiteral("q.g"), QStringLiteral("q.t")};
         QString joins;
         binds.clear();
         const QString cond = QStringLiteral("DAT COLLATE latin2_bin >= CONVERT(? USING latin2) COLLATE latin2_bin"
@@ -97,33 +101,36 @@ struct Valuation {
                                   ? QStringLiteral("CAST(AVG(%1) AS FLOAT)").arg(vem::db::floatValueSql(QStringLiteral("EGYSAR")))
                                   : QStringLiteral("CAST(CAST(GROUP_CONCAT(CAST(EGYSAR AS DOUBLE) ORDER BY TTSZ DESC LIMIT 1) AS DOUBLE) AS FLOAT)");
         for (QChar s : slotList()) {
+            const QChar t = byWarehouse ? u'A' : s;
             const QString v = QStringLiteral("v") + s;
             const QString stock = QStringLiteral("p.KESZL") + s;
+            columns << QStringLiteral("TTSZ") + t << QStringLiteral("KESZL") + t << QStringLiteral("AR") + t << QStringLiteral("KERT") + t;
             // The product once per row in the inner select (its window function keeps it apart),
             // rounded in the outer one.
-            inner << QStringLiteral("CAST(COALESCE(%1, 0) AS DOUBLE) AS k%2").arg(stock, s) << QStringLiteral("CAST(%1.AR AS DOUBLE) AS a%2").arg(v, s)
+            inner << QStringLiteral("COALESCE(ROUND(CAST(p.TTSZ%1 AS DOUBLE), 0), 0) AS s%1").arg(s) << QStringLiteral("COALESCE(%1, 0) AS k%2").arg(stock, s)
+                  << QStringLiteral("%1.AR AS a%2").arg(v, s)
                   << QStringLiteral("COALESCE(%1, 0) * %2 AS x%3")
                          .arg(vem::db::floatValueSql(stock), vem::db::floatValueSql(v + QStringLiteral(".AR")), QString(s));
-            selected << QStringLiteral("k") + s << QStringLiteral("a") + s
-                     << QStringLiteral("CAST(CAST(%1 AS FLOAT) AS DOUBLE)").arg(vem::db::roundHalfEven2Sql(QStringLiteral("x") + s));
+            written << QStringLiteral("q.s") + s << QStringLiteral("q.k") + s << QStringLiteral("q.a") + s
+                    << vem::db::roundHalfEven2Sql(QStringLiteral("q.x") + s);
             joins += QStringLiteral(" LEFT JOIN (SELECT MEGN COLLATE latin2_bin AS k, %1 AS AR FROM %2 WHERE %3 GROUP BY k) %4"
                                     " ON %4.k = COALESCE(p.MEGN, '') COLLATE latin2_bin")
                          .arg(price, vem::data::warehouseSlotTables(s)->movementTable, cond, v);
             binds << c.start << c.end;
         }
-        return QStringLiteral("SELECT %1 FROM (SELECT %2 FROM Termek p%3) q ORDER BY 1, 2")
-            .arg(selected.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), joins);
+        return QStringLiteral("INSERT INTO Termek_tmp (%1) SELECT ?, ROW_NUMBER() OVER (ORDER BY q.o), %2 FROM (SELECT %3 FROM Termek p%4) q")
+            .arg(columns.join(QStringLiteral(", ")), written.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), joins);
     }
 
-    //! The run's work rows, read back as the bare statement gives its figures.
+    //! The run's work rows, compared with the bare statement's.
     QList<QStringList> workRows(qint64 key) const
     {
         QStringList selected{QStringLiteral("MEGN"), QStringLiteral("CIKKSZ"), QStringLiteral("CAST(AKTK AS DOUBLE)")};
         const QList<QChar> listed = slotList();
         for (int i = 0; i < listed.size(); ++i) {
             const QChar t = byWarehouse ? u'A' : listed[i];
-            selected << QStringLiteral("CAST(KESZL%1 AS DOUBLE)").arg(t) << QStringLiteral("CAST(AR%1 AS DOUBLE)").arg(t)
-                     << QStringLiteral("CAST(KERT%1 AS DOUBLE)").arg(t);
+            selected << QStringLiteral("CAST(TTSZ%1 AS DOUBLE)").arg(t) << QStringLiteral("CAST(KESZL%1 AS DOUBLE)").arg(t)
+                     << QStringLiteral("CAST(AR%1 AS DOUBLE)").arg(t) << QStringLiteral("CAST(KERT%1 AS DOUBLE)").arg(t);
         }
         return vem::bench::bareRows(desk.bare, QStringLiteral("SELECT %1 FROM Termek_tmp WHERE CARTMP = ? ORDER BY 1, 2").arg(selected.join(u',')),
                                     {QString::number(key)});
@@ -133,27 +140,25 @@ struct Valuation {
     {
         auto it = expected.find(index);
         if (it == expected.end()) {
-            QVariantList binds;
-            const QString sql = bareSql(cases[index], binds);
-            it = expected.emplace(index, vem::bench::bareRows(desk.bare, sql, binds)).first;
+            bareRun(index);
+            it = expected.emplace(index, workRows(vem::bench::bareWorkRowsKey)).first;
+            vem::bench::deleteBareWorkRows(desk.bare);
         }
         return it->second;
     }
 
+    //! The bare statement and every row read back, as the list shows them; the rows are left
+    //! for the caller to remove.
     qint64 bareRun(int index)
     {
         QVariantList binds;
         const QString sql = bareSql(cases[index], binds);
-        QElapsedTimer clock;
-        clock.start();
-        QSqlQuery q = vem::bench::bareExec(desk.bare, sql, binds);
-        // The record once: each call builds it anew with the current row's values.
-        const int columns = q.record().count();
-        int n = 0;
-        while (q.next())
-            for (int i = 0; i < columns; ++i)
-                n += q.value(i).isNull() ? 0 : 1;
-        return clock.nsecsElapsed() + (n < 0 ? 1 : 0);
+        QStringList shown{QStringLiteral("MEGN"), QStringLiteral("CIKKSZ"), QStringLiteral("ME"), QStringLiteral("AKTK")};
+        for (QChar s : slotList()) {
+            const QChar t = byWarehouse ? u'A' : s;
+            shown << QStringLiteral("KESZL") + t << QStringLiteral("AR") + t << QStringLiteral("KERT") + t;
+        }
+        return vem::bench::timeBareWorkRows(desk.bare, sql, binds, shown.join(QStringLiteral(", ")));
     }
 
     //! Opens the dialog through its menu command and plays it.
@@ -213,8 +218,10 @@ struct Valuation {
     qint64 bare()
     {
         qint64 ns = 0;
-        for (int i = 0; i < cases.size(); ++i)
+        for (int i = 0; i < cases.size(); ++i) {
             ns += bareRun(i);
+            vem::bench::deleteBareWorkRows(desk.bare);
+        }
         return ns;
     }
 
@@ -270,7 +277,11 @@ QList<Figure> valuedInventoryFigures(vem::bench::Desk& desk, const vem::bench::L
     print.setUp = [p] { p->setUp(); };
     print.app = [p] { return p->print(); };
     // The same figures fetched bare: the collection's share of the preview's time.
-    print.bare = [p] { return p->bareRun(0); };
+    print.bare = [p] {
+        const qint64 ns = p->bareRun(0);
+        vem::bench::deleteBareWorkRows(p->desk.bare);
+        return ns;
+    };
     print.extra = [p] { return QStringLiteral(" first_page_ms=%1").arg(p->firstPageMs, 0, 'f', 1); };
     figures << print;
     return figures;

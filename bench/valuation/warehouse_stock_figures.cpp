@@ -12,6 +12,7 @@
 // then the line valued_at_date_growth compares what the added rows cost the two against the
 // same before: app_growth_ms, scan_growth_ms and their ratio.
 #include "bench/bench_table/bare_reads.h"
+#include "bench/valuation/bare_work_rows.h"
 #include "bench/common/bench_workstation.h"
 #include "bench/common/listing_bench.h"
 #include "bench/common/server_options.h"
@@ -92,56 +93,67 @@ struct StockFigures {
         return c.range.atDate() ? QStringLiteral("Form168") : QStringLiteral("Form166");
     }
 
-    //! The hand-written statement: every product with the slot's opening stock (the KESZLE of
-    //! its lowest item number), receipts, issues and closing stock in the range, and the price
-    //! of its receipts in the price period with the value of the closing stock.
+    //! The hand-written statement: a work row for every product, numbered in name order, with
+    //! the slot's opening stock (the KESZLE of its lowest item number in the range), receipts,
+    //! issues and closing stock in the range, and the price of its receipts in the price period
+    //! with the value of the closing stock. Each name's rows read once and grouped: the opening
+    //! stock and the last price picked by ordered aggregates, the quantities summed exactly as
+    //! the decimals they read as. The benchmark's price periods lie within their ranges, so the
+    //! rows of the range are all it reads.
     QString bareSql(const Case& c, QVariantList& binds) const
     {
         const QString table = vem::data::warehouseSlotTables(c.slot)->movementTable;
         binds.clear();
+        QString price = QStringLiteral("NULL");
+        if (c.valuation) {
+            if (c.valuation->period.end != c.range.end || (!c.range.atDate() && c.valuation->period.start != c.range.start))
+                throw BenchError(QStringLiteral("the bare statement takes price periods equal to their ranges"));
+            const QString receipts = c.range.atDate() ? QStringLiteral("DAT >= ? AND BEVET > 0 AND EGYSAR > 0") : QStringLiteral("BEVET > 0 AND EGYSAR > 0");
+            if (c.range.atDate())
+                binds << c.valuation->period.start;
+            price = c.valuation->mode == PriceMode::LastReceipt
+                        ? QStringLiteral("CAST(CAST(GROUP_CONCAT(IF(%1, CAST(EGYSAR AS DOUBLE), NULL) ORDER BY TTSZ DESC LIMIT 1) AS DOUBLE) AS FLOAT)").arg(receipts)
+                        : QStringLiteral("CAST(AVG(IF(%1, %2, NULL)) AS FLOAT)").arg(receipts, vem::db::floatValueSql(QStringLiteral("EGYSAR")));
+        }
         QString range = QStringLiteral("DAT <= ?");
         binds << c.range.end;
         if (!c.range.atDate()) {
             range += QStringLiteral(" AND DAT >= ?");
             binds << c.range.start;
         }
-        // Quantities as the client reads them (the shortest decimal of each FLOAT), added exactly
-        // as decimals, as the lists add them.
-        QString joins = QStringLiteral(" LEFT JOIN (SELECT x.k, %5 AS a, x.b, x.c FROM (SELECT MEGN COLLATE latin2_bin AS k,"
-                                       " FIRST_VALUE(CAST(COALESCE(KESZLE, 0) AS FLOAT)) OVER o AS e, SUM(IF(BEVET > 0, %3, 0)) OVER o AS b,"
-                                       " SUM(IF(KIVET > 0, %4, 0)) OVER o AS c, COUNT(*) OVER o AS r, COUNT(*) OVER (PARTITION BY MEGN COLLATE latin2_bin) AS t"
-                                       " FROM %1 WHERE %2 WINDOW o AS (PARTITION BY MEGN COLLATE latin2_bin ORDER BY TTSZ"
-                                       " ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) x WHERE x.r = x.t) s"
-                                       " ON s.k = COALESCE(p.MEGN, '') COLLATE latin2_bin")
-                            .arg(table, range, vem::db::floatDecimalSql(QStringLiteral("BEVET")), vem::db::floatDecimalSql(QStringLiteral("KIVET")),
-                                 vem::db::floatDecimalSql(QStringLiteral("x.e")));
+        const QString sum = QStringLiteral("COALESCE(SUM(IF(%1 > 0, %2, NULL)), 0)");
+        const QString grouped = QStringLiteral("SELECT MEGN COLLATE latin2_bin AS k, CAST(CAST(GROUP_CONCAT(CAST(COALESCE(KESZLE, 0) AS DOUBLE)"
+                                               " ORDER BY TTSZ LIMIT 1) AS DOUBLE) AS FLOAT) AS e, %1 AS b, %2 AS c, %3 AS ar FROM %4"
+                                               " WHERE MEGN IS NOT NULL AND %5 GROUP BY k")
+                                    .arg(sum.arg(QStringLiteral("BEVET"), vem::db::floatDecimalSql(QStringLiteral("BEVET"))),
+                                         sum.arg(QStringLiteral("KIVET"), vem::db::floatDecimalSql(QStringLiteral("KIVET"))), price, table, range);
+        // The opening stock and the closing stock exact; the window keeps each name's row apart
+        // from the join, so that they are computed once.
+        const QString opening = vem::db::floatDecimalSql(QStringLiteral("y.e"));
+        const QString stock = QStringLiteral("SELECT y.k, %1 AS a, y.b, y.c, (%1 + y.b) - y.c AS d, CAST((%1 + y.b) - y.c AS FLOAT) AS f, y.ar,"
+                                             " ROW_NUMBER() OVER () AS w FROM (%2) y")
+                                  .arg(opening, grouped);
+        QString columns = QStringLiteral("CARTMP, CARTMPB, MEGN, CIKKSZ, ME, GYART, AKTK, KESZLA, KESZLB, KESZLC, KESZLD");
         QStringList inner{QStringLiteral("COALESCE(p.MEGN, '') AS n"), QStringLiteral("COALESCE(p.CIKKSZ, '') AS i"),
-                          QStringLiteral("CAST(CAST(s.a AS FLOAT) AS DOUBLE) AS a"), QStringLiteral("CAST(CAST(s.b AS FLOAT) AS DOUBLE) AS b"),
-                          QStringLiteral("CAST(CAST(s.c AS FLOAT) AS DOUBLE) AS c"),
-                          QStringLiteral("CAST(CAST(s.a + s.b - s.c AS FLOAT) AS DOUBLE) AS d")};
-        QStringList selected{QStringLiteral("n"), QStringLiteral("i"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                             QStringLiteral("d")};
+                          QStringLiteral("COALESCE(p.ME, '') AS me"), QStringLiteral("COALESCE(p.GYART, '') AS g"),
+                          QStringLiteral("COALESCE(p.AKTK, 0) AS t"), QStringLiteral("s.a"), QStringLiteral("s.b"), QStringLiteral("s.c"),
+                          QStringLiteral("s.d"), QStringLiteral("p.MEGN AS o")};
+        QStringList written{QStringLiteral("q.n"), QStringLiteral("q.i"), QStringLiteral("q.me"), QStringLiteral("q.g"), QStringLiteral("q.t"),
+                            QStringLiteral("q.a"), QStringLiteral("q.b"), QStringLiteral("q.c"), QStringLiteral("q.d")};
         if (c.valuation) {
-            const QString receipts = QStringLiteral("DAT >= ? AND DAT <= ? AND BEVET > 0 AND EGYSAR > 0");
-            binds << c.valuation->period.start << c.valuation->period.end;
-            const QString price = c.valuation->mode == PriceMode::LastReceipt
-                                      ? QStringLiteral("CAST(CAST(GROUP_CONCAT(CAST(EGYSAR AS DOUBLE) ORDER BY TTSZ DESC LIMIT 1) AS DOUBLE) AS FLOAT)")
-                                      : QStringLiteral("CAST(AVG(%1) AS FLOAT)").arg(vem::db::floatValueSql(QStringLiteral("EGYSAR")));
-            joins += QStringLiteral(" LEFT JOIN (SELECT MEGN COLLATE latin2_bin AS k, %1 AS ar FROM %2 WHERE %3 GROUP BY k) v"
-                                    " ON v.k = COALESCE(p.MEGN, '') COLLATE latin2_bin")
-                         .arg(price, table, receipts);
             // The value from the closing stock and the price as stored, rounded outside.
-            inner << QStringLiteral("CAST(v.ar AS DOUBLE) AS r")
-                  << QStringLiteral("COALESCE(%1, 0) * %2 AS x")
-                         .arg(vem::db::floatValueSql(QStringLiteral("CAST(s.a + s.b - s.c AS FLOAT)")), vem::db::floatValueSql(QStringLiteral("v.ar")));
-            selected << QStringLiteral("r") << QStringLiteral("CAST(CAST(%1 AS FLOAT) AS DOUBLE)").arg(vem::db::roundHalfEven2Sql(QStringLiteral("x")));
+            columns += QStringLiteral(", ARA, KERTA");
+            inner << QStringLiteral("s.ar") << QStringLiteral("COALESCE(%1, 0) * %2 AS x")
+                                                     .arg(vem::db::floatValueSql(QStringLiteral("s.f")), vem::db::floatValueSql(QStringLiteral("s.ar")))
+                  << QStringLiteral("ROW_NUMBER() OVER () AS w");
+            written << QStringLiteral("q.ar") << vem::db::roundHalfEven2Sql(QStringLiteral("q.x"));
         }
-        inner << QStringLiteral("ROW_NUMBER() OVER () AS w");
-        return QStringLiteral("SELECT %1 FROM (SELECT %2 FROM Termek p%3) q ORDER BY 1, 2")
-            .arg(selected.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), joins);
+        return QStringLiteral("INSERT INTO Termek_tmp (%1) SELECT ?, ROW_NUMBER() OVER (ORDER BY q.o), %2 FROM (SELECT %3 FROM Termek p"
+                              " LEFT JOIN (%4) s ON s.k = COALESCE(p.MEGN, '') COLLATE latin2_bin) q")
+            .arg(columns, written.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), stock);
     }
 
-    //! The run's work rows, read back as the bare statement gives its figures.
+    //! The run's work rows, compared with the bare statement's.
     QList<QStringList> workRows(const Case& c, qint64 key) const
     {
         QString selected = QStringLiteral("MEGN, CIKKSZ, CAST(KESZLA AS DOUBLE), CAST(KESZLB AS DOUBLE), CAST(KESZLC AS DOUBLE), CAST(KESZLD AS DOUBLE)");
@@ -155,23 +167,24 @@ struct StockFigures {
     {
         auto it = expected.find(index);
         if (it == expected.end()) {
-            QVariantList binds;
-            const QString sql = bareSql(cases[index], binds);
-            it = expected.emplace(index, vem::bench::bareRows(desk.bare, sql, binds)).first;
+            bareCase(index);
+            it = expected.emplace(index, workRows(cases[index], vem::bench::bareWorkRowsKey)).first;
+            vem::bench::deleteBareWorkRows(desk.bare);
         }
         return it->second;
     }
 
+    //! The bare statement and its rows read back as the list shows them: those with a figure not
+    //! 0 (an empty one counts as not 0); the rows are left for the caller to remove.
     qint64 bareCase(int index) const
     {
         QVariantList binds;
         const QString sql = bareSql(cases[index], binds);
-        QElapsedTimer clock;
-        clock.start();
-        QSqlQuery q = vem::bench::bareExec(desk.bare, sql, binds);
-        if (vem::bench::readRows(q) == 0)
-            throw BenchError(QStringLiteral("the bare statement gave no row"));
-        return clock.nsecsElapsed();
+        QString shown = QStringLiteral("MEGN, CIKKSZ, ME, KESZLA, KESZLB, KESZLC, KESZLD");
+        if (cases[index].valuation)
+            shown += QStringLiteral(", ARA, KERTA");
+        return vem::bench::timeBareWorkRows(desk.bare, sql, binds, shown,
+                                            QStringLiteral("NOT (KESZLA <=> 0 AND KESZLB <=> 0 AND KESZLC <=> 0 AND KESZLD <=> 0)"));
     }
 
     //! One case through its dialog: opened by its menu command, filled in, "Adatgyűjtés" timed
@@ -243,8 +256,10 @@ struct StockFigures {
     qint64 bare()
     {
         qint64 total = 0;
-        for (int i = 0; i < cases.size(); ++i)
+        for (int i = 0; i < cases.size(); ++i) {
             total += bareCase(i);
+            vem::bench::deleteBareWorkRows(desk.bare);
+        }
         bareRuns.push_back(total);
         return total;
     }

@@ -45,8 +45,16 @@ QString roundHalfEvenSql(const QString& expression, int decimals)
     // text conversions cost most of the expression: it makes two of them.
     const QString scaled = QStringLiteral("(ABS(CAST(CAST(%1 AS CHAR) AS DECIMAL(65,30))) * %2)").arg(x, scale);
     const QString rounded = QStringLiteral("(ROUND(%1) - (MOD(%1, 2) = 0.5))").arg(scaled);
-    return QStringLiteral("(CASE WHEN %1 IS NULL OR %1 = 0 OR ABS(%1) >= 1e30 THEN %1 ELSE SIGN(%1) * CAST(%2 / %3 AS DOUBLE) END)")
-        .arg(x, rounded, scale);
+    const QString exact = QStringLiteral("(CASE WHEN %1 IS NULL OR %1 = 0 OR ABS(%1) >= 1e30 THEN %1 ELSE SIGN(%1) * CAST(%2 / %3 AS DOUBLE) END)")
+                              .arg(x, rounded, scale);
+    // Most values lie far from a tie: the scaled double y is within 3e-16 |y| of the scaled
+    // decimal text, so where its fraction is further than 1e-13 |y| from one half both round to
+    // the same whole number, and that number over the scale is the double the exact form gives.
+    // No text conversion is needed there; ties, near-ties and values from 5e12 on take the exact
+    // form (NULL too: the test is not true for it).
+    const QString y = QStringLiteral("(%1 * 1e%2)").arg(x).arg(decimals);
+    return QStringLiteral("(CASE WHEN ABS(%1 - FLOOR(%1) - 0.5e0) > ABS(%1) * 1e-13 THEN ROUND(%1) / 1e%2 ELSE %3 END)")
+        .arg(y, QString::number(decimals), exact);
 }
 
 } // namespace vem::db

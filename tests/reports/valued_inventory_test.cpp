@@ -515,8 +515,16 @@ private Q_SLOTS:
         QList<double> values{0.0, 1.015, 2.675, 0.125, 0.375, -0.125, -2.675, 0.005, 0.015, 0.0049, 0.025, 1e-7, -1e-7, 0.1 + 0.2,
                              123456789.125, 1e15 + 0.125, 2.5, 3.5, -2.5, 1e20, 1e31, 16777217.0 * 0.125, 1.005, 8.345, 0.285};
         QRandomGenerator random(12345);
-        for (int i = 0; i < 300; ++i)
+        for (int i = 0; i < 3000; ++i)
             values << double(float(random.bounded(100000) / 1000.0)) * double(float(random.bounded(100000) / 1000.0)) * (i % 7 ? 1 : -1);
+        // About ties and the end of the quick test: a double or a few steps either side of a
+        // tie at a cent and at a whole number, and either side of 5e10 and 5e12.
+        for (const double tie : {0.005, 1.015, 2.675, 1234.565, 0.5, 2.5, 1e6 + 0.5, 5e10 + 0.005, 5e12 + 0.5})
+            for (double v = tie, below = tie, steps = 0; steps < 4; ++steps) {
+                values << v << below << -v;
+                v = std::nextafter(v, 1e300);
+                below = std::nextafter(below, -1e300);
+            }
         QSqlQuery q(db->connection());
         QVERIFY(q.prepare(QStringLiteral("SELECT %1, %2 FROM (SELECT CAST(? AS DOUBLE) AS v) t")
                               .arg(vem::db::roundHalfEven2Sql(QStringLiteral("t.v")), vem::db::roundHalfEvenSql(QStringLiteral("t.v"), 0))));
@@ -664,6 +672,15 @@ private Q_SLOTS:
             {u'J', StockRange::upTo(QStringLiteral("2026.01.01")), nullptr, average},
             {u'J', StockRange::period(periodEnd, periodStart), nullptr, last},
             {u'c', StockRange::upTo(middle), nullptr, last},
+            // Price periods within the range: only the range's rows are read.
+            {u'A', StockRange::upTo(middle), nullptr, StockValuation{{periodStart, middle}, PriceMode::LastReceipt}},
+            {u'A', StockRange::upTo(middle), nullptr, StockValuation{{QString(), middle}, PriceMode::AverageReceipt}},
+            {u'E', StockRange::period(QStringLiteral("2026.01.14"), QStringLiteral("2026.01.16")), someProducts,
+             StockValuation{{QStringLiteral("2026.01.14"), QStringLiteral("2026.01.16")}, PriceMode::AverageReceipt}},
+            {u'J', StockRange::period(periodStart, periodEnd), nullptr,
+             StockValuation{{QStringLiteral("2026.01.10"), QStringLiteral("2026.01.20")}, PriceMode::LastReceipt}},
+            {u'J', StockRange::period(QString(), QStringLiteral("2026.01.16")), nullptr,
+             StockValuation{{QStringLiteral("2026.01.0"), QStringLiteral("2026.01.16")}, PriceMode::LastReceipt}},
         };
         for (const auto& c : cases) {
             const QString what = QStringLiteral("slot %1, %2-%3, %4, %5")
