@@ -35,7 +35,8 @@ const QString pairsSql = QStringLiteral(
     "LEAD(1) OVER w AS more, j, m "
     "FROM (SELECT MEGN, EC, TTSZ, TRIM(EC) COLLATE latin2_bin AS j, COALESCE(TRIM(MEGN), '') COLLATE latin2_bin AS m, %2 AS q "
     "FROM %1 WHERE KIVET > 0 AND KIVBIZ COLLATE latin2_bin <> '' AND EC COLLATE latin2_bin <> '' AND COALESCE(STORNO, 0) = 0 "
-    "AND COALESCE(STORNOT, 0) = 0 AND DAT COLLATE latin2_bin >= ? AND DAT COLLATE latin2_bin <= ?) c "
+    "AND COALESCE(STORNOT, 0) = 0 AND DAT COLLATE latin2_bin >= CONVERT(? USING latin2) COLLATE latin2_bin "
+    "AND DAT COLLATE latin2_bin <= CONVERT(? USING latin2) COLLATE latin2_bin) c "
     "WINDOW w AS (PARTITION BY j, m ORDER BY TTSZ ROWS UNBOUNDED PRECEDING)) g WHERE g.more IS NULL");
 
 class IssuesPerJobFigure {
