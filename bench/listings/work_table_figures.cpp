@@ -136,7 +136,9 @@ struct WorkTableEnd {
         bareReady = false;
         QElapsedTimer t;
         t.start();
-        vem::bench::bareExec(desk.bare, QStringLiteral("DELETE FROM `Termek_tmp` WHERE `CARTMP` = ?"), {QString::number(bareKey)});
+        // Through the key's index, as a run ends: the server would scan once the run holds many rows.
+        vem::bench::bareExec(desk.bare, QStringLiteral("DELETE `Termek_tmp` FROM `Termek_tmp` FORCE INDEX (`CARTMP`) WHERE `CARTMP` = ?"),
+                             {QString::number(bareKey)});
         return t.nsecsElapsed();
     }
 };

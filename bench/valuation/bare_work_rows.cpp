@@ -28,7 +28,7 @@ qint64 timeBareWorkRows(QSqlDatabase db, const QString& insertSql, const QVarian
 
 void deleteBareWorkRows(QSqlDatabase db)
 {
-    bareExec(db, QStringLiteral("DELETE FROM Termek_tmp WHERE CARTMP = ?"), {QString::number(bareWorkRowsKey)});
+    bareExec(db, QStringLiteral("DELETE Termek_tmp FROM Termek_tmp FORCE INDEX (CARTMP) WHERE CARTMP = ?"), {QString::number(bareWorkRowsKey)});
 }
 
 } // namespace vem::bench
