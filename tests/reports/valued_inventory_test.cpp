@@ -394,14 +394,26 @@ void seedValuation(TestDatabase& db, quint32 seed)
              // Received 0,1 and 0,2, issued 0,3: in doubles 0,1 + 0,2 - 0,3 is 5,6e-17, not 0.
              << QStringLiteral("(506, 'Tized', '2026.01.20', 0.1, 0, 1, 'BEV-506', '', 0, 0, 0)")
              << QStringLiteral("(507, 'Tized', '2026.01.20', 0.2, 0, 1, 'BEV-507', '', 0, 0, 0.1)")
-             << QStringLiteral("(508, 'Tized', '2026.01.21', 0, 0.3, 0, '', 'KIV-508', 0, 0, 0.3)");
+             << QStringLiteral("(508, 'Tized', '2026.01.21', 0, 0.3, 0, '', 'KIV-508', 0, 0, 0.3)")
+             // Item numbers below 0, fractional and beyond 2^31, and values of more than two
+             // decimals, each the first or the last of its name among ordinary ones.
+             << QStringLiteral("(-2, 'Tört', '2026.01.10', 1, 0, 2.5, 'BEV-509', '', 0, 0, 4)")
+             << QStringLiteral("(0.5, 'Tört', '2026.01.11', 2, 0, 3, 'BEV-510', '', 0, 0, 5)")
+             << QStringLiteral("(7, 'Tört', '2026.01.12', 1, 0, 1.5, 'BEV-511', '', 0, 0, 6)")
+             << QStringLiteral("(3e9, 'Tört', '2026.01.12', 1, 0, 7.125, 'BEV-512', '', 0, 0, 7)")
+             << QStringLiteral("(4, 'Tizedes', '2026.01.05', 1, 0, 2, 'BEV-513', '', 0, 0, 2.675)")
+             << QStringLiteral("(5, 'Tizedes', '2026.01.06', 1, 0, 0.123456, 'BEV-514', '', 0, 0, 3)")
+             << QStringLiteral("(6, 'Tizedes', '2026.01.07', 1, 0, 131072.5, 'BEV-515', '', 0, 0, 1)")
+             << QStringLiteral("(2, 'Egész', '2026.01.05', 1, 0, 16777215, 'BEV-516', '', 0, 0, 131073)")
+             << QStringLiteral("(3, 'Egész', '2026.01.06', 0, 1, 0, '', 'KIV-517', 0, 0, 1)");
         std::shuffle(rows.begin(), rows.end(), std::mt19937(seed));
         VEM_EXEC(&db, QStringLiteral("INSERT INTO %1 (TTSZ, MEGN, DAT, BEVET, KIVET, EGYSAR, BEVBIZ, KIVBIZ, STORNO, STORNOT, KESZLE) VALUES %2")
                           .arg(table, rows.join(u',')));
     }
     VEM_EXEC(&db, QStringLiteral("INSERT INTO Termek (MEGN, CIKKSZ, AKTK, KESZLA, KESZLE, KESZLJ) VALUES ('Kerek', 'T-K', 3, 1, 1, 1),"
                                  " ('Nulla', 'T-N', 0, 0, 0, 0), ('Régi', 'T-R', 5, 5, 5, 5), ('Késő', 'T-L', 4, 4, 4, 4),"
-                                 " ('Tized', 'T-T', 0, 0, 0, 0)"));
+                                 " ('Tized', 'T-T', 0, 0, 0, 0), ('Tört', 'T-F', 1, 1, 1, 1), ('Tizedes', 'T-D', 1, 1, 1, 1),"
+                                 " ('Egész', 'T-E', 1, 1, 1, 1)"));
 }
 
 
