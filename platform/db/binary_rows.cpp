@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include <errmsg.h>
 #include <mysql.h>
 
 namespace vem::db {
@@ -24,8 +25,110 @@ MYSQL* nativeHandle(const QSqlDatabase& db)
     return *static_cast<MYSQL* const*>(handle.constData());
 }
 
-struct StatementCloser {
-    void operator()(MYSQL_STMT* s) const noexcept { mysql_stmt_close(s); }
+// Statements prepared on a connection, kept for the next read of the same text: a table that is
+// read again (another product's rows, the same list refreshed) binds new values to the statement
+// it prepared before instead of preparing it anew. A few per connection, in the thread that
+// owns the connection (Qt's connections are not shared between threads); the least recently
+// used one is closed on its own connection, which is idle when a read is about to run on it. A
+// statement whose connection was closed or replaced (the client library then clears its
+// connection) is freed without asking the server.
+class PreparedStatements {
+public:
+    static constexpr int perConnection = 16;
+
+    ~PreparedStatements()
+    {
+        for (const Entry& e : m_entries)
+            mysql_stmt_close(e.stmt);
+    }
+
+    //! The statement prepared for `text` on `mysql`, or nullptr.
+    MYSQL_STMT* find(MYSQL* mysql, const QByteArray& text)
+    {
+        dropClosed();
+        for (Entry& e : m_entries)
+            if (e.mysql == mysql && e.text == text) {
+                e.used = ++m_clock;
+                return e.stmt;
+            }
+        return nullptr;
+    }
+
+    //! Keeps `stmt`, prepared for `text` on `mysql`.
+    void keep(MYSQL* mysql, const QByteArray& text, MYSQL_STMT* stmt)
+    {
+        int count = 0;
+        auto oldest = m_entries.end();
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+            if (it->mysql == mysql) {
+                ++count;
+                if (oldest == m_entries.end() || it->used < oldest->used)
+                    oldest = it;
+            }
+        if (count >= perConnection) {
+            mysql_stmt_close(oldest->stmt);
+            m_entries.erase(oldest);
+        }
+        m_entries.push_back({mysql, text, stmt, ++m_clock});
+    }
+
+    //! Forgets `stmt` and closes it (after a failure it is not used again).
+    void discard(MYSQL_STMT* stmt)
+    {
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+            if (it->stmt == stmt) {
+                m_entries.erase(it);
+                break;
+            }
+        mysql_stmt_close(stmt);
+    }
+
+private:
+    struct Entry {
+        MYSQL* mysql;
+        QByteArray text;
+        MYSQL_STMT* stmt;
+        quint64 used;
+    };
+
+    void dropClosed()
+    {
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            if (it->stmt->mysql != it->mysql) {
+                mysql_stmt_close(it->stmt);
+                it = m_entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    std::vector<Entry> m_entries;
+    quint64 m_clock = 0;
+};
+
+thread_local PreparedStatements preparedStatements;
+
+// Frees a kept statement's result when the read ends, however it ends, so that the connection
+// is ready for the next command; a failed statement is not kept.
+class StatementInUse {
+public:
+    explicit StatementInUse(MYSQL_STMT* stmt) : m_stmt(stmt) {}
+    ~StatementInUse()
+    {
+        if (m_failed)
+            preparedStatements.discard(m_stmt);
+        else
+            mysql_stmt_free_result(m_stmt);
+    }
+    StatementInUse(const StatementInUse&) = delete;
+    StatementInUse& operator=(const StatementInUse&) = delete;
+    MYSQL_STMT* get() const { return m_stmt; }
+    void failed() { m_failed = true; }
+
+private:
+    MYSQL_STMT* m_stmt;
+    bool m_failed = false;
 };
 struct ResultFreer {
     void operator()(MYSQL_RES* r) const noexcept { mysql_free_result(r); }
@@ -250,43 +353,85 @@ private:
 
 } // namespace
 
+namespace {
+
+//! The statement kept for `text` on `mysql`, or one prepared now and kept; `reused` says which.
+MYSQL_STMT* preparedStatement(MYSQL* mysql, const QByteArray& text, const QString& sql, const QString& step, bool& reused)
+{
+    MYSQL_STMT* stmt = preparedStatements.find(mysql, text);
+    reused = stmt != nullptr;
+    if (stmt)
+        return stmt;
+    stmt = mysql_stmt_init(mysql);
+    if (!stmt)
+        throw DbError(int(mysql_errno(mysql)), QString::fromUtf8(mysql_error(mysql)), sql, step);
+    if (mysql_stmt_prepare(stmt, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
+        const DbError error = statementError(stmt, sql, step);
+        mysql_stmt_close(stmt);
+        throw error;
+    }
+    const my_bool measure = 1;
+    mysql_stmt_attr_set(stmt, STMT_ATTR_UPDATE_MAX_LENGTH, &measure);
+    preparedStatements.keep(mysql, text, stmt);
+    return stmt;
+}
+
+} // namespace
+
 void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step,
                     const BinaryRead& read)
 {
     MYSQL* mysql = db.isOpen() ? nativeHandle(db) : nullptr;
     if (!mysql)
         throw DbError::raisedHere(errors::serverGone, QStringLiteral("not connected"), sql, step);
-    const std::unique_ptr<MYSQL_STMT, StatementCloser> stmt(mysql_stmt_init(mysql));
-    if (!stmt)
-        throw DbError(int(mysql_errno(mysql)), QString::fromUtf8(mysql_error(mysql)), sql, step);
     const QByteArray text = sql.toUtf8();
-    if (mysql_stmt_prepare(stmt.get(), text.constData(), static_cast<unsigned long>(text.size())) != 0)
-        throw statementError(stmt.get(), sql, step);
-    if (mysql_stmt_param_count(stmt.get()) != static_cast<unsigned long>(binds.size()))
-        throw DbError::raisedHere(
-            0, QStringLiteral("%1 values bound to %2 marks").arg(binds.size()).arg(mysql_stmt_param_count(stmt.get())), sql, step);
-    Parameters parameters(binds);
-    if (parameters.binds() && mysql_stmt_bind_param(stmt.get(), parameters.binds()) != 0)
-        throw statementError(stmt.get(), sql, step);
-    const my_bool measure = 1;
-    mysql_stmt_attr_set(stmt.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &measure);
-    if (mysql_stmt_execute(stmt.get()) != 0 || mysql_stmt_store_result(stmt.get()) != 0)
-        throw statementError(stmt.get(), sql, step);
-    const std::unique_ptr<MYSQL_RES, ResultFreer> meta(mysql_stmt_result_metadata(stmt.get()));
-    if (!meta)
-        return; // not a statement that gives rows
-    ResultRow row(meta.get(), mysql_num_fields(meta.get()));
-    if (mysql_stmt_bind_result(stmt.get(), row.binds()) != 0)
-        throw statementError(stmt.get(), sql, step);
-    if (read.begin)
-        read.begin(int(mysql_stmt_num_rows(stmt.get())));
     for (;;) {
-        const int fetched = mysql_stmt_fetch(stmt.get());
-        if (fetched == MYSQL_NO_DATA)
-            break;
-        if (fetched == 1 || (fetched == MYSQL_DATA_TRUNCATED && !row.fetchTruncated(stmt.get())))
-            throw statementError(stmt.get(), sql, step);
-        read.row(row);
+        bool reused = false;
+        StatementInUse stmt(preparedStatement(mysql, text, sql, step, reused));
+        // Any failure from here on leaves the statement out of the cache. A kept statement whose
+        // table has changed its columns since it was prepared cannot give its rows: it is
+        // prepared again, and the read made anew (no row has been handed over yet).
+        bool again = false;
+        const auto fail = [&](const DbError& error) {
+            stmt.failed();
+            again = reused && error.number() == CR_NEW_STMT_METADATA;
+            return error;
+        };
+        try {
+            if (mysql_stmt_param_count(stmt.get()) != static_cast<unsigned long>(binds.size()))
+                throw fail(DbError::raisedHere(
+                    0, QStringLiteral("%1 values bound to %2 marks").arg(binds.size()).arg(mysql_stmt_param_count(stmt.get())), sql, step));
+            Parameters parameters(binds);
+            if (parameters.binds() && mysql_stmt_bind_param(stmt.get(), parameters.binds()) != 0)
+                throw fail(statementError(stmt.get(), sql, step));
+            if (mysql_stmt_execute(stmt.get()) != 0 || mysql_stmt_store_result(stmt.get()) != 0)
+                throw fail(statementError(stmt.get(), sql, step));
+        } catch (const DbError&) {
+            if (again)
+                continue;
+            throw;
+        }
+        const std::unique_ptr<MYSQL_RES, ResultFreer> meta(mysql_stmt_result_metadata(stmt.get()));
+        if (!meta)
+            return; // not a statement that gives rows
+        ResultRow row(meta.get(), mysql_num_fields(meta.get()));
+        if (mysql_stmt_bind_result(stmt.get(), row.binds()) != 0) {
+            const DbError error = fail(statementError(stmt.get(), sql, step));
+            if (again)
+                continue;
+            throw error;
+        }
+        if (read.begin)
+            read.begin(int(mysql_stmt_num_rows(stmt.get())));
+        for (;;) {
+            const int fetched = mysql_stmt_fetch(stmt.get());
+            if (fetched == MYSQL_NO_DATA)
+                break;
+            if (fetched == 1 || (fetched == MYSQL_DATA_TRUNCATED && !row.fetchTruncated(stmt.get())))
+                throw fail(statementError(stmt.get(), sql, step));
+            read.row(row);
+        }
+        return;
     }
 }
 
