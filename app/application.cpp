@@ -10,7 +10,6 @@
 #include "platform/ui/messages.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -41,10 +40,8 @@ VemsorApplication::VemsorApplication()
             m_data = m_registry.create<vem::data::TDataModule2>();
         else if (className == u"TForm125")
             m_login = m_registry.create<TForm125>();
-        else if (QObject* built = createBuiltForm(className))
-            m_registry.add(built);
         else
-            createPlaceholder(className);
+            m_registry.add(createForm(className));
     }
     m_main->bind(m_data, m_login);
     m_login->bind(m_data);
@@ -55,21 +52,6 @@ VemsorApplication::~VemsorApplication()
 {
     // The main window goes last of the windows it parents nothing of; the registry releases all.
     vem::ui::FormRegistry::setCurrent(nullptr);
-}
-
-void VemsorApplication::createPlaceholder(const QString& className)
-{
-    const QString name = instanceName(className);
-    vem::ui::PlaceholderDialog* p = m_registry.createPlaceholder(className, name, className);
-    // The controls the data module's shared handlers write into exist from the start.
-    static const QStringList countLabels = {QStringLiteral("Form3"), QStringLiteral("Form4"), QStringLiteral("Form5"),
-                                            QStringLiteral("Form6"), QStringLiteral("Form7"), QStringLiteral("Form8"),
-                                            QStringLiteral("Form116"), QStringLiteral("Form117"), QStringLiteral("Form119"),
-                                            QStringLiteral("Form121")};
-    if (countLabels.contains(name)) {
-        auto* label = new QLabel(QStringLiteral("0"), p);
-        label->setObjectName(QStringLiteral("Label2"));
-    }
 }
 
 } // namespace vem::app

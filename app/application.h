@@ -31,7 +31,6 @@ public:
     vem::data::TDataModule2* dataModule() const { return m_data; }
 
 private:
-    void createPlaceholder(const QString& className);
     vem::ui::FormRegistry m_registry;
     TForm1* m_main = nullptr;
     TForm125* m_login = nullptr;

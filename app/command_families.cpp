@@ -81,13 +81,10 @@ void ShowForm(const QString& formName)
 
 void PreviewReport(const QString& reportName)
 {
-    if (auto* report = dynamic_cast<vem::report::PreviewableReport*>(vem::ui::formByName(reportName))) {
-        report->previewReport(nullptr);
-        return;
-    }
-    // A layout still standing in as a placeholder opens in place of the preview window, which
-    // also keeps the command running until it closes.
-    vem::ui::showModal(dialogNamed(reportName));
+    auto* report = dynamic_cast<vem::report::PreviewableReport*>(vem::ui::formByName(reportName));
+    if (!report)
+        throw std::logic_error("no report named " + reportName.toStdString());
+    report->previewReport(nullptr);
 }
 
 void RefreshAndShowForm(const QList<Table*>& refreshes, const QString& formName)

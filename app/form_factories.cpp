@@ -92,6 +92,7 @@
 #include "statistics/share_chart.h"
 
 #include <QHash>
+#include <stdexcept>
 
 namespace vem::app {
 
@@ -103,7 +104,7 @@ QObject* make()
 }
 } // namespace
 
-QObject* createBuiltForm(const QString& className)
+QObject* createForm(const QString& className)
 {
     static const QHash<QString, QObject* (*)()> factories = {
         {QStringLiteral("TForm3"), &make<vem::masterdata::TForm3>},
@@ -275,7 +276,11 @@ QObject* createBuiltForm(const QString& className)
         {QStringLiteral("TForm132"), &make<vem::barcodes::TForm132>},
     };
     const auto factory = factories.value(className);
-    return factory ? factory() : nullptr;
+    // Every class of the creation order has its dialog or layout: a missing one is a fault of
+    // the build, not something a user could meet.
+    if (!factory)
+        throw std::logic_error("no form class " + className.toStdString());
+    return factory();
 }
 
 } // namespace vem::app

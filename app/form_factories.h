@@ -1,5 +1,5 @@
-// The dialogs built so far, by class name: the application creates these and a placeholder for
-// every other class of the creation order.
+// The dialogs and report layouts by class name, as the application creates them in the creation
+// order.
 #pragma once
 
 #include <QObject>
@@ -7,7 +7,8 @@
 
 namespace vem::app {
 
-//! A new instance of the built class `className` ("TForm3"); null for a class not built yet.
-QObject* createBuiltForm(const QString& className);
+//! A new instance of the class `className` ("TForm3"); std::logic_error for a class the
+//! creation order does not know.
+QObject* createForm(const QString& className);
 
 } // namespace vem::app

@@ -67,7 +67,7 @@ QString movementTableOf(QChar slot)
 }
 
 //! The object of that name in the application's registry, as a T; throws when it is missing or
-//! is something else (a placeholder still standing in).
+//! is something else.
 template <typename T>
 T* registered(const QString& name)
 {

@@ -3,9 +3,7 @@
 // before the data module, so bindings to table objects are made afterwards in bindAll().
 #pragma once
 
-#include <QDialog>
 #include <QObject>
-#include <QStringList>
 #include <vector>
 
 namespace vem::ui {
@@ -16,21 +14,6 @@ public:
     virtual ~Bindable() = default;
     virtual void bind() = 0;
 };
-
-//! Stands in for a dialog that is not built yet; says so when opened.
-class PlaceholderDialog : public QDialog {
-    Q_OBJECT
-public:
-    PlaceholderDialog(QString formClass, const QString& caption, QWidget* parent = nullptr);
-    const QString& formClass() const { return m_formClass; }
-
-private:
-    QString m_formClass;
-};
-
-//! Opens a placeholder modally (object name "Placeholder") for a command that is not built yet
-//! and has no dialog of its own; returns when it closes.
-void showPlaceholder(const QString& caption);
 
 class FormRegistry {
 public:
@@ -49,8 +32,6 @@ public:
     }
     //! Keeps an instance created elsewhere; the registry owns it from now on.
     void add(QObject* object);
-    //! A placeholder for `formClass` ("TForm30") with object name `objectName` ("Form30").
-    PlaceholderDialog* createPlaceholder(const QString& formClass, const QString& objectName, const QString& caption);
 
     //! The first instance of T, or null.
     template <typename T>
@@ -71,8 +52,6 @@ public:
     //! The application's registry (set by the application object once it exists), or null.
     static FormRegistry* current();
     static void setCurrent(FormRegistry* registry);
-    //! The form classes still standing in as placeholders.
-    QStringList placeholders() const;
 
 private:
     std::vector<QObject*> m_objects;

@@ -66,7 +66,7 @@ private Q_SLOTS:
         int typed = 0;
         for (QObject* object : running.app.registry().objects()) {
             auto* dialog = qobject_cast<QDialog*>(object);
-            if (!dialog || qobject_cast<vem::ui::PlaceholderDialog*>(dialog))
+            if (!dialog)
                 continue;
             const QString name = dialog->objectName();
             auto* form = qobject_cast<vem::ui::FormDialog*>(dialog);

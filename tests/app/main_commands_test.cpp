@@ -206,13 +206,6 @@ void expectOpening(const CommandRow& row, MessageScript& messages, ModalScript& 
         messages.expect(QStringLiteral("Hiba történt:"), row.opens.mid(7));
     } else if (row.opens.startsWith(u"warning: ")) {
         messages.expect(warning, row.opens.mid(9));
-    } else if (row.opens == u"Placeholder") {
-        modal.expect(row.opens, [player = std::move(player)](QDialog* dialog) {
-            auto* text = dialog->findChild<QLabel*>(QStringLiteral("PlaceholderLabel"));
-            QVERIFY(text);
-            QCOMPARE(text->text(), QStringLiteral("Ez a funkció még nem érhető el."));
-            player(dialog);
-        });
     } else if (row.opens != u"-" && !row.opens.startsWith(u"beside: ")) {
         modal.expect(row.opens, std::move(player));
     }

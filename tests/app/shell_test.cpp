@@ -123,7 +123,7 @@ private Q_SLOTS:
         QVERIFY(ws.currentSlot().isNull());
     }
 
-    void everyInstanceOnceInOrderAndThePlaceholdersLeft()
+    void everyInstanceOnceInOrder()
     {
         ProgramDirectory dir;
         vem::app::VemsorApplication app;
@@ -135,11 +135,6 @@ private Q_SLOTS:
         for (const QString& c : vem::app::creationOrder())
             expected << vem::app::instanceName(c);
         QCOMPARE(names, expected);
-        // What still stands in for a dialog or layout that is not built yet.
-        const QStringList placeholders = app.registry().placeholders();
-        qInfo("%lld placeholders still registered: %s", qlonglong(placeholders.size()), qPrintable(placeholders.join(u' ')));
-        for (const QString& built : {QStringLiteral("TForm1"), QStringLiteral("TDataModule2"), QStringLiteral("TForm125")})
-            QVERIFY(!placeholders.contains(built));
     }
 
     // "Befejezés" and the window's closing end the application: no connection is made and no

@@ -298,7 +298,7 @@ private Q_SLOTS:
         QStringList focusFindings;
         for (QObject* o : running.app.registry().objects()) {
             auto* window = qobject_cast<QWidget*>(o);
-            if (!window || !window->isWindow() || qobject_cast<vem::ui::PlaceholderDialog*>(window))
+            if (!window || !window->isWindow())
                 continue;
             checked << window->objectName();
             bool noList = false;

@@ -148,10 +148,8 @@ private Q_SLOTS:
             QStringLiteral("Rekord szerkesztése|Rekord szerkesztése !"), QStringLiteral("Tárolás|Tárolás !"),
             QStringLiteral("Elvetés|Elvetés !"),                   QStringLiteral("Frissítés|Frissítés !"),
         };
-        QVERIFY(!app.registry().placeholders().contains(QStringLiteral("TForm3")));
         for (const Built& b : dialogs) {
             const QString name = QString::fromLatin1(b.objectName);
-            QVERIFY2(!app.registry().placeholders().contains(QString::fromLatin1(b.className)), b.className);
             CodeTableDialog* d = codeTable(name);
             QVERIFY2(d, b.objectName);
             QCOMPARE(d->metaObject()->className(), QByteArray("vem::masterdata::") + b.className);

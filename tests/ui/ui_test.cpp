@@ -510,29 +510,23 @@ private Q_SLOTS:
             QVERIFY2(!ShellOpen::openUrl(QUrl(QString::fromLatin1(url))).ok, url);
     }
 
-    void registryKeepsOrderBindsAndListsPlaceholders()
+    void registryKeepsOrderAndBinds()
     {
         QStringList bound;
         {
             FormRegistry registry;
             registry.create<BoundForm>(&bound, QStringLiteral("Form3"));
-            PlaceholderDialog* p = registry.createPlaceholder(QStringLiteral("TForm30"), QStringLiteral("Form30"),
-                                                              QStringLiteral("Bevételezés"));
+            auto* plain = new QDialog;
+            plain->setObjectName(QStringLiteral("Form30"));
+            registry.add(plain);
             registry.create<BoundForm>(&bound, QStringLiteral("Form125"));
             QVERIFY(bound.isEmpty()); // constructors bind nothing
             registry.bindAll();
             QCOMPARE(bound, (QStringList{QStringLiteral("Form3"), QStringLiteral("Form125")}));
-            QCOMPARE(registry.find<PlaceholderDialog>(), p);
+            QCOMPARE(registry.findByName(QStringLiteral("Form30")), plain);
             QCOMPARE(registry.findByName(QStringLiteral("Form125"))->objectName(), QStringLiteral("Form125"));
-            QCOMPARE(registry.placeholders(), QStringList{QStringLiteral("TForm30")});
-            // The placeholder says the function is not there yet and closes.
-            vem::test::ModalScript script;
-            script.expect(QStringLiteral("Form30"), [](QDialog* d) {
-                QVERIFY(d->findChild<QLabel*>(QStringLiteral("PlaceholderLabel"))->text().contains(QStringLiteral("nem érhető el")));
-                d->findChild<QPushButton*>(QStringLiteral("BitBtnClose"))->click();
-            });
-            showModal(p);
-            VEM_VERIFY_SCRIPT(script);
+            QCOMPARE(registry.objects().size(), size_t(3));
+            QCOMPARE(registry.objects()[1], plain);
         }
     }
 };
