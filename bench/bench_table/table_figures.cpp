@@ -307,10 +307,8 @@ ScreenTimes TableFigures::timeScreen(const std::function<void()>& work, const QS
 
 ScreenTimes TableFigures::bareScreen(QSqlDatabase db, const QString& select, const QVariantList& binds)
 {
-    auto read = [&](const QString& sql) {
-        QSqlQuery q = bareExec(db, sql, binds);
-        return readRows(q);
-    };
+    // Through the binary-protocol reader, the fastest client path the project has.
+    auto read = [&](const QString& sql) { return readBinary(db, sql, binds); };
     const QString firstScreen = select + QStringLiteral(" LIMIT %1").arg(m_screen->screenRows());
     ScreenTimes t;
     t.firstMs = timeOf([&] { t.shown = read(firstScreen); });
@@ -728,8 +726,6 @@ void TableFigures::detailRows()
         positions.push_back(products->recNo());
     }
     vem::db::DataSource productSource(products.get());
-    QSqlQuery bare(m_bare);
-    bare.setForwardOnly(true);
     int appRows = 0, sqlRows = 0, walked = 0, foreign = 0;
     const BestTimes t = bestOf(
         m_options.warmups, m_options.runs,
@@ -760,13 +756,10 @@ void TableFigures::detailRows()
         [&] {
             return timeOf([&] {
                 sqlRows = 0;
-                if (!bare.prepare(productMovementsSelect(m_movements)))
-                    throw BenchError(QStringLiteral("detail_rows: %1").arg(bare.lastError().text()));
-                for (const QString& name : names) {
-                    bare.bindValue(0, name);
-                    execPrepared(bare, "detail_rows");
-                    sqlRows += readRows(bare);
-                }
+                // Through the binary-protocol reader, which prepares the statement once.
+                const QString select = productMovementsSelect(m_movements);
+                for (const QString& name : names)
+                    sqlRows += readBinary(m_bare, select, {name});
             });
         });
     sameCount(QStringLiteral("detail_rows"), appRows, sqlRows);
