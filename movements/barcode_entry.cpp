@@ -253,13 +253,14 @@ QString BarcodeSetupDialog::note() const
 void BarcodeSetupDialog::log(const QString& line)
 {
     Memo1->appendPlainText(line);
-    vem::forms::paintNow(Memo1);
+    m_painter.paint(Memo1);
 }
 
-void BarcodeSetupDialog::showMovementCount(int count)
+void BarcodeSetupDialog::logBooking(const QString& line, std::optional<int> movementCount)
 {
-    Label2->setText(QString::number(count));
-    vem::forms::paintNow(Label2);
+    if (movementCount)
+        Label2->setText(QString::number(*movementCount));
+    log(line);
 }
 
 // ---- the reading dialog ----
@@ -347,11 +348,12 @@ void BarcodeReadingDialog::book(const vem::data::MovementEntry& entry, const QSt
 void BarcodeReadingDialog::logBooked(const QString& line)
 {
     vem::data::TDataModule2& dataModule = m_setup->module();
+    std::optional<int> count;
     if (vem::db::Table* movements = dataModule.movementTable(dataModule.workstation().currentSlot()))
-        m_setup->showMovementCount(movements->recordCount());
-    m_setup->log(line);
+        count = movements->recordCount();
+    m_setup->logBooking(line, count);
     Label2->setText(QString::number(++m_bookings));
-    vem::forms::paintNow(Label2);
+    m_painter.paint(Label2);
 }
 
 void BarcodeReadingDialog::done(int result)

@@ -6,11 +6,13 @@
 
 #include "data/booking/booking.h"
 #include "data/booking/commit_recovery.h"
+#include "platform/forms/paint_now.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/form_registry.h"
 
 #include <QString>
 #include <initializer_list>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -92,10 +94,12 @@ public:
     QString note() const;
     //! The transfer's target warehouse as typed or chosen; empty for the other kinds.
     virtual QString target() const { return {}; }
-    //! Adds a line to the log and paints it now.
+    //! Adds a line to the log and paints it (at once, unless the window was painted a moment ago
+    //! within a burst of codes).
     void log(const QString& line);
-    //! Shows the movement count and paints it now.
-    void showMovementCount(int count);
+    //! A booking's line added to the log and the movement count shown (when known), painted
+    //! together as log() paints.
+    void logBooking(const QString& line, std::optional<int> movementCount);
 
 protected:
     BarcodeSetupDialog(const BarcodeKind& kind, QWidget* parent);
@@ -123,6 +127,7 @@ private:
     BarcodeReadingDialog* m_reading = nullptr;
     QList<QWidget*> m_settings;
     double m_quantity = 0;
+    vem::forms::PaintPacer m_painter;
 };
 
 class BarcodeReadingDialog : public vem::ui::FormDialog, public vem::ui::Bindable {
@@ -164,6 +169,7 @@ private:
     BarcodeSetupDialog* m_setup = nullptr;
     int m_bookings = 0;
     vem::data::PendingBooking m_pending;
+    vem::forms::PaintPacer m_painter;
 };
 
 } // namespace vem::movements

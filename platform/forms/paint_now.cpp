@@ -14,4 +14,12 @@ void paintNow(QWidget* widget)
     QCoreApplication::sendPostedEvents(widget->window(), QEvent::UpdateRequest);
 }
 
+void PaintPacer::paint(QWidget* widget)
+{
+    if (m_sinceLast.isValid() && m_sinceLast.elapsed() < m_intervalMs)
+        return; // the change stays marked for the next paint
+    paintNow(widget);
+    m_sinceLast.start();
+}
+
 } // namespace vem::forms

@@ -52,6 +52,38 @@ private Q_SLOTS:
         QCOMPARE(onScreen(window), afresh(window));
         QVERIFY(!log->toPlainText().endsWith(u'a'));
     }
+
+    // A burst of changes is painted at the pacer's pace: at once after a pause, not again within
+    // the interval (the change waits), at once when the interval has passed, and by the event
+    // loop at the latest.
+    void pacedPaintsAtMostOncePerInterval()
+    {
+        QWidget window;
+        auto* count = new QLabel(QStringLiteral("0"), &window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(count);
+        window.resize(200, 60);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+
+        vem::forms::PaintPacer pacer(1000);
+        count->setText(QStringLiteral("1"));
+        pacer.paint(count);
+        QCOMPARE(onScreen(window), afresh(window));
+        count->setText(QStringLiteral("2"));
+        pacer.paint(count);
+        QVERIFY(onScreen(window) != afresh(window));
+        QTest::qSleep(1100);
+        count->setText(QStringLiteral("3"));
+        pacer.paint(count);
+        QCOMPARE(onScreen(window), afresh(window));
+        count->setText(QStringLiteral("4"));
+        pacer.paint(count);
+        QVERIFY(onScreen(window) != afresh(window));
+        QCoreApplication::processEvents();
+        QCOMPARE(onScreen(window), afresh(window));
+    }
 };
 
 QTEST_MAIN(PaintNowTest)
