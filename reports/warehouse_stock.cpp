@@ -101,37 +101,38 @@ SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::option
     SqlPart part;
     const SqlPart inRange = dateRangeSql(QStringLiteral("m.`DAT`"), range);
     const bool onlyRange = !valuation || pricesWithinRange(range, valuation->period);
-    // Whether a row read lies in the range: every one read when only the range is read.
-    const QString i = onlyRange ? QString() : QStringLiteral("(%1) AND ").arg(inRange.sql);
     QVariantList selectBinds;
-    const auto ifInRange = [&](const QString& condition, const QString& value) {
+    // `condition` (may be empty) on a row in the range: every row read is in it when only the
+    // range is read; otherwise the range is tested too.
+    const auto inRangeAnd = [&](const QString& condition) {
         if (onlyRange)
-            return condition.isEmpty() ? value : QStringLiteral("IF(%1, %2, NULL)").arg(condition, value);
+            return condition;
         selectBinds += inRange.binds;
-        return QStringLiteral("IF(%1%2, %3, NULL)").arg(i, condition.isEmpty() ? QStringLiteral("TRUE") : condition, value);
+        return condition.isEmpty() ? u'(' + inRange.sql + u')' : QStringLiteral("(%1) AND %2").arg(inRange.sql, condition);
     };
     const auto exactSum = [&](const QString& column) {
         const QString c = QStringLiteral("m.`%1`").arg(column);
-        return QStringLiteral("COALESCE(SUM(%1), 0)").arg(ifInRange(c + QStringLiteral(" > 0"), vem::db::floatDecimalSql(c)));
+        return QStringLiteral("COALESCE(SUM(IF(%1, %2, NULL)), 0)").arg(inRangeAnd(c + QStringLiteral(" > 0")), vem::db::floatDecimalSql(c));
     };
     QStringList figures;
+    const QString openingRow = inRangeAnd(QString());
+    const QString openingValue = QStringLiteral("CAST(COALESCE(m.`KESZLE`, 0) AS DOUBLE)");
     figures << QStringLiteral("CAST(CAST(GROUP_CONCAT(%1 ORDER BY m.`TTSZ` LIMIT 1) AS DOUBLE) AS FLOAT) AS `e`")
-                   .arg(ifInRange(QString(), QStringLiteral("CAST(COALESCE(m.`KESZLE`, 0) AS DOUBLE)")));
+                   .arg(openingRow.isEmpty() ? openingValue : QStringLiteral("IF(%1, %2, NULL)").arg(openingRow, openingValue));
     figures << exactSum(QStringLiteral("BEVET")) + QStringLiteral(" AS `b`");
     figures << exactSum(QStringLiteral("KIVET")) + QStringLiteral(" AS `c`");
     if (!onlyRange) {
         figures << QStringLiteral("MAX(COALESCE(%1, 0)) AS `h`").arg(inRange.sql);
         selectBinds += inRange.binds;
     }
-    QString where = QStringLiteral("m.`MEGN` IS NOT NULL");
-    QVariantList whereBinds;
+    // The receipts that price a name, as ReceiptPriceValuation takes them; a bound the range
+    // already sets is not tested again.
+    QString priced = QStringLiteral("m.`BEVET` > 0 AND m.`EGYSAR` > 0");
+    QVariantList pricedBinds;
+    QString upTo;
     if (valuation) {
-        // The receipts that price a name, as ReceiptPriceValuation takes them; a bound the range
-        // already sets is not tested again.
         // A null start is an empty one, as for the range.
         const PricePeriod period{valuation->period.start.isNull() ? QStringLiteral("") : valuation->period.start, valuation->period.end};
-        QString priced = QStringLiteral("m.`BEVET` > 0 AND m.`EGYSAR` > 0");
-        QVariantList pricedBinds;
         if (!onlyRange || period.end < range.end) {
             priced += QStringLiteral(" AND m.`DAT` COLLATE latin2_bin <= CONVERT(? USING latin2) COLLATE latin2_bin");
             pricedBinds << period.end;
@@ -148,27 +149,25 @@ SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::option
             figures << QStringLiteral("CAST(AVG(IF(%1, %2, NULL)) AS FLOAT) AS `AR`").arg(priced, vem::db::floatValueSql(QStringLiteral("m.`EGYSAR`")));
         }
         selectBinds += pricedBinds;
-        if (onlyRange) {
-            where += QStringLiteral(" AND ") + inRange.sql;
-            whereBinds = inRange.binds;
-        } else {
-            // The rows of the range and the receipts that price; those after both ends are not
-            // read when an end of digits and points bounds them in the column's collation too.
-            where += QStringLiteral(" AND ((%1) OR (%2 AND m.`DAT` COLLATE latin2_bin >= CONVERT(? USING latin2) COLLATE latin2_bin"
-                                    " AND m.`DAT` COLLATE latin2_bin <= CONVERT(? USING latin2) COLLATE latin2_bin))")
-                         .arg(inRange.sql, QStringLiteral("m.`BEVET` > 0 AND m.`EGYSAR` > 0"));
-            whereBinds = inRange.binds;
-            whereBinds << period.start << period.end;
-            const QString upTo = std::max(range.end, period.end);
-            if (isDigitsAndPoints(range.end) && isDigitsAndPoints(period.end)) {
-                where += QStringLiteral(" AND m.`DAT` <= CONVERT(? USING latin2) COLLATE latin2_hungarian_ci");
-                whereBinds << upTo;
-            }
-        }
+        if (isDigitsAndPoints(range.end) && isDigitsAndPoints(period.end))
+            upTo = std::max(range.end, period.end);
     } else {
         figures << QStringLiteral("NULL AS `AR`");
-        where += QStringLiteral(" AND ") + inRange.sql;
-        whereBinds = inRange.binds;
+    }
+    QString where = QStringLiteral("m.`MEGN` IS NOT NULL AND ");
+    QVariantList whereBinds = inRange.binds;
+    if (onlyRange) {
+        where += inRange.sql;
+    } else {
+        // The rows of the range and the receipts that price (both bounds of the price period
+        // tested here); those after both ends are not read when ends of digits and points bound
+        // them in the column's collation too, which the DAT index can serve.
+        where += QStringLiteral("((%1) OR (%2))").arg(inRange.sql, priced);
+        whereBinds += pricedBinds;
+        if (!upTo.isEmpty()) {
+            where += QStringLiteral(" AND m.`DAT` <= CONVERT(? USING latin2) COLLATE latin2_hungarian_ci");
+            whereBinds << upTo;
+        }
     }
     const QString had = onlyRange ? QStringLiteral("TRUE") : QStringLiteral("y.`h`");
     const QString opening = vem::db::floatDecimalSql(QStringLiteral("y.`e`"));
