@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 namespace vem::bench {
@@ -81,6 +82,10 @@ void GridScreen::scrollToLastAndPaint()
     const int before = m_paints;
     QScrollBar* bar = m_grid->verticalScrollBar();
     const int from = bar->value();
+    // As the user goes there: Ctrl+End, which reads the rows still coming first.
+    m_grid->setFocus();
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::sendEvent(m_grid.get(), &end);
     m_grid->scrollToBottom();
     // Rows that fit on one screen: the last one is painted already, and nothing moves.
     if (bar->value() != from)
@@ -94,6 +99,10 @@ void GridScreen::repaint()
 
 void GridScreen::scrollToFirst()
 {
+    // Ctrl+Home: the table's cursor goes to the first row with the grid's.
+    m_grid->setFocus();
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+    QCoreApplication::sendEvent(m_grid.get(), &home);
     m_grid->scrollToTop();
     QCoreApplication::processEvents();
 }

@@ -4,9 +4,11 @@
 
 #include <QSqlDriver>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <errmsg.h>
@@ -232,7 +234,10 @@ enum class ValueKind { Float, Double, Integer, Text };
 // The result's columns bound to buffers wide enough for the longest value of each.
 class ResultRow final : public BinaryRow {
 public:
-    ResultRow(MYSQL_RES* meta, unsigned columns)
+    //! `measured`: the result is stored and max_length gives each text column's longest value;
+    //! otherwise a text buffer starts at the column's width, at most 256 bytes, and grows when a
+    //! longer value comes.
+    ResultRow(MYSQL_RES* meta, unsigned columns, bool measured)
         : m_binds(columns), m_kinds(columns), m_buffers(columns), m_lengths(columns), m_nulls(columns), m_errors(columns)
     {
         const MYSQL_FIELD* fields = mysql_fetch_fields(meta);
@@ -258,7 +263,8 @@ public:
                 break;
             default:
                 // max_length: the longest value of the stored result (asked for before storing).
-                bind(i, ValueKind::Text, MYSQL_TYPE_STRING, size_t(f.max_length) + 1);
+                bind(i, ValueKind::Text, MYSQL_TYPE_STRING,
+                     (measured ? size_t(f.max_length) : std::min<size_t>(f.length, 256)) + 1);
                 break;
             }
         }
@@ -414,7 +420,7 @@ void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantLi
         const std::unique_ptr<MYSQL_RES, ResultFreer> meta(mysql_stmt_result_metadata(stmt.get()));
         if (!meta)
             return; // not a statement that gives rows
-        ResultRow row(meta.get(), mysql_num_fields(meta.get()));
+        ResultRow row(meta.get(), mysql_num_fields(meta.get()), true);
         if (mysql_stmt_bind_result(stmt.get(), row.binds()) != 0) {
             const DbError error = fail(statementError(stmt.get(), sql, step));
             if (again)
@@ -433,6 +439,85 @@ void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantLi
         }
         return;
     }
+}
+
+struct BinaryRowStream::State {
+    MYSQL_STMT* stmt = nullptr;
+    std::unique_ptr<MYSQL_RES, ResultFreer> meta;
+    std::unique_ptr<ResultRow> row;
+    QString sql;
+    QString step;
+};
+
+BinaryRowStream::BinaryRowStream(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step)
+    : m_state(std::make_unique<State>())
+{
+    m_state->sql = sql;
+    m_state->step = step;
+    MYSQL* mysql = db.isOpen() ? nativeHandle(db) : nullptr;
+    if (!mysql)
+        throw DbError::raisedHere(errors::serverGone, QStringLiteral("not connected"), sql, step);
+    // A statement of its own, not one of the kept ones: the connection is given to this read.
+    MYSQL_STMT* stmt = mysql_stmt_init(mysql);
+    if (!stmt)
+        throw DbError(int(mysql_errno(mysql)), QString::fromUtf8(mysql_error(mysql)), sql, step);
+    m_state->stmt = stmt;
+    try {
+        start(sql, binds, step);
+    } catch (...) {
+        mysql_stmt_close(std::exchange(m_state->stmt, nullptr));
+        throw;
+    }
+}
+
+void BinaryRowStream::start(const QString& sql, const QVariantList& binds, const QString& step)
+{
+    MYSQL_STMT* stmt = m_state->stmt;
+    const QByteArray text = sql.toUtf8();
+    if (mysql_stmt_prepare(stmt, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+        throw statementError(stmt, sql, step);
+    if (mysql_stmt_param_count(stmt) != static_cast<unsigned long>(binds.size()))
+        throw DbError::raisedHere(
+            0, QStringLiteral("%1 values bound to %2 marks").arg(binds.size()).arg(mysql_stmt_param_count(stmt)), sql, step);
+    Parameters parameters(binds);
+    if (parameters.binds() && mysql_stmt_bind_param(stmt, parameters.binds()) != 0)
+        throw statementError(stmt, sql, step);
+    if (mysql_stmt_execute(stmt) != 0)
+        throw statementError(stmt, sql, step);
+    m_state->meta.reset(mysql_stmt_result_metadata(stmt));
+    if (!m_state->meta) {
+        m_atEnd = true;
+        return;
+    }
+    m_state->row = std::make_unique<ResultRow>(m_state->meta.get(), mysql_num_fields(m_state->meta.get()), false);
+    if (mysql_stmt_bind_result(stmt, m_state->row->binds()) != 0)
+        throw statementError(stmt, sql, step);
+}
+
+BinaryRowStream::~BinaryRowStream()
+{
+    // With rows still coming, closing the statement would read them all first: the owner closes
+    // the connection before, and the statement is then only freed.
+    m_state->meta.reset();
+    if (m_state->stmt)
+        mysql_stmt_close(m_state->stmt);
+}
+
+bool BinaryRowStream::read(int rows, const std::function<void(const BinaryRow&)>& row)
+{
+    for (int i = 0; i < rows && !m_atEnd; ++i) {
+        const int fetched = mysql_stmt_fetch(m_state->stmt);
+        if (fetched == MYSQL_NO_DATA) {
+            m_atEnd = true;
+            break;
+        }
+        if (fetched == 1 || (fetched == MYSQL_DATA_TRUNCATED && !m_state->row->fetchTruncated(m_state->stmt))) {
+            m_atEnd = true; // the statement gives nothing more after a failure
+            throw statementError(m_state->stmt, m_state->sql, m_state->step);
+        }
+        row(*m_state->row);
+    }
+    return !m_atEnd;
 }
 
 } // namespace vem::db

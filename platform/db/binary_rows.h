@@ -12,6 +12,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 
 namespace vem::db {
 
@@ -40,5 +41,30 @@ struct BinaryRead {
 //! the server's number and text (a lost connection as such), or what a callback throws.
 void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step,
                     const BinaryRead& read);
+
+//! One SELECT whose rows are taken as they arrive: the statement runs without storing its
+//! result on the client, and the rows are fetched a few at a time, all of them from the one
+//! consistent read the server made for the statement. The connection serves nothing else until
+//! the last row is fetched. Destroying a stream whose rows still come needs its connection
+//! closed first (the client library would otherwise read every remaining row to free it).
+class BinaryRowStream {
+public:
+    //! Runs the statement on `db`; throws DbError as readBinaryRows does.
+    BinaryRowStream(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step);
+    ~BinaryRowStream();
+    BinaryRowStream(const BinaryRowStream&) = delete;
+    BinaryRowStream& operator=(const BinaryRowStream&) = delete;
+
+    //! Hands over up to `rows` rows in the server's order; false once the last one has come.
+    //! Throws DbError (a lost connection as such); nothing more comes after a failure.
+    bool read(int rows, const std::function<void(const BinaryRow& row)>& row);
+    bool atEnd() const { return m_atEnd; }
+
+private:
+    void start(const QString& sql, const QVariantList& binds, const QString& step);
+    struct State;
+    std::unique_ptr<State> m_state;
+    bool m_atEnd = false;
+};
 
 } // namespace vem::db

@@ -17,7 +17,10 @@ const char* const sessionSettings =
     "SET SESSION sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION',"
     " SESSION tx_isolation = 'READ-COMMITTED',"
     " SESSION lock_wait_timeout = %1,"
-    " SESSION innodb_lock_wait_timeout = %1";
+    " SESSION innodb_lock_wait_timeout = %1,"
+    // A list's rows are taken as the grid needs them and the rest in idle time: the server
+    // waits that long for a workstation busy elsewhere before giving the read up.
+    " SESSION net_write_timeout = 600";
 
 ColumnType columnType(const QString& dataType, const QString& columnTypeText)
 {
@@ -78,6 +81,14 @@ PooledConnection& PooledConnection::operator=(PooledConnection&& other) noexcept
 PooledConnection::~PooledConnection()
 {
     release();
+}
+
+void PooledConnection::discard() noexcept
+{
+    if (!m_owner)
+        return;
+    m_inTransaction = false;
+    std::exchange(m_owner, nullptr)->giveBack(m_name, true);
 }
 
 void PooledConnection::release() noexcept

@@ -51,6 +51,9 @@ public:
     //! Rolls back; errors are ignored (a lost connection has rolled back by itself).
     void rollback() noexcept;
     bool inTransaction() const { return m_inTransaction; }
+    //! Closes the connection instead of returning it to the pool: what a read whose rows still
+    //! come leaves behind (draining them would cost what reading them does).
+    void discard() noexcept;
 
 private:
     friend class Connection;
@@ -116,6 +119,7 @@ Q_SIGNALS:
 
 private:
     friend class PooledConnection;
+    friend class StreamedRows;
     friend class UnitOfWork;
     QSqlDatabase addConnection(const QString& name);
     void openConnection(QSqlDatabase& db, const QString& step);

@@ -4,10 +4,12 @@
 #include "platform/db/collation.h"
 #include "platform/db/data_source.h"
 #include "platform/db/filter.h"
+#include "platform/db/streamed_rows.h"
 #include "platform/db/unit_of_work.h"
 #include "platform/text/number_text.h"
 #include "platform/text/rounding.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
@@ -30,16 +32,36 @@ QString quoted(const QString& name)
 {
     return u'`' + name + u'`';
 }
+
+// Rows taken at the start of a read: more than a tall grid shows.
+int readStepRows = 200;
+// Idle reading works in slices of about this long, so that the user's keys and paints are
+// served in between; the first slice waits a little, for the first screen to be painted.
+constexpr qint64 idleSliceMs = 8;
+constexpr int firstIdleDelayMs = 30;
 } // namespace
 
 Table::Table(Connection& connection, QString tableName, QObject* parent)
-    : QObject(parent), m_connection(connection), m_tableName(std::move(tableName))
+    : QObject(parent), m_connection(connection), m_tableName(std::move(tableName)), m_idleReading(new QTimer(this))
 {
+    m_idleReading->setSingleShot(true);
+    connect(m_idleReading, &QTimer::timeout, this, &Table::readWhileIdle);
 }
 
 Table::~Table()
 {
+    m_reading.reset();
     m_lock.reset();
+}
+
+void Table::setReadStep(int rows)
+{
+    readStepRows = std::max(rows, 1);
+}
+
+int Table::readStep()
+{
+    return readStepRows;
 }
 
 void Table::setKeyFields(const QString& names)
@@ -74,6 +96,12 @@ void Table::setIndexFieldNames(const QString& names)
         m_indexColumns.push_back(requireColumn(n));
     if (!m_loaded)
         return;
+    if (m_reading) {
+        // Part of the rows is held: the server sorts them again, as it reads.
+        markStale(CursorAfterRead::SameValues);
+        notifyView();
+        return;
+    }
     const int row = currentRow();
     rebuildOrder();
     rebuildView();
@@ -147,6 +175,7 @@ void Table::close()
     if (m_state == TableState::Edit || m_state == TableState::Insert)
         cancel();
     m_state = TableState::Inactive;
+    stopReading();
     m_loaded = false;
     m_serverCount = -1;
     m_pending.reset();
@@ -233,6 +262,7 @@ bool Table::readCondition(QString& where, QVariantList& binds) const
 
 void Table::load()
 {
+    stopReading();
     const bool editing = m_state == TableState::Edit || m_state == TableState::Insert;
     QString where;
     QVariantList binds;
@@ -241,6 +271,7 @@ void Table::load()
     // the error is thrown) whose slots read this table themselves.
     RowStore store;
     store.reset(m_columns);
+    std::unique_ptr<StreamedRows> reading;
     if (anyRow) {
         QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_bulkSelectList, readSource());
         if (!where.isEmpty())
@@ -254,12 +285,17 @@ void Table::load()
         try {
             // A table that wrote inside the unit in progress reads there: its rows include what
             // the unit wrote, which a commit does not bring back later.
-            const BinaryRead read{[&store](int rows) { store.reserve(rows); },
-                                  [this, &store](const BinaryRow& row) { storeFromRow(store, store.appendRow(), row); }};
-            if (m_unit)
-                m_unit->connection().readRows(sql, binds, QStringLiteral("open"), read);
-            else
-                m_connection.readRows(sql, binds, QStringLiteral("open"), read);
+            // Elsewhere the first rows are taken now and the rest read on (readOn), from the
+            // same statement on a connection of its own.
+            const auto keep = [this, &store](const BinaryRow& row) { storeFromRow(store, store.appendRow(), row); };
+            if (m_unit) {
+                m_unit->connection().readRows(sql, binds, QStringLiteral("open"),
+                                              BinaryRead{[&store](int rows) { store.reserve(rows); }, keep});
+            } else {
+                reading = std::make_unique<StreamedRows>(m_connection, sql, binds, QStringLiteral("open"));
+                if (!reading->read(readStepRows, keep))
+                    reading.reset();
+            }
         } catch (...) {
             // Rows a slot read meanwhile stay. Otherwise nothing stays: the rows are empty until
             // they are read again.
@@ -280,6 +316,7 @@ void Table::load()
     if (m_loaded)
         return; // a slot read them meanwhile, and placed the cursor
     m_store = std::move(store);
+    m_reading = std::move(reading);
     m_serverCount = -1;
     m_scope = ReadScope{filterInForce(), linkInForce()};
     m_deleted.assign(size_t(m_store.rowCount()), 0);
@@ -291,14 +328,132 @@ void Table::load()
     m_detailIndexDirty = true;
     m_loaded = true;
     rebuildView();
-    m_cur = m_view.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_view.empty();
-    applyPendingCursor();
-    if (editing) {
-        // The row being edited has another number among the rows just read, if it is there.
-        const int index = m_state == TableState::Edit ? findInView(m_lockedValues) : -1;
-        m_editRow = index >= 0 ? m_view[size_t(index)] : -1;
+    // The rows read on are not announced while the read starts: whoever asked for the rows
+    // takes them as they stand at its end.
+    ++m_quietReads;
+    try {
+        readThrough(0); // a view that is empty is empty for good
+        m_cur = m_view.empty() ? -1 : 0;
+        m_bof = true;
+        m_eof = m_view.empty();
+        applyPendingCursor();
+        if (editing) {
+            // The row being edited has another number among the rows just read, if it is there.
+            const int index = m_state == TableState::Edit ? findInView(m_lockedValues) : -1;
+            m_editRow = index >= 0 ? m_view[size_t(index)] : -1;
+        }
+    } catch (...) {
+        --m_quietReads;
+        throw;
+    }
+    --m_quietReads;
+    if (m_reading)
+        m_idleReading->start(firstIdleDelayMs);
+}
+
+void Table::readOn(int rows) const
+{
+    if (!m_reading)
+        return;
+    Table* self = const_cast<Table*>(this);
+    const size_t viewBefore = m_view.size();
+    try {
+        const bool more = m_reading->read(rows, [self](const BinaryRow& values) {
+            const int row = self->m_store.appendRow();
+            self->storeFromRow(self->m_store, row, values);
+            self->m_deleted.push_back(0);
+            self->m_order.push_back(row);
+            if (self->rowInView(row))
+                self->m_view.push_back(row);
+        });
+        if (!more) {
+            m_reading.reset();
+            m_idleReading->stop();
+        }
+    } catch (...) {
+        // The rows held are not all the rows: they are read anew at next use.
+        m_reading.reset();
+        m_idleReading->stop();
+        self->markStale(CursorAfterRead::SameRow);
+        throw;
+    }
+    self->m_detailIndexDirty = true;
+    // The end of the read is news too: whoever shows whether more rows come.
+    if ((m_view.size() == viewBefore && m_reading) || m_quietReads > 0)
+        return;
+    if (m_disabledControls > 0)
+        m_pendingNotify = true;
+    else
+        Q_EMIT self->rowsAdded();
+}
+
+void Table::readThrough(int index) const
+{
+    while (m_reading && int(m_view.size()) <= index)
+        readOn(readStepRows);
+}
+
+void Table::readAll() const
+{
+    // In large steps: a step's cost is its rows, and the view is told once per step.
+    while (m_reading)
+        readOn(std::max(readStepRows, 20000));
+}
+
+void Table::stopReading() const
+{
+    m_reading.reset();
+    if (m_idleReading)
+        m_idleReading->stop();
+}
+
+void Table::readWhileIdle()
+{
+    if (!m_reading)
+        return;
+    if (m_state != TableState::Browse) {
+        // Not under an edit: the post reads the rest itself, where its row's place may be.
+        m_idleReading->start(100);
+        return;
+    }
+    try {
+        QElapsedTimer slice;
+        slice.start();
+        while (m_reading && slice.elapsed() < idleSliceMs)
+            readOn(64);
+    } catch (...) {
+        // Forgotten by readOn: the grid reads the rows anew, where a failure is reported.
+        notifyView();
+        return;
+    }
+    if (m_reading)
+        m_idleReading->start(0);
+}
+
+void Table::readMoreRows()
+{
+    if (isOpen())
+        ensureLoaded();
+    readOn(readStepRows);
+}
+
+int Table::rowsInViewRead() const
+{
+    if (!isOpen())
+        return 0;
+    ensureLoaded();
+    return int(m_view.size());
+}
+
+int Table::firstInView(const std::function<bool(int row)>& hits, size_t from) const
+{
+    for (size_t i = from;;) {
+        for (; i < m_view.size(); ++i)
+            if (hits(m_view[i]))
+                return int(i);
+        if (!m_reading)
+            return -1;
+        readOn(readStepRows);
     }
 }
 
@@ -314,16 +469,17 @@ void Table::applyPendingCursor()
     int found = p.values.isEmpty() ? -1 : findInView(p.values);
     if (p.how == CursorAfterRead::SameRow) {
         if (found < 0 && !p.keys.isEmpty() && !m_keyColumns.empty()) {
-            for (size_t i = 0; i < m_view.size() && found < 0; ++i) {
-                bool same = true;
-                for (size_t k = 0; k < m_keyColumns.size() && same; ++k)
-                    same = m_store.value(m_view[i], m_keyColumns[k]) == p.keys[qsizetype(k)];
-                if (same)
-                    found = int(i);
-            }
+            found = firstInView([&](int row) {
+                for (size_t k = 0; k < m_keyColumns.size(); ++k)
+                    if (m_store.value(row, m_keyColumns[k]) != p.keys[qsizetype(k)])
+                        return false;
+                return true;
+            });
         }
-        if (found < 0 && p.position >= 0)
+        if (found < 0 && p.position >= 0) {
+            readThrough(p.position);
             found = std::clamp(p.position, 0, int(m_view.size()) - 1);
+        }
         if (found >= 0) {
             m_cur = found;
             m_bof = m_cur <= 0;
@@ -336,6 +492,7 @@ void Table::applyPendingCursor()
 
 void Table::markStale(CursorAfterRead how)
 {
+    stopReading();
     m_serverCount = -1;
     if (m_loaded) {
         PendingCursor p;
@@ -384,6 +541,7 @@ void Table::invalidate(CursorAfterRead how)
 
 void Table::showNoRows()
 {
+    stopReading();
     m_store.reset(m_columns);
     m_deleted.clear();
     m_order.clear();
@@ -423,16 +581,12 @@ int Table::findInView(const QVector<QVariant>& values) const
 {
     if (values.size() != m_columns.size())
         return -1;
-    for (size_t i = 0; i < m_view.size(); ++i) {
-        const int r = m_view[i];
-        bool same = true;
-        for (int c = 0; c < m_columns.size() && same; ++c)
-            if (m_columns[c].type != ColumnType::Blob)
-                same = m_store.value(r, c) == values[c];
-        if (same)
-            return int(i);
-    }
-    return -1;
+    return firstInView([&](int r) {
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (m_columns[c].type != ColumnType::Blob && m_store.value(r, c) != values[c])
+                return false;
+        return true;
+    });
 }
 
 // ---- order and view ----
@@ -633,6 +787,7 @@ QString Table::detailKeyPart(const Column& column, const QVariant& value)
 
 int Table::placeRow(int row)
 {
+    readAll(); // its place may be among the rows still coming
     m_detailIndexDirty = true;
     auto less = [this](int a, int b) { return compareRows(a, b) < 0; };
     if (m_indexColumns.empty())
@@ -679,6 +834,7 @@ void Table::first()
 {
     checkBrowseMode();
     ensureLoaded();
+    readThrough(0);
     m_bof = true;
     m_eof = m_view.empty();
     setCurrent(m_view.empty() ? -1 : 0);
@@ -688,6 +844,7 @@ void Table::last()
 {
     checkBrowseMode();
     ensureLoaded();
+    readAll();
     m_eof = true;
     m_bof = m_view.empty();
     setCurrent(int(m_view.size()) - 1);
@@ -697,6 +854,7 @@ void Table::next()
 {
     checkBrowseMode();
     ensureLoaded();
+    readThrough(m_cur + 1);
     if (m_cur + 1 < int(m_view.size())) {
         m_bof = false;
         m_eof = false;
@@ -723,6 +881,7 @@ void Table::moveTo(int recNo)
 {
     checkBrowseMode();
     ensureLoaded();
+    readThrough(recNo - 1);
     if (m_view.empty())
         return;
     const int index = std::clamp(recNo - 1, 0, int(m_view.size()) - 1);
@@ -734,12 +893,14 @@ void Table::moveTo(int recNo)
 bool Table::eof() const
 {
     ensureLoaded();
+    readThrough(0);
     return m_view.empty() || m_eof;
 }
 
 bool Table::bof() const
 {
     ensureLoaded();
+    readThrough(0);
     return m_view.empty() || m_bof;
 }
 
@@ -747,8 +908,10 @@ int Table::recordCount() const
 {
     if (!isOpen())
         return 0;
-    if (m_loaded)
+    if (m_loaded) {
+        readAll();
         return int(m_view.size());
+    }
     // A count alone (a label's number) does not read 100,000 rows into memory.
     if (m_serverCount < 0)
         m_serverCount = countOnServer();
@@ -769,7 +932,11 @@ constexpr int rowFoundUncounted = -2;
 
 bool Table::isEmpty() const
 {
-    if (!isOpen() || m_loaded || m_serverCount >= 0)
+    if (m_loaded) {
+        readThrough(0);
+        return m_view.empty();
+    }
+    if (!isOpen() || m_serverCount >= 0)
         return recordCount() == 0;
     if (m_serverCount == rowFoundUncounted)
         return false;
@@ -911,6 +1078,7 @@ bool Table::asBoolean(QStringView field) const
 QVariant Table::valueAt(int recNo, int column) const
 {
     ensureLoaded();
+    readThrough(recNo - 1);
     if (recNo == this->recNo() && (m_state == TableState::Edit || m_state == TableState::Insert))
         return value(m_columns[column].name);
     if (recNo < 1 || recNo > int(m_view.size()) || m_columns[column].type == ColumnType::Blob)
@@ -926,6 +1094,7 @@ QString Table::stringAt(int recNo, int column) const
 RowsInView Table::copyRowsInView() const
 {
     ensureLoaded();
+    readAll();
     RowsInView copy;
     if (m_view.size() * 8 >= size_t(m_store.rowCount())) {
         // Most of the held rows: one copy of the whole store costs less than row by row.
@@ -1068,7 +1237,7 @@ void Table::applyFilterText(const QString& text, bool on)
     m_filter = parsed;
     if (!isOpen())
         return;
-    if (m_loaded && !m_scope.filtered) {
+    if (m_loaded && !m_scope.filtered && !m_reading) {
         // Every row is held and current: the filter picks among them in memory.
         const int row = currentRow();
         rebuildView();
@@ -1166,8 +1335,8 @@ bool Table::locate(QStringView field, const QVariant& value, Qt::CaseSensitivity
     // By the column the rows are ordered by (a code read by a barcode reader): only the rows the
     // collation takes as equal can hold the text exactly, and they are found by halving. Should
     // none hold it (an order from the server that the collation does not reproduce), every row
-    // is searched as below.
-    if (match.kind == ValueMatch::Text && !match.wantNull && cs == Qt::CaseSensitive) {
+    // is searched as below. While rows still come, they are searched as they come instead.
+    if (match.kind == ValueMatch::Text && !match.wantNull && cs == Qt::CaseSensitive && !m_reading) {
         const auto [first, last] = textCandidates(m_view, match.column, match.text);
         for (size_t i = first; i < last; ++i) {
             if (match.hits(m_store, m_view[i])) {
@@ -1179,14 +1348,12 @@ bool Table::locate(QStringView field, const QVariant& value, Qt::CaseSensitivity
         if (first == 0 && last == m_view.size())
             return false;
     }
-    for (size_t i = 0; i < m_view.size(); ++i) {
-        if (match.hits(m_store, m_view[i])) {
-            m_bof = m_eof = false;
-            setCurrent(int(i));
-            return true;
-        }
-    }
-    return false;
+    const int found = firstInView([&](int row) { return match.hits(m_store, row); });
+    if (found < 0)
+        return false;
+    m_bof = m_eof = false;
+    setCurrent(found);
+    return true;
 }
 
 bool Table::locate(const QStringList& fields, const QVariantList& values, Qt::CaseSensitivity cs)
@@ -1198,15 +1365,13 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Qt::Ca
     std::vector<ValueMatch> matches;
     for (qsizetype i = 0; i < fields.size(); ++i)
         matches.push_back(matchFor(requireColumn(fields[i]), values[i], cs));
-    for (size_t i = 0; i < m_view.size(); ++i) {
-        const int r = m_view[i];
-        if (std::all_of(matches.begin(), matches.end(), [&](const ValueMatch& m) { return m.hits(m_store, r); })) {
-            m_bof = m_eof = false;
-            setCurrent(int(i));
-            return true;
-        }
-    }
-    return false;
+    const int found = firstInView(
+        [&](int r) { return std::all_of(matches.begin(), matches.end(), [&](const ValueMatch& m) { return m.hits(m_store, r); }); });
+    if (found < 0)
+        return false;
+    m_bof = m_eof = false;
+    setCurrent(found);
+    return true;
 }
 
 bool Table::locatePrefix(QStringView field, const QString& prefix, Qt::CaseSensitivity cs)
@@ -1214,23 +1379,25 @@ bool Table::locatePrefix(QStringView field, const QString& prefix, Qt::CaseSensi
     checkBrowseMode();
     ensureLoaded();
     const int c = requireColumn(field);
-    for (size_t i = 0; i < m_view.size(); ++i) {
-        const int r = m_view[i];
+    const int found = firstInView([&](int r) {
         const QString s = m_columns[c].isText() ? QString() : m_store.isNull(r, c) ? QString() : textOf(m_columns[c], m_store.value(r, c));
         const QStringView v = m_columns[c].isText() ? m_store.textView(r, c) : QStringView(s);
-        if (v.startsWith(prefix, cs)) {
-            m_bof = m_eof = false;
-            setCurrent(int(i));
-            return true;
-        }
-    }
-    return false;
+        return v.startsWith(prefix, cs);
+    });
+    if (found < 0)
+        return false;
+    m_bof = m_eof = false;
+    setCurrent(found);
+    return true;
 }
 
 bool Table::findNearest(const QVariantList& values)
 {
     checkBrowseMode();
     ensureLoaded();
+    // The rows come in this order: read on until one at or after the values has come.
+    while (m_reading && (m_view.empty() || compareToValues(m_view.back(), values) < 0))
+        readOn(readStepRows);
     if (m_view.empty())
         return false;
     const auto it = std::lower_bound(m_view.begin(), m_view.end(), values,
@@ -1278,9 +1445,11 @@ void Table::followMaster(bool linkChanged)
             std::rethrow_exception(notEnded);
     };
     const bool linked = linkInForce();
-    if (m_loaded && !m_scope.linked) {
-        // Every row is held (through the filter): the link picks among them in memory.
+    if (m_loaded && !m_scope.linked && (!m_reading || !linked)) {
+        // Every row is held (through the filter): the link picks among them in memory. Rows
+        // still coming are better read through the link by the server.
         rebuildView();
+        readThrough(0);
         m_bof = true;
         m_eof = m_view.empty();
         setCurrent(m_view.empty() ? -1 : 0, false);

@@ -2,6 +2,8 @@
 // and a master link, with pessimistic row locks for editing. The rows are read into memory
 // when first used, and only those that can be in view: a filter that is on and a master link
 // are part of the read; pictures (LONGBLOB) are fetched for the current row only when read.
+// A read takes its first rows at once (a grid's first screen) and the rest as they are needed
+// and in idle time, all from the one statement (see StreamedRows).
 // Single rows can also be locked, changed and inserted by their key on the server, without
 // reading the table.
 #pragma once
@@ -16,6 +18,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QVariantMap>
 #include <QObject>
 #include <QPointer>
@@ -30,6 +33,7 @@ namespace vem::db {
 
 class Collation;
 class Filter;
+class StreamedRows;
 class UnitOfWork;
 
 enum class TableState { Inactive, Browse, Edit, Insert };
@@ -94,6 +98,18 @@ public:
     void refresh();
     //! True while rows are held that are current (read and not marked stale since).
     bool rowsRead() const { return m_loaded; }
+    //! Rows in view read so far, all of them once allRowsRead(). Reads the first rows when they
+    //! are not read (as readRows()), nothing more.
+    int rowsInViewRead() const;
+    //! False while the rows of the last read are still coming: they are read by whatever needs
+    //! them (a move past them, last(), a count, a locate, a copy of the rows, a change of the
+    //! rows) and in idle time, each step telling rowsAdded().
+    bool allRowsRead() const { return !m_reading; }
+    //! Reads the next step of the rows now (a grid scrolled to the end of the rows read).
+    void readMoreRows();
+    //! Rows taken at the start of a read and at each further step; at least one.
+    static void setReadStep(int rows);
+    static int readStep();
 
     const QList<Column>& columns() const { return m_columns; }
     std::optional<int> columnIndex(QStringView name) const { return m_columnNames.find(name); }
@@ -107,7 +123,8 @@ public:
     void moveTo(int recNo);
     bool eof() const;
     bool bof() const;
-    //! Rows in view: through the filter and the master link. While the rows are not read, the
+    //! Rows in view: through the filter and the master link; a read in progress is read to its
+    //! end first (rowsInViewRead() counts without reading). While the rows are not read, the
     //! server counts them (through the same filter and link) and nothing else is read; a row
     //! this object inserts then adds one to that count without asking again (no filter or link
     //! in force), as it does to rows read. A refresh asks again.
@@ -286,6 +303,9 @@ Q_SIGNALS:
     void currentChanged();
     //! For data-aware controls: Browse, Edit, Insert.
     void stateChanged();
+    //! For data-aware controls: rows of the read in progress joined the end of the view, or the
+    //! read ended (while controls are disabled, viewChanged comes instead when they are enabled).
+    void rowsAdded();
 
 private:
     friend class UnitOfWork;
@@ -306,6 +326,19 @@ private:
 
     void ensureLoaded() const;
     void load();
+    //! Takes up to `rows` further rows of the read in progress into the order and the view, and
+    //! tells rowsAdded() when the view grew (not within a step that tells the view itself). A failure forgets the read
+    //! (the rows are read anew at next use) and is thrown.
+    void readOn(int rows) const;
+    //! Reads on until the view holds index `index` or the read has ended.
+    void readThrough(int index) const;
+    void readAll() const;
+    //! Gives up the read in progress: its connection is closed, the rows not taken never come.
+    void stopReading() const;
+    //! A slice of the read in progress, in idle time.
+    void readWhileIdle();
+    //! The first view index from `from` on whose row `hits`, reading on as needed; -1 when none.
+    int firstInView(const std::function<bool(int row)>& hits, size_t from = 0) const;
     //! The table as the reads name it: with the key index forced where setKeyIndex asks for it.
     QString readSource() const;
     int countOnServer() const;
@@ -519,7 +552,12 @@ private:
     bool m_detailIndexDirty = true;
 
     int m_disabledControls = 0;
-    bool m_pendingNotify = false;
+    mutable bool m_pendingNotify = false;
+
+    // the read in progress: its rows not taken yet
+    mutable std::unique_ptr<StreamedRows> m_reading;
+    QTimer* m_idleReading = nullptr;
+    int m_quietReads = 0; // rowsAdded() is not told while a step of the table's own reads on
 };
 
 } // namespace vem::db

@@ -325,6 +325,7 @@ int Table::findStoredRow(const std::vector<int>& columns, const QVector<QVariant
 {
     if (!m_loaded)
         return -1;
+    readAll();
     // Where a key column leads the index order, only the rows the collation takes as equal to
     // its value are looked at; all of them when none of those holds the key.
     std::pair<size_t, size_t> stretch{0, m_order.size()};
@@ -491,6 +492,7 @@ void Table::resyncAfterRetry()
 
 void Table::repositionRow(int row, bool isNew)
 {
+    readAll(); // the row's place may be among the rows still coming
     // Each step is one pass at most over the rows: a post into a large table stays cheap.
     int oldIndex = -1;
     if (!isNew) {
@@ -550,6 +552,7 @@ void Table::tellRowGone(const ErrorHook& hook, const DbError& error)
 int Table::findAgain(const QVector<QVariant>& values) const
 {
     ensureLoaded();
+    readAll(); // whether its key tells it alone is known from every row
     if (m_keyColumns.empty() || knownToRepeat(m_keyColumns, values))
         return findInView(values);
     int found = -1;
@@ -912,6 +915,9 @@ void Table::post()
     // also found again there, so that the cursor stays on it; one edited by key elsewhere is
     // left to that lock.
     const bool amongRowsHeld = m_state == TableState::Edit && m_loaded && m_editRow >= 0;
+    // The rows still coming are read before anything is written: the posted row takes its place
+    // among all of them, and a failure to read leaves the edit as it is.
+    readAll();
     QVector<QVariant> target = m_lockedValues;
     for (;;) {
         try {
@@ -1103,6 +1109,14 @@ void Table::deleteRow()
     if (row >= 0 && m_loaded) {
         m_deleted[size_t(row)] = 1;
         removeFromOrder(row);
+        // The row after it becomes current, also one that has not come yet. A failure to read
+        // it leaves the rows to be read anew (the delete is done): the cursor then follows.
+        ++m_quietReads;
+        try {
+            readThrough(index);
+        } catch (const DbError&) {
+        }
+        --m_quietReads;
         m_cur = m_view.empty() ? -1 : std::clamp(index, 0, int(m_view.size()) - 1);
     } else {
         markStale(CursorAfterRead::SameRow); // not told apart among the rows held: read them again
@@ -1139,6 +1153,7 @@ void Table::unitFinished(bool committed)
         refresh();
     } catch (...) {
         // The server's values are read when the rows are next used.
+        stopReading();
         m_loaded = false;
         notifyView();
     }

@@ -364,6 +364,14 @@ void DbGrid::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
+QModelIndex DbGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    // The last row is the table's last, also while its rows still come.
+    if (cursorAction == MoveEnd && !m_queryModel)
+        vem::ui::runGuarded(this, [this] { m_tableModel->readAllRows(); });
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
 void DbGrid::mousePressEvent(QMouseEvent* event)
 {
     // A control that could not write its value kept the focus: the click must not move rows.

@@ -42,6 +42,7 @@ DbNavigator::DbNavigator(QWidget* parent)
         setHint(action, QString::fromUtf8(defaultHints[i]));
     }
     m_link.read = [this] { updateButtons(); };
+    m_link.setFollowsRowsAdded(true);
     updateButtons();
 }
 
@@ -116,11 +117,12 @@ void DbNavigator::updateButtons()
     if (m_link.isActive()) {
         const vem::db::Table* table = m_link.table();
         const bool editing = table->state() == TableState::Edit || table->state() == TableState::Insert;
-        // The current row reads the rows if they are stale; the count then asks the server nothing.
+        // The current row reads the rows if they are stale; the rows read so far tell the rest
+        // (rows still coming are after the current one).
         const int recNo = table->recNo();
-        const int rows = table->recordCount();
+        const int rows = table->rowsInViewRead();
         on[size_t(Action::First)] = on[size_t(Action::Prior)] = recNo > 1;
-        on[size_t(Action::Next)] = on[size_t(Action::Last)] = recNo < rows;
+        on[size_t(Action::Next)] = on[size_t(Action::Last)] = recNo < rows || !table->allRowsRead();
         on[size_t(Action::Insert)] = on[size_t(Action::Refresh)] = true;
         on[size_t(Action::Delete)] = rows > 0 || table->state() == TableState::Insert;
         on[size_t(Action::Edit)] = !editing;

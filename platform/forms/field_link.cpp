@@ -202,6 +202,8 @@ void FieldLink::connectTable()
                            << connect(m_table, &vem::db::Table::currentChanged, this, &FieldLink::tableEvent)
                            << connect(m_table, &vem::db::Table::stateChanged, this, &FieldLink::tableEvent)
                            << connect(m_table, &QObject::destroyed, this, &FieldLink::reset);
+        if (m_followsRowsAdded)
+            m_tableConnections << connect(m_table, &vem::db::Table::rowsAdded, this, &FieldLink::refresh);
     }
     reset();
 }

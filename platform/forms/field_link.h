@@ -72,6 +72,10 @@ public:
     void reset();
 
 
+    //! A control that shows where the cursor stands among the rows (a navigator): `read` also
+    //! when rows of the table's read in progress come. Set before the data source.
+    void setFollowsRowsAdded(bool on) { m_followsRowsAdded = on; }
+
     //! Shows the field's value; also called when the link becomes inactive (show nothing).
     std::function<void()> read;
     //! Puts the control's value into the field; called only while the table is editing.
@@ -114,6 +118,7 @@ private:
     bool m_readOnly = false;
     bool m_modified = false;
     bool m_stale = false;
+    bool m_followsRowsAdded = false;
 };
 
 } // namespace vem::forms

@@ -42,6 +42,7 @@ void TableModel::connectTable()
         m_connections << connect(t, &vem::db::Table::viewChanged, this, &TableModel::rowsChanged)
                       << connect(t, &vem::db::Table::stateChanged, this, &TableModel::stateChanged)
                       << connect(t, &vem::db::Table::currentChanged, this, &TableModel::currentChanged)
+                      << connect(t, &vem::db::Table::rowsAdded, this, &TableModel::rowsAdded)
                       << connect(t, &QObject::destroyed, this, &TableModel::resetRows);
     }
     resetRows();
@@ -98,8 +99,9 @@ void TableModel::resetRows()
     vem::ui::runGuarded(m_errorSender ? m_errorSender : this, [this] {
         if (!isActive())
             return;
-        table()->readRows(); // the grid shows them: read now, not only counted
-        m_rows = table()->recordCount();
+        // The grid shows the rows read so far, the first screen at least; the rest join the
+        // end as they come (rowsAdded).
+        m_rows = table()->rowsInViewRead();
         if (isInserting()) {
             m_shownInsertRow = insertRow();
             ++m_rows;
@@ -129,8 +131,7 @@ void TableModel::rowsChanged()
     }
     int rows = 0;
     const bool read = vem::ui::runGuarded(m_errorSender ? m_errorSender : this, [&] {
-        table()->readRows(); // the grid shows them: read now, not only counted
-        rows = table()->recordCount();
+        rows = table()->rowsInViewRead();
     });
     if (!read) {
         showNoRows(); // reported once: not read again here
@@ -151,6 +152,35 @@ void TableModel::rowsChanged()
     if (m_rows > 0 && !columns().isEmpty())
         Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, int(columns().size()) - 1));
     Q_EMIT rowsReplaced();
+}
+
+void TableModel::rowsAdded()
+{
+    if (!m_active || !isActive())
+        return;
+    const int rows = table()->rowsInViewRead() + (m_shownInsertRow >= 0 ? 1 : 0);
+    if (rows <= m_rows)
+        return;
+    beginInsertRows({}, m_rows, rows - 1);
+    m_rows = rows;
+    endInsertRows();
+}
+
+bool TableModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_active && isActive() && !table()->allRowsRead();
+}
+
+void TableModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent))
+        vem::ui::runGuarded(m_errorSender ? m_errorSender : this, [this] { table()->readMoreRows(); });
+}
+
+void TableModel::readAllRows()
+{
+    if (m_active && isActive())
+        table()->recordCount(); // reads the rest; they join through rowsAdded
 }
 
 void TableModel::stateChanged()

@@ -60,6 +60,11 @@ public:
     void writeCell(int row, int column, const QString& text);
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    //! While the table's rows still come: a grid scrolled to the end of them reads the next step.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    //! Reads the rest of the table's rows (a move to the last row). Throws as the table does.
+    void readAllRows();
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     //! Edits through writeCell(); an error is routed (see setErrorSender) and gives false.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
@@ -80,6 +85,7 @@ private:
     void resetRows();
     void showNoRows();
     void rowsChanged();
+    void rowsAdded();
     void mapColumns();
     void stateChanged();
     void currentChanged();

@@ -115,20 +115,22 @@ class TableRowsChangedTest : public QObject {
         return q.next() ? q.value(0).toLongLong() : -1;
     }
 
-    // The user's row lock goes with its connection, as when the network drops: the one
+    // The user's row lock goes with its connection, as when the network drops: the first
     // connection opened after both workstations' own (earlier cases' connections may still be
-    // closing).
+    // closing). The user's table read its rows on a pool connection, opened before the other
+    // workstation's, and its edit took that connection again for the lock.
     void killUsersLock(Connection& user, Connection& elsewhere)
     {
         const QString self = QStringLiteral("SELECT CONNECTION_ID()");
         const qlonglong newest = std::max(idOf(user.exec(self)), idOf(elsewhere.exec(self)));
         QSqlQuery q(m_db->connection());
-        QVERIFY(q.exec(QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' AND ID > %2")
-                           .arg(m_db->name())
-                           .arg(newest)));
+        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("SELECT MIN(ID) FROM information_schema.PROCESSLIST WHERE DB = '%1' AND ID > %2")
+                                     .arg(m_db->name())
+                                     .arg(newest)));
         QList<qlonglong> lock;
         while (q.next())
-            lock << q.value(0).toLongLong();
+            if (!q.isNull(0))
+                lock << q.value(0).toLongLong();
         QCOMPARE(lock.size(), 1);
         exec(QStringLiteral("KILL CONNECTION %1").arg(lock.front()));
         // The server rolls the lock back once the connection is gone.

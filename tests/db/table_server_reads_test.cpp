@@ -352,9 +352,7 @@ private Q_SLOTS:
         RoutedErrors::seen.clear();
         RoutedErrors::senders.clear();
         setErrorRoute(&RoutedErrors::route);
-        QSqlQuery id = ws.connection.exec(QStringLiteral("SELECT CONNECTION_ID()"));
-        QVERIFY(id.next());
-        VEM_EXEC(db, QStringLiteral("KILL CONNECTION %1").arg(id.value(0).toLongLong()));
+        QVERIFY(vem::test::killConnectionsTo(*db));
         // The master's move returns normally; the failed read went to the routing.
         QSignalSpy scrolled(moves.get(), &Table::afterScroll);
         products->next(); // csavar: its rows cannot be read

@@ -75,9 +75,7 @@ private Q_SLOTS:
 
         // Another workstation adds a row of the master's; the detail's read meets a lost connection.
         VEM_EXEC(db, QStringLiteral("INSERT INTO Mozg VALUES ('anya',2,5)"));
-        QSqlQuery id = ws.connection.exec(QStringLiteral("SELECT CONNECTION_ID()"));
-        QVERIFY(id.next());
-        VEM_EXEC(db, QStringLiteral("KILL CONNECTION %1").arg(id.value(0).toLongLong()));
+        QVERIFY(vem::test::killConnectionsTo(*db));
         if (byFilter) {
             QVERIFY_THROWS_EXCEPTION(DbError, moves->setFilter(QStringLiteral("BEVET >= 1")));
         } else {
@@ -110,9 +108,7 @@ private Q_SLOTS:
         ConnectionSettings nowhere = reachable;
         nowhere.port = 1;
         ws.connection.setSettings(nowhere);
-        QSqlQuery id = ws.connection.exec(QStringLiteral("SELECT CONNECTION_ID()"));
-        QVERIFY(id.next());
-        VEM_EXEC(db, QStringLiteral("KILL CONNECTION %1").arg(id.value(0).toLongLong()));
+        QVERIFY(vem::test::killConnectionsTo(*db));
         products->refresh();
         QCOMPARE(routed.size(), 1);
         QCOMPARE(model.rowCount(), 0);
