@@ -87,6 +87,24 @@ int readBinary(QSqlDatabase db, const QString& sql, const QVariantList& binds)
     return binaryRows(db, sql, binds, -1).rows;
 }
 
+int readStreamed(QSqlDatabase db, const QString& sql, const QVariantList& binds)
+{
+    int rows = 0;
+    qint64 nulls = 0;
+    try {
+        vem::db::BinaryRowStream stream(db, sql, binds, QStringLiteral("bare read"));
+        while (stream.read(100000, [&](const vem::db::BinaryRow& row) {
+            nulls += row.isNull(0) ? 1 : 0;
+            ++rows;
+        })) {
+        }
+    } catch (const vem::db::DbError& e) {
+        throw BenchError(QStringLiteral("%1: %2").arg(sql.left(100), e.serverText()));
+    }
+    valueSink = nulls;
+    return rows;
+}
+
 FirstOfRows readBinaryKeepingFirst(QSqlDatabase db, const QString& sql, const QString& selectList, const QString& column,
                                    const QVariantList& binds)
 {

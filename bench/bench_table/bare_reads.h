@@ -30,6 +30,10 @@ FirstOfRows readRowsKeepingFirst(QSqlQuery& q, const QString& column);
 //! the rows. Throws BenchError on a failure.
 int readBinary(QSqlDatabase db, const QString& sql, const QVariantList& binds = {});
 
+//! readBinary() without storing the result first: each row fetched as it comes from the server,
+//! as a table object reads the rows after its first screen.
+int readStreamed(QSqlDatabase db, const QString& sql, const QVariantList& binds = {});
+
 //! readBinary() that also keeps the first row's text of `column`, one of the backquoted names of
 //! `selectList` (as bareSelectList() writes it) that `sql` selects first.
 FirstOfRows readBinaryKeepingFirst(QSqlDatabase db, const QString& sql, const QString& selectList, const QString& column,

@@ -61,6 +61,14 @@ QString mb(double bytes)
 QString orderedSelect(const vem::data::TableDef& def, const QString& where = {})
 {
     QString sql = QStringLiteral("SELECT %1 FROM `%2`").arg(bareSelectList(def), def.name);
+    // Every row: walking the order's index sends the first row at once, where the server would
+    // otherwise sort them all first.
+    const QStringList order = def.indexOrder.split(u';', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; where.isEmpty() && !order.isEmpty() && i < def.indexNames.size(); ++i)
+        if (def.indexColumns[i] == order) {
+            sql += QStringLiteral(" FORCE INDEX FOR ORDER BY (`%1`)").arg(def.indexNames[i]);
+            break;
+        }
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     if (!def.indexOrder.isEmpty())
@@ -307,12 +315,13 @@ ScreenTimes TableFigures::timeScreen(const std::function<void()>& work, const QS
 
 ScreenTimes TableFigures::bareScreen(QSqlDatabase db, const QString& select, const QVariantList& binds)
 {
-    // Through the binary-protocol reader, the fastest client path the project has.
+    // Through the binary-protocol reader, the fastest client path the project has: the first
+    // screen by a LIMIT, every row as the rows come (not stored first).
     auto read = [&](const QString& sql) { return readBinary(db, sql, binds); };
     const QString firstScreen = select + QStringLiteral(" LIMIT %1").arg(m_screen->screenRows());
     ScreenTimes t;
     t.firstMs = timeOf([&] { t.shown = read(firstScreen); });
-    t.lastMs = timeOf([&] { t.rows = read(select); });
+    t.lastMs = timeOf([&] { t.rows = readStreamed(db, select, binds); });
     return t;
 }
 

@@ -442,11 +442,12 @@ void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantLi
 }
 
 struct BinaryRowStream::State {
-    MYSQL_STMT* stmt = nullptr;
+    MYSQL_STMT* stmt = nullptr; // one of the kept statements
     std::unique_ptr<MYSQL_RES, ResultFreer> meta;
     std::unique_ptr<ResultRow> row;
     QString sql;
     QString step;
+    bool failed = false;
 };
 
 BinaryRowStream::BinaryRowStream(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step)
@@ -457,25 +458,30 @@ BinaryRowStream::BinaryRowStream(const QSqlDatabase& db, const QString& sql, con
     MYSQL* mysql = db.isOpen() ? nativeHandle(db) : nullptr;
     if (!mysql)
         throw DbError::raisedHere(errors::serverGone, QStringLiteral("not connected"), sql, step);
-    // A statement of its own, not one of the kept ones: the connection is given to this read.
-    MYSQL_STMT* stmt = mysql_stmt_init(mysql);
-    if (!stmt)
-        throw DbError(int(mysql_errno(mysql)), QString::fromUtf8(mysql_error(mysql)), sql, step);
-    m_state->stmt = stmt;
-    try {
-        start(sql, binds, step);
-    } catch (...) {
-        mysql_stmt_close(std::exchange(m_state->stmt, nullptr));
-        throw;
+    const QByteArray text = sql.toUtf8();
+    for (;;) {
+        bool reused = false;
+        MYSQL_STMT* stmt = preparedStatement(mysql, text, sql, step, reused);
+        try {
+            start(stmt, binds);
+            m_state->stmt = stmt;
+            return;
+        } catch (const DbError& error) {
+            // As readBinaryRows: a kept statement whose table has changed its columns is
+            // prepared again; any other failure leaves it out of the kept ones.
+            m_state->meta.reset();
+            m_state->row.reset();
+            preparedStatements.discard(stmt);
+            if (!(reused && error.number() == CR_NEW_STMT_METADATA))
+                throw;
+        }
     }
 }
 
-void BinaryRowStream::start(const QString& sql, const QVariantList& binds, const QString& step)
+void BinaryRowStream::start(MYSQL_STMT* stmt, const QVariantList& binds)
 {
-    MYSQL_STMT* stmt = m_state->stmt;
-    const QByteArray text = sql.toUtf8();
-    if (mysql_stmt_prepare(stmt, text.constData(), static_cast<unsigned long>(text.size())) != 0)
-        throw statementError(stmt, sql, step);
+    const QString& sql = m_state->sql;
+    const QString& step = m_state->step;
     if (mysql_stmt_param_count(stmt) != static_cast<unsigned long>(binds.size()))
         throw DbError::raisedHere(
             0, QStringLiteral("%1 values bound to %2 marks").arg(binds.size()).arg(mysql_stmt_param_count(stmt)), sql, step);
@@ -496,11 +502,16 @@ void BinaryRowStream::start(const QString& sql, const QVariantList& binds, const
 
 BinaryRowStream::~BinaryRowStream()
 {
-    // With rows still coming, closing the statement would read them all first: the owner closes
-    // the connection before, and the statement is then only freed.
     m_state->meta.reset();
-    if (m_state->stmt)
-        mysql_stmt_close(m_state->stmt);
+    if (!m_state->stmt)
+        return;
+    // A statement read to its end is kept for the next read of its text. Otherwise its
+    // connection has been closed (rows still coming would have been read to free it), and it
+    // is only freed.
+    if (m_atEnd && !m_state->failed)
+        mysql_stmt_free_result(m_state->stmt);
+    else
+        preparedStatements.discard(m_state->stmt);
 }
 
 bool BinaryRowStream::read(int rows, const std::function<void(const BinaryRow&)>& row)
@@ -513,6 +524,7 @@ bool BinaryRowStream::read(int rows, const std::function<void(const BinaryRow&)>
         }
         if (fetched == 1 || (fetched == MYSQL_DATA_TRUNCATED && !m_state->row->fetchTruncated(m_state->stmt))) {
             m_atEnd = true; // the statement gives nothing more after a failure
+            m_state->failed = true;
             throw statementError(m_state->stmt, m_state->sql, m_state->step);
         }
         row(*m_state->row);

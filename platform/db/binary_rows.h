@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+struct st_mysql_stmt; // the client library's MYSQL_STMT
+
 namespace vem::db {
 
 //! The row being read, by the statement's column position.
@@ -45,8 +47,10 @@ void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantLi
 //! One SELECT whose rows are taken as they arrive: the statement runs without storing its
 //! result on the client, and the rows are fetched a few at a time, all of them from the one
 //! consistent read the server made for the statement. The connection serves nothing else until
-//! the last row is fetched. Destroying a stream whose rows still come needs its connection
-//! closed first (the client library would otherwise read every remaining row to free it).
+//! the last row is fetched. The statement is one of those kept per connection (see
+//! readBinaryRows). Destroying a stream whose rows still come, or that failed, needs its
+//! connection closed first (the client library would otherwise read every remaining row to free
+//! the statement).
 class BinaryRowStream {
 public:
     //! Runs the statement on `db`; throws DbError as readBinaryRows does.
@@ -61,7 +65,7 @@ public:
     bool atEnd() const { return m_atEnd; }
 
 private:
-    void start(const QString& sql, const QVariantList& binds, const QString& step);
+    void start(st_mysql_stmt* stmt, const QVariantList& binds);
     struct State;
     std::unique_ptr<State> m_state;
     bool m_atEnd = false;

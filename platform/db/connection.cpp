@@ -391,12 +391,16 @@ void Connection::loadColumns()
         info.columns << c;
         info.collations << q.value(5).toString();
     }
-    QSqlQuery indexes = exec(QStringLiteral("SELECT DISTINCT TABLE_NAME, INDEX_NAME FROM information_schema.STATISTICS"
-                                            " WHERE TABLE_SCHEMA = DATABASE()"),
+    QSqlQuery indexes = exec(QStringLiteral("SELECT TABLE_NAME, INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS"
+                                            " WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX"),
                              {}, QStringLiteral("open"));
     while (indexes.next())
-        if (auto it = m_tables.find(indexes.value(0).toString()); it != m_tables.end())
-            it->indexes << indexes.value(1).toString();
+        if (auto it = m_tables.find(indexes.value(0).toString()); it != m_tables.end()) {
+            const QString index = indexes.value(1).toString();
+            if (!it->indexes.contains(index))
+                it->indexes << index;
+            it->indexColumns[index] << indexes.value(2).toString();
+        }
     m_tablesLoaded = true;
 }
 
@@ -404,6 +408,24 @@ bool Connection::hasIndex(const QString& table, const QString& index)
 {
     tableColumns(table);
     return m_tables[table].indexes.contains(index, Qt::CaseInsensitive);
+}
+
+QString Connection::indexLeadingWith(const QString& table, const QStringList& columns)
+{
+    tableColumns(table);
+    const TableInfo& info = m_tables[table];
+    QString best; // the narrowest: the fewest pages to walk
+    for (const QString& index : info.indexes) {
+        const QStringList& has = info.indexColumns[index];
+        if (has.size() < columns.size() || (!best.isEmpty() && has.size() >= info.indexColumns[best].size()))
+            continue;
+        bool leads = true;
+        for (qsizetype i = 0; i < columns.size() && leads; ++i)
+            leads = has[i].compare(columns[i], Qt::CaseInsensitive) == 0;
+        if (leads)
+            best = index;
+    }
+    return best;
 }
 
 QList<Column> Connection::tableColumns(const QString& table)

@@ -100,6 +100,8 @@ public:
     //! Whether the table has an index of that name, as the catalogue said when it was read (with
     //! the columns). Throws DbError 1146 for a table that does not exist.
     bool hasIndex(const QString& table, const QString& index);
+    //! An index whose first columns are `columns`, in that order; empty when the table has none.
+    QString indexLeadingWith(const QString& table, const QStringList& columns);
     void forgetColumns();
 
     //! The sort order of a server collation, fetched once.
@@ -143,6 +145,7 @@ private:
         QList<Column> columns;
         QStringList collations;
         QStringList indexes;
+        QHash<QString, QStringList> indexColumns; // each index's columns in order
     };
     QHash<QString, TableInfo> m_tables;
     bool m_tablesLoaded = false;

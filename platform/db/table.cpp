@@ -273,13 +273,23 @@ void Table::load()
     store.reset(m_columns);
     std::unique_ptr<StreamedRows> reading;
     if (anyRow) {
-        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_bulkSelectList, readSource());
+        QString source = readSource();
+        QStringList order;
+        for (int c : m_indexColumns)
+            order << m_columns[c].name;
+        if (where.isEmpty() && !order.isEmpty()) {
+            // Every row in the index's order: the server would sort them all before sending the
+            // first, where walking the index sends the first at once (and the whole costs the same).
+            const QString index = m_connection.indexLeadingWith(m_tableName, order);
+            if (!index.isEmpty())
+                source += QStringLiteral(" FORCE INDEX FOR ORDER BY (%1)").arg(quoted(index));
+        }
+        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_bulkSelectList, source);
         if (!where.isEmpty())
             sql += QStringLiteral(" WHERE ") + where;
-        if (!m_indexColumns.empty()) {
-            QStringList order;
-            for (int c : m_indexColumns)
-                order << quoted(m_columns[c].name);
+        if (!order.isEmpty()) {
+            for (QString& name : order)
+                name = quoted(name);
             sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
         }
         try {

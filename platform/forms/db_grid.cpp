@@ -366,8 +366,8 @@ void DbGrid::keyPressEvent(QKeyEvent* event)
 
 QModelIndex DbGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
-    // The last row is the table's last, also while its rows still come.
-    if (cursorAction == MoveEnd && !m_queryModel)
+    // Ctrl+End: the last row is the table's last, also while its rows still come.
+    if (cursorAction == MoveEnd && (modifiers & Qt::ControlModifier) && !m_queryModel)
         vem::ui::runGuarded(this, [this] { m_tableModel->readAllRows(); });
     return QTableView::moveCursor(cursorAction, modifiers);
 }

@@ -26,6 +26,11 @@ const QString movesRows = QStringLiteral(
     "INSERT INTO Mozg SELECT CONCAT('T', LPAD(seq DIV 10, 4, '0')), seq MOD 10, seq FROM seq_0_to_%1").arg(totalRows - 1);
 const QString serverOrder = QStringLiteral("SELECT CONCAT(MEGN, '/', TTSZ) FROM Mozg ORDER BY MEGN, TTSZ");
 
+std::unique_ptr<Table> movesOf(Workstation& ws)
+{
+    return ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+}
+
 QString keyOf(const Table& t)
 {
     return t.asString(u"MEGN") + u'/' + QString::number(t.asFloat(u"TTSZ"));
@@ -78,7 +83,7 @@ private Q_SLOTS:
         const QStringList server = serverColumn(*db, serverOrder);
         QCOMPARE(server.size(), totalRows);
         Workstation ws(*db);
-        auto t = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        auto t = movesOf(ws);
         QSignalSpy added(t.get(), &Table::rowsAdded);
 
         t->readRows();
@@ -112,11 +117,11 @@ private Q_SLOTS:
         VEM_EXEC(db, movesTable, movesRows);
         const QStringList server = serverColumn(*db, serverOrder);
         Workstation ws(*db);
-        auto walked = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        auto walked = movesOf(ws);
         QCOMPARE(walk(*walked), server);
         QVERIFY(walked->eof());
 
-        auto idle = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        auto idle = movesOf(ws);
         QSignalSpy added(idle.get(), &Table::rowsAdded);
         idle->readRows();
         QTRY_VERIFY_WITH_TIMEOUT(idle->allRowsRead(), 10000);
@@ -131,7 +136,7 @@ private Q_SLOTS:
         VEM_TEST_DATABASE(db);
         VEM_EXEC(db, movesTable, movesRows);
         Workstation ws(*db);
-        auto t = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        auto t = movesOf(ws);
         t->readRows();
 
         QVERIFY(t->locate(QStringList{QStringLiteral("MEGN"), QStringLiteral("TTSZ")}, QVariantList{QStringLiteral("T0250"), 3}));
@@ -160,7 +165,7 @@ private Q_SLOTS:
         VEM_TEST_DATABASE(db);
         VEM_EXEC(db, movesTable, movesRows);
         Workstation ws(*db);
-        auto t = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        auto t = movesOf(ws);
         t->readRows();
         QVERIFY(!t->allRowsRead());
         // A filter over rows not all read is read through the server, not picked from the rows held.
@@ -190,7 +195,7 @@ private Q_SLOTS:
         VEM_TEST_DATABASE(db);
         VEM_EXEC(db, movesTable, movesRows);
         Workstation ws(*db);
-        auto t = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        auto t = movesOf(ws);
         t->readRows();
         QVERIFY(!t->allRowsRead());
         // Another workstation inserts a row among those not read yet, deletes one and changes
@@ -213,7 +218,7 @@ private Q_SLOTS:
         VEM_TEST_DATABASE(db);
         VEM_EXEC(db, movesTable, movesRows);
         Workstation ws(*db);
-        auto t = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        auto t = movesOf(ws);
         t->moveTo(3);
         QVERIFY(!t->allRowsRead());
         // A row moved past the rows read takes its place among all of them.
@@ -258,7 +263,7 @@ private Q_SLOTS:
         VEM_EXEC(db, movesTable, movesRows, QStringLiteral("ALTER TABLE Mozg ADD MEGJ TEXT NULL"),
                  QStringLiteral("UPDATE Mozg SET MEGJ = REPEAT('x', 8000)"));
         Workstation ws(*db);
-        auto t = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        auto t = movesOf(ws);
         t->moveTo(10);
         QVERIFY(!t->allRowsRead());
         const qlonglong reader = readerOf(*db);
@@ -283,7 +288,7 @@ private Q_SLOTS:
         VEM_TEST_DATABASE(db);
         VEM_EXEC(db, movesTable, movesRows);
         Workstation ws(*db);
-        auto t = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        auto t = movesOf(ws);
         t->readRows();
         const int before = connectionsTo(*db);
         for (int i = 0; i < 20; ++i) {
@@ -296,7 +301,7 @@ private Q_SLOTS:
         // The workstation's connections serve on.
         QCOMPARE(t->recordCount(), totalRows);
         QVERIFY(ws.connection.exec(QStringLiteral("SELECT COUNT(*) FROM Mozg")).next());
-        auto other = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        auto other = movesOf(ws);
         QCOMPARE(other->recordCount(), totalRows);
     }
 
