@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProxyStyle>
+#include <QScopeGuard>
 #include <QSet>
 #include <QtTest>
 
@@ -387,6 +388,57 @@ private Q_SLOTS:
         QCOMPARE(grid->model()->rowCount(), 0);
         grid->setDataSource(&source);
         check({QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3"), QStringLiteral("a4")}, 1);
+    }
+
+    // A table whose rows still come: the grid shows those read, takes the rest as they come in
+    // idle time, and Ctrl+End reaches the table's last row, not the last one read.
+    void rowsStillComingJoinTheGrid()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("CREATE TABLE Sor (MEGN CHAR(30) NULL, DB INT NULL, INDEX MEGN (MEGN)) ENGINE = InnoDB"),
+                 QStringLiteral("INSERT INTO Sor SELECT CONCAT('S', LPAD(seq, 4, '0')), seq FROM seq_1_to_500"));
+        const int step = vem::db::Table::readStep();
+        vem::db::Table::setReadStep(20);
+        const auto restore = qScopeGuard([step] { vem::db::Table::setReadStep(step); });
+        Workstation ws(*db);
+        auto rows = ws.table(QStringLiteral("Sor"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        vem::db::DataSource source(rows.get());
+        QWidget window;
+        auto* grid = new DbGrid(&window);
+        auto* navigator = new DbNavigator(&window);
+        grid->setGeometry(0, 0, 300, 200);
+        navigator->setGeometry(0, 210, 300, 25);
+        grid->setColumns({vem::forms::GridColumn{QStringLiteral("MEGN"), QStringLiteral("Név"), 80}});
+        grid->setReadOnly(true);
+        grid->setDataSource(&source);
+        navigator->setDataSource(&source);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int shownFirst = grid->model()->rowCount();
+        QVERIFY2(shownFirst >= 20 && shownFirst < 500, qPrintable(QString::number(shownFirst)));
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("S0001"));
+        QVERIFY(navigator->button(DbNavigator::Action::Last)->isEnabled());
+
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid->model()->rowCount(), 500);
+        QCOMPARE(rows->recNo(), 500);
+        QCOMPARE(grid->currentIndex().row(), 499);
+        QCOMPARE(grid->model()->index(499, 0).data().toString(), QStringLiteral("S0500"));
+        QVERIFY(!navigator->button(DbNavigator::Action::Last)->isEnabled());
+
+        // Read again from the first row: the rest joins while the user looks.
+        navigator->button(DbNavigator::Action::First)->click();
+        rows->refresh();
+        QVERIFY(grid->model()->rowCount() < 500);
+        QVERIFY(navigator->button(DbNavigator::Action::Last)->isEnabled());
+        QTRY_COMPARE(grid->model()->rowCount(), 500);
+        QVERIFY(rows->allRowsRead());
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QCOMPARE(columnTexts(grid->model(), 0).last(), QStringLiteral("S0500"));
+        // At the last row once every row has come, Next and Last go off.
+        rows->moveTo(500);
+        QVERIFY(!navigator->button(DbNavigator::Action::Next)->isEnabled());
     }
 
     void groupedCountOverAQuery()
