@@ -28,10 +28,12 @@
 # opened with its filter set), refresh_products and filter_products are timed in a data grid shown
 # without a screen (about 22 rows and 10 columns in view): from the call until the grid has
 # painted its first screen of rows, beside plain SQL reading those rows (a screen's LIMIT) through
-# the binary-protocol reader; each such figure's _last_row line times on from the same call until a
-# scroll to the last row has painted it, beside plain SQL reading every row the same way
-# (app_scroll_ms: the scroll alone). rss_mb is the process's growth with
-# every table's rows read and held. A grid that shows other rows than the server holds is
+# the binary-protocol reader; each such figure's _last_row line times on from the same call until
+# Ctrl+End (which reads the rows still coming) has painted the last row, beside plain SQL reading
+# every row as it comes from the server (not stored first; a full read walking the order's index)
+# (app_scroll_ms: the Ctrl+End alone). Try `--movements 1000000 --warehouses 1` for one large
+# warehouse. rss_mb is the process's growth with every table opened and its first rows read
+# (as its grid would show them). A grid that shows other rows than the server holds is
 # reported on standard error. The report benchmark seeds one
 # warehouse of 10,000 movement rows unless told otherwise, and renders a list of them to PDF.
 # The booking benchmark books receipts, issues and transfers (from the first warehouse to the
