@@ -361,6 +361,15 @@ private:
 
 namespace {
 
+//! The client library's handle of an open connection; DbError (not connected) otherwise.
+MYSQL* openHandle(const QSqlDatabase& db, const QString& sql, const QString& step)
+{
+    MYSQL* mysql = db.isOpen() ? nativeHandle(db) : nullptr;
+    if (!mysql)
+        throw DbError::raisedHere(errors::serverGone, QStringLiteral("not connected"), sql, step);
+    return mysql;
+}
+
 //! The statement kept for `text` on `mysql`, or one prepared now and kept; `reused` says which.
 MYSQL_STMT* preparedStatement(MYSQL* mysql, const QByteArray& text, const QString& sql, const QString& step, bool& reused)
 {
@@ -387,9 +396,7 @@ MYSQL_STMT* preparedStatement(MYSQL* mysql, const QByteArray& text, const QStrin
 void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step,
                     const BinaryRead& read)
 {
-    MYSQL* mysql = db.isOpen() ? nativeHandle(db) : nullptr;
-    if (!mysql)
-        throw DbError::raisedHere(errors::serverGone, QStringLiteral("not connected"), sql, step);
+    MYSQL* mysql = openHandle(db, sql, step);
     const QByteArray text = sql.toUtf8();
     for (;;) {
         bool reused = false;
@@ -455,9 +462,7 @@ BinaryRowStream::BinaryRowStream(const QSqlDatabase& db, const QString& sql, con
 {
     m_state->sql = sql;
     m_state->step = step;
-    MYSQL* mysql = db.isOpen() ? nativeHandle(db) : nullptr;
-    if (!mysql)
-        throw DbError::raisedHere(errors::serverGone, QStringLiteral("not connected"), sql, step);
+    MYSQL* mysql = openHandle(db, sql, step);
     const QByteArray text = sql.toUtf8();
     for (;;) {
         bool reused = false;

@@ -419,13 +419,10 @@ void Table::stopReading() const
 
 void Table::readWhileIdle()
 {
+    // Also under an edit: the rows join the end of the view, where no edited row stands, and a
+    // post then has no rest to read while it holds its row.
     if (!m_reading)
         return;
-    if (m_state != TableState::Browse) {
-        // Not under an edit: the post reads the rest itself, where its row's place may be.
-        m_idleReading->start(100);
-        return;
-    }
     try {
         QElapsedTimer slice;
         slice.start();

@@ -788,6 +788,9 @@ bool Table::editByValues(const QVariantMap& row)
 bool Table::editLocked(const std::vector<int>& columns, const QVector<QVariant>& keyValues,
                        const std::function<std::optional<QVector<QVariant>>(PooledConnection&)>& lockRowOn)
 {
+    // A copy of the row among those held is looked for once it is locked: the rows still coming
+    // are read before, not while the lock is held.
+    readAll();
     std::optional<QVector<QVariant>> locked;
     for (;;) {
         try {

@@ -11,7 +11,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProxyStyle>
-#include <QScopeGuard>
 #include <QSet>
 #include <QtTest>
 
@@ -57,6 +56,24 @@ void typeIntoCell(DbGrid* grid, const QString& text)
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents(); // the delegate commits after the editor saw the key
 }
+
+// Rows "S0001" to "S0500", more than a few steps of reading.
+const QString fiveHundredRows[] = {
+    QStringLiteral("CREATE TABLE Sor (MEGN CHAR(30) NULL, DB INT NULL, INDEX MEGN (MEGN)) ENGINE = InnoDB"),
+    QStringLiteral("INSERT INTO Sor SELECT CONCAT('S', LPAD(seq, 4, '0')), seq FROM seq_1_to_500"),
+};
+
+// A read takes 20 rows at a time while it lives.
+class SmallReadStep {
+public:
+    SmallReadStep() : m_before(vem::db::Table::readStep()) { vem::db::Table::setReadStep(20); }
+    ~SmallReadStep() { vem::db::Table::setReadStep(m_before); }
+    SmallReadStep(const SmallReadStep&) = delete;
+    SmallReadStep& operator=(const SmallReadStep&) = delete;
+
+private:
+    int m_before;
+};
 } // namespace
 
 class DbGridTest : public QObject {
@@ -395,11 +412,8 @@ private Q_SLOTS:
     void rowsStillComingJoinTheGrid()
     {
         VEM_TEST_DATABASE(db);
-        VEM_EXEC(db, QStringLiteral("CREATE TABLE Sor (MEGN CHAR(30) NULL, DB INT NULL, INDEX MEGN (MEGN)) ENGINE = InnoDB"),
-                 QStringLiteral("INSERT INTO Sor SELECT CONCAT('S', LPAD(seq, 4, '0')), seq FROM seq_1_to_500"));
-        const int step = vem::db::Table::readStep();
-        vem::db::Table::setReadStep(20);
-        const auto restore = qScopeGuard([step] { vem::db::Table::setReadStep(step); });
+        VEM_EXEC(db, fiveHundredRows[0], fiveHundredRows[1]);
+        const SmallReadStep smallStep;
         Workstation ws(*db);
         auto rows = ws.table(QStringLiteral("Sor"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
         vem::db::DataSource source(rows.get());
@@ -439,6 +453,40 @@ private Q_SLOTS:
         // At the last row once every row has come, Next and Last go off.
         rows->moveTo(500);
         QVERIFY(!navigator->button(DbNavigator::Action::Next)->isEnabled());
+    }
+
+    // Rows that come while a cell is typed into leave the editor and its text alone; the post
+    // writes the typed row.
+    void anOpenEditorStaysWhileRowsCome()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, fiveHundredRows[0], fiveHundredRows[1]);
+        const SmallReadStep smallStep;
+        Workstation ws(*db);
+        auto rows = ws.table(QStringLiteral("Sor"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        vem::db::DataSource source(rows.get());
+        DbGrid grid;
+        grid.resize(300, 200);
+        grid.setColumns({vem::forms::GridColumn{QStringLiteral("DB"), QStringLiteral("Db"), 80}});
+        grid.setDataSource(&source);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(!rows->allRowsRead());
+        clickCell(&grid, 1, 0);
+        QTest::sendKeyEvent(QTest::Click, &grid, Qt::Key_unknown, QStringLiteral("7"), Qt::NoModifier);
+        QLineEdit* editor = openEditor(&grid);
+        QVERIFY(editor);
+        QCOMPARE(rows->state(), TableState::Edit);
+        QTRY_VERIFY(rows->allRowsRead());
+        QCOMPARE(grid.model()->rowCount(), 500);
+        QCOMPARE(openEditor(&grid), editor);
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QStringLiteral("7"), Qt::NoModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QTest::keyClick(&grid, Qt::Key_Down); // leaving the row posts it
+        QCOMPARE(rows->state(), TableState::Browse);
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT DB FROM Sor WHERE MEGN = 'S0002'")), QStringList{QStringLiteral("77")});
+        QCOMPARE(grid.model()->rowCount(), 500);
     }
 
     void groupedCountOverAQuery()
