@@ -444,6 +444,13 @@ void Table::readMoreRows()
     readOn(readStepRows);
 }
 
+void Table::readAllRows()
+{
+    if (isOpen())
+        ensureLoaded();
+    readAll();
+}
+
 int Table::rowsInViewRead() const
 {
     if (!isOpen())
@@ -452,9 +459,9 @@ int Table::rowsInViewRead() const
     return int(m_view.size());
 }
 
-int Table::firstInView(const std::function<bool(int row)>& hits, size_t from) const
+int Table::firstInView(const std::function<bool(int row)>& hits) const
 {
-    for (size_t i = from;;) {
+    for (size_t i = 0;;) {
         for (; i < m_view.size(); ++i)
             if (hits(m_view[i]))
                 return int(i);
@@ -794,7 +801,6 @@ QString Table::detailKeyPart(const Column& column, const QVariant& value)
 
 int Table::placeRow(int row)
 {
-    readAll(); // its place may be among the rows still coming
     m_detailIndexDirty = true;
     auto less = [this](int a, int b) { return compareRows(a, b) < 0; };
     if (m_indexColumns.empty())

@@ -107,6 +107,8 @@ public:
     bool allRowsRead() const { return !m_reading; }
     //! Reads the next step of the rows now (a grid scrolled to the end of the rows read).
     void readMoreRows();
+    //! Reads the rows still coming now (a grid going to its last row).
+    void readAllRows();
     //! Rows taken at the start of a read and at each further step; at least one.
     static void setReadStep(int rows);
     static int readStep();
@@ -337,8 +339,8 @@ private:
     void stopReading() const;
     //! A slice of the read in progress, in idle time.
     void readWhileIdle();
-    //! The first view index from `from` on whose row `hits`, reading on as needed; -1 when none.
-    int firstInView(const std::function<bool(int row)>& hits, size_t from = 0) const;
+    //! The first view index whose row `hits`, reading on as needed; -1 when none.
+    int firstInView(const std::function<bool(int row)>& hits) const;
     //! The table as the reads name it: with the key index forced where setKeyIndex asks for it.
     QString readSource() const;
     int countOnServer() const;

@@ -492,7 +492,7 @@ void Table::resyncAfterRetry()
 
 void Table::repositionRow(int row, bool isNew)
 {
-    readAll(); // the row's place may be among the rows still coming
+    readAll(); // the row's place (placeRow) may be among the rows still coming
     // Each step is one pass at most over the rows: a post into a large table stays cheap.
     int oldIndex = -1;
     if (!isNew) {

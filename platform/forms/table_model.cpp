@@ -180,7 +180,7 @@ void TableModel::fetchMore(const QModelIndex& parent)
 void TableModel::readAllRows()
 {
     if (m_active && isActive())
-        table()->recordCount(); // reads the rest; they join through rowsAdded
+        table()->readAllRows(); // they join through rowsAdded
 }
 
 void TableModel::stateChanged()
