@@ -88,6 +88,9 @@ BarcodeSetupDialog::BarcodeSetupDialog(const BarcodeKind& kind, QWidget* parent)
     Label2 = addLabel(top, QStringLiteral("Label2"), QStringLiteral("0"), QRect(112, 21, 396, 17));
     Label2->setAlignment(Qt::AlignCenter);
     setTextColor(Label2, Qt::blue);
+    // A count that changes with every code read: at a fixed size its new text asks the dialog
+    // for no layout pass.
+    Label2->setFixedSize(Label2->size());
     BitBtn1 = addButton(top, QStringLiteral("BitBtn1"), QStringLiteral("Befejezés"), QRect(516, 6, 96, 28),
                         QStringLiteral("Befejezés !"));
 
@@ -252,7 +255,12 @@ QString BarcodeSetupDialog::note() const
 
 void BarcodeSetupDialog::log(const QString& line)
 {
+    // Codes come faster than the log is painted: the new line is not scrolled into the picture
+    // on the screen (a copy of the whole log's pixels a line) but painted with the next paint.
+    QWidget* view = Memo1->viewport();
+    view->setUpdatesEnabled(false);
     Memo1->appendPlainText(line);
+    view->setUpdatesEnabled(true);
     m_painter.paint(Memo1);
 }
 
@@ -278,6 +286,7 @@ BarcodeReadingDialog::BarcodeReadingDialog(const BarcodeKind& kind, QWidget* par
     Label2 = addLabel(this, QStringLiteral("Label2"), QStringLiteral("0"), QRect(140, 16, 105, 34));
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setLargeBold(Label2, 16);
+    Label2->setFixedSize(Label2->size()); // as the setup dialog's count
     // Below the client area: the user sees the count, the edits still take the focus and the keys.
     Edit1 = place<vem::forms::ReaderEdit>(this, QStringLiteral("Edit1"), QRect(8, 150, 121, 21));
     Edit1->setCodeHandler([this] { Edit1Exit(); });

@@ -74,15 +74,35 @@ bool ReaderEdit::endsCode(int key, Qt::KeyboardModifiers modifiers)
            || key == '\n';
 }
 
+namespace {
+// A character as a reader types it: printable text, without Ctrl, Alt or Meta. No standard
+// key binding (copy, undo, cursor moves) is such a key.
+bool isTypedCharacter(const QKeyEvent* key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key->text();
+    return text.size() == 1 && text.front().isPrint();
+}
+} // namespace
+
 bool ReaderEdit::event(QEvent* event)
 {
     // Here rather than in keyPressEvent(): Tab would move the focus before that.
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (endsCode(key->key(), key->modifiers())) {
+        if (event->type() == QEvent::KeyPress && endsCode(key->key(), key->modifiers())) {
             event->accept();
             if (!m_reading)
                 readCodes();
+            return true;
+        }
+        // A code's characters go straight in, each, as the line edit would take them, without
+        // its comparisons with every standard key binding (two dozen of them a key, twice).
+        if (isTypedCharacter(key) && !isReadOnly()) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                insert(key->text());
             return true;
         }
     }

@@ -1,6 +1,8 @@
 // DateText: formatting and reading "yyyy.MM.dd" without the locale.
 #include "platform/text/date_text.h"
 
+#include <QDateTime>
+
 namespace vem::text {
 
 QString dateText(const QDate& date)
@@ -17,7 +19,18 @@ QString dateText(const QDate& date)
 
 QString todayText()
 {
-    return dateText(QDate::currentDate());
+    // Asked for on every booking: the local date is worked out (a time zone conversion) once a
+    // day, and then only the clock is read until the next local midnight.
+    thread_local QString today;
+    thread_local qint64 validFrom = 0, validUntil = 0;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now < validFrom || now >= validUntil) {
+        const QDate date = QDate::currentDate();
+        today = dateText(date);
+        validFrom = QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch();
+        validUntil = QDateTime(date.addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+    }
+    return today;
 }
 
 QString yearStartText(const QDate& date)

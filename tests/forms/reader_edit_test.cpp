@@ -102,6 +102,28 @@ private Q_SLOTS:
         w.verifyReady();
     }
 
+    // Characters go straight in; editing keys, selection and the length limit still act as in
+    // any line edit, and the code read is what they left.
+    void editingKeysKeepTheirMeaning()
+    {
+        ReaderWindow w;
+        QVERIFY(w.show());
+        w.edit->setMaxLength(6);
+        QTest::keyClicks(w.edit, QStringLiteral("abc"));
+        QTest::keyClick(w.edit, Qt::Key_Backspace);
+        QTest::keyClick(w.edit, Qt::Key_Home);
+        QTest::keyClicks(w.edit, QStringLiteral("X"), Qt::ShiftModifier);
+        QCOMPARE(w.edit->text(), QStringLiteral("Xab"));
+        QTest::keyClicks(w.edit, QStringLiteral("1234"));
+        QCOMPARE(w.edit->text(), QStringLiteral("X123ab")); // at most six
+        QTest::keyClick(w.edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.edit, QStringLiteral("9"));
+        QCOMPARE(w.edit->text(), QStringLiteral("9"));
+        QTest::keyClick(w.edit, Qt::Key_Return);
+        QCOMPARE(w.codes, QStringList{QStringLiteral("9")});
+        w.verifyReady();
+    }
+
     // The box is up while more codes come: its default "Igen" would take the Enter, Space or a
     // letter; the click answers it instead, and the codes are read after the one that showed it.
     void boxAnsweredByMouse()
