@@ -433,7 +433,9 @@ private:
     QVector<QVariant> rowValues(int row) const;
     QVector<QVariant> readRow(const QSqlQuery& q) const;
     //! Runs a one-row statement of the select list and reads its row.
+    //! The first row `sql` (selecting m_bulkSelectList) gives, as readRow gives it.
     std::optional<QVector<QVariant>> readOne(PooledConnection& on, const QString& sql, const QVariantList& binds);
+    QVector<QVariant> rowFromBinary(const BinaryRow& row) const;
     //! Locks the row holding `values` in every column (SKIP LOCKED, then a plain read to tell a
     //! row held elsewhere, DbError 1205, from none).
     std::optional<QVector<QVariant>> lockByValues(PooledConnection& lock, const QVector<QVariant>& values);

@@ -228,10 +228,37 @@ QVector<QVariant> Table::readRow(const QSqlQuery& q) const
 
 std::optional<QVector<QVariant>> Table::readOne(PooledConnection& on, const QString& sql, const QVariantList& binds)
 {
-    QSqlQuery q = on.exec(sql, binds, QStringLiteral("edit"));
-    if (!q.next())
-        return std::nullopt;
-    return readRow(q);
+    // Through the binary protocol, as the table's rows are read: one round trip with a kept
+    // statement, and no value turned into text and back.
+    std::optional<QVector<QVariant>> found;
+    on.readRows(sql, binds, QStringLiteral("edit"), BinaryRead{{}, [&](const BinaryRow& row) {
+                    if (!found)
+                        found = rowFromBinary(row);
+                }});
+    return found;
+}
+
+QVector<QVariant> Table::rowFromBinary(const BinaryRow& row) const
+{
+    QVector<QVariant> values(m_columns.size());
+    int s = 0;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const ColumnType type = m_columns[c].type;
+        if (type == ColumnType::Blob)
+            continue;
+        const int i = s++;
+        if (row.isNull(i))
+            continue;
+        switch (type) {
+        // As the row store gives a FLOAT back (its shortest decimal), so that a row read now
+        // compares equal to its stored copy.
+        case ColumnType::Float: values[c] = vem::text::floatValue(float(row.number(i))); break;
+        case ColumnType::Int: values[c] = row.integer(i); break;
+        case ColumnType::Boolean: values[c] = row.integer(i) != 0; break;
+        default: values[c] = row.text(i); break;
+        }
+    }
+    return values;
 }
 
 Table::UniqueLock Table::lockOnlyRow(PooledConnection& lock, const std::vector<int>& columns,
@@ -239,7 +266,7 @@ Table::UniqueLock Table::lockOnlyRow(PooledConnection& lock, const std::vector<i
 {
     const QString& sql = statement(shapeOf('G', columns, values), [&] {
         return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE NOWAIT")
-            .arg(selectList(), quoted(m_tableName), onlyRowText(columns, values));
+            .arg(m_bulkSelectList, quoted(m_tableName), onlyRowText(columns, values));
     });
     QVariantList binds;
     bindWhere(binds, columns, values);
@@ -265,7 +292,7 @@ std::optional<QVector<QVariant>> Table::lockByValues(PooledConnection& lock, con
     const QByteArray shape = shapeOf('L', columns, values);
     const QString& locking = statement(shape, [&] {
         return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE SKIP LOCKED")
-            .arg(selectList(), quoted(m_tableName), whereText(columns, values));
+            .arg(m_bulkSelectList, quoted(m_tableName), whereText(columns, values));
     });
     QVariantList binds;
     bindWhere(binds, columns, values);
@@ -275,7 +302,7 @@ std::optional<QVector<QVariant>> Table::lockByValues(PooledConnection& lock, con
     QByteArray plainShape = shape;
     plainShape[0] = 'P';
     const QString& plain = statement(plainShape, [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(selectList(), quoted(m_tableName), whereText(columns, values));
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(m_bulkSelectList, quoted(m_tableName), whereText(columns, values));
     });
     if (readOne(lock, plain, binds))
         throw DbError::raisedHere(errors::lockWaitTimeout, QStringLiteral("The row is locked by another user"), plain,
@@ -294,7 +321,7 @@ std::optional<QVector<QVariant>> Table::lockFirstByKey(PooledConnection& lock, c
     const QByteArray shape = shapeOf('F', columns, values);
     const QString& locking = statement(shape, [&] {
         return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE NOWAIT")
-            .arg(selectList(), quoted(m_tableName), whereText(columns, values));
+            .arg(m_bulkSelectList, quoted(m_tableName), whereText(columns, values));
     });
     // Mostly nobody holds a row of the key: then one locking read takes the first row. NOWAIT
     // never passes over a held row; it refuses as soon as the scan meets one, and only then
@@ -308,7 +335,7 @@ std::optional<QVector<QVariant>> Table::lockFirstByKey(PooledConnection& lock, c
     QByteArray plainShape = shape;
     plainShape[0] = 'f';
     const QString& plain = statement(plainShape, [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(selectList(), quoted(m_tableName), whereText(columns, values));
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(m_bulkSelectList, quoted(m_tableName), whereText(columns, values));
     });
     const std::optional<QVector<QVariant>> first = readOne(lock, plain, binds);
     if (!first)
