@@ -203,14 +203,14 @@ public:
         : m_db(db),
           m_receipt(receipt),
           m_w(w),
-          m_product(prepared(db, QStringLiteral("SELECT MEGN, CAST(AKTK AS DOUBLE), CAST(TTSZ%1 AS DOUBLE), CAST(KESZL%1 AS DOUBLE) "
+          m_product(db, QStringLiteral("SELECT MEGN, CAST(AKTK AS DOUBLE), CAST(TTSZ%1 AS DOUBLE), CAST(KESZL%1 AS DOUBLE) "
                                                 "FROM Termek WHERE MEGN = ? FOR UPDATE")
-                                     .arg(w.slot))),
-          m_counter(prepared(db, QStringLiteral("SELECT CAST(C AS DOUBLE) FROM Config WHERE A = ? FOR UPDATE"))),
-          m_warehouse(prepared(db, QStringLiteral("SELECT VEMZKOD FROM Vemsor WHERE VEMZKOD = ? AND RNEV = ?"))),
-          m_row(prepared(db, QStringLiteral("SELECT CAST(BEVET AS DOUBLE), CAST(KIVET AS DOUBLE), SZALL, STORNO, STORNOT "
+                                     .arg(w.slot)),
+          m_counter(db, QStringLiteral("SELECT CAST(C AS DOUBLE) FROM Config WHERE A = ? FOR UPDATE")),
+          m_warehouse(db, QStringLiteral("SELECT VEMZKOD FROM Vemsor WHERE VEMZKOD = ? AND RNEV = ?")),
+          m_row(db, QStringLiteral("SELECT CAST(BEVET AS DOUBLE), CAST(KIVET AS DOUBLE), SZALL, STORNO, STORNOT "
                                             "FROM Vemz%1_mozg WHERE MEGN = ? AND TTSZ = ? FOR UPDATE")
-                                 .arg(w.slot))),
+                                 .arg(w.slot)),
           m_update(prepared(db, QStringLiteral("UPDATE Termek SET AKTK = ?, TTSZ%1 = ?, KESZL%1 = ? WHERE MEGN = ?").arg(w.slot))),
           m_flag(prepared(db, QStringLiteral("UPDATE Vemz%1_mozg SET STORNO = 1 WHERE MEGN = ? AND TTSZ = ?").arg(w.slot))),
           m_raise(prepared(db, QStringLiteral("UPDATE Config SET C = ? WHERE A = ?"))),
@@ -265,7 +265,8 @@ private:
     QSqlDatabase m_db;
     bool m_receipt;
     Warehouse m_w;
-    QSqlQuery m_product, m_counter, m_warehouse, m_row, m_update, m_flag, m_raise, m_insert;
+    vem::bench::Select m_product, m_counter, m_warehouse, m_row;
+    QSqlQuery m_update, m_flag, m_raise, m_insert;
 };
 
 //! A transfer's reversal by its issuing row: the product locked and read, the row read by its
@@ -278,20 +279,20 @@ public:
         : m_db(db),
           m_source(source),
           m_target(target),
-          m_product(prepared(db, QStringLiteral("SELECT MEGN, CAST(TTSZ%1 AS DOUBLE), CAST(KESZL%1 AS DOUBLE), CAST(TTSZ%2 AS DOUBLE), "
+          m_product(db, QStringLiteral("SELECT MEGN, CAST(TTSZ%1 AS DOUBLE), CAST(KESZL%1 AS DOUBLE), CAST(TTSZ%2 AS DOUBLE), "
                                                 "CAST(KESZL%2 AS DOUBLE) FROM Termek WHERE MEGN = ? FOR UPDATE")
                                      .arg(source.slot)
-                                     .arg(target.slot))),
-          m_read(prepared(db, QStringLiteral("SELECT RKBIZ, CRNEV, CAST(KIVET AS DOUBLE) FROM Vemz%1_mozg WHERE MEGN = ? AND TTSZ = ?")
-                                  .arg(source.slot))),
-          m_warehouse(prepared(db, QStringLiteral("SELECT VEMZKOD FROM Vemsor WHERE RNEV = ?"))),
-          m_counter(prepared(db, QStringLiteral("SELECT CAST(C AS DOUBLE) FROM Config WHERE A = ? FOR UPDATE"))),
-          m_lockSource(prepared(db, QStringLiteral("SELECT RKBIZ, CRNEV, STORNO, STORNOT FROM Vemz%1_mozg WHERE MEGN = ? AND TTSZ = ? "
+                                     .arg(target.slot)),
+          m_read(db, QStringLiteral("SELECT RKBIZ, CRNEV, CAST(KIVET AS DOUBLE) FROM Vemz%1_mozg WHERE MEGN = ? AND TTSZ = ?")
+                                  .arg(source.slot)),
+          m_warehouse(db, QStringLiteral("SELECT VEMZKOD FROM Vemsor WHERE RNEV = ?")),
+          m_counter(db, QStringLiteral("SELECT CAST(C AS DOUBLE) FROM Config WHERE A = ? FOR UPDATE")),
+          m_lockSource(db, QStringLiteral("SELECT RKBIZ, CRNEV, STORNO, STORNOT FROM Vemz%1_mozg WHERE MEGN = ? AND TTSZ = ? "
                                                    "FOR UPDATE")
-                                        .arg(source.slot))),
-          m_lockTarget(prepared(db, QStringLiteral("SELECT CAST(TTSZ AS DOUBLE), STORNO, STORNOT FROM Vemz%1_mozg WHERE MEGN = ? "
+                                        .arg(source.slot)),
+          m_lockTarget(db, QStringLiteral("SELECT CAST(TTSZ AS DOUBLE), STORNO, STORNOT FROM Vemz%1_mozg WHERE MEGN = ? "
                                                    "AND RKBIZ = ? AND CRNEV = ? FOR UPDATE")
-                                        .arg(target.slot))),
+                                        .arg(target.slot)),
           m_update(prepared(db, QStringLiteral("UPDATE Termek SET TTSZ%1 = ?, KESZL%1 = ?, TTSZ%2 = ?, KESZL%2 = ? WHERE MEGN = ?")
                                     .arg(source.slot)
                                     .arg(target.slot))),
@@ -370,8 +371,8 @@ private:
 
     QSqlDatabase m_db;
     Warehouse m_source, m_target;
-    QSqlQuery m_product, m_read, m_warehouse, m_counter, m_lockSource, m_lockTarget, m_update, m_flagSource, m_flagTarget,
-        m_raise, m_insertSource, m_insertTarget;
+    vem::bench::Select m_product, m_read, m_warehouse, m_counter, m_lockSource, m_lockTarget;
+    QSqlQuery m_update, m_flagSource, m_flagTarget, m_raise, m_insertSource, m_insertTarget;
 };
 
 // ---- figures ----

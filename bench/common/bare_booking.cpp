@@ -2,6 +2,8 @@
 #include "bench/common/bare_booking.h"
 
 #include "bench/common/server_options.h"
+#include "platform/db/binary_rows.h"
+#include "platform/db/db_error.h"
 
 #include <QSqlError>
 
@@ -52,7 +54,27 @@ void run(QSqlQuery& q, const char* step, std::initializer_list<QVariant> values)
         throw BenchError(QStringLiteral("%1: %2").arg(QLatin1String(step), q.lastError().text()));
 }
 
-qint64 lockedCounter(QSqlQuery& counter, QChar slot)
+void Select::exec(const char* step, const QVariantList& values)
+{
+    finish();
+    try {
+        vem::db::readBinaryRows(m_db, m_sql, values, QLatin1String(step),
+                                vem::db::BinaryRead{{}, [this](const vem::db::BinaryRow& row) {
+                                    QVariantList& out = m_rows.emplace_back();
+                                    for (int i = 0; i < row.columnCount(); ++i)
+                                        out << (row.isNull(i) ? QVariant() : row.isNumber(i) ? QVariant(row.number(i)) : QVariant(row.text(i)));
+                                }});
+    } catch (const vem::db::DbError& e) {
+        throw BenchError(QStringLiteral("%1: %2").arg(QLatin1String(step), e.serverText()));
+    }
+}
+
+void run(Select& select, const char* step, std::initializer_list<QVariant> values)
+{
+    select.exec(step, QVariantList(values));
+}
+
+qint64 lockedCounter(Select& counter, QChar slot)
 {
     const QString name = counterName(slot);
     run(counter, "counter", {name});
@@ -100,13 +122,13 @@ BareMovement::BareMovement(QSqlDatabase db, Kind kind, const Warehouse& warehous
     : m_db(db),
       m_kind(kind),
       m_warehouse(warehouse),
-      m_product(prepared(db, QStringLiteral("SELECT MEGN, CAST(AKTK AS DOUBLE), CAST(TTSZ%1 AS DOUBLE), CAST(KESZL%1 AS DOUBLE) "
+      m_product(db, QStringLiteral("SELECT MEGN, CAST(AKTK AS DOUBLE), CAST(TTSZ%1 AS DOUBLE), CAST(KESZL%1 AS DOUBLE) "
                                             "FROM Termek WHERE %2 = ? FOR UPDATE")
                                  .arg(warehouse.slot)
-                                 .arg(productKey))),
-      m_prefix(prepared(db, QStringLiteral("SELECT %1 FROM Vemsor WHERE RNEV = ?")
-                                .arg(kind == Kind::Receipt ? QStringLiteral("BBIZETAG") : QStringLiteral("KBIZETAG")))),
-      m_counter(prepared(db, QStringLiteral("SELECT CAST(C AS DOUBLE) FROM Config WHERE A = ? FOR UPDATE"))),
+                                 .arg(productKey)),
+      m_prefix(db, QStringLiteral("SELECT %1 FROM Vemsor WHERE RNEV = ?")
+                                .arg(kind == Kind::Receipt ? QStringLiteral("BBIZETAG") : QStringLiteral("KBIZETAG"))),
+      m_counter(db, QStringLiteral("SELECT CAST(C AS DOUBLE) FROM Config WHERE A = ? FOR UPDATE")),
       m_update(prepared(db, QStringLiteral("UPDATE Termek SET AKTK = ?, TTSZ%1 = ?, KESZL%1 = ? WHERE MEGN = ?")
                                 .arg(warehouse.slot))),
       m_raise(prepared(db, QStringLiteral("UPDATE Config SET C = ? WHERE A = ?"))),
@@ -159,13 +181,13 @@ BareTransfer::BareTransfer(QSqlDatabase db, const Warehouse& source, const Wareh
     : m_db(db),
       m_source(source),
       m_target(target),
-      m_product(prepared(db, QStringLiteral("SELECT MEGN, CAST(TTSZ%1 AS DOUBLE), CAST(KESZL%1 AS DOUBLE), CAST(TTSZ%2 AS DOUBLE), "
+      m_product(db, QStringLiteral("SELECT MEGN, CAST(TTSZ%1 AS DOUBLE), CAST(KESZL%1 AS DOUBLE), CAST(TTSZ%2 AS DOUBLE), "
                                             "CAST(KESZL%2 AS DOUBLE) FROM Termek WHERE %3 = ? FOR UPDATE")
                                  .arg(source.slot)
                                  .arg(target.slot)
-                                 .arg(productKey))),
-      m_warehouse(prepared(db, QStringLiteral("SELECT VEMZKOD, RKBIZETAG FROM Vemsor WHERE RNEV = ?"))),
-      m_counter(prepared(db, QStringLiteral("SELECT CAST(C AS DOUBLE) FROM Config WHERE A = ? FOR UPDATE"))),
+                                 .arg(productKey)),
+      m_warehouse(db, QStringLiteral("SELECT VEMZKOD, RKBIZETAG FROM Vemsor WHERE RNEV = ?")),
+      m_counter(db, QStringLiteral("SELECT CAST(C AS DOUBLE) FROM Config WHERE A = ? FOR UPDATE")),
       m_update(prepared(db, QStringLiteral("UPDATE Termek SET TTSZ%1 = ?, KESZL%1 = ?, TTSZ%2 = ?, KESZL%2 = ? WHERE MEGN = ?")
                                 .arg(source.slot)
                                 .arg(target.slot))),

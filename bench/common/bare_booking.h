@@ -36,12 +36,33 @@ QSqlQuery prepared(QSqlDatabase db, const QString& sql);
 //! Runs a prepared statement, with `values` bound in order; throws BenchError naming `step`.
 void run(QSqlQuery& q, const char* step, std::initializer_list<QVariant> values = {});
 
+//! A SELECT read through the client library's binary protocol, as the best hand-written code
+//! reads: its statement prepared once and kept, each run one round trip (Qt's driver resets a
+//! prepared statement on the server before every run, a second one). Read as a QSqlQuery is:
+//! run, then next() and value() (numbers as double, texts as QString, NULL as a null QVariant).
+class Select {
+public:
+    Select(QSqlDatabase db, QString sql) : m_db(db), m_sql(std::move(sql)) {}
+    void exec(const char* step, const QVariantList& values);
+    bool next() { return ++m_at < m_rows.size(); }
+    QVariant value(int column) const { return m_rows[m_at][column]; }
+    void finish() { m_rows.clear(); m_at = -1; }
+
+private:
+    QSqlDatabase m_db;
+    QString m_sql;
+    QList<QVariantList> m_rows;
+    qsizetype m_at = -1;
+};
+//! Runs `select` with `values` bound in order; throws BenchError naming `step`.
+void run(Select& select, const char* step, std::initializer_list<QVariant> values = {});
+
 //! Begins and commits a transaction on `db`; throw BenchError when the server refuses.
 void begin(QSqlDatabase& db);
 void commit(QSqlDatabase& db);
 
 //! The slot's document counter locked and read through `counter` (SELECT … FOR UPDATE by name).
-qint64 lockedCounter(QSqlQuery& counter, QChar slot);
+qint64 lockedCounter(Select& counter, QChar slot);
 
 //! One movement row as movementInsert's statement takes it.
 struct Row {
@@ -73,7 +94,8 @@ private:
     QSqlDatabase m_db;
     Kind m_kind;
     Warehouse m_warehouse;
-    QSqlQuery m_product, m_prefix, m_counter, m_update, m_raise, m_insert;
+    Select m_product, m_prefix, m_counter;
+    QSqlQuery m_update, m_raise, m_insert;
 };
 
 //! What hand-written code does for one transfer: the product row locked and read, both counters
@@ -91,7 +113,8 @@ private:
 
     QSqlDatabase m_db;
     Warehouse m_source, m_target;
-    QSqlQuery m_product, m_warehouse, m_counter, m_update, m_raise, m_insertSource, m_insertTarget;
+    Select m_product, m_warehouse, m_counter;
+    QSqlQuery m_update, m_raise, m_insertSource, m_insertTarget;
 };
 
 } // namespace vem::bench

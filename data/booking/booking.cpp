@@ -4,6 +4,7 @@
 #include "data/booking/commit_recovery.h"
 #include "data/module/data_module.h"
 #include "data/schema/schema.h"
+#include "platform/db/binary_rows.h"
 #include "platform/db/db_error.h"
 #include "platform/db/named_lock.h"
 #include "platform/db/table.h"
@@ -14,6 +15,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace vem::data {
 
@@ -58,12 +60,13 @@ qint64 wholeNumber(const QVariant& value)
 
 std::optional<QVariant> readCounter(PooledConnection& unit, const QString& name)
 {
-    // FLOAT comes as text with six digits; as DOUBLE it keeps every bit.
-    QSqlQuery q = unit.exec(QStringLiteral("SELECT CAST(`C` AS DOUBLE) FROM `Config` WHERE `A` = ? LIMIT 1 FOR UPDATE"), {name},
-                            QStringLiteral("counter"));
-    if (!q.next())
-        return std::nullopt;
-    return q.value(0);
+    // Through the binary protocol: the FLOAT as stored, in one round trip.
+    std::optional<QVariant> value;
+    unit.readRows(QStringLiteral("SELECT `C` FROM `Config` WHERE `A` = ? LIMIT 1 FOR UPDATE"), {name}, QStringLiteral("counter"),
+                  vem::db::BinaryRead{{}, [&](const vem::db::BinaryRow& row) {
+                      value = row.isNull(0) ? QVariant() : QVariant(row.number(0));
+                  }});
+    return value;
 }
 
 qint64 countMovementRows(PooledConnection& unit, QChar slot)
@@ -79,6 +82,17 @@ QSqlQuery readNow(TDataModule2& data, const QString& sql, const QVariantList& bi
 {
     vem::db::UnitOfWork* unit = data.UniConnection1->activeUnit();
     return unit ? unit->connection().exec(sql, binds, step) : data.UniConnection1->exec(sql, binds, step);
+}
+
+// As readNow, through the binary protocol (a statement kept, one round trip).
+void readRowsNow(TDataModule2& data, const QString& sql, const QVariantList& binds, const QString& step,
+                 const std::function<void(const vem::db::BinaryRow&)>& row)
+{
+    const vem::db::BinaryRead read{{}, row};
+    if (vem::db::UnitOfWork* unit = data.UniConnection1->activeUnit())
+        unit->connection().readRows(sql, binds, step, read);
+    else
+        data.UniConnection1->readRows(sql, binds, step, read);
 }
 
 // Whether a warehouse bears `name` now, both trimmed.
@@ -475,11 +489,11 @@ QList<WarehouseRow> warehouseRowsNamed(TDataModule2& data, const QString& name, 
             : QStringLiteral("SELECT `RNEV`, `VEMZKOD`, `BBIZETAG`, `KBIZETAG`, `RKBIZETAG` FROM `Vemsor`"
                              " WHERE `RNEV` = CONVERT(? USING latin2) COLLATE latin2_bin"
                              " OR `RNEV` = CONVERT(? USING latin2) COLLATE latin2_bin ORDER BY `VEMZKOD`");
-        QSqlQuery q = readNow(data, sql, alsoNamed.isNull() ? QVariantList{name} : QVariantList{name, alsoNamed},
-                              QStringLiteral("warehouse"));
-        while (q.next())
-            rows.append({q.value(0).toString(), slotLetterOf(q.value(1).toString()), q.value(2).toString(),
-                         q.value(3).toString(), q.value(4).toString()});
+        readRowsNow(data, sql, alsoNamed.isNull() ? QVariantList{name} : QVariantList{name, alsoNamed},
+                    QStringLiteral("warehouse"), [&](const vem::db::BinaryRow& row) {
+                        const auto text = [&row](int i) { return row.isNull(i) ? QString() : row.text(i); };
+                        rows.append({text(0), slotLetterOf(text(1)), text(2), text(3), text(4)});
+                    });
     } catch (const DbError& e) {
         if (e.isConnectionLost())
             throw; // not a lookup that failed: the booking's transaction is gone

@@ -238,7 +238,7 @@ public:
     //! otherwise a text buffer starts at the column's width, at most 256 bytes, and grows when a
     //! longer value comes.
     ResultRow(MYSQL_RES* meta, unsigned columns, bool measured)
-        : m_binds(columns), m_kinds(columns), m_buffers(columns), m_lengths(columns), m_nulls(columns), m_errors(columns)
+        : BinaryRow(int(columns)), m_binds(columns), m_kinds(columns), m_buffers(columns), m_lengths(columns), m_nulls(columns), m_errors(columns)
     {
         const MYSQL_FIELD* fields = mysql_fetch_fields(meta);
         for (unsigned i = 0; i < columns; ++i) {
@@ -291,6 +291,7 @@ public:
     }
 
     bool isNull(int column) const override { return m_nulls[size_t(column)] != 0; }
+    bool isNumber(int column) const override { return m_kinds[size_t(column)] != ValueKind::Text; }
 
     double number(int column) const override
     {

@@ -21,8 +21,12 @@ namespace vem::db {
 //! The row being read, by the statement's column position.
 class BinaryRow {
 public:
+    explicit BinaryRow(int columns) : m_columnCount(columns) {}
     virtual ~BinaryRow() = default;
     virtual bool isNull(int column) const = 0;
+    int columnCount() const { return m_columnCount; }
+    //! Whether the column comes as a number (else as text).
+    virtual bool isNumber(int column) const = 0;
     //! A number column's value; a FLOAT exactly as stored.
     virtual double number(int column) const = 0;
     //! An integer column's value (a number column's, rounded towards zero).
@@ -30,6 +34,9 @@ public:
     //! A text column's value as the connection's character set (UTF-8) sends it; a number
     //! column's value as its text.
     virtual QString text(int column) const = 0;
+
+private:
+    int m_columnCount;
 };
 
 struct BinaryRead {
