@@ -266,7 +266,7 @@ private:
     bool m_receipt;
     Warehouse m_w;
     vem::bench::Select m_product, m_counter, m_warehouse, m_row;
-    QSqlQuery m_update, m_flag, m_raise, m_insert;
+    vem::bench::Write m_update, m_flag, m_raise, m_insert;
 };
 
 //! A transfer's reversal by its issuing row: the product locked and read, the row read by its
@@ -372,7 +372,7 @@ private:
     QSqlDatabase m_db;
     Warehouse m_source, m_target;
     vem::bench::Select m_product, m_read, m_warehouse, m_counter, m_lockSource, m_lockTarget;
-    QSqlQuery m_update, m_flagSource, m_flagTarget, m_raise, m_insertSource, m_insertTarget;
+    vem::bench::Write m_update, m_flagSource, m_flagTarget, m_raise, m_insertSource, m_insertTarget;
 };
 
 // ---- figures ----

@@ -38,20 +38,23 @@ void ensureCounter(QSqlDatabase db, QChar slot)
                             .arg(slot));
 }
 
-QSqlQuery prepared(QSqlDatabase db, const QString& sql)
+Write prepared(QSqlDatabase db, const QString& sql)
 {
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        throw BenchError(QStringLiteral("prepare %1: %2").arg(sql.left(60), q.lastError().text()));
-    return q;
+    return Write(db, sql);
 }
 
-void run(QSqlQuery& q, const char* step, std::initializer_list<QVariant> values)
+void Write::exec(const char* step, const QVariantList& values)
 {
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw BenchError(QStringLiteral("%1: %2").arg(QLatin1String(step), q.lastError().text()));
+    try {
+        vem::db::runBinaryStatement(m_db, m_sql, values, QLatin1String(step));
+    } catch (const vem::db::DbError& e) {
+        throw BenchError(QStringLiteral("%1: %2").arg(QLatin1String(step), e.serverText()));
+    }
+}
+
+void run(Write& write, const char* step, std::initializer_list<QVariant> values)
+{
+    write.exec(step, QVariantList(values));
 }
 
 void Select::exec(const char* step, const QVariantList& values)
@@ -90,7 +93,7 @@ static QString numberText(const QString& prefix, qint64 last)
     return prefix.trimmed() + u'-' + QStringLiteral("%1").arg(last + 1, 7, 10, QLatin1Char('0'));
 }
 
-QSqlQuery movementInsert(QSqlDatabase db, QChar slot)
+Write movementInsert(QSqlDatabase db, QChar slot)
 {
     return prepared(db, QStringLiteral("INSERT INTO Vemz%1_mozg (CRNEV, MEGN, SZALL, DAT, KESZLE, TTSZ, BIZ, BEVET, KIVET, AR, "
                                        "EGYSAR, KESZL, BEVBIZ, KIVBIZ, RKBIZ, BIZNYOMT, MEGJ, STORNO, STORNOT, NTMP, CTMP, EA, "
@@ -98,7 +101,7 @@ QSqlQuery movementInsert(QSqlDatabase db, QChar slot)
                                 .arg(slot));
 }
 
-void insertRow(QSqlQuery& insert, const Row& r)
+void insertRow(Write& insert, const Row& r)
 {
     run(insert, "insert",
         {r.other, r.product, r.supplier, r.date, r.before, double(r.item), QString(), r.in, r.out, r.price, r.unitPrice,

@@ -31,10 +31,22 @@ QString counterName(QChar slot);
 //! booking would; a warehouse in use holds one.
 void ensureCounter(QSqlDatabase db, QChar slot);
 
-//! A statement prepared on `db`; throws BenchError when it does not prepare.
-QSqlQuery prepared(QSqlDatabase db, const QString& sql);
-//! Runs a prepared statement, with `values` bound in order; throws BenchError naming `step`.
-void run(QSqlQuery& q, const char* step, std::initializer_list<QVariant> values = {});
+//! An INSERT, UPDATE or DELETE run as the best hand-written code runs it: through the client
+//! library's binary protocol, its statement prepared once on the connection and kept, each run
+//! one round trip (Qt's driver resets a prepared statement on the server before every run).
+class Write {
+public:
+    Write(QSqlDatabase db, QString sql) : m_db(db), m_sql(std::move(sql)) {}
+    void exec(const char* step, const QVariantList& values);
+
+private:
+    QSqlDatabase m_db;
+    QString m_sql;
+};
+//! The statement `sql` to run on `db`.
+Write prepared(QSqlDatabase db, const QString& sql);
+//! Runs `write` with `values` bound in order; throws BenchError naming `step`.
+void run(Write& write, const char* step, std::initializer_list<QVariant> values = {});
 
 //! A SELECT read through the client library's binary protocol, as the best hand-written code
 //! reads: its statement prepared once and kept, each run one round trip (Qt's driver resets a
@@ -75,8 +87,8 @@ struct Row {
     bool reversal = false; //!< STORNOT
 };
 //! The insert of a movement row into the slot's table, every column given.
-QSqlQuery movementInsert(QSqlDatabase db, QChar slot);
-void insertRow(QSqlQuery& insert, const Row& r);
+Write movementInsert(QSqlDatabase db, QChar slot);
+void insertRow(Write& insert, const Row& r);
 
 enum class Kind { Receipt, Issue, Transfer };
 
@@ -95,7 +107,7 @@ private:
     Kind m_kind;
     Warehouse m_warehouse;
     Select m_product, m_prefix, m_counter;
-    QSqlQuery m_update, m_raise, m_insert;
+    Write m_update, m_raise, m_insert;
 };
 
 //! What hand-written code does for one transfer: the product row locked and read, both counters
@@ -114,7 +126,7 @@ private:
     QSqlDatabase m_db;
     Warehouse m_source, m_target;
     Select m_product, m_warehouse, m_counter;
-    QSqlQuery m_update, m_raise, m_insertSource, m_insertTarget;
+    Write m_update, m_raise, m_insertSource, m_insertTarget;
 };
 
 } // namespace vem::bench

@@ -320,11 +320,11 @@ qint64 lockDocumentCounter(PooledConnection& unit, QChar slot)
         return wholeNumber(*value);
     const qint64 count = countMovementRows(unit, slot);
     if (value)
-        unit.exec(QStringLiteral("UPDATE `Config` SET `C` = ? WHERE `A` = ? LIMIT 1"), {double(count), name},
-                  QStringLiteral("counter"));
+        unit.write(QStringLiteral("UPDATE `Config` SET `C` = ? WHERE `A` = ? LIMIT 1"), {double(count), name},
+                   QStringLiteral("counter"));
     else
-        unit.exec(QStringLiteral("INSERT INTO `Config` (`A`, `C`) VALUES (?, ?)"), {name, double(count)},
-                  QStringLiteral("counter"));
+        unit.write(QStringLiteral("INSERT INTO `Config` (`A`, `C`) VALUES (?, ?)"), {name, double(count)},
+                   QStringLiteral("counter"));
     return count;
 }
 
@@ -590,8 +590,8 @@ void InsertMovementRow(TDataModule2& data, QChar slot, const MovementRow& row, q
     if (last + 1 > documentCounterLimit)
         throw BookingError(BookingError::Kind::CounterFull, errorCaption,
                            QStringLiteral("Ebben a vemsorban nem adható ki több bizonylatszám !!!"));
-    unit.exec(QStringLiteral("UPDATE `Config` SET `C` = ? WHERE `A` = ? LIMIT 1"), {double(last + 1), counter},
-              QStringLiteral("counter"));
+    unit.write(QStringLiteral("UPDATE `Config` SET `C` = ? WHERE `A` = ? LIMIT 1"), {double(last + 1), counter},
+               QStringLiteral("counter"));
     movements.insert();
     movements.setValues({{u"CRNEV", row.CRNEV},
                          {u"MEGN", row.MEGN},

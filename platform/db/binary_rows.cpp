@@ -36,7 +36,7 @@ MYSQL* nativeHandle(const QSqlDatabase& db)
 // connection) is freed without asking the server.
 class PreparedStatements {
 public:
-    static constexpr int perConnection = 16;
+    static constexpr int perConnection = 32;
 
     ~PreparedStatements()
     {
@@ -457,6 +457,32 @@ struct BinaryRowStream::State {
     QString step;
     bool failed = false;
 };
+
+qint64 runBinaryStatement(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step)
+{
+    MYSQL* mysql = openHandle(db, sql, step);
+    const QByteArray text = sql.toUtf8();
+    for (;;) {
+        bool reused = false;
+        StatementInUse stmt(preparedStatement(mysql, text, sql, step, reused));
+        try {
+            if (mysql_stmt_param_count(stmt.get()) != static_cast<unsigned long>(binds.size()))
+                throw DbError::raisedHere(
+                    0, QStringLiteral("%1 values bound to %2 marks").arg(binds.size()).arg(mysql_stmt_param_count(stmt.get())), sql, step);
+            Parameters parameters(binds);
+            if ((parameters.binds() && mysql_stmt_bind_param(stmt.get(), parameters.binds()) != 0)
+                || mysql_stmt_execute(stmt.get()) != 0)
+                throw statementError(stmt.get(), sql, step);
+        } catch (const DbError& error) {
+            stmt.failed();
+            // A kept statement whose table changed its columns is prepared again; nothing ran.
+            if (reused && error.number() == CR_NEW_STMT_METADATA)
+                continue;
+            throw;
+        }
+        return qint64(mysql_stmt_affected_rows(stmt.get()));
+    }
+}
 
 BinaryRowStream::BinaryRowStream(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step)
     : m_state(std::make_unique<State>())

@@ -51,6 +51,12 @@ struct BinaryRead {
 void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step,
                     const BinaryRead& read);
 
+//! Runs one statement that gives no rows (INSERT, UPDATE, DELETE) with its bound values on `db`,
+//! as readBinaryRows runs a SELECT: a statement kept per connection, one round trip (Qt's driver
+//! asks the server to reset a prepared statement before every run). Returns the rows the
+//! statement found (the connections count found rows, not only changed ones). Throws DbError.
+qint64 runBinaryStatement(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step);
+
 //! One SELECT whose rows are taken as they arrive: the statement runs without storing its
 //! result on the client, and the rows are fetched a few at a time, all of them from the one
 //! consistent read the server made for the statement. The connection serves nothing else until

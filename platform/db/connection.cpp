@@ -123,6 +123,13 @@ void PooledConnection::readRows(const QString& sql, const QVariantList& binds, c
     m_owner->readOn(database(), sql, binds, step, read);
 }
 
+qint64 PooledConnection::write(const QString& sql, const QVariantList& binds, const QString& step) const
+{
+    if (!m_owner)
+        throw UsageError(QStringLiteral("pool connection already released"));
+    return m_owner->writeOn(database(), sql, binds, step);
+}
+
 void PooledConnection::begin(const QString& step)
 {
     exec(QStringLiteral("START TRANSACTION"), {}, step);
@@ -308,6 +315,23 @@ void Connection::readOn(const QSqlDatabase& db, const QString& sql, const QVaria
 {
     try {
         readBinaryRows(db, sql, binds, step, read);
+    } catch (const DbError& error) {
+        noteFailure(error);
+        throw;
+    }
+}
+
+qint64 Connection::write(const QString& sql, const QVariantList& binds, const QString& step)
+{
+    if (!m_open)
+        throw DbError::raisedHere(errors::serverGone, QStringLiteral("not connected"), sql, step);
+    return writeOn(database(), sql, binds, step);
+}
+
+qint64 Connection::writeOn(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step)
+{
+    try {
+        return runBinaryStatement(db, sql, binds, step);
     } catch (const DbError& error) {
         noteFailure(error);
         throw;

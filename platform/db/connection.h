@@ -43,6 +43,9 @@ public:
     QSqlQuery exec(const QString& sql, const QVariantList& binds = {}, const QString& step = {}) const;
     //! Reads one SELECT's rows on this connection through the binary protocol; throws DbError.
     void readRows(const QString& sql, const QVariantList& binds, const QString& step, const BinaryRead& read) const;
+    //! Runs an INSERT, UPDATE or DELETE with bound values on this connection through the binary
+    //! protocol (one round trip); the rows it found. Throws DbError.
+    qint64 write(const QString& sql, const QVariantList& binds, const QString& step) const;
     void begin(const QString& step = {});
     //! A read-only transaction whose every statement sees the rows as they stood when it began
     //! (the session otherwise reads what is committed at each statement).
@@ -86,6 +89,9 @@ public:
     //! Reads one SELECT's rows on the shared connection through the binary protocol (see
     //! binary_rows.h); failures as exec() reports them.
     void readRows(const QString& sql, const QVariantList& binds, const QString& step, const BinaryRead& read);
+    //! Runs an INSERT, UPDATE or DELETE on the shared connection as PooledConnection::write does;
+    //! failures as exec() reports them.
+    qint64 write(const QString& sql, const QVariantList& binds, const QString& step);
     //! The shared connection, reopened first when it was lost.
     QSqlDatabase database();
 
@@ -128,6 +134,7 @@ private:
     void applySessionSettings(QSqlDatabase& db);
     QSqlQuery execOn(QSqlDatabase db, const QString& sql, const QVariantList& binds, const QString& step);
     void readOn(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step, const BinaryRead& read);
+    qint64 writeOn(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step);
     void noteFailure(const DbError& error);
     void giveBack(const QString& name, bool broken) noexcept;
     void dropPrepared(const QString& name) noexcept;

@@ -482,7 +482,7 @@ int Table::writeLockedRow(PooledConnection& on, bool remove, const std::vector<i
         try {
             // The connection reports the rows found, not only those changed: 0 means the guard
             // held the write back, a row of the same key having been stored since the lock.
-            if (const int written = on.exec(sql, binds, step).numRowsAffected(); written > 0)
+            if (const int written = int(on.write(sql, binds, step)); written > 0)
                 return written;
         } catch (const DbError& e) {
             // A refused wait undoes this statement alone; a deadlock ended the transaction.
@@ -497,7 +497,7 @@ int Table::writeLockedRow(PooledConnection& on, bool remove, const std::vector<i
     });
     QVariantList binds = setBinds;
     bindWhere(binds, columns, m_lockedValues);
-    return on.exec(sql, binds, step).numRowsAffected();
+    return int(on.write(sql, binds, step));
 }
 
 void Table::resyncAfterRetry()
@@ -992,9 +992,9 @@ void Table::doPost()
                      QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         });
         if (PooledConnection* c = writeConnection())
-            c->exec(sql, binds, QStringLiteral("post"));
+            c->write(sql, binds, QStringLiteral("post"));
         else
-            m_connection.exec(sql, binds, QStringLiteral("post"));
+            m_connection.write(sql, binds, QStringLiteral("post"));
     } else {
         if (!m_lock && !m_unit) {
             // A retry after the lock's connection was lost: lock the row again by the values it

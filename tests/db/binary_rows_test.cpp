@@ -51,11 +51,42 @@ private Q_SLOTS:
         QCOMPARE(readAll(c, QStringLiteral("SELECT COUNT(*) FROM t"), 1), (QList<QStringList>{{QStringLiteral("4")}}));
         QCOMPARE(readAll(c, sql, 2, {1}), (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("a")}}));
         QCOMPARE(sessionStatus(c, QStringLiteral("Com_stmt_prepare")) - before, 2);
-        // Seventeen other texts push the first one out: it is prepared again, and still right.
-        for (int i = 0; i < 17; ++i)
+        // Thirty-three other texts push the first one out: it is prepared again, and still right.
+        for (int i = 0; i < 33; ++i)
             QCOMPARE(readAll(c, QStringLiteral("SELECT %1 FROM t LIMIT 1").arg(i), 1).size(), 1);
         QCOMPARE(readAll(c, sql, 2, {2}).size(), 2);
-        QCOMPARE(sessionStatus(c, QStringLiteral("Com_stmt_prepare")) - before, 2 + 17 + 1);
+        QCOMPARE(sessionStatus(c, QStringLiteral("Com_stmt_prepare")) - before, 2 + 33 + 1);
+    }
+
+    // Writes run through kept statements too, one round trip each (no reset asked of the server),
+    // give the rows they found, bind NULL and text as they are, and report the server's refusal
+    // by its number without keeping the statement from working afterwards.
+    void writesThroughKeptStatements()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("CREATE TABLE w (n INT NOT NULL, s CHAR(10), f FLOAT)"));
+        const QSqlDatabase c = db->openConnection();
+        const QString insert = QStringLiteral("INSERT INTO w (n, s, f) VALUES (?, ?, ?)");
+        const int prepares = sessionStatus(c, QStringLiteral("Com_stmt_prepare"));
+        const int resets = sessionStatus(c, QStringLiteral("Com_stmt_reset"));
+        QCOMPARE(runBinaryStatement(c, insert, {1, QStringLiteral("árvíztűrő"), 0.1}, QStringLiteral("test")), 1);
+        QCOMPARE(runBinaryStatement(c, insert, {2, QVariant(), 2.5}, QStringLiteral("test")), 1);
+        QCOMPARE(runBinaryStatement(c, QStringLiteral("UPDATE w SET f = f + 1 WHERE n > ?"), {0}, QStringLiteral("test")), 2);
+        QCOMPARE(runBinaryStatement(c, QStringLiteral("UPDATE w SET f = f + 1 WHERE n > ?"), {5}, QStringLiteral("test")), 0);
+        try {
+            runBinaryStatement(c, insert, {QVariant(), QStringLiteral("x"), 1.0}, QStringLiteral("test"));
+            QFAIL("a NULL in a NOT NULL column was taken");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), 1048);
+        }
+        QCOMPARE(runBinaryStatement(c, insert, {3, QStringLiteral("c"), 3.0}, QStringLiteral("test")), 1);
+        QCOMPARE(sessionStatus(c, QStringLiteral("Com_stmt_reset")) - resets, 0);
+        // The insert once, again after its failure, and the update once.
+        QCOMPARE(sessionStatus(c, QStringLiteral("Com_stmt_prepare")) - prepares, 3);
+        QCOMPARE(readAll(c, QStringLiteral("SELECT n, s, f FROM w ORDER BY n"), 3),
+                 (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("árvíztűrő"), QStringLiteral("1.10000002")},
+                                     {QStringLiteral("2"), QStringLiteral("NULL"), QStringLiteral("3.5")},
+                                     {QStringLiteral("3"), QStringLiteral("c"), QStringLiteral("3")}}));
     }
 
     // A table changed, a connection closed and opened again, a read that failed: the next read
