@@ -891,7 +891,7 @@ std::pair<QString, QVariantList> Table::lookupStatement(const QString& fields, c
         keyValues[columns[i]] = checkedValue(columns[i], values[qsizetype(i)]);
     const QString& sql = statement(shapeOf('R', columns, keyValues) + QByteArray::number(limit), [&] {
         const QString lookup =
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selectList(), quoted(m_tableName), whereText(columns, keyValues));
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(m_bulkSelectList, quoted(m_tableName), whereText(columns, keyValues));
         return limit < 0 ? lookup : lookup + QStringLiteral(" LIMIT %1").arg(limit);
     });
     QVariantList binds;
@@ -904,17 +904,19 @@ QList<QVariantMap> Table::rowsByKey(const QString& fields, const QVariantList& v
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
     const auto [sql, binds] = lookupStatement(fields, values, std::max(limit, 0));
-    QSqlQuery q = m_connection.activeUnit() ? m_connection.activeUnit()->connection().exec(sql, binds, QStringLiteral("read"))
-                                            : m_connection.exec(sql, binds, QStringLiteral("read"));
     QList<QVariantMap> out;
-    while (q.next()) {
-        const QVector<QVariant> row = readRow(q);
-        QVariantMap byName;
-        for (int c = 0; c < m_columns.size(); ++c)
-            if (m_columns[c].type != ColumnType::Blob)
-                byName.insert(m_columns[c].name, row[c]);
-        out << byName;
-    }
+    const BinaryRead read{{}, [&](const BinaryRow& values) {
+                              const QVector<QVariant> row = rowFromBinary(values);
+                              QVariantMap byName;
+                              for (int c = 0; c < m_columns.size(); ++c)
+                                  if (m_columns[c].type != ColumnType::Blob)
+                                      byName.insert(m_columns[c].name, row[c]);
+                              out << byName;
+                          }};
+    if (UnitOfWork* unit = m_connection.activeUnit())
+        unit->connection().readRows(sql, binds, QStringLiteral("read"), read);
+    else
+        m_connection.readRows(sql, binds, QStringLiteral("read"), read);
     return out;
 }
 
