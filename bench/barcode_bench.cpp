@@ -1,6 +1,6 @@
 // vemsor_barcode_bench: codes read into the barcode entry's reading dialogs, all of them queued
 // at once so that the dialog sets the pace, timed from the first key delivered to the last
-// commit; beside bare Qt SQL writing the same rows one transaction a code, the product found and
+// commit; beside bare SQL through the client library writing the same rows one transaction a code, the product found and
 // locked by its code as the dialog finds it.
 #include "bench/common/bare_booking.h"
 #include "bench/common/bench_workstation.h"
@@ -183,7 +183,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Reads product codes into the barcode receipt and transfer dialogs on a database seeded by vemsor_seed, all "
-        "queued at once, timed from the first key to the last commit, beside bare Qt SQL writing the same rows."));
+        "queued at once, timed from the first key to the last commit, beside bare SQL writing the same rows."));
     parser.addHelpOption();
     vem::bench::addServerOptions(parser, QStringLiteral("vemsor_bench"));
     parser.addOptions({

@@ -1,5 +1,5 @@
 // vemsor_booking_bench: receipts, issues and transfers booked through their entry dialogs' store
-// buttons, each timed from the button to the commit of its transaction, beside bare Qt SQL
+// buttons, each timed from the button to the commit of its transaction, beside bare SQL
 // writing the same rows in one transaction each. Both sides alternate in blocks, so that neither
 // gets a warmer server.
 #include "app/main_window.h"
@@ -266,7 +266,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Books receipts, issues and transfers through their entry dialogs' store buttons on a database seeded by "
-        "vemsor_seed, each timed from the button to its commit, beside bare Qt SQL writing the same rows."));
+        "vemsor_seed, each timed from the button to its commit, beside bare SQL writing the same rows."));
     parser.addHelpOption();
     vem::bench::addServerOptions(parser, QStringLiteral("vemsor_bench"));
     parser.addOptions({

@@ -1,7 +1,7 @@
 // vemsor_reversal_bench: receipts, issues and transfers reversed through the selector and the
 // reversal dialogs, each timed from the selector's double click on the row to the commit (the
 // dialog's show and its store button, the question after the store answered "Nem"), beside bare
-// Qt SQL that locks and reads the same rows by index and writes the same rows in one
+// SQL that locks and reads the same rows by index and writes the same rows in one
 // transaction. The reversal functions called directly, in the state the selector hands over,
 // give a third line of each kind. The transfers reversed are booked first with BookTransfer (the
 // seeder's transfer rows have no partner); receipts and issues are the seeded rows, topped up by
@@ -442,7 +442,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Reverses receipts, issues and transfers through the reversal selector and dialogs on a database seeded by "
-        "vemsor_seed, each timed from the double click to its commit, beside bare Qt SQL writing the same rows."));
+        "vemsor_seed, each timed from the double click to its commit, beside bare SQL writing the same rows."));
     parser.addHelpOption();
     vem::bench::addServerOptions(parser, QStringLiteral("vemsor_bench"));
     parser.addOptions({

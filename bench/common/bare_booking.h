@@ -1,4 +1,4 @@
-// The bare side of the booking benchmarks: what hand-written Qt SQL does for one receipt, issue
+// The bare side of the booking benchmarks: what hand-written SQL does for one receipt, issue
 // or transfer, one transaction each, beside which the dialogs are timed; and the warehouses and
 // document counters both sides need.
 #pragma once
