@@ -436,6 +436,15 @@ private:
     //! The first row `sql` (selecting m_bulkSelectList) gives, as readRow gives it.
     std::optional<QVector<QVariant>> readOne(PooledConnection& on, const QString& sql, const QVariantList& binds);
     QVector<QVariant> rowFromBinary(const BinaryRow& row) const;
+    //! `f(column, selectIndex)` for each column the select lists name (all but blobs), in order.
+    template <class F>
+    void forSelectedColumns(F f) const
+    {
+        int selected = 0;
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (m_columns[c].type != ColumnType::Blob)
+                f(c, selected++);
+    }
     //! Locks the row holding `values` in every column (SKIP LOCKED, then a plain read to tell a
     //! row held elsewhere, DbError 1205, from none).
     std::optional<QVector<QVariant>> lockByValues(PooledConnection& lock, const QVector<QVariant>& values);

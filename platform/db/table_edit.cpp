@@ -77,23 +77,18 @@ QVariant Table::readColumn(const QSqlQuery& q, int selectIndex, int column) cons
 
 void Table::storeFromRow(RowStore& store, int row, const BinaryRow& values) const
 {
-    int s = 0;
-    for (int c = 0; c < m_columns.size(); ++c) {
-        const ColumnType type = m_columns[c].type;
-        if (type == ColumnType::Blob)
-            continue;
-        const int i = s++;
+    forSelectedColumns([&](int c, int i) {
         if (values.isNull(i)) {
             store.setValue(row, c, QVariant());
-            continue;
+            return;
         }
-        switch (type) {
+        switch (m_columns[c].type) {
         case ColumnType::Float: store.setFloat(row, c, float(values.number(i))); break;
         case ColumnType::Int: store.setInteger(row, c, values.integer(i)); break;
         case ColumnType::Boolean: store.setInteger(row, c, values.integer(i) != 0 ? 1 : 0); break;
         default: store.setText(row, c, values.text(i)); break;
         }
-    }
+    });
 }
 
 QVector<QVariant> Table::rowValues(int row) const
@@ -241,15 +236,10 @@ std::optional<QVector<QVariant>> Table::readOne(PooledConnection& on, const QStr
 QVector<QVariant> Table::rowFromBinary(const BinaryRow& row) const
 {
     QVector<QVariant> values(m_columns.size());
-    int s = 0;
-    for (int c = 0; c < m_columns.size(); ++c) {
-        const ColumnType type = m_columns[c].type;
-        if (type == ColumnType::Blob)
-            continue;
-        const int i = s++;
+    forSelectedColumns([&](int c, int i) {
         if (row.isNull(i))
-            continue;
-        switch (type) {
+            return;
+        switch (m_columns[c].type) {
         // As the row store gives a FLOAT back (its shortest decimal), so that a row read now
         // compares equal to its stored copy.
         case ColumnType::Float: values[c] = vem::text::floatValue(float(row.number(i))); break;
@@ -257,7 +247,7 @@ QVector<QVariant> Table::rowFromBinary(const BinaryRow& row) const
         case ColumnType::Boolean: values[c] = row.integer(i) != 0; break;
         default: values[c] = row.text(i); break;
         }
-    }
+    });
     return values;
 }
 
