@@ -489,7 +489,9 @@ QList<WarehouseRow> warehouseRowsNamed(TDataModule2& data, const QString& name, 
             : QStringLiteral("SELECT `RNEV`, `VEMZKOD`, `BBIZETAG`, `KBIZETAG`, `RKBIZETAG` FROM `Vemsor`"
                              " WHERE `RNEV` = CONVERT(? USING latin2) COLLATE latin2_bin"
                              " OR `RNEV` = CONVERT(? USING latin2) COLLATE latin2_bin ORDER BY `VEMZKOD`");
-        readRowsNow(data, sql, alsoNamed.isNull() ? QVariantList{name} : QVariantList{name, alsoNamed},
+        // A name not given matches no row (not the rows of a blank name).
+        const auto bound = [](const QString& n) { return n.isNull() ? QVariant() : QVariant(n); };
+        readRowsNow(data, sql, alsoNamed.isNull() ? QVariantList{bound(name)} : QVariantList{bound(name), bound(alsoNamed)},
                     QStringLiteral("warehouse"), [&](const vem::db::BinaryRow& row) {
                         const auto text = [&row](int i) { return row.isNull(i) ? QString() : row.text(i); };
                         rows.append({text(0), slotLetterOf(text(1)), text(2), text(3), text(4)});

@@ -77,12 +77,13 @@ public:
     //! Forgets `stmt` and closes it (after a failure it is not used again).
     void discard(MYSQL_STMT* stmt)
     {
+        // Only a kept one: a statement no longer kept has been closed already.
         for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
             if (it->stmt == stmt) {
                 m_entries.erase(it);
-                break;
+                mysql_stmt_close(stmt);
+                return;
             }
-        mysql_stmt_close(stmt);
     }
 
 private:

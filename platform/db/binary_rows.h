@@ -53,8 +53,9 @@ void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantLi
 
 //! Runs one statement that gives no rows (INSERT, UPDATE, DELETE) with its bound values on `db`,
 //! as readBinaryRows runs a SELECT: a statement kept per connection, one round trip (Qt's driver
-//! asks the server to reset a prepared statement before every run). Returns the rows the
-//! statement found (the connections count found rows, not only changed ones). Throws DbError.
+//! asks the server to reset a prepared statement before every run). Returns the rows it
+//! affected as the connection counts them (found rows on the program's connections, which ask
+//! for that). Throws DbError.
 qint64 runBinaryStatement(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step);
 
 //! One SELECT whose rows are taken as they arrive: the statement runs without storing its

@@ -41,7 +41,11 @@ QVariant bindValue(const Column& c, const QVariant& v)
     case ColumnType::Float: return double(float(v.toDouble())); // the float itself, exactly
     case ColumnType::Int: return v.toLongLong();
     case ColumnType::Boolean: return qlonglong(v.toBool() ? 1 : 0);
-    case ColumnType::Blob: return v.toByteArray();
+    case ColumnType::Blob: {
+        // A null byte array is no picture: NULL, not an empty one.
+        const QByteArray bytes = v.toByteArray();
+        return bytes.isNull() ? typedNull(c) : QVariant(bytes);
+    }
     default: {
         // An empty text is not NULL, but the row store and the driver give it as a null QString,
         // which the driver would send as NULL: a row holding '' would not be found by its values.

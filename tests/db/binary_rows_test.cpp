@@ -65,7 +65,11 @@ private Q_SLOTS:
     {
         VEM_TEST_DATABASE(db);
         VEM_EXEC(db, QStringLiteral("CREATE TABLE w (n INT NOT NULL, s CHAR(10), f FLOAT)"));
-        const QSqlDatabase c = db->openConnection();
+        // As the program's connections count: the rows found, not only those changed.
+        QSqlDatabase c = db->openConnection();
+        c.close();
+        c.setConnectOptions(QStringLiteral("CLIENT_FOUND_ROWS"));
+        QVERIFY(c.open());
         const QString insert = QStringLiteral("INSERT INTO w (n, s, f) VALUES (?, ?, ?)");
         const int prepares = sessionStatus(c, QStringLiteral("Com_stmt_prepare"));
         const int resets = sessionStatus(c, QStringLiteral("Com_stmt_reset"));
@@ -73,6 +77,7 @@ private Q_SLOTS:
         QCOMPARE(runBinaryStatement(c, insert, {2, QVariant(), 2.5}, QStringLiteral("test")), 1);
         QCOMPARE(runBinaryStatement(c, QStringLiteral("UPDATE w SET f = f + 1 WHERE n > ?"), {0}, QStringLiteral("test")), 2);
         QCOMPARE(runBinaryStatement(c, QStringLiteral("UPDATE w SET f = f + 1 WHERE n > ?"), {5}, QStringLiteral("test")), 0);
+        QCOMPARE(runBinaryStatement(c, QStringLiteral("UPDATE w SET n = n WHERE n = ?"), {1}, QStringLiteral("test")), 1);
         try {
             runBinaryStatement(c, insert, {QVariant(), QStringLiteral("x"), 1.0}, QStringLiteral("test"));
             QFAIL("a NULL in a NOT NULL column was taken");
@@ -81,8 +86,8 @@ private Q_SLOTS:
         }
         QCOMPARE(runBinaryStatement(c, insert, {3, QStringLiteral("c"), 3.0}, QStringLiteral("test")), 1);
         QCOMPARE(sessionStatus(c, QStringLiteral("Com_stmt_reset")) - resets, 0);
-        // The insert once, again after its failure, and the update once.
-        QCOMPARE(sessionStatus(c, QStringLiteral("Com_stmt_prepare")) - prepares, 3);
+        // The insert once, again after its failure, and each update once.
+        QCOMPARE(sessionStatus(c, QStringLiteral("Com_stmt_prepare")) - prepares, 4);
         QCOMPARE(readAll(c, QStringLiteral("SELECT n, s, f FROM w ORDER BY n"), 3),
                  (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("árvíztűrő"), QStringLiteral("1.10000002")},
                                      {QStringLiteral("2"), QStringLiteral("NULL"), QStringLiteral("3.5")},

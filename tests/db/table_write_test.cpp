@@ -435,6 +435,16 @@ private Q_SLOTS:
         auto other = b.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("IRSZ"));
         other->moveTo(2);
         QCOMPARE(other->blob(u"FOTO"), picture);
+
+        // A null byte array set as a value stores no picture (NULL), an empty one an empty one.
+        for (const auto& [bytes, stored] : {std::pair{QByteArray(), QStringLiteral("NULL")}, std::pair{QByteArray(""), QString()}}) {
+            t->moveTo(0);
+            t->edit();
+            t->setValue(u"FOTO", bytes);
+            t->post();
+            QCOMPARE(serverColumn(*db, QStringLiteral("SELECT IFNULL(FOTO, 'NULL') FROM Telep WHERE IRSZ = '1'")),
+                     QStringList{stored});
+        }
     }
 
     void valuesTheColumnCannotHold_data()
