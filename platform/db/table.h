@@ -432,7 +432,6 @@ private:
     std::pair<QString, QVariantList> lookupStatement(const QString& fields, const QVariantList& values, int limit) const;
     QVector<QVariant> rowValues(int row) const;
     QVector<QVariant> readRow(const QSqlQuery& q) const;
-    //! Runs a one-row statement of the select list and reads its row.
     //! The first row `sql` (selecting m_bulkSelectList) gives, as readRow gives it.
     std::optional<QVector<QVariant>> readOne(PooledConnection& on, const QString& sql, const QVariantList& binds);
     QVector<QVariant> rowFromBinary(const BinaryRow& row) const;

@@ -74,6 +74,18 @@ public:
 private:
     int m_before;
 };
+
+// The five hundred rows of Sor by name, read 20 at a time, as a workstation shows them.
+struct RowsStillComing {
+    const SmallReadStep step;
+    Workstation ws;
+    std::unique_ptr<vem::db::Table> rows;
+    vem::db::DataSource source;
+    explicit RowsStillComing(const vem::test::TestDatabase& db)
+        : ws(db), rows(ws.table(QStringLiteral("Sor"), QStringLiteral("MEGN"), QStringLiteral("MEGN"))), source(rows.get())
+    {
+    }
+};
 } // namespace
 
 class DbGridTest : public QObject {
@@ -413,10 +425,7 @@ private Q_SLOTS:
     {
         VEM_TEST_DATABASE(db);
         VEM_EXEC(db, fiveHundredRows[0], fiveHundredRows[1]);
-        const SmallReadStep smallStep;
-        Workstation ws(*db);
-        auto rows = ws.table(QStringLiteral("Sor"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
-        vem::db::DataSource source(rows.get());
+        RowsStillComing coming(*db);
         QWidget window;
         auto* grid = new DbGrid(&window);
         auto* navigator = new DbNavigator(&window);
@@ -424,8 +433,8 @@ private Q_SLOTS:
         navigator->setGeometry(0, 210, 300, 25);
         grid->setColumns({vem::forms::GridColumn{QStringLiteral("MEGN"), QStringLiteral("Név"), 80}});
         grid->setReadOnly(true);
-        grid->setDataSource(&source);
-        navigator->setDataSource(&source);
+        grid->setDataSource(&coming.source);
+        navigator->setDataSource(&coming.source);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const int shownFirst = grid->model()->rowCount();
@@ -436,22 +445,22 @@ private Q_SLOTS:
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(grid->model()->rowCount(), 500);
-        QCOMPARE(rows->recNo(), 500);
+        QCOMPARE(coming.rows->recNo(), 500);
         QCOMPARE(grid->currentIndex().row(), 499);
         QCOMPARE(grid->model()->index(499, 0).data().toString(), QStringLiteral("S0500"));
         QVERIFY(!navigator->button(DbNavigator::Action::Last)->isEnabled());
 
         // Read again from the first row: the rest joins while the user looks.
         navigator->button(DbNavigator::Action::First)->click();
-        rows->refresh();
+        coming.rows->refresh();
         QVERIFY(grid->model()->rowCount() < 500);
         QVERIFY(navigator->button(DbNavigator::Action::Last)->isEnabled());
         QTRY_COMPARE(grid->model()->rowCount(), 500);
-        QVERIFY(rows->allRowsRead());
+        QVERIFY(coming.rows->allRowsRead());
         QCOMPARE(grid->currentIndex().row(), 0);
         QCOMPARE(columnTexts(grid->model(), 0).last(), QStringLiteral("S0500"));
         // At the last row once every row has come, Next and Last go off.
-        rows->moveTo(500);
+        coming.rows->moveTo(500);
         QVERIFY(!navigator->button(DbNavigator::Action::Next)->isEnabled());
     }
 
@@ -461,30 +470,27 @@ private Q_SLOTS:
     {
         VEM_TEST_DATABASE(db);
         VEM_EXEC(db, fiveHundredRows[0], fiveHundredRows[1]);
-        const SmallReadStep smallStep;
-        Workstation ws(*db);
-        auto rows = ws.table(QStringLiteral("Sor"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
-        vem::db::DataSource source(rows.get());
+        RowsStillComing coming(*db);
         DbGrid grid;
         grid.resize(300, 200);
         grid.setColumns({vem::forms::GridColumn{QStringLiteral("DB"), QStringLiteral("Db"), 80}});
-        grid.setDataSource(&source);
+        grid.setDataSource(&coming.source);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        QVERIFY(!rows->allRowsRead());
+        QVERIFY(!coming.rows->allRowsRead());
         clickCell(&grid, 1, 0);
         QTest::sendKeyEvent(QTest::Click, &grid, Qt::Key_unknown, QStringLiteral("7"), Qt::NoModifier);
         QLineEdit* editor = openEditor(&grid);
         QVERIFY(editor);
-        QCOMPARE(rows->state(), TableState::Edit);
-        QTRY_VERIFY(rows->allRowsRead());
+        QCOMPARE(coming.rows->state(), TableState::Edit);
+        QTRY_VERIFY(coming.rows->allRowsRead());
         QCOMPARE(grid.model()->rowCount(), 500);
         QCOMPARE(openEditor(&grid), editor);
         QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QStringLiteral("7"), Qt::NoModifier);
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
         QTest::keyClick(&grid, Qt::Key_Down); // leaving the row posts it
-        QCOMPARE(rows->state(), TableState::Browse);
+        QCOMPARE(coming.rows->state(), TableState::Browse);
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT DB FROM Sor WHERE MEGN = 'S0002'")), QStringList{QStringLiteral("77")});
         QCOMPARE(grid.model()->rowCount(), 500);
     }
