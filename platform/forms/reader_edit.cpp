@@ -63,6 +63,11 @@ private:
 ReaderEdit::ReaderEdit(QWidget* parent)
     : QLineEdit(parent)
 {
+    // Codes are Latin letters and digits: laid out without a shaper at each key they cost a
+    // fraction of the shaped layout, and look the same.
+    QFont f = font();
+    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
+    setFont(f);
 }
 
 bool ReaderEdit::endsCode(int key, Qt::KeyboardModifiers modifiers)
@@ -105,6 +110,10 @@ bool ReaderEdit::event(QEvent* event)
                 insert(key->text());
             return true;
         }
+    } else if (event->type() == QEvent::KeyRelease && isTypedCharacter(static_cast<QKeyEvent*>(event))) {
+        // The line edit restarts its cursor's blinking at every release (a timer killed and
+        // started, the cursor repainted); the insert at the press has restarted it already.
+        return QWidget::event(event);
     }
     return QLineEdit::event(event);
 }
