@@ -139,7 +139,7 @@ void Table::open()
     m_serverCount = -1;
     m_pending.reset();
     m_scope = {};
-    Q_EMIT stateChanged();
+    tellControls(&Table::stateChanged);
 }
 
 void Table::setKeyIndex(const QString& column, const QString& index)
@@ -187,7 +187,7 @@ void Table::close()
     m_cur = -1;
     m_blobRow = -1;
     m_blobNull.clear();
-    Q_EMIT stateChanged();
+    tellControls(&Table::stateChanged);
     notifyView();
 }
 
@@ -394,7 +394,7 @@ void Table::readOn(int rows) const
     if (m_disabledControls > 0)
         m_pendingNotify = true;
     else
-        Q_EMIT self->rowsAdded();
+        tellControls(&Table::rowsAdded);
 }
 
 void Table::readThrough(int index) const
@@ -1573,9 +1573,15 @@ void Table::enableControls()
 {
     if (m_disabledControls > 0 && --m_disabledControls == 0 && m_pendingNotify) {
         m_pendingNotify = false;
-        Q_EMIT viewChanged();
-        Q_EMIT stateChanged();
+        tellControls(&Table::viewChanged);
+        tellControls(&Table::stateChanged);
     }
+}
+
+void Table::tellControls(void (Table::*signal)()) const
+{
+    ++m_controlSignals;
+    Q_EMIT(const_cast<Table*>(this)->*signal)();
 }
 
 void Table::notifyView()
@@ -1583,7 +1589,7 @@ void Table::notifyView()
     if (m_disabledControls > 0)
         m_pendingNotify = true;
     else
-        Q_EMIT viewChanged();
+        tellControls(&Table::viewChanged);
 }
 
 void Table::notifyCurrent()
@@ -1591,7 +1597,7 @@ void Table::notifyCurrent()
     if (m_disabledControls > 0)
         m_pendingNotify = true;
     else
-        Q_EMIT currentChanged();
+        tellControls(&Table::currentChanged);
 }
 
 void Table::setState(TableState state)
@@ -1602,7 +1608,7 @@ void Table::setState(TableState state)
     if (m_disabledControls > 0)
         m_pendingNotify = true;
     else
-        Q_EMIT stateChanged();
+        tellControls(&Table::stateChanged);
 }
 
 } // namespace vem::db

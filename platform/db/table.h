@@ -286,6 +286,10 @@ public:
     void disableControls();
     void enableControls();
     bool controlsDisabled() const { return m_disabledControls > 0; }
+    //! How many of the signals for data-aware controls (viewChanged, currentChanged,
+    //! stateChanged, rowsAdded) the table has sent: a control that does not follow them while
+    //! it is hidden tells by it, when shown, whether it missed any.
+    quint64 controlSignalCount() const { return m_controlSignals; }
 
     //! Bytes held by the rows, for the memory figures.
     qsizetype bytesHeld() const { return m_store.bytes(); }
@@ -383,6 +387,8 @@ private:
     QVariant valueOf(int column) const;
     void checkBrowseMode();
     void setCurrent(int index, bool notify = true);
+    //! Sends one of the signals for data-aware controls, counted (controlSignalCount()).
+    void tellControls(void (Table::*signal)()) const;
     void notifyView();
     void notifyCurrent();
     void setState(TableState state);
@@ -565,6 +571,7 @@ private:
 
     int m_disabledControls = 0;
     mutable bool m_pendingNotify = false;
+    mutable quint64 m_controlSignals = 0;
 
     // the read in progress: its rows not taken yet
     mutable std::unique_ptr<StreamedRows> m_reading;

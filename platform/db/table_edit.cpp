@@ -1149,7 +1149,7 @@ void Table::deleteRow()
     }
     m_bof = m_eof = false;
     m_blobRow = -1;
-    Q_EMIT stateChanged();
+    tellControls(&Table::stateChanged);
     Q_EMIT afterDelete();
     notifyView();
     Q_EMIT afterScroll();

@@ -186,26 +186,50 @@ bool FieldLink::changesText(const QKeyEvent* event)
 
 bool FieldLink::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_control && event->type() == QEvent::Show && m_stale)
-        refresh();
+    if (watched == m_control) {
+        if (event->type() == QEvent::Show) {
+            const bool missed = !m_following && m_table && m_table->controlSignalCount() != m_signalsSeen;
+            followTable();
+            if (m_stale || missed)
+                refresh();
+        } else if (event->type() == QEvent::Hide && !m_modified) {
+            // The controls of every dialog made at start-up are bound to the shared tables:
+            // each signal of a busy table would visit them all, open or not.
+            unfollowTable();
+            m_stale = true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 
 void FieldLink::connectTable()
 {
+    unfollowTable();
+    m_table = table();
+    followTable();
+    reset();
+}
+
+void FieldLink::followTable()
+{
+    if (m_following || !m_table || !m_control->isVisible())
+        return;
+    m_following = true;
+    m_tableConnections << connect(m_table, &vem::db::Table::viewChanged, this, &FieldLink::tableEvent)
+                       << connect(m_table, &vem::db::Table::currentChanged, this, &FieldLink::tableEvent)
+                       << connect(m_table, &vem::db::Table::stateChanged, this, &FieldLink::tableEvent)
+                       << connect(m_table, &QObject::destroyed, this, &FieldLink::reset);
+    if (m_followsRowsAdded)
+        m_tableConnections << connect(m_table, &vem::db::Table::rowsAdded, this, &FieldLink::refresh);
+}
+
+void FieldLink::unfollowTable()
+{
     for (const QMetaObject::Connection& c : std::as_const(m_tableConnections))
         disconnect(c);
     m_tableConnections.clear();
-    m_table = table();
-    if (m_table) {
-        m_tableConnections << connect(m_table, &vem::db::Table::viewChanged, this, &FieldLink::tableEvent)
-                           << connect(m_table, &vem::db::Table::currentChanged, this, &FieldLink::tableEvent)
-                           << connect(m_table, &vem::db::Table::stateChanged, this, &FieldLink::tableEvent)
-                           << connect(m_table, &QObject::destroyed, this, &FieldLink::reset);
-        if (m_followsRowsAdded)
-            m_tableConnections << connect(m_table, &vem::db::Table::rowsAdded, this, &FieldLink::refresh);
-    }
-    reset();
+    m_following = false;
+    m_signalsSeen = m_table ? m_table->controlSignalCount() : 0;
 }
 
 void FieldLink::tableEvent()

@@ -24,7 +24,9 @@ namespace vem::forms {
 //!
 //! A hidden control reads nothing: a change is read when the control is shown. So the dialogs
 //! that exist from the start but are not open neither fetch pictures nor make a table read its
-//! rows before anyone looks at them; code reads a control's value only while it is shown.
+//! rows before anyone looks at them; code reads a control's value only while it is shown. Nor
+//! does a hidden control (without a typed value) follow the table's signals: shown, it reads
+//! the field when the table sent any meanwhile.
 class FieldLink : public QObject {
     Q_OBJECT
 public:
@@ -107,6 +109,9 @@ protected:
 
 private:
     void connectTable();
+    //! Connects to the table's signals while the control is shown.
+    void followTable();
+    void unfollowTable();
     void tableEvent();
     void refresh();
 
@@ -119,6 +124,8 @@ private:
     bool m_modified = false;
     bool m_stale = false;
     bool m_followsRowsAdded = false;
+    bool m_following = false;
+    quint64 m_signalsSeen = 0; // the table's count of signals when the link stopped following
 };
 
 } // namespace vem::forms
