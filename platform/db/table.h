@@ -503,7 +503,10 @@ private:
     //! `connection`; null when the table holds no lock of its own there.
     std::unique_ptr<PooledConnection> handOverLock(const Connection& connection);
     //! Moves a changed row (or places a new one) where the order puts it; the cursor follows it.
-    void repositionRow(int row, bool isNew = false);
+    //! `orderKept`: its order columns hold the values they held.
+    void repositionRow(int row, bool isNew = false, bool orderKept = false);
+    //! Stores the values a lock read into the row held.
+    void storeLockedRow(int row);
     void forgetPictures(int row);
 
     Connection& m_connection;

@@ -437,13 +437,8 @@ void Table::lockRow(PooledConnection& lock, const QVector<QVariant>& values, int
                                   QStringLiteral("edit"));
     m_lockedValues = *locked;
     m_editRow = row;
-    if (row >= 0) {
-        for (int c = 0; c < m_columns.size(); ++c)
-            if (m_columns[c].type != ColumnType::Blob)
-                m_store.setValue(row, c, m_lockedValues[c]);
-        forgetPictures(row);
-        repositionRow(row);
-    }
+    if (row >= 0)
+        storeLockedRow(row);
     if (!keepBuffer) {
         m_buffer = m_lockedValues;
         m_modified = QBitArray(m_columns.size());
@@ -511,8 +506,28 @@ void Table::resyncAfterRetry()
         m_cur = index;
 }
 
-void Table::repositionRow(int row, bool isNew)
+void Table::storeLockedRow(int row)
 {
+    bool orderKept = true;
+    for (int c : m_indexColumns)
+        orderKept = orderKept && m_store.holds(row, c, m_lockedValues[c]);
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].type != ColumnType::Blob)
+            m_store.setValue(row, c, m_lockedValues[c]);
+    forgetPictures(row);
+    repositionRow(row, false, orderKept);
+}
+
+void Table::repositionRow(int row, bool isNew, bool orderKept)
+{
+    // The current row in index order whose order columns kept their values stands where it
+    // stood, in the view while it passes the filter and the link: a booking's post costs no
+    // pass over the rows.
+    if (!isNew && orderKept && !m_indexColumns.empty() && m_cur >= 0 && m_cur < int(m_view.size())
+        && m_view[size_t(m_cur)] == row && rowInView(row)) {
+        m_detailIndexDirty = true;
+        return;
+    }
     readAll(); // the row's place (placeRow) may be among the rows still coming
     // Each step is one pass at most over the rows: a post into a large table stays cheap.
     int oldIndex = -1;
@@ -847,13 +862,8 @@ bool Table::editLocked(const std::vector<int>& columns, const QVector<QVariant>&
     const auto rowInCursor = [this] { return m_loaded && m_cur >= 0 && m_cur < int(m_view.size()) ? m_view[size_t(m_cur)] : -1; };
     const int before = rowInCursor();
     m_editRow = findStoredRow(columns, keyValues, m_lockedValues);
-    if (m_editRow >= 0) {
-        for (int c = 0; c < m_columns.size(); ++c)
-            if (m_columns[c].type != ColumnType::Blob)
-                m_store.setValue(m_editRow, c, m_lockedValues[c]);
-        forgetPictures(m_editRow);
-        repositionRow(m_editRow);
-    }
+    if (m_editRow >= 0)
+        storeLockedRow(m_editRow);
     setState(TableState::Edit);
     notifyCurrent();
     if (rowInCursor() != before) {
@@ -899,8 +909,8 @@ QList<QVariantMap> Table::rowsByKey(const QString& fields, const QVariantList& v
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
     const auto [sql, binds] = lookupStatement(fields, values, std::max(limit, 0));
     QList<QVariantMap> out;
-    const BinaryRead read{{}, [&](const BinaryRow& values) {
-                              const QVector<QVariant> row = rowFromBinary(values);
+    const BinaryRead read{{}, [&](const BinaryRow& found) {
+                              const QVector<QVariant> row = rowFromBinary(found);
                               QVariantMap byName;
                               for (int c = 0; c < m_columns.size(); ++c)
                                   if (m_columns[c].type != ColumnType::Blob)
@@ -1055,7 +1065,10 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
         if (m_columns[c].type != ColumnType::Blob && (modified.testBit(c) || inserted))
             m_store.setValue(row, c, written[c]);
     forgetPictures(row);
-    repositionRow(row, inserted);
+    bool orderKept = true;
+    for (int c : m_indexColumns)
+        orderKept = orderKept && !modified.testBit(c);
+    repositionRow(row, inserted, orderKept);
     m_editRow = -1;
     m_bof = m_eof = false;
     setState(TableState::Browse);

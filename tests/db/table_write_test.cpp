@@ -269,6 +269,39 @@ private Q_SLOTS:
         QCOMPARE(t->asString(u"TELEP"), QStringLiteral("C"));
     }
 
+    // A row posted or locked keeps its place among rows of the same order key, as the server
+    // orders them; one whose order column changed, here or elsewhere, moves to its new place.
+    void rowKeepsItsPlaceUnlessItsOrderChanged()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, settlementsTable,
+                 QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, AKTK) VALUES ('1','A',1),('1','B',2),('1','C',3)"));
+        Workstation a(*db);
+        auto t = a.table(QStringLiteral("Telep"), QStringLiteral("TELEP"), QStringLiteral("IRSZ"));
+        const auto inView = [&] {
+            QStringList out;
+            for (int r = 1; r <= t->recordCount(); ++r)
+                out << t->stringAt(r, *t->columnIndex(u"TELEP"));
+            return out.join(u' ');
+        };
+        t->moveTo(2);
+        t->edit();
+        t->setValue(u"AKTK", 5);
+        t->post();
+        QCOMPARE(t->recNo(), 2);
+        QCOMPARE(inView(), QStringLiteral("A B C"));
+
+        VEM_EXEC(db, QStringLiteral("UPDATE Telep SET IRSZ = '0' WHERE TELEP = 'B'"));
+        t->edit(); // the lock reads the row as stored now
+        QCOMPARE(t->recNo(), 1);
+        QCOMPARE(t->asString(u"TELEP"), QStringLiteral("B"));
+        QCOMPARE(inView(), QStringLiteral("B A C"));
+        t->setValue(u"IRSZ", QStringLiteral("2"));
+        t->post();
+        QCOMPARE(t->recNo(), 3);
+        QCOMPARE(inView(), QStringLiteral("A C B"));
+    }
+
     void postGivenUpIsNeverWrittenLater()
     {
         VEM_TEST_DATABASE(db);
