@@ -123,10 +123,6 @@ BarcodeSetupDialog::BarcodeSetupDialog(const BarcodeKind& kind, QWidget* parent)
     Memo1->setReadOnly(true);
     Memo1->setTabChangesFocus(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // A line a code, in Hungarian: Latin text, laid out without a shaper at a fraction of the cost.
-    QFont logFont = Memo1->font();
-    logFont.setStyleStrategy(QFont::StyleStrategy(logFont.styleStrategy() | QFont::PreferNoShaping));
-    Memo1->setFont(logFont);
 
     setTabOrder(BitBtn2, BitBtn1);
     connect(BitBtn2, &QPushButton::clicked, this, vem::ui::guard(this, [this] { BitBtn2Click(); }));

@@ -63,11 +63,6 @@ private:
 ReaderEdit::ReaderEdit(QWidget* parent)
     : QLineEdit(parent)
 {
-    // Codes are Latin letters and digits: laid out without a shaper at each key they cost a
-    // fraction of the shaped layout, and look the same.
-    QFont f = font();
-    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
-    setFont(f);
 }
 
 bool ReaderEdit::endsCode(int key, Qt::KeyboardModifiers modifiers)

@@ -10,6 +10,9 @@ QFont dialogFont()
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
+    // Hungarian needs no shaper: without one, a text's layout (every label, edit and log line
+    // set) costs a fraction, and looks the same.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
