@@ -397,6 +397,7 @@ private:
                                      .arg(name, f->Label2->text(), f->DBEdit1->text())
                                      .arg(rows));
             f->reject();
+            vem::bench::deactivateClosed(f);
         }
         return ns;
     }

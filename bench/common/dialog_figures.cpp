@@ -7,7 +7,10 @@
 #include "platform/db/db_error.h"
 #include "platform/ui/modal.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QWidget>
+#include <QWindow>
 #include <QEvent>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -104,6 +107,12 @@ void reportFailure(const char* tool, const std::exception& e)
                      qPrintable(db->statement().left(200)));
     else
         std::fprintf(stderr, "%s: %s\n", tool, e.what());
+}
+
+void deactivateClosed(QWidget* window)
+{
+    if (QWindow* handle = window->windowHandle())
+        QObject::disconnect(handle, SIGNAL(focusObjectChanged(QObject*)), qApp, nullptr);
 }
 
 QString firstValue(QSqlDatabase db, const QString& sql, const QVariantList& binds)

@@ -71,6 +71,12 @@ void addFigureOptions(QCommandLineParser& parser, const QList<QCommandLineOption
 //! "tool: …" on standard error: a database error with its step and statement, else the text.
 void reportFailure(const char* tool, const std::exception& e);
 
+//! What a display does when a window it showed is closed and the offscreen platform leaves
+//! undone: Qt connects a window's focus signal at each activation and lets go of it only when
+//! the display takes the activation away. Without it, every focus change in the hundredth
+//! showing of a dialog visits a hundred slots, which no user's display costs.
+void deactivateClosed(QWidget* window);
+
 //! The first value of the first row; empty when there is none.
 QString firstValue(QSqlDatabase db, const QString& sql, const QVariantList& binds = {});
 
