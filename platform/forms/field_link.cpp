@@ -192,9 +192,10 @@ bool FieldLink::eventFilter(QObject* watched, QEvent* event)
             followTable();
             if (m_stale || missed)
                 refresh();
-        } else if (event->type() == QEvent::Hide && !m_modified) {
+        } else if (event->type() == QEvent::Hide && !event->spontaneous() && !m_modified) {
             // The controls of every dialog made at start-up are bound to the shared tables:
-            // each signal of a busy table would visit them all, open or not.
+            // each signal of a busy table would visit them all, open or not. (A minimized
+            // window's controls still count as shown, and follow.)
             unfollowTable();
             m_stale = true;
         }
