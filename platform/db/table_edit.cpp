@@ -365,17 +365,20 @@ int Table::findStoredRow(const std::vector<int>& columns, const QVector<QVariant
 int Table::findStoredRowIn(std::pair<size_t, size_t> stretch, const std::vector<int>& columns,
                            const QVector<QVariant>& values, const QVector<QVariant>& whole) const
 {
-    int found = -1, candidates = 0;
+    std::vector<int> candidates;
     for (size_t at = stretch.first; at < stretch.second; ++at) {
         const int r = m_order[at];
         bool same = true;
         for (size_t i = 0; i < columns.size() && same; ++i)
             same = m_store.holds(r, columns[i], values[columns[i]]);
-        if (!same)
-            continue;
-        ++candidates;
-        if (found < 0)
-            found = r;
+        if (same)
+            candidates.push_back(r);
+    }
+    // The only row of the key is the row; of several, the first that holds the values as a
+    // whole, and none can be told apart when none does.
+    if (candidates.size() == 1)
+        return candidates.front();
+    for (int r : candidates) {
         bool isWhole = true;
         for (int c = 0; c < m_columns.size() && isWhole; ++c)
             if (m_columns[c].type != ColumnType::Blob)
@@ -383,8 +386,7 @@ int Table::findStoredRowIn(std::pair<size_t, size_t> stretch, const std::vector<
         if (isWhole)
             return r;
     }
-    // Several rows share the key and none holds the values as a whole: none can be told apart.
-    return candidates == 1 ? found : -1;
+    return -1;
 }
 
 void Table::lockRow(PooledConnection& lock, const QVector<QVariant>& values, int row, bool keepBuffer)
