@@ -106,9 +106,11 @@ bool ReaderEdit::event(QEvent* event)
             return true;
         }
     } else if (event->type() == QEvent::KeyRelease && isTypedCharacter(static_cast<QKeyEvent*>(event))) {
-        // The line edit restarts its cursor's blinking at every release (a timer killed and
-        // started, the cursor repainted); the insert at the press has restarted it already.
-        return QWidget::event(event);
+        // Taken as any widget takes a release (ignored, for the parents), without the line
+        // edit's restart of its cursor's blinking at each (a timer killed and started, the
+        // cursor repainted): a reader types faster than a cursor blinks.
+        event->ignore();
+        return true;
     }
     return QLineEdit::event(event);
 }
