@@ -3,6 +3,8 @@
 
 #include "platform/text/number_text.h"
 
+#include <algorithm>
+
 namespace vem::db {
 
 void RowStore::reset(const QList<Column>& columns)
@@ -154,8 +156,16 @@ void RowStore::setText(int row, int column, QStringView value)
             --n;
         value.truncate(n);
     }
+    const quint32 length = quint32(value.size());
+    if (length <= d.textLength[size_t(row)]) {
+        // Over its own text: a row written again and again (a product at every booking) does
+        // not make the texts held grow, nor move them all when they outgrow their room.
+        std::copy(value.utf16(), value.utf16() + length, m_texts.begin() + d.textStart[size_t(row)]);
+        d.textLength[size_t(row)] = length;
+        return;
+    }
     d.textStart[size_t(row)] = quint32(m_texts.size());
-    d.textLength[size_t(row)] = quint32(value.size());
+    d.textLength[size_t(row)] = length;
     m_texts.insert(m_texts.end(), value.utf16(), value.utf16() + value.size());
 }
 

@@ -271,7 +271,8 @@ private Q_SLOTS:
 
     // A row posted or locked keeps its place among rows of the same order key, as the server
     // orders them; one whose order column changed, here or elsewhere, moves to its new place.
-    void rowKeepsItsPlaceUnlessItsOrderChanged()
+    // Its texts are written over where they are held.
+    void rowWrittenAgainKeepsItsPlaceAndItsRoom()
     {
         VEM_TEST_DATABASE(db);
         VEM_EXEC(db, settlementsTable,
@@ -300,6 +301,24 @@ private Q_SLOTS:
         t->post();
         QCOMPARE(t->recNo(), 3);
         QCOMPARE(inView(), QStringLiteral("A C B"));
+
+        // A row locked and written again and again (a product at every booking) holds its
+        // texts where they were: they do not grow.
+        t->edit();
+        t->setValue(u"TELEP", QStringLiteral("Béla"));
+        t->post();
+        const qsizetype held = t->bytesHeld();
+        for (int i = 0; i < 300; ++i) {
+            t->edit();
+            t->setValue(u"TELEP", i % 2 ? QStringLiteral("Béla") : QStringLiteral("Bőle"));
+            t->post();
+        }
+        t->edit();
+        t->setValue(u"TELEP", QStringLiteral("Bé"));
+        t->post();
+        QCOMPARE(t->bytesHeld(), held);
+        QCOMPARE(t->asString(u"TELEP"), QStringLiteral("Bé"));
+        QCOMPARE(inView(), QStringLiteral("A C Bé"));
     }
 
     void postGivenUpIsNeverWrittenLater()
