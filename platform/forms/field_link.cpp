@@ -188,7 +188,7 @@ bool FieldLink::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_control) {
         if (event->type() == QEvent::Show) {
-            const bool missed = !m_following && m_table && m_table->controlSignalCount() != m_signalsSeen;
+            const bool missed = !m_following && signalsSent() != m_signalsSeen;
             followTable();
             if (m_stale || missed)
                 refresh();
@@ -197,7 +197,6 @@ bool FieldLink::eventFilter(QObject* watched, QEvent* event)
             // each signal of a busy table would visit them all, open or not. (A minimized
             // window's controls still count as shown, and follow.)
             unfollowTable();
-            m_stale = true;
         }
     }
     return QObject::eventFilter(watched, event);
@@ -209,6 +208,11 @@ void FieldLink::connectTable()
     m_table = table();
     followTable();
     reset();
+}
+
+std::optional<quint64> FieldLink::signalsSent() const
+{
+    return m_table ? std::optional<quint64>(m_table->controlSignalCount()) : std::nullopt;
 }
 
 void FieldLink::followTable()
@@ -226,11 +230,14 @@ void FieldLink::followTable()
 
 void FieldLink::unfollowTable()
 {
+    if (!m_following)
+        return;
     for (const QMetaObject::Connection& c : std::as_const(m_tableConnections))
         disconnect(c);
     m_tableConnections.clear();
     m_following = false;
-    m_signalsSeen = m_table ? m_table->controlSignalCount() : 0;
+    // A table gone meanwhile counts none: shown, the control finds it missed that.
+    m_signalsSeen = signalsSent();
 }
 
 void FieldLink::tableEvent()
@@ -240,6 +247,9 @@ void FieldLink::tableEvent()
         m_modified = false;
     if (!m_modified)
         refresh();
+    // A hidden control that kept following for its typed value lets go once the value is gone.
+    if (!m_modified && !m_control->isVisible())
+        unfollowTable();
 }
 
 void FieldLink::refresh()

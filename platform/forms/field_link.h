@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QFocusEvent;
 class QKeyEvent;
@@ -112,6 +113,8 @@ private:
     //! Connects to the table's signals while the control is shown.
     void followTable();
     void unfollowTable();
+    //! The table's count of signals sent; none without a table.
+    std::optional<quint64> signalsSent() const;
     void tableEvent();
     void refresh();
 
@@ -125,7 +128,7 @@ private:
     bool m_stale = false;
     bool m_followsRowsAdded = false;
     bool m_following = false;
-    quint64 m_signalsSeen = 0; // the table's count of signals when the link stopped following
+    std::optional<quint64> m_signalsSeen; // signalsSent() when the link let go of the table
 };
 
 } // namespace vem::forms

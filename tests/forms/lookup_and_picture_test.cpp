@@ -1,10 +1,13 @@
 // The lookup list, the picture field and the demo dialog as a whole: the list never moves its
 // table, pictures are stored byte for byte, the picture menu, hidden controls, the layout.
+#include "platform/db/data_source.h"
 #include "platform/forms/colors.h"
+#include "platform/forms/field_link.h"
 #include "platform/ui/exceptions.h"
 #include "tests/forms/demo_dialog.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStyleOptionComboBox>
 #include <QtTest>
@@ -229,6 +232,56 @@ private Q_SLOTS:
         QCOMPARE(d.DBEdit1->text(), QStringLiteral("Cékla"));
         d.show();
         QCOMPARE(d.DBEdit1->text(), QStringLiteral("Alma"));
+    }
+
+    // A hidden control reads its field again when shown only if its table changed meanwhile
+    // (a picture is fetched again only then); a table switched or gone meanwhile shows.
+    void controlShownAgainReadsWhatItMissed()
+    {
+        VEM_TEST_DATABASE(db);
+        QString error;
+        QVERIFY2(createDemoTables(*db, &error), qPrintable(error));
+        Workstation station(*db);
+        auto items = openItems(station);
+        auto others = openItems(station);
+        vem::db::DataSource source(items.get());
+        QWidget window;
+        auto* edit = new QLineEdit(&window);
+        auto* link = new vem::forms::FieldLink(edit);
+        int reads = 0;
+        link->read = [&] {
+            ++reads;
+            const vem::db::Table* t = link->table();
+            edit->setText(t && t->isOpen() ? t->asString(u"MEGN") : QString());
+        };
+        link->setFieldName(QStringLiteral("MEGN"));
+        link->setDataSource(&source);
+        QCOMPARE(reads, 0); // hidden: nothing read yet
+        window.show();
+        QCOMPARE(reads, 1);
+        QCOMPARE(edit->text(), QStringLiteral("Alma"));
+        // Reads while hidden (none, ever) and when shown again.
+        const auto shownAgain = [&](const std::function<void()>& meanwhile) {
+            window.hide();
+            const int before = reads;
+            meanwhile();
+            const int hidden = reads - before;
+            window.show();
+            return std::pair{hidden, reads - before - hidden};
+        };
+        using Reads = std::pair<int, int>;
+        QCOMPARE(shownAgain([] {}), Reads(0, 0));
+        QCOMPARE(shownAgain([&] { items->last(); }), Reads(0, 1));
+        QCOMPARE(edit->text(), QStringLiteral("Cékla"));
+        QCOMPARE(shownAgain([&] { others->last(); }), Reads(0, 0)); // another table's moves are not its own
+        QCOMPARE(shownAgain([&] { source.setTable(others.get()); }), Reads(0, 1));
+        QCOMPARE(edit->text(), QStringLiteral("Cékla"));
+        QCOMPARE(shownAgain([&] { others.reset(); }), Reads(0, 1));
+        QCOMPARE(edit->text(), QString());
+        // While shown it follows its table as before.
+        source.setTable(items.get());
+        items->first();
+        QCOMPARE(edit->text(), QStringLiteral("Alma"));
     }
 };
 
