@@ -158,8 +158,9 @@ void RowStore::setText(int row, int column, QStringView value)
     }
     const quint32 length = quint32(value.size());
     if (length <= d.textLength[size_t(row)]) {
-        // Over its own text: a row written again and again (a product at every booking) does
-        // not make the texts held grow, nor move them all when they outgrow their room.
+        // Over its own text, where the new one fits: a row written again with the same texts
+        // (a product at every booking) does not make the texts held grow, nor move them all
+        // when they outgrow their room.
         std::copy(value.utf16(), value.utf16() + length, m_texts.begin() + d.textStart[size_t(row)]);
         d.textLength[size_t(row)] = length;
         return;

@@ -503,7 +503,8 @@ private:
     //! `connection`; null when the table holds no lock of its own there.
     std::unique_ptr<PooledConnection> handOverLock(const Connection& connection);
     //! Moves a changed row (or places a new one) where the order puts it; the cursor follows it.
-    //! `orderKept`: its order columns hold the values they held.
+    //! `orderKept`: its order columns hold the values they held; the current row then stays
+    //! where it stands while it stays in view.
     void repositionRow(int row, bool isNew = false, bool orderKept = false);
     //! Stores the values a lock read into the row held.
     void storeLockedRow(int row);

@@ -365,20 +365,24 @@ int Table::findStoredRow(const std::vector<int>& columns, const QVector<QVariant
 int Table::findStoredRowIn(std::pair<size_t, size_t> stretch, const std::vector<int>& columns,
                            const QVector<QVariant>& values, const QVector<QVariant>& whole) const
 {
-    std::vector<int> candidates;
-    for (size_t at = stretch.first; at < stretch.second; ++at) {
-        const int r = m_order[at];
-        bool same = true;
-        for (size_t i = 0; i < columns.size() && same; ++i)
-            same = m_store.holds(r, columns[i], values[columns[i]]);
-        if (same)
-            candidates.push_back(r);
-    }
+    const auto holdsKey = [&](int r) {
+        for (int c : columns)
+            if (!m_store.holds(r, c, values[c]))
+                return false;
+        return true;
+    };
+    int found = -1, candidates = 0;
+    for (size_t at = stretch.first; at < stretch.second; ++at)
+        if (holdsKey(m_order[at]) && ++candidates == 1)
+            found = m_order[at];
     // The only row of the key is the row; of several, the first that holds the values as a
     // whole, and none can be told apart when none does.
-    if (candidates.size() == 1)
-        return candidates.front();
-    for (int r : candidates) {
+    if (candidates <= 1)
+        return found;
+    for (size_t at = stretch.first; at < stretch.second; ++at) {
+        const int r = m_order[at];
+        if (!holdsKey(r))
+            continue;
         bool isWhole = true;
         for (int c = 0; c < m_columns.size() && isWhole; ++c)
             if (m_columns[c].type != ColumnType::Blob)
@@ -1063,13 +1067,13 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
         m_cur = std::max(m_cur, 0);
     }
     const int before = !inserted && m_cur >= 0 && m_cur < int(m_view.size()) && m_view[size_t(m_cur)] == row ? m_cur : -1;
+    bool orderKept = !inserted;
+    for (int c : m_indexColumns)
+        orderKept = orderKept && (!modified.testBit(c) || m_store.holds(row, c, written[c]));
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].type != ColumnType::Blob && (modified.testBit(c) || inserted))
             m_store.setValue(row, c, written[c]);
     forgetPictures(row);
-    bool orderKept = true;
-    for (int c : m_indexColumns)
-        orderKept = orderKept && !modified.testBit(c);
     repositionRow(row, inserted, orderKept);
     m_editRow = -1;
     m_bof = m_eof = false;

@@ -288,6 +288,7 @@ private Q_SLOTS:
         t->moveTo(2);
         t->edit();
         t->setValue(u"AKTK", 5);
+        t->setValue(u"IRSZ", QStringLiteral("1")); // the order column given the value it holds
         t->post();
         QCOMPARE(t->recNo(), 2);
         QCOMPARE(inView(), QStringLiteral("A B C"));
