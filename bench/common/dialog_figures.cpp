@@ -9,11 +9,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QWidget>
-#include <QWindow>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 
@@ -111,7 +112,8 @@ void reportFailure(const char* tool, const std::exception& e)
 
 void deactivateClosed(QWidget* window)
 {
-    if (QWindow* handle = window->windowHandle())
+    // While Qt still takes the window for the active one, its next showing connects nothing.
+    if (QWindow* handle = window->windowHandle(); handle && QGuiApplication::focusWindow() != handle)
         QObject::disconnect(handle, SIGNAL(focusObjectChanged(QObject*)), qApp, nullptr);
 }
 

@@ -11,7 +11,7 @@ QFont dialogFont()
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     // Hungarian needs no shaper: without one, a text's layout (every label, edit and log line
-    // set) costs a fraction, and looks the same.
+    // set) costs a fraction; it differs only by the font's finer kerning.
     font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
