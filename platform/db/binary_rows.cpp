@@ -393,6 +393,18 @@ MYSQL_STMT* preparedStatement(MYSQL* mysql, const QByteArray& text, const QStrin
     return stmt;
 }
 
+//! Binds `binds` to the statement's marks and runs it; DbError when they do not match or the
+//! run fails.
+void bindAndExecute(MYSQL_STMT* stmt, const QVariantList& binds, const QString& sql, const QString& step)
+{
+    if (mysql_stmt_param_count(stmt) != static_cast<unsigned long>(binds.size()))
+        throw DbError::raisedHere(
+            0, QStringLiteral("%1 values bound to %2 marks").arg(binds.size()).arg(mysql_stmt_param_count(stmt)), sql, step);
+    Parameters parameters(binds);
+    if ((parameters.binds() && mysql_stmt_bind_param(stmt, parameters.binds()) != 0) || mysql_stmt_execute(stmt) != 0)
+        throw statementError(stmt, sql, step);
+}
+
 } // namespace
 
 void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step,
@@ -413,15 +425,11 @@ void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantLi
             return error;
         };
         try {
-            if (mysql_stmt_param_count(stmt.get()) != static_cast<unsigned long>(binds.size()))
-                throw fail(DbError::raisedHere(
-                    0, QStringLiteral("%1 values bound to %2 marks").arg(binds.size()).arg(mysql_stmt_param_count(stmt.get())), sql, step));
-            Parameters parameters(binds);
-            if (parameters.binds() && mysql_stmt_bind_param(stmt.get(), parameters.binds()) != 0)
-                throw fail(statementError(stmt.get(), sql, step));
-            if (mysql_stmt_execute(stmt.get()) != 0 || mysql_stmt_store_result(stmt.get()) != 0)
-                throw fail(statementError(stmt.get(), sql, step));
-        } catch (const DbError&) {
+            bindAndExecute(stmt.get(), binds, sql, step);
+            if (mysql_stmt_store_result(stmt.get()) != 0)
+                throw statementError(stmt.get(), sql, step);
+        } catch (const DbError& error) {
+            fail(error);
             if (again)
                 continue;
             throw;
@@ -467,13 +475,7 @@ qint64 runBinaryStatement(const QSqlDatabase& db, const QString& sql, const QVar
         bool reused = false;
         StatementInUse stmt(preparedStatement(mysql, text, sql, step, reused));
         try {
-            if (mysql_stmt_param_count(stmt.get()) != static_cast<unsigned long>(binds.size()))
-                throw DbError::raisedHere(
-                    0, QStringLiteral("%1 values bound to %2 marks").arg(binds.size()).arg(mysql_stmt_param_count(stmt.get())), sql, step);
-            Parameters parameters(binds);
-            if ((parameters.binds() && mysql_stmt_bind_param(stmt.get(), parameters.binds()) != 0)
-                || mysql_stmt_execute(stmt.get()) != 0)
-                throw statementError(stmt.get(), sql, step);
+            bindAndExecute(stmt.get(), binds, sql, step);
         } catch (const DbError& error) {
             stmt.failed();
             // A kept statement whose table changed its columns is prepared again; nothing ran.
@@ -515,14 +517,7 @@ void BinaryRowStream::start(MYSQL_STMT* stmt, const QVariantList& binds)
 {
     const QString& sql = m_state->sql;
     const QString& step = m_state->step;
-    if (mysql_stmt_param_count(stmt) != static_cast<unsigned long>(binds.size()))
-        throw DbError::raisedHere(
-            0, QStringLiteral("%1 values bound to %2 marks").arg(binds.size()).arg(mysql_stmt_param_count(stmt)), sql, step);
-    Parameters parameters(binds);
-    if (parameters.binds() && mysql_stmt_bind_param(stmt, parameters.binds()) != 0)
-        throw statementError(stmt, sql, step);
-    if (mysql_stmt_execute(stmt) != 0)
-        throw statementError(stmt, sql, step);
+    bindAndExecute(stmt, binds, sql, step);
     m_state->meta.reset(mysql_stmt_result_metadata(stmt));
     if (!m_state->meta) {
         m_atEnd = true;
