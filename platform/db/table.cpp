@@ -119,8 +119,7 @@ void Table::open()
     m_columns = m_connection.tableColumns(m_tableName);
     m_columnNames.reset(m_columns);
     m_statements.clear();
-    m_selectList = buildSelectList(false);
-    m_bulkSelectList = buildSelectList(true);
+    m_selectList = buildSelectList();
     m_collations.assign(size_t(m_columns.size()), nullptr);
     m_state = TableState::Browse;
     try {
@@ -200,19 +199,13 @@ void Table::ensureLoaded() const
     }
 }
 
-QString Table::buildSelectList(bool bulk) const
+QString Table::buildSelectList() const
 {
+    // Every read takes the binary protocol, where a FLOAT comes as its own four bytes.
     QStringList parts;
-    for (const Column& c : m_columns) {
-        if (c.type == ColumnType::Blob)
-            continue;
-        // FLOAT comes as text with six digits in the text protocol; as DOUBLE it keeps every
-        // bit. The bulk reads take the binary protocol, where it comes as its own four bytes.
-        if (c.type == ColumnType::Float && !bulk)
-            parts << QStringLiteral("CAST(%1 AS DOUBLE)").arg(quoted(c.name));
-        else
+    for (const Column& c : m_columns)
+        if (c.type != ColumnType::Blob)
             parts << quoted(c.name);
-    }
     return parts.join(QStringLiteral(", "));
 }
 
@@ -284,7 +277,7 @@ void Table::load()
             if (!index.isEmpty())
                 source += QStringLiteral(" FORCE INDEX FOR ORDER BY (%1)").arg(quoted(index));
         }
-        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_bulkSelectList, source);
+        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_selectList, source);
         if (!where.isEmpty())
             sql += QStringLiteral(" WHERE ") + where;
         if (!order.isEmpty()) {
@@ -1207,7 +1200,7 @@ RowsInView Table::readLinkedRows(PooledConnection& on, const TableView& view, co
         }
     }
     parts << QStringLiteral("%1 IN (%2)").arg(width == 1 ? names.front() : u'(' + names.join(u',') + u')', tuples.join(u','));
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(m_bulkSelectList, quoted(m_tableName), parts.join(QStringLiteral(" AND ")));
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(m_selectList, quoted(m_tableName), parts.join(QStringLiteral(" AND ")));
     if (const std::vector<int> index = columnsOf(view.indexFieldNames); !index.empty()) {
         QStringList order;
         for (const int c : index)

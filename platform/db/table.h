@@ -410,12 +410,8 @@ private:
     static QString detailKeyPart(const Column& column, const QVariant& value);
 
     // editing (table_edit.cpp)
-    //! The non-blob columns as every read selects them; built when the table opens.
-    const QString& selectList() const { return m_selectList; }
-    //! `bulk`: the columns as they are, for the binary protocol's reads of many rows
-    //! (m_bulkSelectList, which storeFromRow takes); else FLOAT columns as DOUBLE.
-    QString buildSelectList(bool bulk) const;
-    QVariant readColumn(const QSqlQuery& q, int selectIndex, int column) const;
+    //! The non-blob columns as every read selects them (m_selectList, built when the table opens).
+    QString buildSelectList() const;
     void storeFromRow(RowStore& store, int row, const BinaryRow& values) const;
     QVariant checkedValue(int column, const QVariant& value) const;
     //! The text of a statement of `shape` (see shapeOf), built by `build` the first time.
@@ -437,8 +433,7 @@ private:
     //! keyLookup's statement, with LIMIT `limit` unless it is negative.
     std::pair<QString, QVariantList> lookupStatement(const QString& fields, const QVariantList& values, int limit) const;
     QVector<QVariant> rowValues(int row) const;
-    QVector<QVariant> readRow(const QSqlQuery& q) const;
-    //! The first row `sql` (selecting m_bulkSelectList) gives, as readRow gives it.
+    //! The first row `sql` (selecting m_selectList) gives.
     std::optional<QVector<QVariant>> readOne(PooledConnection& on, const QString& sql, const QVariantList& binds);
     QVector<QVariant> rowFromBinary(const BinaryRow& row) const;
     //! `f(column, selectIndex)` for each column the select lists name (all but blobs), in order.
@@ -518,7 +513,6 @@ private:
     QString m_keyIndex;
     QList<Column> m_columns;
     QString m_selectList;
-    QString m_bulkSelectList;
     ColumnNames m_columnNames;
     std::vector<int> m_valueColumns;
     mutable QHash<QByteArray, QString> m_statements;

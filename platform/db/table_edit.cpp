@@ -66,19 +66,6 @@ struct HookScope {
 
 // ---- reading ----
 
-QVariant Table::readColumn(const QSqlQuery& q, int selectIndex, int column) const
-{
-    if (q.isNull(selectIndex))
-        return {};
-    const QVariant v = q.value(selectIndex);
-    switch (m_columns[column].type) {
-    case ColumnType::Float: return v.toDouble();
-    case ColumnType::Int: return v.toLongLong();
-    case ColumnType::Boolean: return v.toInt() != 0;
-    default: return v.toString();
-    }
-}
-
 void Table::storeFromRow(RowStore& store, int row, const BinaryRow& values) const
 {
     forSelectedColumns([&](int c, int i) {
@@ -209,22 +196,6 @@ void Table::noteRepeats(const std::vector<int>& columns, const QVector<QVariant>
 
 // ---- locks ----
 
-QVector<QVariant> Table::readRow(const QSqlQuery& q) const
-{
-    QVector<QVariant> values(m_columns.size());
-    int s = 0;
-    for (int c = 0; c < m_columns.size(); ++c) {
-        if (m_columns[c].type == ColumnType::Blob)
-            continue;
-        values[c] = readColumn(q, s++, c);
-        // As the row store gives a FLOAT back (its shortest decimal), so that a row read now
-        // compares equal to its stored copy. Only single rows: a bulk read stores the float as is.
-        if (m_columns[c].type == ColumnType::Float && values[c].isValid())
-            values[c] = vem::text::floatValue(float(values[c].toDouble()));
-    }
-    return values;
-}
-
 std::optional<QVector<QVariant>> Table::readOne(PooledConnection& on, const QString& sql, const QVariantList& binds)
 {
     // Through the binary protocol, as the table's rows are read: one round trip with a kept
@@ -260,7 +231,7 @@ Table::UniqueLock Table::lockOnlyRow(PooledConnection& lock, const std::vector<i
 {
     const QString& sql = statement(shapeOf('G', columns, values), [&] {
         return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE NOWAIT")
-            .arg(m_bulkSelectList, quoted(m_tableName), onlyRowText(columns, values));
+            .arg(m_selectList, quoted(m_tableName), onlyRowText(columns, values));
     });
     QVariantList binds;
     bindWhere(binds, columns, values);
@@ -286,7 +257,7 @@ std::optional<QVector<QVariant>> Table::lockByValues(PooledConnection& lock, con
     const QByteArray shape = shapeOf('L', columns, values);
     const QString& locking = statement(shape, [&] {
         return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE SKIP LOCKED")
-            .arg(m_bulkSelectList, quoted(m_tableName), whereText(columns, values));
+            .arg(m_selectList, quoted(m_tableName), whereText(columns, values));
     });
     QVariantList binds;
     bindWhere(binds, columns, values);
@@ -296,7 +267,7 @@ std::optional<QVector<QVariant>> Table::lockByValues(PooledConnection& lock, con
     QByteArray plainShape = shape;
     plainShape[0] = 'P';
     const QString& plain = statement(plainShape, [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(m_bulkSelectList, quoted(m_tableName), whereText(columns, values));
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(m_selectList, quoted(m_tableName), whereText(columns, values));
     });
     if (readOne(lock, plain, binds))
         throw DbError::raisedHere(errors::lockWaitTimeout, QStringLiteral("The row is locked by another user"), plain,
@@ -315,7 +286,7 @@ std::optional<QVector<QVariant>> Table::lockFirstByKey(PooledConnection& lock, c
     const QByteArray shape = shapeOf('F', columns, values);
     const QString& locking = statement(shape, [&] {
         return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE NOWAIT")
-            .arg(m_bulkSelectList, quoted(m_tableName), whereText(columns, values));
+            .arg(m_selectList, quoted(m_tableName), whereText(columns, values));
     });
     // Mostly nobody holds a row of the key: then one locking read takes the first row. NOWAIT
     // never passes over a held row; it refuses as soon as the scan meets one, and only then
@@ -329,7 +300,7 @@ std::optional<QVector<QVariant>> Table::lockFirstByKey(PooledConnection& lock, c
     QByteArray plainShape = shape;
     plainShape[0] = 'f';
     const QString& plain = statement(plainShape, [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(m_bulkSelectList, quoted(m_tableName), whereText(columns, values));
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(m_selectList, quoted(m_tableName), whereText(columns, values));
     });
     const std::optional<QVector<QVariant>> first = readOne(lock, plain, binds);
     if (!first)
@@ -418,17 +389,16 @@ void Table::lockRow(PooledConnection& lock, const QVector<QVariant>& values, int
         // is unique; then lock it by what it holds now.
         const std::vector<int>& keys = m_keyColumns.empty() ? valueColumns() : m_keyColumns;
         const QString& sql = statement(shapeOf('T', keys, values), [&] {
-            return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 2").arg(selectList(), quoted(m_tableName), whereText(keys, values));
+            return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 2").arg(m_selectList, quoted(m_tableName), whereText(keys, values));
         });
         QVariantList binds;
         bindWhere(binds, keys, values);
-        QSqlQuery k = lock.exec(sql, binds, QStringLiteral("edit"));
         QVector<QVariant> now;
         int found = 0;
-        while (k.next()) {
-            ++found;
-            now = readRow(k);
-        }
+        lock.readRows(sql, binds, QStringLiteral("edit"), BinaryRead{{}, [&](const BinaryRow& read) {
+                          ++found;
+                          now = rowFromBinary(read);
+                      }});
         if (found == 1) {
             locked = lockByValues(lock, now);
             // Changed again since that read: another user is writing it, as when it is held.
@@ -901,7 +871,7 @@ std::pair<QString, QVariantList> Table::lookupStatement(const QString& fields, c
         keyValues[columns[i]] = checkedValue(columns[i], values[qsizetype(i)]);
     const QString& sql = statement(shapeOf('R', columns, keyValues) + QByteArray::number(limit), [&] {
         const QString lookup =
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(m_bulkSelectList, quoted(m_tableName), whereText(columns, keyValues));
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(m_selectList, quoted(m_tableName), whereText(columns, keyValues));
         return limit < 0 ? lookup : lookup + QStringLiteral(" LIMIT %1").arg(limit);
     });
     QVariantList binds;
