@@ -497,9 +497,7 @@ private Q_SLOTS:
 
     void groupedCountOverAQuery()
     {
-        VEM_TEST_DATABASE(db);
-        QString error;
-        QVERIFY2(createDemoTables(*db, &error), qPrintable(error));
+        VEM_DEMO_DATABASE(db);
         VEM_EXEC(db, QStringLiteral("INSERT INTO Cikk (MEGN, TIP, AKTIV) VALUES ('Dió', NULL, 1), ('Eper', '', 1), ('Füge', 'Gyümölcs', 1)"));
         DemoBench bench(*db);
         DemoDialog& d = bench.dialog;

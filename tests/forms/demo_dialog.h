@@ -109,13 +109,17 @@ struct DemoBench {
 
 } // namespace vem::test
 
-//! Declares `db` (a test database with the demo's tables) and `bench` (the dialog shown on it),
-//! failing the test without a server.
-#define VEM_DEMO(bench)                                                                          \
+//! Declares `db`, a test database with the demo's tables, failing the test without a server.
+#define VEM_DEMO_DATABASE(db)                                                                    \
     VEM_TEST_DATABASE(db);                                                                       \
     do {                                                                                         \
         QString vemDemoError_;                                                                   \
         QVERIFY2(vem::test::createDemoTables(*db, &vemDemoError_), qPrintable(vemDemoError_));   \
-    } while (false);                                                                             \
+    } while (false)
+
+//! Declares `db` (a test database with the demo's tables) and `bench` (the dialog shown on it),
+//! failing the test without a server.
+#define VEM_DEMO(bench)                                                                          \
+    VEM_DEMO_DATABASE(db);                                                                       \
     vem::test::DemoBench bench(*db);                                                             \
     QVERIFY(QTest::qWaitForWindowActive(&bench.dialog))

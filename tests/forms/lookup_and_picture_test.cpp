@@ -208,9 +208,7 @@ private Q_SLOTS:
 
     void hiddenControlsReadWhenShown()
     {
-        VEM_TEST_DATABASE(db);
-        QString error;
-        QVERIFY2(createDemoTables(*db, &error), qPrintable(error));
+        VEM_DEMO_DATABASE(db);
         Workstation station(*db);
         auto items = openItems(station);
         auto types = station.table(QStringLiteral("T_termtip"), QStringLiteral("TIP"), QStringLiteral("TIP"));
@@ -238,9 +236,7 @@ private Q_SLOTS:
     // (a picture is fetched again only then); a table switched or gone meanwhile shows.
     void controlShownAgainReadsWhatItMissed()
     {
-        VEM_TEST_DATABASE(db);
-        QString error;
-        QVERIFY2(createDemoTables(*db, &error), qPrintable(error));
+        VEM_DEMO_DATABASE(db);
         Workstation station(*db);
         auto items = openItems(station);
         auto others = openItems(station);
