@@ -5,11 +5,13 @@
 // breaks off halfway.
 #include "platform/db/data_source.h"
 #include "tests/db/db_fixture.h"
+#include "tests/support/read_step.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
 using namespace vem::db;
+using vem::test::ReadStep;
 using vem::test::serverColumn;
 using vem::test::Workstation;
 
@@ -58,15 +60,6 @@ int connectionsTo(vem::test::TestDatabase& db)
         .value(0)
         .toInt();
 }
-
-class ReadStep {
-public:
-    explicit ReadStep(int rows) : m_before(Table::readStep()) { Table::setReadStep(rows); }
-    ~ReadStep() { Table::setReadStep(m_before); }
-
-private:
-    int m_before;
-};
 
 } // namespace
 

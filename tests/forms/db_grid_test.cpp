@@ -6,6 +6,7 @@
 #include "platform/ui/exceptions.h"
 #include "tests/forms/demo_dialog.h"
 #include "tests/support/dialog_script.h"
+#include "tests/support/read_step.h"
 
 #include <QFont>
 #include <QHeaderView>
@@ -63,21 +64,9 @@ const QString fiveHundredRows[] = {
     QStringLiteral("INSERT INTO Sor SELECT CONCAT('S', LPAD(seq, 4, '0')), seq FROM seq_1_to_500"),
 };
 
-// A read takes 20 rows at a time while it lives.
-class SmallReadStep {
-public:
-    SmallReadStep() : m_before(vem::db::Table::readStep()) { vem::db::Table::setReadStep(20); }
-    ~SmallReadStep() { vem::db::Table::setReadStep(m_before); }
-    SmallReadStep(const SmallReadStep&) = delete;
-    SmallReadStep& operator=(const SmallReadStep&) = delete;
-
-private:
-    int m_before;
-};
-
 // The five hundred rows of Sor by name, read 20 at a time, as a workstation shows them.
 struct RowsStillComing {
-    const SmallReadStep step;
+    const vem::test::ReadStep step{20};
     Workstation ws;
     std::unique_ptr<vem::db::Table> rows;
     vem::db::DataSource source;
