@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlError>
@@ -103,7 +104,9 @@ public:
     QList<Figure> figures()
     {
         return {
-            {QStringLiteral("movement_list_open"), m_options.runs, 1, {}, [this] { return openList(); }, [this] { return bareOpen(); }},
+            {QStringLiteral("movement_list_open"), m_options.runs, 1, {}, [this] { return openList(); },
+             [this] { return bareFirstScreen(); }},
+            {QStringLiteral("movement_list_count"), m_options.runs, 1, {}, [this] { return countList(); }, [this] { return bareOpen(); }},
             {QStringLiteral("movement_list_order"), m_options.runs, 1, [this] { showList(); }, [this] { return orderByDate(); },
              [this] { return bareOrderByDate(); }, [this] { closeList(); }},
             {QStringLiteral("movement_list_print"), m_options.printRuns, 0, [this] { showList(); }, [this] { return print(); },
@@ -133,10 +136,12 @@ private:
         return *m_shown;
     }
 
-    //! The list shows the warehouse's rows from the first in item-number order, counted, with
-    //! the first row's product.
-    void checkShown(TForm84* f)
+    //! The list shows the warehouse's rows from the first in item-number order with the first
+    //! row's product; counted, when `counted`. Notes the rows its grid shows at once.
+    void checkShown(TForm84* f, bool counted)
     {
+        const int rowHeight = std::max(1, f->DBGrid1->verticalHeader()->defaultSectionSize());
+        m_screenRows = (f->DBGrid1->viewport()->height() + rowHeight - 1) / rowHeight;
         const ShownWarehouse& w = expected(f);
         vem::db::Table& rows = *m_data.movementTable(w.slot);
         const auto failed = [&](const QString& what) {
@@ -144,7 +149,7 @@ private:
         };
         if (f->DBGrid1->dataSource() != m_data.movementSource(w.slot))
             throw failed(QStringLiteral("another table in its grid"));
-        if (f->Label2->text() != QString::number(w.rows))
+        if (counted && f->Label2->text() != QString::number(w.rows))
             throw failed(QStringLiteral("the count %1, the database holds %2 rows").arg(f->Label2->text()).arg(w.rows));
         if (rows.indexFieldNames() != u"TTSZ" || rows.recNo() != 1)
             throw failed(QStringLiteral("the row %1 in order %2").arg(rows.recNo()).arg(rows.indexFieldNames()));
@@ -153,13 +158,18 @@ private:
             throw failed(QStringLiteral("the product \"%1\" \"%2\" for %3").arg(f->DBEdit1->text(), f->DBEdit2->text(), w.firstProduct));
     }
 
+    //! The command until the grid has painted its first screen.
     qint64 openList()
     {
         QElapsedTimer clock;
+        PaintClock paints(clock, [](QObject* o) { return o->isWidgetType(); });
         std::optional<qint64> shownAt;
         m_desk.modal.expect(QStringLiteral("Form84"), [&](QDialog* d) {
-            shownAt = clock.nsecsElapsed();
-            checkShown(qobject_cast<TForm84*>(d));
+            auto* f = qobject_cast<TForm84*>(d);
+            const QList<QObject*> grid{f->DBGrid1->viewport()};
+            vem::bench::processUntil([&] { return paints.allOf(grid).has_value(); }, QStringLiteral("the list's first screen"));
+            shownAt = paints.allOf(grid);
+            checkShown(f, false);
         });
         clock.start();
         m_desk.workstation.app().mainWindow()->ttekints1Click();
@@ -167,6 +177,48 @@ private:
         return *shownAt;
     }
 
+    //! The command until the count has painted, the rows read in idle time.
+    qint64 countList()
+    {
+        QElapsedTimer clock;
+        PaintClock counted(clock, [](QObject* o) {
+            const auto* label = qobject_cast<QLabel*>(o);
+            return label && label->objectName() == u"Label2" && !label->text().isEmpty();
+        });
+        std::optional<qint64> countedAt;
+        m_desk.modal.expect(QStringLiteral("Form84"), [&](QDialog* d) {
+            auto* f = qobject_cast<TForm84*>(d);
+            const QList<QObject*> count{f->Label2};
+            vem::bench::processUntil([&] { return counted.allOf(count).has_value(); }, QStringLiteral("the list's count"));
+            countedAt = counted.allOf(count);
+            checkShown(f, true);
+        });
+        clock.start();
+        m_desk.workstation.app().mainWindow()->ttekints1Click();
+        m_desk.requireClean();
+        return *countedAt;
+    }
+
+    //! What the first screen needs: the warehouses, a screen of the list's rows and the first
+    //! row's product.
+    qint64 bareFirstScreen()
+    {
+        if (!m_shown || m_screenRows <= 0)
+            throw BenchError(QStringLiteral("no warehouse shown yet"));
+        QElapsedTimer clock;
+        clock.start();
+        vem::bench::readBinary(m_bare, QStringLiteral("SELECT %1 FROM Vemsor").arg(m_warehouseColumns));
+        const auto [count, product] = vem::bench::readBinaryKeepingFirst(
+            m_bare, QStringLiteral("SELECT %1 FROM %2 ORDER BY TTSZ LIMIT %3").arg(m_movementColumns, movementTableOf(m_shown->slot)).arg(m_screenRows),
+            m_movementColumns, QStringLiteral("MEGN"));
+        vem::bench::readBinary(m_bare, QStringLiteral("SELECT %1 FROM Termek WHERE MEGN = ?").arg(m_productColumns), {product});
+        const qint64 ns = clock.nsecsElapsed();
+        if (count != std::min(m_screenRows, m_shown->rows) || product != m_shown->firstProduct)
+            throw BenchError(QStringLiteral("the bare read found %1 rows from %2").arg(count).arg(product));
+        return ns;
+    }
+
+    //! What the count needs: the warehouses, every row of the list and the first row's product.
     qint64 bareOpen()
     {
         if (!m_shown)
@@ -190,7 +242,7 @@ private:
         auto* f = vem::ui::form<TForm84>();
         f->show();
         QCoreApplication::processEvents();
-        checkShown(f);
+        checkShown(f, false);
         m_desk.requireClean();
     }
 
@@ -217,6 +269,8 @@ private:
         order(f, QStringLiteral("Dátum"));
         const qint64 ns = clock.nsecsElapsed();
         m_desk.requireClean();
+        // The count follows once the rows in the new order are read (untimed).
+        vem::bench::processUntil([&] { return !f->Label2->text().isEmpty(); }, QStringLiteral("the list's count"));
         const ShownWarehouse& w = expected(f);
         vem::db::Table& rows = *m_data.movementTable(w.slot);
         rows.first();
@@ -227,14 +281,17 @@ private:
         return ns;
     }
 
+    //! A screen of the rows by date, as the list shows them again.
     qint64 bareOrderByDate()
     {
         QElapsedTimer clock;
         clock.start();
-        const int count = vem::bench::readBinary(m_bare, QStringLiteral("SELECT %1 FROM %2 ORDER BY DAT").arg(m_movementColumns, movementTableOf(m_shown->slot)));
+        const auto [count, date] = vem::bench::readBinaryKeepingFirst(
+            m_bare, QStringLiteral("SELECT %1 FROM %2 ORDER BY DAT LIMIT %3").arg(m_movementColumns, movementTableOf(m_shown->slot)).arg(m_screenRows),
+            m_movementColumns, QStringLiteral("DAT"));
         const qint64 ns = clock.nsecsElapsed();
-        if (count != m_shown->rows)
-            throw BenchError(QStringLiteral("the bare read found %1 rows").arg(count));
+        if (count != std::min(m_screenRows, m_shown->rows) || date != m_shown->firstDate)
+            throw BenchError(QStringLiteral("the bare read found %1 rows from %2").arg(count).arg(date));
         return ns;
     }
 
@@ -314,6 +371,7 @@ private:
     Options m_options;
     QString m_movementColumns, m_warehouseColumns, m_productColumns;
     std::optional<ShownWarehouse> m_shown;
+    int m_screenRows = 0; //!< rows the list's grid shows at once
     QList<std::pair<QString, QString>> m_printedHeader;
     // The last print's figures.
     double m_firstPageMs = 0, m_previewMs = 0, m_pdfOnlyMs = 0;

@@ -60,6 +60,7 @@ using vem::bench::Figure;
 using vem::bench::firstValue;
 using vem::bench::medianMs;
 using vem::bench::PaintClock;
+using vem::bench::processUntil;
 
 QString movementTableOf(QChar slot)
 {
@@ -85,18 +86,6 @@ T* childOf(QObject* parent, const QString& name)
     if (!child)
         throw BenchError(QStringLiteral("%1 has no %2").arg(parent->objectName(), name));
     return child;
-}
-
-//! Delivers events until `done` holds; throws after ten seconds.
-void processUntil(const std::function<bool()>& done, const QString& what)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > 10000)
-            throw BenchError(QStringLiteral("%1 did not happen in 10 s").arg(what));
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
 }
 
 // ---- the rows read from movement tables ----
@@ -451,14 +440,19 @@ private:
         auto* button = childOf<QAbstractButton>(registered<QDialog>(QStringLiteral("Form64")), QStringLiteral("SpeedButton3"));
         QElapsedTimer clock;
         PaintClock paints(clock, [](QObject* o) { return o->isWidgetType(); });
+        // The count comes once the rows are read: the label's first painting with a number.
+        PaintClock counted(clock, [](QObject* o) {
+            const auto* label = qobject_cast<QLabel*>(o);
+            return label && label->objectName() == u"Label2" && !label->text().isEmpty();
+        });
         std::optional<qint64> paintedAt;
         m_desk.modal.expect(QStringLiteral("Form68"), [&](QDialog* d) {
             auto* list = qobject_cast<vem::movementviews::TForm68*>(d);
             if (!list)
                 throw BenchError(QStringLiteral("Form68 is no movement list"));
-            const QList<QObject*> shown{list->Label2, list->DBGrid1->viewport()};
-            processUntil([&] { return paints.allOf(shown).has_value(); }, QStringLiteral("the movement list's painting"));
-            paintedAt = paints.allOf(shown);
+            const QList<QObject*> grid{list->DBGrid1->viewport()}, count{list->Label2};
+            processUntil([&] { return paints.allOf(grid) && counted.allOf(count); }, QStringLiteral("the movement list's painting"));
+            paintedAt = std::max(*paints.allOf(grid), *counted.allOf(count));
             checkShown(list);
         });
         clock.start();
@@ -471,12 +465,11 @@ private:
     {
         QElapsedTimer clock;
         clock.start();
-        QSqlQuery rows = bareExec(m_desk.bare, QStringLiteral("SELECT %1 FROM %2 ORDER BY TTSZ").arg(m_movementColumns, shownTable()));
-        const int read = vem::bench::readRows(rows);
-        const int counted = firstValue(m_desk.bare, QStringLiteral("SELECT COUNT(*) FROM %1").arg(shownTable())).toInt();
+        // Through the table objects' own reader; the rows read are the count.
+        const int read = vem::bench::readBinary(m_desk.bare, QStringLiteral("SELECT %1 FROM %2 ORDER BY TTSZ").arg(m_movementColumns, shownTable()));
         const qint64 ns = clock.nsecsElapsed();
-        if (read != m_rows || counted != m_rows)
-            throw BenchError(QStringLiteral("the bare read found %1 rows, counted %2").arg(read).arg(counted));
+        if (read != m_rows)
+            throw BenchError(QStringLiteral("the bare read found %1 rows").arg(read));
         return ns;
     }
 

@@ -66,9 +66,11 @@
 # The movementviews benchmark drives the movement lists on the seeded database and on one a tenth
 # its size with the same rows per product (1,000 products, 200 pictures, 10,000 movement rows in
 # each warehouse; a tenth of the seed options given). movement_list_open is the main window's
-# command with its eleven refreshes until the list shows its first warehouse, beside bare SQL
-# reading the warehouse's rows, the warehouses and the first row's product;
-# movement_list_order the order "Dátum" applied, beside its ORDER BY; movement_list_print the
+# command with its eleven refreshes until the grid has painted the first warehouse's first
+# screen, beside bare SQL reading the warehouses, a screen of its rows (LIMIT) and the first row's
+# product; movement_list_count the same command until the count has painted (the rows read in
+# idle time), beside the warehouses, every row of the warehouse and the first row's product read;
+# movement_list_order the order "Dátum" applied, beside a screen of its ORDER BY; movement_list_print the
 # print of the shown rows to the first page painted (first_page_ms; preview_up_ms when the
 # window was up with every row copied) and on to the whole PDF,
 # beside bare QPainter code drawing the same texts; product_movements TForm82 shown for 100
@@ -90,7 +92,7 @@
 # grid stands on the first row, closed by its button, beside the products read ORDER BY CIKKSZ
 # and ORDER BY MEGN; warehouse_overview_movements the warehouse overview's "Tételek" button until
 # the movement list has painted its rows and count, beside the warehouse's rows read ORDER BY TTSZ
-# and counted, then again with the other nine warehouses' movement tables set aside for empty
+# (their number the count), then again with the other nine warehouses' movement tables set aside for empty
 # ones (put back afterwards; _full_vs_others_empty compares the two: the medians, the fastest
 # runs, and ratio_over_bare, each median over its bare side's, which cancels the machine's drift);
 # product_list_print_simple and _full the two product lists' commands to the first page painted

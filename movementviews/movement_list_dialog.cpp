@@ -15,6 +15,7 @@
 #include "platform/forms/db_navigator.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/hints.h"
+#include "platform/forms/row_count.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/ui/cursor_guard.h"
 #include "platform/ui/exceptions.h"
@@ -214,8 +215,7 @@ void MovementListDialog::refreshMovementTables()
 
 void MovementListDialog::showCount()
 {
-    vem::db::Table* rows = shownTable();
-    Label2->setText(QString::number(rows ? rows->recordCount() : 0));
+    vem::forms::showRowCount(*Label2, shownTable());
 }
 
 void MovementListDialog::printShown(const std::optional<QString>& title)

@@ -104,7 +104,7 @@ protected:
     bool applyOrder(QChar slot);
     //! Marks the ten movement tables for reading again; only a shown one reads at once.
     void refreshMovementTables();
-    //! Label2: the rows the shown table holds now.
+    //! Label2: the rows the shown table holds now, once they are read (showRowCount).
     void showCount();
     //! Prints the shown rows under `title` (none: the layout's own).
     void printShown(const std::optional<QString>& title);

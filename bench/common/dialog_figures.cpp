@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QSqlError>
@@ -231,6 +232,17 @@ bool PaintClock::eventFilter(QObject* watched, QEvent* event)
     if (!m_first)
         m_first = at;
     return true;
+}
+
+void processUntil(const std::function<bool()>& done, const QString& what)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > 10000)
+            throw BenchError(QStringLiteral("%1 did not happen in 10 s").arg(what));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
 }
 
 } // namespace vem::bench

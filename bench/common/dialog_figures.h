@@ -77,6 +77,9 @@ void reportFailure(const char* tool, const std::exception& e);
 //! showing of a dialog visits a hundred slots, which no user's display costs.
 void deactivateClosed(QWidget* window);
 
+//! Processes events until `done` answers true; throws BenchError naming `what` after 10 s.
+void processUntil(const std::function<bool()>& done, const QString& what);
+
 //! The first value of the first row; empty when there is none.
 QString firstValue(QSqlDatabase db, const QString& sql, const QVariantList& binds = {});
 

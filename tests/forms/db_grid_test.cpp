@@ -2,6 +2,7 @@
 // follow each other, columns by field name with widths, titles and tints, cells edited into
 // the row and posted on leaving it, a new row shown until it is posted.
 #include "platform/forms/colors.h"
+#include "platform/forms/row_count.h"
 #include "platform/forms/table_model.h"
 #include "platform/ui/exceptions.h"
 #include "tests/forms/demo_dialog.h"
@@ -10,6 +11,7 @@
 
 #include <QFont>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QSet>
@@ -482,6 +484,58 @@ private Q_SLOTS:
         QCOMPARE(coming.rows->state(), TableState::Browse);
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT DB FROM Sor WHERE MEGN = 'S0002'")), QStringList{QStringLiteral("77")});
         QCOMPARE(grid.model()->rowCount(), 500);
+    }
+
+    // A count label over rows still coming: empty until their last is read in idle time; a
+    // table not read is counted at once (on the server), one read whole at once too. Rows read
+    // anew are counted at the end of that read, and another call for the label takes its place.
+    void countOfRowsStillComing()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, fiveHundredRows[0], fiveHundredRows[1]);
+        RowsStillComing coming(*db);
+        vem::db::Table& rows = *coming.rows;
+        QLabel label;
+        vem::forms::showRowCount(label, &rows);
+        QCOMPARE(label.text(), QStringLiteral("500"));
+        QVERIFY(!rows.rowsRead());
+
+        rows.first();
+        QVERIFY(!rows.allRowsRead());
+        vem::forms::showRowCount(label, &rows);
+        QCOMPARE(label.text(), QString());
+        QTRY_COMPARE(label.text(), QStringLiteral("500"));
+        vem::forms::showRowCount(label, &rows);
+        QCOMPARE(label.text(), QStringLiteral("500"));
+
+        // Refreshed while awaited: the rows held are gone, the count waits for the next read.
+        rows.refresh();
+        rows.first();
+        vem::forms::showRowCount(label, &rows);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Sor VALUES ('S0501', 501)"));
+        rows.refresh();
+        QTest::qWait(50);
+        QCOMPARE(label.text(), QString());
+        rows.first();
+        QTRY_COMPARE(label.text(), QStringLiteral("501"));
+
+        // Replaced: the first table's read no longer writes over the other's count.
+        rows.refresh();
+        rows.first();
+        vem::forms::showRowCount(label, &rows);
+        vem::forms::showRowCount(label, nullptr);
+        QCOMPARE(label.text(), QStringLiteral("0"));
+        QTRY_VERIFY(rows.allRowsRead());
+        QCOMPARE(label.text(), QStringLiteral("0"));
+
+        // The table gone while awaited: the label keeps its text.
+        rows.refresh();
+        rows.first();
+        vem::forms::showRowCount(label, &rows);
+        coming.source.setTable(nullptr);
+        coming.rows.reset();
+        QTest::qWait(50);
+        QCOMPARE(label.text(), QString());
     }
 
     void groupedCountOverAQuery()

@@ -39,8 +39,8 @@ inline void seedMovementLists(TestDatabase& db)
                                  .arg(movementColumns));
 }
 
-//! `n` receipts of Csavar into slot A, items 1..n.
-inline void seedManyMovements(TestDatabase& db, int n)
+//! `n` receipts of Csavar into `slot`, items 1..n.
+inline void seedManyMovements(TestDatabase& db, int n, QChar slot = u'A')
 {
     QStringList values;
     for (int i = 1; i <= n; ++i)
@@ -49,7 +49,7 @@ inline void seedManyMovements(TestDatabase& db, int n)
                       .arg(1 + i % 28, 2, 10, QChar(u'0'))
                       .arg(i - 1)
                       .arg(i);
-    VEM_EXEC(&db, QStringLiteral("INSERT INTO VemzA_mozg %1 VALUES %2").arg(movementColumns, values.join(u',')));
+    VEM_EXEC(&db, QStringLiteral("INSERT INTO Vemz%1_mozg %2 VALUES %3").arg(slot).arg(movementColumns, values.join(u',')));
 }
 
 } // namespace vem::test

@@ -14,6 +14,7 @@
 #include "platform/report/capture.h"
 #include "platform/report/preview_window.h"
 #include "tests/movementviews/movement_list_checks.h"
+#include "tests/support/read_step.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -139,6 +140,38 @@ private Q_SLOTS:
         VEM_EXEC(db, QStringLiteral("INSERT INTO VemzA_mozg (TTSZ, MEGN, BEVBIZ) VALUES (3, 'Alma', 'BEV-2')"));
         f->DBNavigator1->trigger(vem::forms::DbNavigator::Action::Refresh);
         QCOMPARE(f->Label2->text(), QStringLiteral("3"));
+        f->BitBtn1->click();
+    }
+
+    // A list longer than a read step shows its first screen with the count still to come, and
+    // the count once the rest is read in idle time. A count still awaited gives way to the next
+    // warehouse's: the first table's read does not write over it.
+    void countOfRowsStillComing()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seedMovementLists(*db);
+        seedManyMovements(*db, 300, u'E');
+        const ReadStep step(20);
+        RunningApp running(*db);
+        vem::db::Table& rows = *running.data().movementTable(u'E');
+        auto* f = vem::ui::form<TForm84>();
+        f->show();
+        QCOMPARE(f->Label5->text(), QStringLiteral("Alsó raktár"));
+        QVERIFY(!rows.allRowsRead());
+        QVERIFY(rows.rowsInViewRead() < 307);
+        QCOMPARE(f->Label2->text(), QString());
+        QCOMPARE(rows.recNo(), 1);
+        QTRY_COMPARE(f->Label2->text(), QStringLiteral("307"));
+        QVERIFY(rows.allRowsRead());
+        f->BitBtn1->click();
+
+        rows.refresh(); // read anew at the next show
+        f->show();
+        QCOMPARE(f->Label2->text(), QString());
+        choose(f, QStringLiteral("Felső raktár"));
+        QCOMPARE(f->Label2->text(), QStringLiteral("2"));
+        QTest::qWait(200);
+        QCOMPARE(f->Label2->text(), QStringLiteral("2"));
         f->BitBtn1->click();
     }
 
