@@ -181,10 +181,7 @@ private:
     qint64 countList()
     {
         QElapsedTimer clock;
-        PaintClock counted(clock, [](QObject* o) {
-            const auto* label = qobject_cast<QLabel*>(o);
-            return label && label->objectName() == u"Label2" && !label->text().isEmpty();
-        });
+        PaintClock counted(clock, vem::bench::labelShowingText(QStringLiteral("Label2")));
         std::optional<qint64> countedAt;
         m_desk.modal.expect(QStringLiteral("Form84"), [&](QDialog* d) {
             auto* f = qobject_cast<TForm84*>(d);
@@ -299,6 +296,9 @@ private:
     {
         auto* f = vem::ui::form<TForm84>();
         order(f, QStringLiteral("Tétel szám"));
+        // The rows in that order read (their count shown) before the clock starts, as the bare
+        // side's are.
+        vem::bench::processUntil([&] { return !f->Label2->text().isEmpty(); }, QStringLiteral("the list's count"));
         const ShownWarehouse& w = expected(f);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("list.pdf"));

@@ -441,10 +441,7 @@ private:
         QElapsedTimer clock;
         PaintClock paints(clock, [](QObject* o) { return o->isWidgetType(); });
         // The count comes once the rows are read: the label's first painting with a number.
-        PaintClock counted(clock, [](QObject* o) {
-            const auto* label = qobject_cast<QLabel*>(o);
-            return label && label->objectName() == u"Label2" && !label->text().isEmpty();
-        });
+        PaintClock counted(clock, vem::bench::labelShowingText(QStringLiteral("Label2")));
         std::optional<qint64> paintedAt;
         m_desk.modal.expect(QStringLiteral("Form68"), [&](QDialog* d) {
             auto* list = qobject_cast<vem::movementviews::TForm68*>(d);

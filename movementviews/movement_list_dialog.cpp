@@ -165,7 +165,7 @@ void MovementListDialog::resetOrderBox()
     m_appliedOrder = ComboBox1->itemText(0);
     m_shownSlot.reset();
     Label5->clear();
-    Label2->setText(QStringLiteral("0"));
+    vem::forms::showRowCount(*Label2, nullptr); // "0", and no count of an earlier opening comes
 }
 
 bool MovementListDialog::showWarehouseMovements(QChar slot, const QString& warehouseName, bool toFirst)

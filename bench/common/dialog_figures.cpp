@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QWidget>
@@ -232,6 +233,14 @@ bool PaintClock::eventFilter(QObject* watched, QEvent* event)
     if (!m_first)
         m_first = at;
     return true;
+}
+
+std::function<bool(QObject*)> labelShowingText(const QString& name)
+{
+    return [name](QObject* o) {
+        const auto* label = qobject_cast<QLabel*>(o);
+        return label && label->objectName() == name && !label->text().isEmpty();
+    };
 }
 
 void processUntil(const std::function<bool()>& done, const QString& what)

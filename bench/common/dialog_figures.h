@@ -80,6 +80,10 @@ void deactivateClosed(QWidget* window);
 //! Processes events until `done` answers true; throws BenchError naming `what` after 10 s.
 void processUntil(const std::function<bool()>& done, const QString& what);
 
+//! What a PaintClock watches for a count that comes after the first screen: a label called
+//! `name` painted with a text.
+std::function<bool(QObject*)> labelShowingText(const QString& name);
+
 //! The first value of the first row; empty when there is none.
 QString firstValue(QSqlDatabase db, const QString& sql, const QVariantList& binds = {});
 

@@ -352,6 +352,8 @@ void Table::load()
     --m_quietReads;
     if (m_reading)
         m_idleReading->start(firstIdleDelayMs);
+    else
+        Q_EMIT readEnded();
 }
 
 void Table::readOn(int rows) const
@@ -381,13 +383,16 @@ void Table::readOn(int rows) const
         throw;
     }
     self->m_detailIndexDirty = true;
-    // The end of the read is news too: whoever shows whether more rows come.
+    // The end of the read is news too: whoever shows whether more rows come. Within a quiet
+    // read, the step that started it tells the end once the rows stand in place.
     if ((m_view.size() == viewBefore && m_reading) || m_quietReads > 0)
         return;
     if (m_disabledControls > 0)
         m_pendingNotify = true;
     else
         tellControls(&Table::rowsAdded);
+    if (!m_reading)
+        Q_EMIT self->readEnded();
 }
 
 void Table::readThrough(int index) const

@@ -312,6 +312,10 @@ Q_SIGNALS:
     //! For data-aware controls: rows of the read in progress joined the end of the view, or the
     //! read ended (while controls are disabled, viewChanged comes instead when they are enabled).
     void rowsAdded();
+    //! Every row of the last read is held now: sent once per read at its end, also one read whole
+    //! at once or ended within another step (a load, a delete that read on), and while controls
+    //! are disabled. Not sent for a read that failed: its rows are read anew.
+    void readEnded();
 
 private:
     friend class UnitOfWork;

@@ -1121,17 +1121,20 @@ void Table::deleteRow()
     m_editRow = -1;
     m_reloadedDuringEdit = false;
     m_state = TableState::Browse;
+    bool readToTheEnd = false;
     if (row >= 0 && m_loaded) {
         m_deleted[size_t(row)] = 1;
         removeFromOrder(row);
         // The row after it becomes current, also one that has not come yet. A failure to read
         // it leaves the rows to be read anew (the delete is done): the cursor then follows.
+        const bool wasReading = bool(m_reading);
         ++m_quietReads;
         try {
             readThrough(index);
         } catch (const DbError&) {
         }
         --m_quietReads;
+        readToTheEnd = wasReading && !m_reading && m_loaded;
         m_cur = m_view.empty() ? -1 : std::clamp(index, 0, int(m_view.size()) - 1);
     } else {
         markStale(CursorAfterRead::SameRow); // not told apart among the rows held: read them again
@@ -1142,6 +1145,8 @@ void Table::deleteRow()
     Q_EMIT afterDelete();
     notifyView();
     Q_EMIT afterScroll();
+    if (readToTheEnd)
+        Q_EMIT readEnded();
 }
 
 std::unique_ptr<PooledConnection> Table::handOverLock(const Connection& connection)

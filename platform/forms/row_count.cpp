@@ -19,17 +19,14 @@ public:
         : QObject(&label), m_label(label), m_table(&table)
     {
         setObjectName(followerName);
-        // The end of a read is told as rows added, or with the view's change that follows a
-        // read ended by something else (a locate, a delete that read on).
-        connect(&table, &vem::db::Table::rowsAdded, this, &RowCountFollower::showWhenRead);
-        connect(&table, &vem::db::Table::viewChanged, this, &RowCountFollower::showWhenRead);
+        // Rows dropped meanwhile (a refresh, another view) are counted at the end of their next
+        // read: nothing here asks the server.
+        connect(&table, &vem::db::Table::readEnded, this, &RowCountFollower::showWhenRead);
         connect(&table, &QObject::destroyed, this, &QObject::deleteLater);
     }
 
     void showWhenRead()
     {
-        // Rows dropped meanwhile (a refresh, another view) are awaited from their next read:
-        // nothing here asks the server.
         if (!m_table || !m_table->rowsRead() || !m_table->allRowsRead())
             return;
         disconnect(m_table, nullptr, this, nullptr);

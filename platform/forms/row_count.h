@@ -14,8 +14,8 @@ namespace vem::forms {
 //! While the rows of a read are still coming, the label stands empty and shows their count when
 //! the table has read the last of them (in idle time, or as anything else reads on), so that a
 //! list of a million rows shows its first screen at once; rows dropped meanwhile (a refresh)
-//! are counted at the end of their next read. Another call for the same label replaces a count
-//! still awaited.
+//! are counted at the end of their next read (Table::readEnded). Another call for the same label
+//! replaces a count still awaited.
 void showRowCount(QLabel& label, vem::db::Table* table);
 
 } // namespace vem::forms

@@ -519,6 +519,18 @@ private Q_SLOTS:
         rows.first();
         QTRY_COMPARE(label.text(), QStringLiteral("501"));
 
+        // Rows read anew whole in the first step (most of them deleted meanwhile): that read's
+        // end is told too, within the load.
+        rows.refresh();
+        rows.first();
+        vem::forms::showRowCount(label, &rows);
+        VEM_EXEC(db, QStringLiteral("DELETE FROM Sor WHERE DB > 10"));
+        rows.refresh();
+        rows.first();
+        QVERIFY(rows.allRowsRead());
+        QCOMPARE(label.text(), QStringLiteral("10"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Sor SELECT CONCAT('S', LPAD(seq, 4, '0')), seq FROM seq_11_to_501"));
+
         // Replaced: the first table's read no longer writes over the other's count.
         rows.refresh();
         rows.first();

@@ -170,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(f->Label2->text(), QString());
         choose(f, QStringLiteral("Felső raktár"));
         QCOMPARE(f->Label2->text(), QStringLiteral("2"));
-        QTest::qWait(200);
+        rows.readAllRows();
         QCOMPARE(f->Label2->text(), QStringLiteral("2"));
         f->BitBtn1->click();
     }
