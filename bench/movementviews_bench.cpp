@@ -449,6 +449,8 @@ private:
             ns += clock.nsecsElapsed();
             QCoreApplication::processEvents();
             m_desk.requireClean();
+            // A product of more rows than a read step shows its count once they are read.
+            vem::bench::processUntil([&] { return !f->Label2->text().isEmpty(); }, QStringLiteral("the product list's count"));
             if (f->shownSlot() != m_slot || f->productName() != name || f->Label2->text() != QString::number(rows)
                 || f->DBEdit1->text() != name)
                 throw BenchError(QStringLiteral("the list of %1 shows %2 rows of \"%3\"; the database holds %4")
