@@ -161,39 +161,36 @@ private:
     //! The command until the grid has painted its first screen.
     qint64 openList()
     {
-        QElapsedTimer clock;
-        PaintClock paints(clock, [](QObject* o) { return o->isWidgetType(); });
-        std::optional<qint64> shownAt;
-        m_desk.modal.expect(QStringLiteral("Form84"), [&](QDialog* d) {
-            auto* f = qobject_cast<TForm84*>(d);
-            const QList<QObject*> grid{f->DBGrid1->viewport()};
-            vem::bench::processUntil([&] { return paints.allOf(grid).has_value(); }, QStringLiteral("the list's first screen"));
-            shownAt = paints.allOf(grid);
-            checkShown(f, false);
-        });
-        clock.start();
-        m_desk.workstation.app().mainWindow()->ttekints1Click();
-        m_desk.requireClean();
-        return *shownAt;
+        return openUntilPainted([](QObject* o) { return o->isWidgetType(); }, [](TForm84* f) { return f->DBGrid1->viewport(); },
+                                false, QStringLiteral("the list's first screen"));
     }
 
     //! The command until the count has painted, the rows read in idle time.
     qint64 countList()
     {
+        return openUntilPainted(vem::bench::labelShowingText(QStringLiteral("Label2")), [](TForm84* f) { return f->Label2; }, true,
+                                QStringLiteral("the list's count"));
+    }
+
+    //! The main window's command until `painted` of the list has painted as `watched` tells;
+    //! then the list checked (its count with it when `counted`).
+    qint64 openUntilPainted(std::function<bool(QObject*)> watched, const std::function<QWidget*(TForm84*)>& painted, bool counted,
+                            const QString& what)
+    {
         QElapsedTimer clock;
-        PaintClock counted(clock, vem::bench::labelShowingText(QStringLiteral("Label2")));
-        std::optional<qint64> countedAt;
+        PaintClock paints(clock, std::move(watched));
+        std::optional<qint64> paintedAt;
         m_desk.modal.expect(QStringLiteral("Form84"), [&](QDialog* d) {
             auto* f = qobject_cast<TForm84*>(d);
-            const QList<QObject*> count{f->Label2};
-            vem::bench::processUntil([&] { return counted.allOf(count).has_value(); }, QStringLiteral("the list's count"));
-            countedAt = counted.allOf(count);
-            checkShown(f, true);
+            const QList<QObject*> widget{painted(f)};
+            vem::bench::processUntil([&] { return paints.allOf(widget).has_value(); }, what);
+            paintedAt = paints.allOf(widget);
+            checkShown(f, counted);
         });
         clock.start();
         m_desk.workstation.app().mainWindow()->ttekints1Click();
         m_desk.requireClean();
-        return *countedAt;
+        return *paintedAt;
     }
 
     //! What the first screen needs: the warehouses, a screen of the list's rows and the first

@@ -496,6 +496,14 @@ private Q_SLOTS:
         RowsStillComing coming(*db);
         vem::db::Table& rows = *coming.rows;
         QLabel label;
+        // The rows read anew from the first step, their count awaited.
+        const auto awaitAnew = [&] {
+            rows.refresh();
+            rows.first();
+            vem::forms::showRowCount(label, &rows);
+            QVERIFY(!rows.allRowsRead());
+            QCOMPARE(label.text(), QString());
+        };
         vem::forms::showRowCount(label, &rows);
         QCOMPARE(label.text(), QStringLiteral("500"));
         QVERIFY(!rows.rowsRead());
@@ -509,9 +517,7 @@ private Q_SLOTS:
         QCOMPARE(label.text(), QStringLiteral("500"));
 
         // Refreshed while awaited: the rows held are gone, the count waits for the next read.
-        rows.refresh();
-        rows.first();
-        vem::forms::showRowCount(label, &rows);
+        awaitAnew();
         VEM_EXEC(db, QStringLiteral("INSERT INTO Sor VALUES ('S0501', 501)"));
         rows.refresh();
         QTest::qWait(50);
@@ -521,9 +527,7 @@ private Q_SLOTS:
 
         // Rows read anew whole in the first step (most of them deleted meanwhile): that read's
         // end is told too, within the load.
-        rows.refresh();
-        rows.first();
-        vem::forms::showRowCount(label, &rows);
+        awaitAnew();
         VEM_EXEC(db, QStringLiteral("DELETE FROM Sor WHERE DB > 10"));
         rows.refresh();
         rows.first();
@@ -532,18 +536,14 @@ private Q_SLOTS:
         VEM_EXEC(db, QStringLiteral("INSERT INTO Sor SELECT CONCAT('S', LPAD(seq, 4, '0')), seq FROM seq_11_to_501"));
 
         // Replaced: the first table's read no longer writes over the other's count.
-        rows.refresh();
-        rows.first();
-        vem::forms::showRowCount(label, &rows);
+        awaitAnew();
         vem::forms::showRowCount(label, nullptr);
         QCOMPARE(label.text(), QStringLiteral("0"));
         QTRY_VERIFY(rows.allRowsRead());
         QCOMPARE(label.text(), QStringLiteral("0"));
 
         // The table gone while awaited: the label keeps its text.
-        rows.refresh();
-        rows.first();
-        vem::forms::showRowCount(label, &rows);
+        awaitAnew();
         coming.source.setTable(nullptr);
         coming.rows.reset();
         QTest::qWait(50);
