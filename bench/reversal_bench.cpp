@@ -13,6 +13,7 @@
 #include "data/booking/booking.h"
 #include "data/module/data_module.h"
 #include "platform/db/connection.h"
+#include "platform/db/controls_disabled.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/text/date_text.h"
@@ -137,11 +138,14 @@ public:
         return timed(t.product, [&] { m_selector->DBGrid2DblClick(); });
     }
 
-    //! `reversal` called on the product held as the selector hands it over, timed to the commit.
+    //! `reversal` called on the product held as the selector hands it over, timed to the commit:
+    //! the selector's grids do not follow the store (the double click disables their controls).
     qint64 throughFunction(const Target& t, const std::function<void()>& reversal)
     {
         m_trips.now();
         choose(t.product);
+        const vem::db::ControlsDisabled quietRows(data().movementTable(data().workstation().currentSlot()));
+        const vem::db::ControlsDisabled quietProducts(data().tbl_T_Termek);
         return timed(t.product, reversal);
     }
 
