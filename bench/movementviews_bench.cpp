@@ -264,7 +264,7 @@ private:
         const qint64 ns = clock.nsecsElapsed();
         m_desk.requireClean();
         // The count follows once the rows in the new order are read (untimed).
-        vem::bench::processUntil([&] { return !f->Label2->text().isEmpty(); }, QStringLiteral("the list's count"));
+        vem::bench::awaitCount(*f->Label2, QStringLiteral("the list's count"));
         const ShownWarehouse& w = expected(f);
         vem::db::Table& rows = *m_data.movementTable(w.slot);
         rows.first();
@@ -295,7 +295,7 @@ private:
         order(f, QStringLiteral("Tétel szám"));
         // The rows in that order read (their count shown) before the clock starts, as the bare
         // side's are.
-        vem::bench::processUntil([&] { return !f->Label2->text().isEmpty(); }, QStringLiteral("the list's count"));
+        vem::bench::awaitCount(*f->Label2, QStringLiteral("the list's count"));
         const ShownWarehouse& w = expected(f);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("list.pdf"));
@@ -447,7 +447,7 @@ private:
             QCoreApplication::processEvents();
             m_desk.requireClean();
             // A product of more rows than a read step shows its count once they are read.
-            vem::bench::processUntil([&] { return !f->Label2->text().isEmpty(); }, QStringLiteral("the product list's count"));
+            vem::bench::awaitCount(*f->Label2, QStringLiteral("the product list's count"));
             if (f->shownSlot() != m_slot || f->productName() != name || f->Label2->text() != QString::number(rows)
                 || f->DBEdit1->text() != name)
                 throw BenchError(QStringLiteral("the list of %1 shows %2 rows of \"%3\"; the database holds %4")

@@ -132,8 +132,7 @@ public:
     {
         m_trips.now();
         choose(t.product);
-        vem::db::Table& rows = *data().movementTable(data().workstation().currentSlot());
-        if (!rows.locate(u"TTSZ", double(t.item)))
+        if (!rows().locate(u"TTSZ", double(t.item)))
             throw BenchError(QStringLiteral("the selector does not list row %1 of %2").arg(t.item).arg(t.product));
         return timed(t.product, [&] { m_selector->DBGrid2DblClick(); });
     }
@@ -144,12 +143,15 @@ public:
     {
         m_trips.now();
         choose(t.product);
-        const vem::db::ControlsDisabled quietRows(data().movementTable(data().workstation().currentSlot()));
+        const vem::db::ControlsDisabled quietRows(&rows());
         const vem::db::ControlsDisabled quietProducts(data().tbl_T_Termek);
         return timed(t.product, reversal);
     }
 
 private:
+    //! The movement table the selector lists.
+    vem::db::Table& rows() { return *data().movementTable(data().workstation().currentSlot()); }
+
     void choose(const QString& product)
     {
         vem::db::Table& products = *data().tbl_T_Termek;

@@ -235,6 +235,11 @@ bool PaintClock::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
+void awaitCount(const QLabel& label, const QString& what)
+{
+    processUntil([&] { return !label.text().isEmpty(); }, what);
+}
+
 std::function<bool(QObject*)> labelShowingText(const QString& name)
 {
     return [name](QObject* o) {

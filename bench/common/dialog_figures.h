@@ -17,6 +17,8 @@
 #include <optional>
 #include <utility>
 
+class QLabel;
+
 namespace vem::data {
 class TDataModule2;
 }
@@ -79,6 +81,9 @@ void deactivateClosed(QWidget* window);
 
 //! Processes events until `done` answers true; throws BenchError naming `what` after 10 s.
 void processUntil(const std::function<bool()>& done, const QString& what);
+
+//! Processes events until a count that comes after the first screen stands in `label`.
+void awaitCount(const QLabel& label, const QString& what);
 
 //! What a PaintClock watches for a count that comes after the first screen: a label called
 //! `name` painted with a text.
