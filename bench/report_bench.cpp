@@ -213,7 +213,7 @@ int main(int argc, char** argv)
         connection.open();
         const vem::data::TableDef* def = vem::data::findSchemaTable(u"VemzA_mozg");
         vem::db::Table table(connection, def->name);
-        table.setKeyFields(def->keyColumns.join(u';'));
+        table.setKeyFields(def->keyColumns.join(u';'), def->keyKind);
         table.setIndexFieldNames(def->indexOrder);
         table.open();
         QElapsedTimer load;

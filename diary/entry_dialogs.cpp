@@ -131,17 +131,18 @@ vem::db::Table& EntryDialog::diary() const
 void EntryDialog::FormShow()
 {
     BitBtn3Click();
-    // The entry a change or a delete acts on is the one shown now.
-    if (m_kind.action != EntryAction::Add)
-        m_shown.emplace(diary());
 }
 
 void EntryDialog::BitBtn3Click()
 {
-    if (m_kind.action == EntryAction::Add)
+    if (m_kind.action == EntryAction::Add) {
         resetInputs();
-    else
-        fillFromRow();
+        return;
+    }
+    fillFromRow();
+    // The entry a change or a delete acts on is the one the inputs show now: after a refusal
+    // for an entry gone elsewhere, the one current since.
+    m_shown.emplace(diary());
 }
 
 void EntryDialog::resetInputs()
@@ -223,6 +224,8 @@ void EntryDialog::storeChanges()
                      {u"LEIR", vem::forms::memoLinesText(*Memo1)}});
         t.post();
     });
+    // The entry as written is the one a further "Tárol" changes.
+    m_shown.emplace(t);
     fillFromRow();
     t.refresh();
     vem::ui::ShowWarningBox(QStringLiteral("Adatok módosítása rendben megtörtént !!!"));

@@ -54,7 +54,8 @@ public:
     void FormShow() override;
     //! "Tárol" (add, modify) or "Töröl" (delete).
     void BitBtn2Click();
-    //! "Elvet": the inputs as FormShow set them.
+    //! "Elvet": the inputs as FormShow set them; modify and delete: the entry current now, which
+    //! "Tárol" or "Töröl" then acts on.
     void BitBtn3Click();
     void BitBtn1Click() { close(); }
 

@@ -154,7 +154,7 @@ bool TableFigures::wanted(const QString& name) const
 std::unique_ptr<vem::db::Table> TableFigures::table(vem::db::Connection& connection, const vem::data::TableDef& def) const
 {
     auto t = std::make_unique<vem::db::Table>(connection, def.name);
-    t->setKeyFields(def.keyColumns.join(u';'));
+    t->setKeyFields(def.keyColumns.join(u';'), def.keyKind);
     t->setIndexFieldNames(def.indexOrder);
     return t;
 }
@@ -743,7 +743,7 @@ void TableFigures::detailRows()
             // product than the first one asked for.
             products->moveTo(positions.front() == 1 ? 2 : 1);
             auto movements = std::make_unique<vem::db::Table>(m_app, m_movements.name);
-            movements->setKeyFields(m_movements.keyColumns.join(u';'));
+            movements->setKeyFields(m_movements.keyColumns.join(u';'), m_movements.keyKind);
             movements->setIndexFieldNames(QStringLiteral("MEGN;TTSZ"));
             movements->open();
             movements->setMasterSource(&productSource);

@@ -82,7 +82,7 @@ void TDataModule2::createTables()
     for (const TableDef& def : schemaTables()) {
         auto* t = new Table(*UniConnection1, def.name, this);
         t->setObjectName(def.objectName);
-        t->setKeyFields(def.keyColumns.join(u';'));
+        t->setKeyFields(def.keyColumns.join(u';'), def.keyKind);
         t->setIndexFieldNames(def.indexOrder);
         auto* source = new DataSource(t, this);
         source->setObjectName(def.dataSourceName);

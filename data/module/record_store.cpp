@@ -106,22 +106,15 @@ void NameStoreLock::release()
     m_lockConnection = {};
 }
 
-ShownRow::ShownRow(const vem::db::Table& table) : m_hadRow(!table.isEmpty())
+ShownRow::ShownRow(const vem::db::Table& table)
 {
-    if (m_hadRow)
-        for (const QString& key : table.keyFields())
-            m_keys << table.value(key);
+    if (!table.isEmpty())
+        m_row = table.currentIdentity();
 }
 
 bool ShownRow::isCurrent(const vem::db::Table& table) const
 {
-    if (!m_hadRow || table.isEmpty())
-        return false;
-    const QStringList keys = table.keyFields();
-    for (int i = 0; i < keys.size(); ++i)
-        if (table.value(keys[i]) != m_keys.value(i))
-            return false;
-    return true;
+    return !table.isEmpty() && table.isCurrentRow(m_row);
 }
 
 bool ShownRow::isCurrentOrRefused(const vem::db::Table& table) const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/db/named_lock.h"
+#include "platform/db/row_identity.h"
 
 #include <QString>
 #include <QVariantList>
@@ -63,8 +64,9 @@ private:
     std::optional<vem::db::NamedLock> m_lock;
 };
 
-//! The row a delete dialog shows, by its key values, kept before the refresh that comes before
-//! a delete: the row current after it is deleted only when it is the one the user saw.
+//! The row a dialog shows, kept before the refresh that comes before a change or a delete: the
+//! row current after it is changed or deleted only when it is the one the user saw, by the rule
+//! every step of the table follows (Table::isCurrentRow).
 class ShownRow {
 public:
     //! The current row of `table`; none when the table shows no row.
@@ -76,8 +78,7 @@ public:
     bool isCurrentOrRefused(const vem::db::Table& table) const;
 
 private:
-    bool m_hadRow;
-    QVariantList m_keys;
+    vem::db::RowIdentity m_row;
 };
 
 } // namespace vem::data

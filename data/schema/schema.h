@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/db/column.h"
+#include "platform/db/row_identity.h"
 
 #include <QChar>
 #include <QList>
@@ -25,6 +26,7 @@ struct TableDef {
     QString objectName;     //!< the data module's table object, e.g. "tbl_T_Termek"
     QString dataSourceName; //!< its data source, "dsr_" + the same suffix
     QStringList keyColumns; //!< the columns that find the row to lock, refresh, write or delete
+    vem::db::KeyKind keyKind = vem::db::KeyKind::Repeating; //!< whether they name one thing by design
     QString indexOrder;     //!< the initial order, "A" or "A;B"; empty for the server's order
 };
 

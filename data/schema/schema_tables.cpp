@@ -136,7 +136,8 @@ QStringList termekTmpLines()
 class TableList {
 public:
     //! Adds the next table; `indexOrder` is "A" or "A;B", empty for none.
-    void add(QStringList lines, const QString& objectName, QStringList keyColumns, const QString& indexOrder)
+    void add(QStringList lines, const QString& objectName, QStringList keyColumns, vem::db::KeyKind keyKind,
+             const QString& indexOrder)
     {
         ParsedTable parsed = parseCreationLines(lines);
         TableDef table;
@@ -149,14 +150,16 @@ public:
         table.objectName = objectName;
         table.dataSourceName = QStringLiteral("dsr_") + objectName.mid(4); // after "tbl_"
         table.keyColumns = std::move(keyColumns);
+        table.keyKind = keyKind;
         table.indexOrder = indexOrder;
         m_tables << std::move(table);
     }
 
     //! A table of one line.
-    void add(const QString& line, const QString& objectName, QStringList keyColumns, const QString& indexOrder)
+    void add(const QString& line, const QString& objectName, QStringList keyColumns, vem::db::KeyKind keyKind,
+             const QString& indexOrder)
     {
-        add(QStringList{line}, objectName, std::move(keyColumns), indexOrder);
+        add(QStringList{line}, objectName, std::move(keyColumns), keyKind, indexOrder);
     }
 
     QList<TableDef> take() { return std::move(m_tables); }
@@ -168,43 +171,48 @@ private:
 QList<TableDef> buildTables()
 {
     const QString megn = QStringLiteral("MEGN");
+    // Whether a table's key names one thing by design (a product by its name, an address by its
+    // name, a diary entry or a work-table row by the number drawn for it, a movement by product and
+    // item number) or repeats as a matter of course (post codes shared by settlements, a name's
+    // several name days, a label run's rows); see vem::db::RowIdentity.
+    const vem::db::KeyKind oneThing = vem::db::KeyKind::NamesOneThing, repeating = vem::db::KeyKind::Repeating;
     TableList t;
-    t.add(cimtarLines(), QStringLiteral("tbl_Cimtar"), {QStringLiteral("NEV")}, QStringLiteral("NEV"));
-    t.add(cimtarTmpLines(), QStringLiteral("tbl_Cimtar_tmp"), {QStringLiteral("NEV")}, QString());
+    t.add(cimtarLines(), QStringLiteral("tbl_Cimtar"), {QStringLiteral("NEV")}, oneThing, QStringLiteral("NEV"));
+    t.add(cimtarTmpLines(), QStringLiteral("tbl_Cimtar_tmp"), {QStringLiteral("NEV")}, repeating, QString());
     t.add(QStringLiteral(".`Config` ( `A` CHAR(15) NULL , `B` CHAR(60) NULL , `C` FLOAT NULL , INDEX `A` (`A`) ) ENGINE = InnoDB;"),
-          QStringLiteral("tbl_Config"), {QStringLiteral("A")}, QStringLiteral("A"));
+          QStringLiteral("tbl_Config"), {QStringLiteral("A")}, oneThing, QStringLiteral("A"));
     t.add(QStringLiteral(".`Irsz` ( `IRSZ` CHAR(4) NULL , `TELEP` CHAR(38) NULL , `TELK` CHAR(2) NULL , INDEX `IRSZ` (`IRSZ`) , INDEX `TELEP` (`TELEP`)) ENGINE = InnoDB;"),
-          QStringLiteral("tbl_T_Irsz"), {QStringLiteral("IRSZ")}, QStringLiteral("TELEP"));
+          QStringLiteral("tbl_T_Irsz"), {QStringLiteral("IRSZ")}, repeating, QStringLiteral("TELEP"));
     t.add(QStringLiteral(".`Orsz` ( `KOD` CHAR(3) NULL , `MEGNEV` CHAR(31) NULL , `JEL` CHAR(3) NULL , INDEX `KOD` (`KOD`) , INDEX `MEGNEV` (`MEGNEV`)) ENGINE = InnoDB;"),
-          QStringLiteral("tbl_T_Orsz"), {QStringLiteral("MEGNEV")}, QStringLiteral("MEGNEV"));
-    t.add(gyartoLines(), QStringLiteral("tbl_T_Gyarto"), {QStringLiteral("GYART")}, QStringLiteral("GYART"));
+          QStringLiteral("tbl_T_Orsz"), {QStringLiteral("MEGNEV")}, oneThing, QStringLiteral("MEGNEV"));
+    t.add(gyartoLines(), QStringLiteral("tbl_T_Gyarto"), {QStringLiteral("GYART")}, oneThing, QStringLiteral("GYART"));
     t.add(QStringLiteral(".`Hinapl` ( `DAT` CHAR(10) NULL , `TIME` CHAR(5) NULL , `SZOV` CHAR(50) NULL, `LEIR` TEXT NULL, `OK` BOOLEAN NULL  , `KEYF` CHAR(10) NULL,  INDEX `DAT` (`DAT`) , INDEX `SZOV` (`SZOV`)) ENGINE = InnoDB;"),
-          QStringLiteral("tbl_HInaplo"), {QStringLiteral("KEYF")}, QStringLiteral("DAT"));
+          QStringLiteral("tbl_HInaplo"), {QStringLiteral("KEYF")}, oneThing, QStringLiteral("DAT"));
     t.add(QStringLiteral(".`Kiv_ossz` ( `MEGN` CHAR(30) NULL , `ME` CHAR(5) NULL , `EC` CHAR(20) NULL, `KIVSZAM` FLOAT NULL, `KIVOSSZ` FLOAT NULL  , `ECMEGN` CHAR(50) NULL ,  `SZUR` INT NULL ,INDEX `MEGN` (`MEGN`) , INDEX `ECMEGN` (`ECMEGN`) , INDEX `SZUR` (`SZUR`)) ENGINE = InnoDB;"),
-          QStringLiteral("tbl_Kiv_ossz"), {QStringLiteral("SZUR"), QStringLiteral("ECMEGN")}, megn);
+          QStringLiteral("tbl_Kiv_ossz"), {QStringLiteral("SZUR"), QStringLiteral("ECMEGN")}, oneThing, megn);
     t.add(QStringLiteral(".`M_naplo` ( `DAT` CHAR(20) NULL , `MUC` CHAR(21) NULL , `CFALL` CHAR(60) NULL, `MERET` FLOAT NULL, `VEDELEM` BOOLEAN NULL  , `EREDM` CHAR(50) NULL , INDEX `DAT` (`DAT`)) ENGINE = InnoDB;"),
-          QStringLiteral("tbl_M_naplo"), {QStringLiteral("DAT")}, QStringLiteral("DAT"));
+          QStringLiteral("tbl_M_naplo"), {QStringLiteral("DAT")}, repeating, QStringLiteral("DAT"));
     t.add(QStringLiteral(".`Nevn` ( `NEV` CHAR(25) NULL , `DAT` CHAR(5) NULL , `LEIR` CHAR(110) NULL , INDEX `NEV` (`NEV`) , INDEX `DAT` (`DAT`)) ENGINE = InnoDB;"),
-          QStringLiteral("tbl_Nevnap"), {QStringLiteral("NEV")}, QStringLiteral("DAT"));
-    t.add(vemsorLines(), QStringLiteral("tbl_Vemsor"), {QStringLiteral("VEMZKOD")}, QStringLiteral("RNEV"));
+          QStringLiteral("tbl_Nevnap"), {QStringLiteral("NEV")}, repeating, QStringLiteral("DAT"));
+    t.add(vemsorLines(), QStringLiteral("tbl_Vemsor"), {QStringLiteral("VEMZKOD")}, oneThing, QStringLiteral("RNEV"));
     // A movement row is found by product and item number together: item numbers count per product.
     for (QChar slot : warehouseSlots())
-        t.add(movementLines(slot), movementObjectName(slot), {megn, QStringLiteral("TTSZ")}, QStringLiteral("TTSZ"));
-    t.add(szallLines(), QStringLiteral("tbl_T_Szall"), {QStringLiteral("SZALL")}, QStringLiteral("SZALL"));
+        t.add(movementLines(slot), movementObjectName(slot), {megn, QStringLiteral("TTSZ")}, oneThing, QStringLiteral("TTSZ"));
+    t.add(szallLines(), QStringLiteral("tbl_T_Szall"), {QStringLiteral("SZALL")}, oneThing, QStringLiteral("SZALL"));
     t.add(QStringLiteral(".`T_artip` ( `ARTIP` CHAR(13) NULL , INDEX `ARTIP` (`ARTIP`)) ENGINE = InnoDB;"),
-          QStringLiteral("tbl_T_Artip"), {QStringLiteral("ARTIP")}, QStringLiteral("ARTIP"));
+          QStringLiteral("tbl_T_Artip"), {QStringLiteral("ARTIP")}, oneThing, QStringLiteral("ARTIP"));
     t.add(QStringLiteral(".`T_Ctip` ( `CIMTTIP` CHAR(15) NULL , INDEX `CIMTTIP` (`CIMTTIP`)) ENGINE = InnoDB;"),
-          QStringLiteral("tbl_T_Ctip"), {QStringLiteral("CIMTTIP")}, QStringLiteral("CIMTTIP"));
+          QStringLiteral("tbl_T_Ctip"), {QStringLiteral("CIMTTIP")}, oneThing, QStringLiteral("CIMTTIP"));
     t.add(QStringLiteral(".`T_rtip` ( `RTIP` CHAR(15) NULL , INDEX `RTIP` (`RTIP`)) ENGINE = InnoDB;"),
-          QStringLiteral("tbl_T_Rtip"), {QStringLiteral("RTIP")}, QStringLiteral("RTIP"));
+          QStringLiteral("tbl_T_Rtip"), {QStringLiteral("RTIP")}, oneThing, QStringLiteral("RTIP"));
     t.add(QStringLiteral(".`T_termcs` ( `TCS` CHAR(15) NULL , INDEX `TCS` (`TCS`)) ENGINE = InnoDB;"),
-          QStringLiteral("tbl_T_Termcs"), {QStringLiteral("TCS")}, QStringLiteral("TCS"));
+          QStringLiteral("tbl_T_Termcs"), {QStringLiteral("TCS")}, oneThing, QStringLiteral("TCS"));
     t.add(QStringLiteral(".`T_termtip` ( `TIP` CHAR(15) NULL , INDEX `TIP` (`TIP`)) ENGINE = InnoDB;"),
-          QStringLiteral("tbl_T_Termtip"), {QStringLiteral("TIP")}, QStringLiteral("TIP"));
-    t.add(termekLines(), QStringLiteral("tbl_T_Termek"), {megn}, megn);
-    t.add(termekTmpLines(), QStringLiteral("tbl_T_Termek_tmp"), {QStringLiteral("CARTMP"), QStringLiteral("CARTMPB")}, megn);
+          QStringLiteral("tbl_T_Termtip"), {QStringLiteral("TIP")}, oneThing, QStringLiteral("TIP"));
+    t.add(termekLines(), QStringLiteral("tbl_T_Termek"), {megn}, oneThing, megn);
+    t.add(termekTmpLines(), QStringLiteral("tbl_T_Termek_tmp"), {QStringLiteral("CARTMP"), QStringLiteral("CARTMPB")}, oneThing, megn);
     t.add(QStringLiteral(".`Vkod_tmp` ( `MEGN` CHAR(30) NULL , `VKOD` CHAR(15) NULL , `NUM` FLOAT NULL , `SZUR` INT NULL , INDEX `MEGN` (`MEGN`) , INDEX `SZUR` (`SZUR`)) ENGINE = InnoDB;"),
-          QStringLiteral("tbl_Vkod_tmp"), {QStringLiteral("SZUR")}, megn);
+          QStringLiteral("tbl_Vkod_tmp"), {QStringLiteral("SZUR")}, repeating, megn);
     return t.take();
 }
 

@@ -1,7 +1,45 @@
-// Column lookup.
+// Column lookup, and values as statements bind them.
 #include "platform/db/column.h"
 
 namespace vem::db {
+
+namespace {
+
+// A NULL bound with the column's type, so the driver sends a typed NULL.
+QVariant typedNull(const Column& c)
+{
+    switch (c.type) {
+    case ColumnType::Float: return QVariant(QMetaType::fromType<double>());
+    case ColumnType::Int:
+    case ColumnType::Boolean: return QVariant(QMetaType::fromType<qlonglong>());
+    case ColumnType::Blob: return QVariant(QMetaType::fromType<QByteArray>());
+    default: return QVariant(QMetaType::fromType<QString>());
+    }
+}
+
+} // namespace
+
+QVariant boundValue(const Column& c, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return typedNull(c);
+    switch (c.type) {
+    case ColumnType::Float: return double(float(v.toDouble())); // the float itself, exactly
+    case ColumnType::Int: return v.toLongLong();
+    case ColumnType::Boolean: return qlonglong(v.toBool() ? 1 : 0);
+    case ColumnType::Blob: {
+        // A null byte array is no picture: NULL, not an empty one.
+        const QByteArray bytes = v.toByteArray();
+        return bytes.isNull() ? typedNull(c) : QVariant(bytes);
+    }
+    default: {
+        // An empty text is not NULL, but the row store and the driver give it as a null QString,
+        // which the driver would send as NULL: a row holding '' would not be found by its values.
+        const QString text = v.toString();
+        return text.isNull() ? QStringLiteral("") : text;
+    }
+    }
+}
 
 std::optional<int> findColumn(const QList<Column>& columns, QStringView name)
 {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct Column {
     bool isText() const { return type == ColumnType::Char || type == ColumnType::Text; }
     bool isNumeric() const { return type == ColumnType::Float || type == ColumnType::Int; }
 };
+
+//! A value as a statement binds it for `column`: a FLOAT as the float itself, a flag as 0 or 1, a
+//! picture's null byte array as NULL, an empty text as '' (never NULL), NULL typed as the column.
+QVariant boundValue(const Column& column, const QVariant& value);
 
 //! The column of `name` in `columns` (names compare without regard to letter case, as the
 //! server's do), or nullopt.

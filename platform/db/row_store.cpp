@@ -99,6 +99,22 @@ bool RowStore::holds(int row, int column, const QVariant& value) const
     return this->value(row, column) == value;
 }
 
+bool RowStore::sameValue(int a, int b, int column) const
+{
+    if (isNull(a, column) || isNull(b, column))
+        return isNull(a, column) == isNull(b, column);
+    const ColumnData& d = m_data[size_t(column)];
+    switch (m_columns[column].type) {
+    case ColumnType::Float: return d.floats[size_t(a)] == d.floats[size_t(b)];
+    case ColumnType::Int:
+    case ColumnType::Boolean: return d.ints[size_t(a)] == d.ints[size_t(b)];
+    case ColumnType::Char:
+    case ColumnType::Text: return textView(a, column) == textView(b, column);
+    case ColumnType::Blob: break;
+    }
+    return true;
+}
+
 void RowStore::setValue(int row, int column, const QVariant& value)
 {
     if (!value.isValid() || value.isNull()) {

@@ -42,6 +42,8 @@ public:
     QVariant value(int row, int column) const;
     //! Whether value(row, column) == `value`, without copying a stored text.
     bool holds(int row, int column, const QVariant& value) const;
+    //! Whether rows `a` and `b` hold the same value of `column` (NULL the same as NULL only).
+    bool sameValue(int a, int b, int column) const;
     //! Stores a value as the server would hold it: a FLOAT as a four-byte float, a CHAR without
     //! trailing blanks. A null or invalid QVariant stores NULL.
     void setValue(int row, int column, const QVariant& value);

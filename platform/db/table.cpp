@@ -64,9 +64,10 @@ int Table::readStep()
     return readStepRows;
 }
 
-void Table::setKeyFields(const QString& names)
+void Table::setKeyFields(const QString& names, KeyKind kind)
 {
     m_keyFieldNames = splitNames(names);
+    m_keyKind = kind;
     m_keyColumns.clear();
     m_valueColumns.clear();
     m_repeatingKeys.clear();
@@ -123,7 +124,7 @@ void Table::open()
     m_collations.assign(size_t(m_columns.size()), nullptr);
     m_state = TableState::Browse;
     try {
-        setKeyFields(m_keyFieldNames.join(u';'));
+        setKeyFields(m_keyFieldNames.join(u';'), m_keyKind);
         const QString order = m_indexFieldNames;
         m_indexColumns.clear();
         for (const QString& n : splitNames(order))
@@ -342,7 +343,7 @@ void Table::load()
         applyPendingCursor();
         if (editing) {
             // The row being edited has another number among the rows just read, if it is there.
-            const int index = m_state == TableState::Edit ? findInView(m_lockedValues) : -1;
+            const int index = m_state == TableState::Edit ? findInView(m_locked.values) : -1;
             m_editRow = index >= 0 ? m_view[size_t(index)] : -1;
         }
     } catch (...) {
@@ -480,7 +481,9 @@ void Table::applyPendingCursor()
     // By all its values first (keys repeat), then by its key values, else on the same position.
     int found = p.values.isEmpty() ? -1 : findInView(p.values);
     if (p.how == CursorAfterRead::SameRow) {
-        if (found < 0 && !p.keys.isEmpty() && !m_keyColumns.empty()) {
+        // A NULL key names no row.
+        const bool keyNamesRow = std::none_of(p.keys.begin(), p.keys.end(), [](const QVariant& v) { return !v.isValid() || v.isNull(); });
+        if (found < 0 && !p.keys.isEmpty() && !m_keyColumns.empty() && keyNamesRow) {
             found = firstInView([&](int row) {
                 for (size_t k = 0; k < m_keyColumns.size(); ++k)
                     if (m_store.value(row, m_keyColumns[k]) != p.keys[qsizetype(k)])
@@ -651,34 +654,28 @@ int Table::compareRows(int a, int b) const
 
 int Table::compareToValues(int row, const QVariantList& values) const
 {
-    for (size_t i = 0; i < m_indexColumns.size() && qsizetype(i) < values.size(); ++i) {
-        const int c = m_indexColumns[i];
-        const QVariant& v = values[qsizetype(i)];
-        const bool nr = m_store.isNull(row, c), nv = !v.isValid() || v.isNull();
-        if (nr || nv) {
-            if (nr != nv)
-                return nr ? -1 : 1;
-            continue;
-        }
-        int r = 0;
-        if (m_columns[c].isText()) {
-            r = collationOf(c).compare(m_store.textView(row, c), v.toString());
-        } else {
-            double dv = v.toDouble();
-            if (v.typeId() == QMetaType::QString)
-                dv = vem::text::parseDecimal(v.toString()).value_or(0.0);
-            if (m_columns[c].type == ColumnType::Float) {
-                const float fr = m_store.floatValue(row, c), fv = float(dv);
-                r = fr < fv ? -1 : (fv < fr ? 1 : 0);
-            } else {
-                const double dr = m_store.number(row, c);
-                r = dr < dv ? -1 : (dv < dr ? 1 : 0);
-            }
-        }
-        if (r != 0)
+    for (size_t i = 0; i < m_indexColumns.size() && qsizetype(i) < values.size(); ++i)
+        if (const int r = compareToValue(row, m_indexColumns[i], values[qsizetype(i)]); r != 0)
             return r;
-    }
     return 0;
+}
+
+int Table::compareToValue(int row, int c, const QVariant& v) const
+{
+    const bool nr = m_store.isNull(row, c), nv = !v.isValid() || v.isNull();
+    if (nr || nv)
+        return nr == nv ? 0 : (nr ? -1 : 1);
+    if (m_columns[c].isText())
+        return collationOf(c).compare(m_store.textView(row, c), v.toString());
+    double dv = v.toDouble();
+    if (v.typeId() == QMetaType::QString)
+        dv = vem::text::parseDecimal(v.toString()).value_or(0.0);
+    if (m_columns[c].type == ColumnType::Float) {
+        const float fr = m_store.floatValue(row, c), fv = float(dv);
+        return fr < fv ? -1 : (fv < fr ? 1 : 0);
+    }
+    const double dr = m_store.number(row, c);
+    return dr < dv ? -1 : (dv < dr ? 1 : 0);
 }
 
 void Table::rebuildOrder()

@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/data_source.h"
 #include "platform/db/filter.h"
+#include "platform/db/row_identity.h"
 #include "platform/db/row_store.h"
 
 #include <QBitArray>
@@ -68,9 +69,11 @@ public:
     Connection& connection() const { return m_connection; }
 
     // ---- settings ----
-    //! Columns that pick the index for a row's identity ("MEGN", "MEGN;TTSZ").
-    void setKeyFields(const QString& names);
+    //! Columns that pick the index for a row's identity ("MEGN", "MEGN;TTSZ"), and whether they
+    //! name one thing by design. A repeating key never names a row alone: every value does.
+    void setKeyFields(const QString& names, KeyKind kind = KeyKind::Repeating);
     QStringList keyFields() const { return m_keyFieldNames; }
+    KeyKind keyKind() const { return m_keyKind; }
     //! Reads of the rows and the server's counts go through the index `index` (FORCE INDEX)
     //! while the filter in force pins `column` to one value: a table shared by runs under keys,
     //! where one run holding many of its rows would have the server read every run's rows.
@@ -138,6 +141,13 @@ public:
     bool isEmpty() const;
     //! 1-based number of the current row in the view; 0 when there is none.
     int recNo() const;
+    //! The current row as every step of this table names it (RowIdentity), for a dialog that
+    //! acts on the row it showed after the rows were read again. Null when no row is current.
+    RowIdentity currentIdentity() const;
+    //! Whether the current row is the row `identity` names among the rows held now, by the rule
+    //! the table's own steps follow: it holds every value, or its key names it alone. False for
+    //! a null identity and when no row is current.
+    bool isCurrentRow(const RowIdentity& identity) const;
 
     // ---- fields of the current row (the edit buffer while editing or inserting) ----
     //! The typed value; invalid for NULL. Unknown names throw UsageError.
@@ -269,7 +279,8 @@ public:
     //! False abandons the delete silently (SilentAbort).
     std::function<bool(Table&)> beforeDelete;
     //! The error hooks of edit(), post() and deleteRow(). Each step acts only on the row first
-    //! asked for: its key tells it, or every value where keys repeat. A refusal for a row held
+    //! asked for, as it was read (RowIdentity): every value tells it, its key only where the key
+    //! named it alone when read and still names one row. A refusal for a row held
     //! elsewhere, a deadlock, a lost connection or a server error goes to the hook: Retry tries
     //! again once the row is found again among the rows held after the hook (which may refresh
     //! them), with the cursor on it; Abandon gives the step up (SilentAbort), the cursor on that
@@ -398,6 +409,8 @@ private:
     void setState(TableState state);
     int compareRows(int a, int b) const;
     int compareToValues(int row, const QVariantList& values) const;
+    //! The row's value of column `c` against `v` in the order's terms (NULL first).
+    int compareToValue(int row, int c, const QVariant& v) const;
     const Collation& collationOf(int column) const;
     //! collationOf for the table's filters.
     TextOrder textOrder() const;
@@ -418,6 +431,81 @@ private:
     QString buildSelectList() const;
     void storeFromRow(RowStore& store, int row, const BinaryRow& values) const;
     QVariant checkedValue(int column, const QVariant& value) const;
+    std::vector<int> columnsOf(const QString& names) const;
+    //! keyLookup's statement, with LIMIT `limit` unless it is negative.
+    std::pair<QString, QVariantList> lookupStatement(const QString& fields, const QVariantList& values, int limit) const;
+    QVector<QVariant> rowValues(int row) const;
+    QVector<QVariant> rowFromBinary(const BinaryRow& row) const;
+    //! `f(column, selectIndex)` for each column the select lists name (all but blobs), in order.
+    template <class F>
+    void forSelectedColumns(F f) const
+    {
+        int selected = 0;
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (m_columns[c].type != ColumnType::Blob)
+                f(c, selected++);
+    }
+    //! editByKey and editByValues: locks the row with `lockRowOn` (in the unit in progress or a
+    //! transaction of its own) and edits it, its held copy (heldCopyOfLocked) following.
+    bool editLocked(const std::function<std::optional<QVector<QVariant>>(PooledConnection&)>& lockRowOn);
+    void resyncAfterRetry();
+    void refuseOwnLockInsideUnit() const;
+    int findInView(const QVector<QVariant>& values) const;
+    void doPost();
+    void finishPost(const QVector<QVariant>& written, const QBitArray& modified, bool inserted);
+    void releaseLock();
+    ErrorAction askHook(const ErrorHook& hook, const DbError& error);
+    //! After a failed edit, post or delete of the row `target` names: asks `hook` (or only tells
+    //! it, the row being gone), then finds that row again among the rows held (findAgain) and
+    //! puts the cursor on it. True: try again, `target` holding the row as it reads now. False:
+    //! give up; a row not found again has been told to the hook as gone.
+    bool retryOnSameRow(const ErrorHook& hook, const DbError& error, RowIdentity& target);
+    //! Tells `hook` that the row is gone; its answer changes nothing. Without a hook: throws.
+    void tellRowGone(const ErrorHook& hook, const DbError& error);
+    PooledConnection* writeConnection();
+    void unitFinished(bool committed);
+    //! The transaction holding this table's row lock, given up to a unit of work starting on
+    //! `connection`; null when the table holds no lock of its own there.
+    std::unique_ptr<PooledConnection> handOverLock(const Connection& connection);
+    //! Moves a changed row (or places a new one) where the order puts it; the cursor follows it.
+    //! `orderKept`: its order columns hold the values they held; the current row then stays
+    //! where it stands while it stays in view.
+    void repositionRow(int row, bool isNew = false, bool orderKept = false);
+    //! Stores the values a lock read into the row held.
+    void storeLockedRow(int row);
+
+    // a row's identity: how a step names the row, locks it, writes it and finds it again
+    // (row_identity.cpp, the one home of that rule)
+    //! The held row `row` as a step names it.
+    RowIdentity identityOf(int row) const;
+    //! Whether the key of the held row `row` names it alone among the rows held (the rows of the
+    //! read in progress that could share it are read first): a key that names one thing, no key
+    //! value NULL, no other row holding the same key values.
+    bool keyAloneAmongHeld(int row) const;
+    //! Whether the held row `row` is the row `identity` names among the rows held now.
+    bool rowIsIdentified(int row, const RowIdentity& identity) const;
+    //! The view index of the row `identity` names among the rows held now (read again by an
+    //! error hook, say); -1 when none: it is gone.
+    int findAgain(const RowIdentity& identity) const;
+    //! Whether a row locked by key (editByKey) as `locked` is named by its key alone: the lock
+    //! found it the only row of columns that are all of a one-thing key, and no key value is NULL.
+    bool lockNamedByKeyAlone(const QVector<QVariant>& locked) const;
+    //! The held copy of the row just locked (m_locked): the row holding every value it holds,
+    //! else, where the lock named it by the one-thing key alone, the only row held of that key;
+    //! -1 when none is known to be it.
+    int heldCopyOfLocked() const;
+    //! The stretch [first, last) of m_order that can hold `value` in `column`: where the column
+    //! leads the order, the rows the order takes as equal to it; every row otherwise.
+    std::pair<size_t, size_t> orderStretch(int column, const QVariant& value) const;
+    //! The held row (index into m_order's rows) holding every value of `values`; -1 when none.
+    int findHeld(const QVector<QVariant>& values) const;
+    //! Locks the row `target` names (in the transaction of `lock`), reads it as stored now into
+    //! m_locked and, unless `keepBuffer`, into the edit buffer; `row`, its held copy, takes the
+    //! values read. A row not found so throws DbError rowGone; one held elsewhere 1205.
+    void lockRow(PooledConnection& lock, const RowIdentity& target, int row, bool keepBuffer);
+    //! Writes (UPDATE with `sets` bound first) or deletes the locked row by its identity; gives
+    //! the rows written.
+    int writeLockedRow(PooledConnection& on, bool remove, const std::vector<int>& sets, const QVariantList& setBinds);
     //! The text of a statement of `shape` (see shapeOf), built by `build` the first time.
     const QString& statement(const QByteArray& shape, const std::function<QString()>& build) const;
     //! What a statement's text depends on: its kind, the columns it names a row by with
@@ -433,22 +521,8 @@ private:
     QString onlyRowText(const std::vector<int>& columns, const QVector<QVariant>& values) const;
     //! Every column but the pictures: what names a row by all it holds.
     const std::vector<int>& valueColumns() const { return m_valueColumns; }
-    std::vector<int> columnsOf(const QString& names) const;
-    //! keyLookup's statement, with LIMIT `limit` unless it is negative.
-    std::pair<QString, QVariantList> lookupStatement(const QString& fields, const QVariantList& values, int limit) const;
-    QVector<QVariant> rowValues(int row) const;
     //! The first row `sql` (selecting m_selectList) gives.
     std::optional<QVector<QVariant>> readOne(PooledConnection& on, const QString& sql, const QVariantList& binds);
-    QVector<QVariant> rowFromBinary(const BinaryRow& row) const;
-    //! `f(column, selectIndex)` for each column the select lists name (all but blobs), in order.
-    template <class F>
-    void forSelectedColumns(F f) const
-    {
-        int selected = 0;
-        for (int c = 0; c < m_columns.size(); ++c)
-            if (m_columns[c].type != ColumnType::Blob)
-                f(c, selected++);
-    }
     //! Locks the row holding `values` in every column (SKIP LOCKED, then a plain read to tell a
     //! row held elsewhere, DbError 1205, from none).
     std::optional<QVector<QVariant>> lockByValues(PooledConnection& lock, const QVector<QVariant>& values);
@@ -457,56 +531,14 @@ private:
     enum class UniqueLock { Locked, NotUnique, Refused };
     UniqueLock lockOnlyRow(PooledConnection& lock, const std::vector<int>& columns, const QVector<QVariant>& values,
                            QVector<QVariant>& locked);
-    //! Whether `columns` holding `values` were found shared by several rows (kept for a while, so
-    //! that a table whose rows share keys goes to its values at once).
+    //! Whether `columns` holding `values` were found shared by several rows on the server (kept
+    //! for a while, so that editByKey goes to the first row of a repeating key at once).
     bool knownToRepeat(const std::vector<int>& columns, const QVector<QVariant>& values) const;
     void noteRepeats(const std::vector<int>& columns, const QVector<QVariant>& values);
     //! Locks the first row `columns` of `values` find; nullopt when there is none; DbError 1205
     //! when it is held.
     std::optional<QVector<QVariant>> lockFirstByKey(PooledConnection& lock, const std::vector<int>& columns,
                                                     const QVector<QVariant>& values);
-    //! editByKey and editByValues once the row is known by `columns` of `keyValues`: locks it
-    //! with `lockRowOn` (in the unit in progress or a transaction of its own) and edits it.
-    bool editLocked(const std::vector<int>& columns, const QVector<QVariant>& keyValues,
-                    const std::function<std::optional<QVector<QVariant>>(PooledConnection&)>& lockRowOn);
-    //! The loaded row holding `values` in `columns`: the only one, else the one that holds
-    //! `whole` (the row as locked) in every column; -1 when none can be told apart.
-    int findStoredRow(const std::vector<int>& columns, const QVector<QVariant>& values, const QVector<QVariant>& whole) const;
-    //! findStoredRow among the rows of m_order in `stretch`.
-    int findStoredRowIn(std::pair<size_t, size_t> stretch, const std::vector<int>& columns, const QVector<QVariant>& values,
-                        const QVector<QVariant>& whole) const;
-    //! Writes (UPDATE with `sets` bound first) or deletes the locked row by its identity; gives
-    //! the rows written.
-    int writeLockedRow(PooledConnection& on, bool remove, const std::vector<int>& sets, const QVariantList& setBinds);
-    void lockRow(PooledConnection& lock, const QVector<QVariant>& values, int row, bool keepBuffer);
-    void resyncAfterRetry();
-    void refuseOwnLockInsideUnit() const;
-    int findInView(const QVector<QVariant>& values) const;
-    void doPost();
-    void finishPost(const QVector<QVariant>& written, const QBitArray& modified, bool inserted);
-    void releaseLock();
-    ErrorAction askHook(const ErrorHook& hook, const DbError& error);
-    //! After a failed edit, post or delete of the row `target` names: asks `hook` (or only tells
-    //! it, the row being gone), then finds that row again among the rows held (findAgain) and
-    //! puts the cursor on it. True: try again, `target` holding the row as it reads now. False:
-    //! give up; a row not found again has been told to the hook as gone.
-    bool retryOnSameRow(const ErrorHook& hook, const DbError& error, QVector<QVariant>& target);
-    //! Tells `hook` that the row is gone; its answer changes nothing. Without a hook: throws.
-    void tellRowGone(const ErrorHook& hook, const DbError& error);
-    //! The view index of the row `values` names: by its key where the key tells it alone among
-    //! the rows in view, else (no key, or a key shared) by every value; -1 when none.
-    int findAgain(const QVector<QVariant>& values) const;
-    PooledConnection* writeConnection();
-    void unitFinished(bool committed);
-    //! The transaction holding this table's row lock, given up to a unit of work starting on
-    //! `connection`; null when the table holds no lock of its own there.
-    std::unique_ptr<PooledConnection> handOverLock(const Connection& connection);
-    //! Moves a changed row (or places a new one) where the order puts it; the cursor follows it.
-    //! `orderKept`: its order columns hold the values they held; the current row then stays
-    //! where it stands while it stays in view.
-    void repositionRow(int row, bool isNew = false, bool orderKept = false);
-    //! Stores the values a lock read into the row held.
-    void storeLockedRow(int row);
     void forgetPictures(int row);
 
     Connection& m_connection;
@@ -521,6 +553,7 @@ private:
     std::vector<int> m_valueColumns;
     mutable QHash<QByteArray, QString> m_statements;
     QSet<QString> m_repeatingKeys;
+    KeyKind m_keyKind = KeyKind::Repeating;
     std::vector<int> m_keyColumns;
     std::vector<int> m_indexColumns;
 
@@ -549,7 +582,9 @@ private:
     // edit buffer
     QVector<QVariant> m_buffer;
     QBitArray m_modified;
-    QVector<QVariant> m_lockedValues; // the row's values as read under the lock
+    // The row edited: its values as read under the lock, and whether its key named it alone when
+    // it was first read (kept for a retry, which finds it again by the same rule).
+    RowIdentity m_locked;
     // The columns that named the locked row alone when it was locked: a write names it by them
     // while no other row shares their values. Empty: by every value it was locked with.
     std::vector<int> m_identityColumns;

@@ -1,5 +1,5 @@
-// Table object: reading rows from queries, row identity, row locks, edit, insert, post, cancel,
-// delete, and the values a column can hold.
+// Table object: edit, insert, post, cancel and delete with their retries, rows locked by key, the
+// values a column can hold, and pictures. How a step names its row is in row_identity.cpp.
 #include "platform/db/table.h"
 
 #include "platform/db/unit_of_work.h"
@@ -18,41 +18,6 @@ namespace {
 QString quoted(const QString& name)
 {
     return u'`' + name + u'`';
-}
-
-// A NULL bound with the column's type, so the driver sends a typed NULL.
-QVariant typedNull(const Column& c)
-{
-    switch (c.type) {
-    case ColumnType::Float: return QVariant(QMetaType::fromType<double>());
-    case ColumnType::Int:
-    case ColumnType::Boolean: return QVariant(QMetaType::fromType<qlonglong>());
-    case ColumnType::Blob: return QVariant(QMetaType::fromType<QByteArray>());
-    default: return QVariant(QMetaType::fromType<QString>());
-    }
-}
-
-// The value as it is sent to the server.
-QVariant bindValue(const Column& c, const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return typedNull(c);
-    switch (c.type) {
-    case ColumnType::Float: return double(float(v.toDouble())); // the float itself, exactly
-    case ColumnType::Int: return v.toLongLong();
-    case ColumnType::Boolean: return qlonglong(v.toBool() ? 1 : 0);
-    case ColumnType::Blob: {
-        // A null byte array is no picture: NULL, not an empty one.
-        const QByteArray bytes = v.toByteArray();
-        return bytes.isNull() ? typedNull(c) : QVariant(bytes);
-    }
-    default: {
-        // An empty text is not NULL, but the row store and the driver give it as a null QString,
-        // which the driver would send as NULL: a row holding '' would not be found by its values.
-        const QString text = v.toString();
-        return text.isNull() ? QStringLiteral("") : text;
-    }
-    }
 }
 
 // A guard that marks "inside an error hook", so a refresh there keeps the edit for the retry.
@@ -91,123 +56,6 @@ QVector<QVariant> Table::rowValues(int row) const
     return values;
 }
 
-// ---- row identity ----
-//
-// No table has a primary key and key values repeat, so a row is named by what tells it from
-// every other row. A row this transaction holds locked cannot change under it: what can change
-// is the other rows. So a locking read first tries the key alone, guarded by "no other row holds
-// this key" (the rows committed now and this transaction's own); found so, the writes name the
-// row by its key under the same guard, which also keeps out a row of that key stored by another
-// connection since the lock (the guard then fails, and the write names the row by every value
-// it was locked with). Where the key is shared, the lock and the writes name the row by every
-// value, as before: the key columns pick the index, the values the row, LIMIT 1.
-
-const QString& Table::statement(const QByteArray& shape, const std::function<QString()>& build) const
-{
-    auto it = m_statements.constFind(shape);
-    if (it == m_statements.constEnd())
-        it = m_statements.insert(shape, build());
-    return *it;
-}
-
-QByteArray Table::shapeOf(char kind, const std::vector<int>& columns, const QVector<QVariant>& values,
-                          const std::vector<int>& more) const
-{
-    QByteArray shape;
-    shape.reserve(qsizetype(2 + 2 * (columns.size() + more.size())));
-    shape.append(kind);
-    for (int c : more) {
-        shape.append(char(c & 0xff));
-        shape.append(char(c >> 8));
-    }
-    shape.append('|');
-    for (int c : columns) {
-        const QVariant& v = values[c];
-        shape.append(char(c & 0xff));
-        shape.append(char((c >> 8) | (!v.isValid() || v.isNull() ? 0x80 : 0)));
-    }
-    return shape;
-}
-
-QString Table::whereText(const std::vector<int>& columns, const QVector<QVariant>& values, QStringView alias) const
-{
-    QStringList parts;
-    for (int c : columns) {
-        const Column& column = m_columns[c];
-        const QVariant& v = values[c];
-        const QString name = alias.isEmpty() ? quoted(column.name) : alias.toString() + u'.' + quoted(column.name);
-        if (!v.isValid() || v.isNull())
-            parts << name + QStringLiteral(" IS NULL");
-        else if (column.isText())
-            // Binary comparison that still uses the column's index and matches accented keys.
-            parts << name + QStringLiteral(" = CONVERT(? USING latin2) COLLATE latin2_bin");
-        else
-            parts << name + QStringLiteral(" = ?");
-    }
-    return parts.join(QStringLiteral(" AND "));
-}
-
-void Table::bindWhere(QVariantList& binds, const std::vector<int>& columns, const QVector<QVariant>& values) const
-{
-    for (int c : columns) {
-        const QVariant& v = values[c];
-        if (v.isValid() && !v.isNull())
-            binds << bindValue(m_columns[c], v);
-    }
-}
-
-QString Table::onlyRowText(const std::vector<int>& columns, const QVector<QVariant>& values) const
-{
-    // In a locking read the count reads the rows as committed (and as this transaction changed
-    // them) without locking them, so that a row of the key another user holds does not stop it;
-    // in an UPDATE or DELETE it reads them with shared locks.
-    return whereText(columns, values) + QStringLiteral(" AND (SELECT COUNT(*) FROM %1 AS `vem_other` WHERE %2) = 1")
-                                            .arg(quoted(m_tableName), whereText(columns, values, u"`vem_other`"));
-}
-
-std::vector<int> Table::columnsOf(const QString& names) const
-{
-    std::vector<int> out;
-    for (const QString& part : names.split(u';', Qt::SkipEmptyParts))
-        if (const QString n = part.trimmed(); !n.isEmpty())
-            out.push_back(requireColumn(n));
-    return out;
-}
-
-bool Table::knownToRepeat(const std::vector<int>& columns, const QVector<QVariant>& values) const
-{
-    if (m_repeatingKeys.isEmpty())
-        return false;
-    QString key = QString::fromLatin1(shapeOf('k', columns, values).toHex());
-    for (int c : columns)
-        key += u'\x1f' + values[c].toString();
-    return m_repeatingKeys.contains(key);
-}
-
-void Table::noteRepeats(const std::vector<int>& columns, const QVector<QVariant>& values)
-{
-    if (m_repeatingKeys.size() >= 4096)
-        m_repeatingKeys.clear();
-    QString key = QString::fromLatin1(shapeOf('k', columns, values).toHex());
-    for (int c : columns)
-        key += u'\x1f' + values[c].toString();
-    m_repeatingKeys.insert(key);
-}
-
-// ---- locks ----
-
-std::optional<QVector<QVariant>> Table::readOne(PooledConnection& on, const QString& sql, const QVariantList& binds)
-{
-    // Through the binary protocol, as the table's rows are read: one round trip with a kept
-    // statement, and no value turned into text and back.
-    std::optional<QVector<QVariant>> found;
-    on.readRows(sql, binds, QStringLiteral("edit"), BinaryRead{{}, [&](const BinaryRow& row) {
-                    if (!found)
-                        found = rowFromBinary(row);
-                }});
-    return found;
-}
-
 QVector<QVariant> Table::rowFromBinary(const BinaryRow& row) const
 {
     QVector<QVariant> values(m_columns.size());
@@ -226,243 +74,13 @@ QVector<QVariant> Table::rowFromBinary(const BinaryRow& row) const
     return values;
 }
 
-Table::UniqueLock Table::lockOnlyRow(PooledConnection& lock, const std::vector<int>& columns,
-                                     const QVector<QVariant>& values, QVector<QVariant>& locked)
+std::vector<int> Table::columnsOf(const QString& names) const
 {
-    const QString& sql = statement(shapeOf('G', columns, values), [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE NOWAIT")
-            .arg(m_selectList, quoted(m_tableName), onlyRowText(columns, values));
-    });
-    QVariantList binds;
-    bindWhere(binds, columns, values);
-    bindWhere(binds, columns, values);
-    try {
-        std::optional<QVector<QVariant>> row = readOne(lock, sql, binds);
-        if (!row)
-            return UniqueLock::NotUnique;
-        locked = std::move(*row);
-        return UniqueLock::Locked;
-    } catch (const DbError& e) {
-        if (!e.isLockConflict())
-            throw;
-        return UniqueLock::Refused;
-    }
-}
-
-std::optional<QVector<QVariant>> Table::lockByValues(PooledConnection& lock, const QVector<QVariant>& values)
-{
-    // SKIP LOCKED, not NOWAIT: NOWAIT refuses as soon as the index scan meets any locked row,
-    // also a neighbour that shares the key (another run of a work table) but is not ours.
-    const std::vector<int>& columns = valueColumns();
-    const QByteArray shape = shapeOf('L', columns, values);
-    const QString& locking = statement(shape, [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE SKIP LOCKED")
-            .arg(m_selectList, quoted(m_tableName), whereText(columns, values));
-    });
-    QVariantList binds;
-    bindWhere(binds, columns, values);
-    if (std::optional<QVector<QVariant>> row = readOne(lock, locking, binds))
-        return row;
-    // Nothing came back: the row is held by someone else, or it is not there as it was read.
-    QByteArray plainShape = shape;
-    plainShape[0] = 'P';
-    const QString& plain = statement(plainShape, [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(m_selectList, quoted(m_tableName), whereText(columns, values));
-    });
-    if (readOne(lock, plain, binds))
-        throw DbError::raisedHere(errors::lockWaitTimeout, QStringLiteral("The row is locked by another user"), plain,
-                                  QStringLiteral("edit"));
-    return std::nullopt;
-}
-
-std::optional<QVector<QVariant>> Table::lockFirstByKey(PooledConnection& lock, const std::vector<int>& columns,
-                                                       const QVector<QVariant>& values)
-{
-    // The first row the key finds, read plainly, then locked by all it holds: a locking read on
-    // the key alone with SKIP LOCKED would pass over a row another user holds and take the next
-    // row that shares its key.
-    QVariantList binds;
-    bindWhere(binds, columns, values);
-    const QByteArray shape = shapeOf('F', columns, values);
-    const QString& locking = statement(shape, [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE NOWAIT")
-            .arg(m_selectList, quoted(m_tableName), whereText(columns, values));
-    });
-    // Mostly nobody holds a row of the key: then one locking read takes the first row. NOWAIT
-    // never passes over a held row; it refuses as soon as the scan meets one, and only then
-    // is the row told apart as below.
-    try {
-        return readOne(lock, locking, binds);
-    } catch (const DbError& e) {
-        if (!e.isLockConflict())
-            throw;
-    }
-    QByteArray plainShape = shape;
-    plainShape[0] = 'f';
-    const QString& plain = statement(plainShape, [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(m_selectList, quoted(m_tableName), whereText(columns, values));
-    });
-    const std::optional<QVector<QVariant>> first = readOne(lock, plain, binds);
-    if (!first)
-        return std::nullopt;
-    std::optional<QVector<QVariant>> locked = lockByValues(lock, *first);
-    if (!locked) // changed since the plain read: as held, the retry reads it again
-        throw DbError::raisedHere(errors::lockWaitTimeout, QStringLiteral("The row is locked by another user"), plain,
-                                  QStringLiteral("edit"));
-    return locked;
-}
-
-int Table::findStoredRow(const std::vector<int>& columns, const QVector<QVariant>& values,
-                         const QVector<QVariant>& whole) const
-{
-    if (!m_loaded)
-        return -1;
-    readAll();
-    // Where a key column leads the index order, only the rows the collation takes as equal to
-    // its value are looked at; all of them when none of those holds the key.
-    std::pair<size_t, size_t> stretch{0, m_order.size()};
-    for (int c : columns)
-        if (values[c].typeId() == QMetaType::QString) {
-            const auto s = textCandidates(m_order, c, *static_cast<const QString*>(values[c].constData()));
-            if (s.second - s.first < stretch.second - stretch.first)
-                stretch = s;
-        }
-    int found = findStoredRowIn(stretch, columns, values, whole);
-    if (found < 0 && stretch != std::pair<size_t, size_t>{0, m_order.size()})
-        found = findStoredRowIn({0, m_order.size()}, columns, values, whole);
-    return found;
-}
-
-int Table::findStoredRowIn(std::pair<size_t, size_t> stretch, const std::vector<int>& columns,
-                           const QVector<QVariant>& values, const QVector<QVariant>& whole) const
-{
-    const auto holdsKey = [&](int r) {
-        for (int c : columns)
-            if (!m_store.holds(r, c, values[c]))
-                return false;
-        return true;
-    };
-    int found = -1, candidates = 0;
-    for (size_t at = stretch.first; at < stretch.second; ++at)
-        if (holdsKey(m_order[at]) && ++candidates == 1)
-            found = m_order[at];
-    // The only row of the key is the row; of several, the first that holds the values as a
-    // whole, and none can be told apart when none does.
-    if (candidates <= 1)
-        return found;
-    for (size_t at = stretch.first; at < stretch.second; ++at) {
-        const int r = m_order[at];
-        if (!holdsKey(r))
-            continue;
-        bool isWhole = true;
-        for (int c = 0; c < m_columns.size() && isWhole; ++c)
-            if (m_columns[c].type != ColumnType::Blob)
-                isWhole = m_store.holds(r, c, whole[c]);
-        if (isWhole)
-            return r;
-    }
-    return -1;
-}
-
-void Table::lockRow(PooledConnection& lock, const QVector<QVariant>& values, int row, bool keepBuffer)
-{
-    m_identityColumns.clear();
-    std::optional<QVector<QVariant>> locked;
-    // Mostly the key alone tells the row: one locking read takes it as it is now, changed or not
-    // since it was read, and the writes name it by the key.
-    UniqueLock byKey = UniqueLock::Refused;
-    if (!m_keyColumns.empty() && !knownToRepeat(m_keyColumns, values)) {
-        QVector<QVariant> only;
-        byKey = lockOnlyRow(lock, m_keyColumns, values, only);
-        if (byKey == UniqueLock::Locked) {
-            locked = std::move(only);
-            m_identityColumns = m_keyColumns;
-        }
-    }
-    if (!locked) {
-        locked = lockByValues(lock, values);
-        if (locked && byKey == UniqueLock::NotUnique)
-            noteRepeats(m_keyColumns, values); // found by its values: its key is shared
-    }
-    if (!locked && byKey != UniqueLock::NotUnique) {
-        // Another user changed the row since it was read. Its key still finds it when the key
-        // is unique; then lock it by what it holds now.
-        const std::vector<int>& keys = m_keyColumns.empty() ? valueColumns() : m_keyColumns;
-        const QString& sql = statement(shapeOf('T', keys, values), [&] {
-            return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 2").arg(m_selectList, quoted(m_tableName), whereText(keys, values));
-        });
-        QVariantList binds;
-        bindWhere(binds, keys, values);
-        QVector<QVariant> now;
-        int found = 0;
-        lock.readRows(sql, binds, QStringLiteral("edit"), BinaryRead{{}, [&](const BinaryRow& read) {
-                          ++found;
-                          now = rowFromBinary(read);
-                      }});
-        if (found == 1) {
-            locked = lockByValues(lock, now);
-            // Changed again since that read: another user is writing it, as when it is held.
-            // It is there, so a retry can take it.
-            if (!locked)
-                throw DbError::raisedHere(errors::lockWaitTimeout, QStringLiteral("The row is locked by another user"), sql,
-                                          QStringLiteral("edit"));
-        }
-    }
-    if (!locked)
-        throw DbError::raisedHere(errors::rowGone, QStringLiteral("Record not found or changed by another user"), QString(),
-                                  QStringLiteral("edit"));
-    m_lockedValues = *locked;
-    m_editRow = row;
-    if (row >= 0)
-        storeLockedRow(row);
-    if (!keepBuffer) {
-        m_buffer = m_lockedValues;
-        m_modified = QBitArray(m_columns.size());
-    }
-}
-
-int Table::writeLockedRow(PooledConnection& on, bool remove, const std::vector<int>& sets, const QVariantList& setBinds)
-{
-    const auto head = [&] {
-        if (remove)
-            return QStringLiteral("DELETE FROM %1").arg(quoted(m_tableName));
-        QStringList assignments;
-        for (int c : sets)
-            assignments << quoted(m_columns[c].name) + QStringLiteral(" = ?");
-        return QStringLiteral("UPDATE %1 SET %2").arg(quoted(m_tableName), assignments.join(QStringLiteral(", ")));
-    };
-    const QString step = remove ? QStringLiteral("delete") : QStringLiteral("post");
-    if (!m_identityColumns.empty()) {
-        // By the columns that told the row alone at the lock, while they still do. The guard's
-        // count reads with shared locks: it waits for no one, and a row of the key that another
-        // transaction is storing right now refuses it (1205) as a second row would.
-        const std::vector<int>& columns = m_identityColumns;
-        const QString& sql = statement(shapeOf(remove ? 'E' : 'V', columns, m_lockedValues, sets), [&] {
-            return QStringLiteral("SET STATEMENT innodb_lock_wait_timeout = 0 FOR ") + head()
-                + QStringLiteral(" WHERE %1 LIMIT 1").arg(onlyRowText(columns, m_lockedValues));
-        });
-        QVariantList binds = setBinds;
-        bindWhere(binds, columns, m_lockedValues);
-        bindWhere(binds, columns, m_lockedValues);
-        try {
-            // The connection reports the rows found, not only those changed: 0 means the guard
-            // held the write back, a row of the same key having been stored since the lock.
-            if (const int written = int(on.write(sql, binds, step)); written > 0)
-                return written;
-        } catch (const DbError& e) {
-            // A refused wait undoes this statement alone; a deadlock ended the transaction.
-            if (e.number() != errors::lockWaitTimeout)
-                throw;
-        }
-        noteRepeats(columns, m_lockedValues);
-    }
-    const std::vector<int>& columns = valueColumns();
-    const QString& sql = statement(shapeOf(remove ? 'D' : 'U', columns, m_lockedValues, sets), [&] {
-        return head() + QStringLiteral(" WHERE %1 LIMIT 1").arg(whereText(columns, m_lockedValues));
-    });
-    QVariantList binds = setBinds;
-    bindWhere(binds, columns, m_lockedValues);
-    return int(on.write(sql, binds, step));
+    std::vector<int> out;
+    for (const QString& part : names.split(u';', Qt::SkipEmptyParts))
+        if (const QString n = part.trimmed(); !n.isEmpty())
+            out.push_back(requireColumn(n));
+    return out;
 }
 
 void Table::resyncAfterRetry()
@@ -476,7 +94,7 @@ void Table::resyncAfterRetry()
         m_editRow = -1;
         return;
     }
-    const int index = findInView(m_lockedValues);
+    const int index = findInView(m_locked.values);
     m_editRow = index >= 0 ? m_view[size_t(index)] : -1;
     if (index >= 0)
         m_cur = index;
@@ -486,10 +104,10 @@ void Table::storeLockedRow(int row)
 {
     bool orderKept = true;
     for (int c : m_indexColumns)
-        orderKept = orderKept && m_store.holds(row, c, m_lockedValues[c]);
+        orderKept = orderKept && m_store.holds(row, c, m_locked.values[c]);
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].type != ColumnType::Blob)
-            m_store.setValue(row, c, m_lockedValues[c]);
+            m_store.setValue(row, c, m_locked.values[c]);
     forgetPictures(row);
     repositionRow(row, false, orderKept);
 }
@@ -561,28 +179,7 @@ void Table::tellRowGone(const ErrorHook& hook, const DbError& error)
     hook(*this, error);
 }
 
-int Table::findAgain(const QVector<QVariant>& values) const
-{
-    ensureLoaded();
-    readAll(); // whether its key tells it alone is known from every row
-    if (m_keyColumns.empty() || knownToRepeat(m_keyColumns, values))
-        return findInView(values);
-    int found = -1;
-    for (size_t i = 0; i < m_view.size(); ++i) {
-        const int r = m_view[i];
-        bool same = true;
-        for (size_t k = 0; k < m_keyColumns.size() && same; ++k)
-            same = m_store.holds(r, m_keyColumns[k], values[m_keyColumns[k]]);
-        if (!same)
-            continue;
-        if (found >= 0)
-            return findInView(values); // the key is shared: only every value tells the row
-        found = int(i);
-    }
-    return found;
-}
-
-bool Table::retryOnSameRow(const ErrorHook& hook, const DbError& error, QVector<QVariant>& target)
+bool Table::retryOnSameRow(const ErrorHook& hook, const DbError& error, RowIdentity& target)
 {
     if (error.isRowGone()) {
         tellRowGone(hook, error);
@@ -605,7 +202,7 @@ bool Table::retryOnSameRow(const ErrorHook& hook, const DbError& error, QVector<
     }
     if (action == ErrorAction::Abandon)
         return false;
-    target = rowValues(m_view[size_t(index)]);
+    target.values = rowValues(m_view[size_t(index)]);
     return true;
 }
 
@@ -652,19 +249,19 @@ void Table::edit()
         return;
     }
     m_reloadedDuringEdit = false;
-    QVector<QVariant> target = rowValues(currentRow());
+    // The row as read now; a retry finds it again by the same rule and puts the cursor on it.
+    RowIdentity target = identityOf(currentRow());
     for (;;) {
         try {
             const int row = currentRow();
-            const QVector<QVariant> values = rowValues(row);
             if (UnitOfWork* unit = m_connection.activeUnit()) {
-                lockRow(unit->connection(), values, row, false);
+                lockRow(unit->connection(), target, row, false);
                 m_unit = unit;
                 unit->enlist(this);
             } else {
                 auto lock = std::make_unique<PooledConnection>(m_connection.acquire());
                 lock->begin(QStringLiteral("edit"));
-                lockRow(*lock, values, row, false);
+                lockRow(*lock, target, row, false);
                 m_lock = std::move(lock);
             }
             break;
@@ -717,7 +314,7 @@ bool Table::editByKey(const QString& fields, const QVariantList& values)
     QVector<QVariant> keyValues(m_columns.size());
     for (size_t i = 0; i < columns.size(); ++i)
         keyValues[columns[i]] = checkedValue(columns[i], values[qsizetype(i)]);
-    return editLocked(columns, keyValues, [&](PooledConnection& lock) -> std::optional<QVector<QVariant>> {
+    return editLocked([&](PooledConnection& lock) -> std::optional<QVector<QVariant>> {
         // Mostly one row holds the values: locked by them alone, the writes name it by them.
         UniqueLock byFields = UniqueLock::Refused;
         if (!knownToRepeat(columns, keyValues)) {
@@ -776,8 +373,7 @@ bool Table::editByValues(const QVariantMap& row)
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].type != ColumnType::Blob)
             values[c] = checkedValue(c, row.value(m_columns[c].name));
-    const std::vector<int>& keys = m_keyColumns.empty() ? valueColumns() : m_keyColumns;
-    return editLocked(keys, values, [&](PooledConnection& lock) -> std::optional<QVector<QVariant>> {
+    return editLocked([&](PooledConnection& lock) -> std::optional<QVector<QVariant>> {
         // The key alone, where it names one row; then the row must still hold every value.
         UniqueLock byKey = UniqueLock::Refused;
         if (!m_keyColumns.empty() && !knownToRepeat(m_keyColumns, values)) {
@@ -797,8 +393,7 @@ bool Table::editByValues(const QVariantMap& row)
     });
 }
 
-bool Table::editLocked(const std::vector<int>& columns, const QVector<QVariant>& keyValues,
-                       const std::function<std::optional<QVector<QVariant>>(PooledConnection&)>& lockRowOn)
+bool Table::editLocked(const std::function<std::optional<QVector<QVariant>>(PooledConnection&)>& lockRowOn)
 {
     // A copy of the row among those held is looked for once it is locked: the rows still coming
     // are read before, not while the lock is held.
@@ -830,14 +425,14 @@ bool Table::editLocked(const std::vector<int>& columns, const QVector<QVariant>&
     }
     if (!locked)
         return false;
-    m_lockedValues = *locked;
-    m_buffer = m_lockedValues;
+    m_locked = RowIdentity{*locked, lockNamedByKeyAlone(*locked)};
+    m_buffer = m_locked.values;
     m_modified = QBitArray(m_columns.size());
     m_reloadedDuringEdit = false;
     // A copy among the rows held is brought up to date and followed, as edit() does.
     const auto rowInCursor = [this] { return m_loaded && m_cur >= 0 && m_cur < int(m_view.size()) ? m_view[size_t(m_cur)] : -1; };
     const int before = rowInCursor();
-    m_editRow = findStoredRow(columns, keyValues, m_lockedValues);
+    m_editRow = heldCopyOfLocked();
     if (m_editRow >= 0)
         storeLockedRow(m_editRow);
     setState(TableState::Edit);
@@ -930,7 +525,7 @@ void Table::post()
     // The rows still coming are read before anything is written: the posted row takes its place
     // among all of them, and a failure to read leaves the edit as it is.
     readAll();
-    QVector<QVariant> target = m_lockedValues;
+    RowIdentity target = m_locked;
     for (;;) {
         try {
             doPost();
@@ -961,7 +556,7 @@ void Table::doPost()
         if (!m_modified.testBit(c))
             continue;
         written.push_back(c);
-        binds << bindValue(m_columns[c], m_buffer[c]);
+        binds << boundValue(m_columns[c], m_buffer[c]);
     }
     const bool inserting = m_state == TableState::Insert;
     if (inserting) {
@@ -983,7 +578,7 @@ void Table::doPost()
             // was locked with, and keep what was typed.
             auto lock = std::make_unique<PooledConnection>(m_connection.acquire());
             lock->begin(QStringLiteral("post"));
-            lockRow(*lock, m_lockedValues, m_editRow, true);
+            lockRow(*lock, m_locked, m_editRow, true);
             m_lock = std::move(lock);
         }
         if (!written.empty())
@@ -1005,7 +600,7 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
         // The row is not among the rows held: none are held (an insert or a row edited by key
         // into a table nobody read), or it could not be told apart among rows read again
         // meanwhile. The rows are read at next use, and the cursor stands on it then.
-        QVector<QVariant> expected = inserted ? written : m_lockedValues;
+        QVector<QVariant> expected = inserted ? written : m_locked.values;
         for (int c = 0; c < m_columns.size(); ++c)
             if (m_columns[c].type == ColumnType::Blob)
                 expected[c] = QVariant();
@@ -1070,10 +665,10 @@ void Table::deleteRow()
     if (m_view.empty())
         throw UsageError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(m_tableName));
     refuseOwnLockInsideUnit();
+    // The row the user asked to delete, as read before the question; the edit's row while editing.
+    RowIdentity target = m_state == TableState::Edit ? m_locked : identityOf(currentRow());
     if (beforeDelete && !beforeDelete(*this))
         throw SilentAbort();
-    // The row the user asked to delete; the edit's row while editing.
-    QVector<QVariant> target = m_state == TableState::Edit ? m_lockedValues : rowValues(currentRow());
     int row = -1;
     for (;;) {
         try {
@@ -1085,11 +680,17 @@ void Table::deleteRow()
                 conn = own.get();
             }
             if (m_state != TableState::Edit) {
-                const int current = currentRow();
-                lockRow(*conn, rowValues(current), current, false);
+                // Its copy among the rows held: the current row, unless the question's answer
+                // read the rows again; none when it is not held so any more.
+                int held = currentRow();
+                if (!rowIsIdentified(held, target)) {
+                    const int index = findAgain(target);
+                    held = index >= 0 ? m_view[size_t(index)] : -1;
+                }
+                lockRow(*conn, target, held, false);
             } else if (own) {
                 // The edit's lock went with a lost connection: take it again.
-                lockRow(*conn, m_lockedValues, m_editRow, true);
+                lockRow(*conn, m_locked, m_editRow, true);
             }
             row = m_editRow;
             writeLockedRow(*conn, true, {}, {});

@@ -22,10 +22,12 @@ struct Workstation {
         connection.setSettings(settingsFor(db));
         connection.open();
     }
-    std::unique_ptr<vem::db::Table> table(const QString& name, const QString& keys, const QString& order)
+    //! A table object over `name`; its key names one thing unless `kind` says it repeats.
+    std::unique_ptr<vem::db::Table> table(const QString& name, const QString& keys, const QString& order,
+                                          vem::db::KeyKind kind = vem::db::KeyKind::NamesOneThing)
     {
         auto t = std::make_unique<vem::db::Table>(connection, name);
-        t->setKeyFields(keys);
+        t->setKeyFields(keys, kind);
         t->setIndexFieldNames(order);
         t->open();
         return t;

@@ -1,9 +1,12 @@
 // Table objects when another workstation deletes, re-keys, changes or holds the row a user edits
 // or deletes: the step acts on that row or is given up with the hook told that the row is gone,
-// and no other row of the table changes, whatever the user answers.
+// and no other row of the table changes, whatever the user answers. The user's row is read with
+// a key of its own, or sharing it with exactly one other row, or with a NULL key; in a table
+// whose key names one thing and in one whose key repeats.
 #include "tests/db/db_fixture.h"
 
 #include <QtTest>
+#include <algorithm>
 
 using namespace vem::db;
 using vem::test::serverColumn;
@@ -14,8 +17,9 @@ namespace {
 // When the other workstation acts: before the user's edit; between the edit and the post (the
 // edit's lock having gone with its connection); between the delete question and the delete.
 enum class Moment { AtEdit, BeforePost, AtDelete };
-enum class Other { Deletes, ChangesKey, ChangesValue, HoldsThenReleases, HoldsThenDeletes };
-enum class Keys { Unique, Repeating };
+enum class Other { Deletes, ChangesKey, ChangesValue, DeletesThenKeyTaken, HoldsThenReleases, HoldsThenDeletes };
+// The table's key and the user's row's key when it was read.
+enum class Keys { OneThingSingle, OneThingShared, OneThingNull, RepeatingSingle, RepeatingShared };
 // What becomes of the user's row: the step done on it, refused as gone, or left as it was.
 enum class Outcome { Done, Refused, Untouched };
 
@@ -30,8 +34,21 @@ const char* nameOf(Other o)
     case Other::Deletes: return "deleted";
     case Other::ChangesKey: return "key changed";
     case Other::ChangesValue: return "value changed";
+    case Other::DeletesThenKeyTaken: return "deleted, key taken";
     case Other::HoldsThenReleases: return "held, released";
     case Other::HoldsThenDeletes: return "held, deleted";
+    }
+    return "";
+}
+
+const char* nameOf(Keys k)
+{
+    switch (k) {
+    case Keys::OneThingSingle: return "one-thing key of its own";
+    case Keys::OneThingShared: return "one-thing key shared";
+    case Keys::OneThingNull: return "one-thing key NULL";
+    case Keys::RepeatingSingle: return "repeating key of its own";
+    case Keys::RepeatingShared: return "repeating key shared";
     }
     return "";
 }
@@ -41,12 +58,24 @@ bool holds(Other o)
     return o == Other::HoldsThenReleases || o == Other::HoldsThenDeletes;
 }
 
-// Where keys repeat, a row is told apart by every value: one changed elsewhere is no longer
-// the row the user chose.
+// Only a key that names one thing, of this one row when it was read, names it alone: a row
+// changed since, or the row that took its key, is that row. Otherwise only every value does.
+bool keyNamesRow(Keys k)
+{
+    return k == Keys::OneThingSingle;
+}
+
 bool rowGone(Other o, Keys k)
 {
-    return o == Other::Deletes || o == Other::ChangesKey || o == Other::HoldsThenDeletes
-        || (o == Other::ChangesValue && k == Keys::Repeating);
+    switch (o) {
+    case Other::Deletes:
+    case Other::ChangesKey:
+    case Other::HoldsThenDeletes: return true;
+    case Other::ChangesValue:
+    case Other::DeletesThenKeyTaken: return !keyNamesRow(k);
+    case Other::HoldsThenReleases: return false;
+    }
+    return false;
 }
 
 // A question comes where a retry can succeed: a row held elsewhere, the lost lock.
@@ -64,33 +93,74 @@ Outcome expectedOutcome(Moment m, Other o, Keys k, ErrorAction answer)
     return Outcome::Done;
 }
 
-// The rows as "IRSZ:TELEP:DB" in TELEP order; the user works on "B".
-QStringList initialRows(Keys k)
+KeyKind kindOf(Keys k)
 {
-    return k == Keys::Unique ? QStringList{QStringLiteral("1:A:1"), QStringLiteral("2:B:2"), QStringLiteral("3:C:3")}
-                             : QStringList{QStringLiteral("2:A:1"), QStringLiteral("2:B:2"), QStringLiteral("2:C:3")};
+    return k == Keys::RepeatingSingle || k == Keys::RepeatingShared ? KeyKind::Repeating : KeyKind::NamesOneThing;
+}
+
+struct Row {
+    QString key; // null: NULL
+    QString telep;
+    int db;
+    QString text() const { return (key.isNull() ? QStringLiteral("-") : key) + u':' + telep + u':' + QString::number(db); }
+    QString sql() const
+    {
+        return QStringLiteral("(%1,'%2',%3)").arg(key.isNull() ? QStringLiteral("NULL") : u'\'' + key + u'\'', telep).arg(db);
+    }
+};
+
+// The rows in TELEP order; the user works on "B", the other workstation's key taker is "C".
+// Shared keys: the empty key of a one-thing table (a value like any other), "2" where keys repeat.
+QList<Row> initialRows(Keys k)
+{
+    switch (k) {
+    case Keys::OneThingSingle:
+    case Keys::RepeatingSingle: return {{QStringLiteral("1"), QStringLiteral("A"), 1}, {QStringLiteral("2"), QStringLiteral("B"), 2}, {QStringLiteral("3"), QStringLiteral("C"), 3}};
+    case Keys::OneThingShared: return {{QStringLiteral(""), QStringLiteral("A"), 1}, {QStringLiteral(""), QStringLiteral("B"), 2}, {QStringLiteral("3"), QStringLiteral("C"), 3}};
+    case Keys::OneThingNull: return {{QString(), QStringLiteral("A"), 1}, {QString(), QStringLiteral("B"), 2}, {QStringLiteral("3"), QStringLiteral("C"), 3}};
+    case Keys::RepeatingShared: return {{QStringLiteral("2"), QStringLiteral("A"), 1}, {QStringLiteral("2"), QStringLiteral("B"), 2}, {QStringLiteral("3"), QStringLiteral("C"), 3}};
+    }
+    return {};
+}
+
+QString keyCondition(const Row& r)
+{
+    return r.key.isNull() ? QStringLiteral("IRSZ IS NULL") : QStringLiteral("IRSZ = '%1'").arg(r.key);
 }
 
 QStringList expectedRows(Moment m, Other o, Keys k, Outcome outcome)
 {
-    QStringList rows = initialRows(k);
-    QString& b = rows[1];
-    const QString key = b.section(u':', 0, 0);
+    QList<Row> rows = initialRows(k);
+    // Where the step lands: the user's row, or the row that took its key.
+    int target = 1;
+    bool gone = false;
     switch (o) {
     case Other::Deletes:
-    case Other::HoldsThenDeletes: b.clear(); break;
-    case Other::ChangesKey: b = QStringLiteral("9:B:2"); break;
-    case Other::ChangesValue: b = key + QStringLiteral(":B:20"); break;
+    case Other::HoldsThenDeletes: gone = true; break;
+    case Other::ChangesKey: rows[1].key = QStringLiteral("9"); break;
+    case Other::ChangesValue: rows[1].db = 20; break;
+    case Other::DeletesThenKeyTaken:
+        gone = true;
+        rows[2].key = rows[1].key;
+        target = 2;
+        break;
     case Other::HoldsThenReleases: break;
     }
     if (outcome == Outcome::Done) {
-        if (m == Moment::AtDelete)
-            b.clear();
-        else
-            b.replace(QStringLiteral(":B:"), QStringLiteral(":Bx:"));
+        if (m == Moment::AtDelete) {
+            rows[target].telep.clear();
+        } else {
+            rows[target].telep = QStringLiteral("Bx");
+        }
     }
-    rows.removeAll(QString());
-    return rows;
+    if (gone)
+        rows[1].telep.clear();
+    QStringList out;
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.telep < b.telep; });
+    for (const Row& r : rows)
+        if (!r.telep.isEmpty())
+            out << r.text();
+    return out;
 }
 
 } // namespace
@@ -153,12 +223,14 @@ private Q_SLOTS:
         QTest::addColumn<Keys>("keys");
         QTest::addColumn<ErrorAction>("answer");
         for (Moment m : {Moment::AtEdit, Moment::BeforePost, Moment::AtDelete})
-            for (Other o : {Other::Deletes, Other::ChangesKey, Other::ChangesValue, Other::HoldsThenReleases, Other::HoldsThenDeletes})
-                for (Keys k : {Keys::Unique, Keys::Repeating})
+            for (Other o : {Other::Deletes, Other::ChangesKey, Other::ChangesValue, Other::DeletesThenKeyTaken,
+                            Other::HoldsThenReleases, Other::HoldsThenDeletes})
+                for (Keys k : {Keys::OneThingSingle, Keys::OneThingShared, Keys::OneThingNull, Keys::RepeatingSingle,
+                               Keys::RepeatingShared})
                     for (ErrorAction a : {ErrorAction::Retry, ErrorAction::Abandon}) {
                         if (!asked(m, o) && a == ErrorAction::Abandon)
                             continue; // no question, no answer
-                        QTest::addRow("%s, %s, %s keys, %s", nameOf(m), nameOf(o), k == Keys::Unique ? "unique" : "repeating",
+                        QTest::addRow("%s, %s, %s, %s", nameOf(m), nameOf(o), nameOf(k),
                                       !asked(m, o) ? "no question" : a == ErrorAction::Retry ? "yes" : "no")
                             << m << o << k << a;
                     }
@@ -173,13 +245,14 @@ private Q_SLOTS:
         exec(QStringLiteral("DROP TABLE IF EXISTS Telep"));
         exec(QStringLiteral("CREATE TABLE Telep (IRSZ CHAR(4) NULL, TELEP CHAR(38) NULL, DB INT NULL, INDEX IRSZ (IRSZ),"
                             " INDEX TELEP (TELEP)) ENGINE = InnoDB"));
-        const QString key = keys == Keys::Unique ? QString() : QStringLiteral("2");
-        exec(QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, DB) VALUES ('%1','A',1),('%2','B',2),('%3','C',3)")
-                 .arg(key.isEmpty() ? QStringLiteral("1") : key, key.isEmpty() ? QStringLiteral("2") : key,
-                      key.isEmpty() ? QStringLiteral("3") : key));
+        const QList<Row> rows = initialRows(keys);
+        QStringList values;
+        for (const Row& r : rows)
+            values << r.sql();
+        exec(QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, DB) VALUES ") + values.join(u','));
         Workstation user(*m_db), elsewhere(*m_db);
-        auto t = user.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
-        auto theirs = elsewhere.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
+        auto t = user.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"), kindOf(keys));
+        auto theirs = elsewhere.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"), kindOf(keys));
         QVERIFY(t->locate(u"TELEP", QStringLiteral("B")));
         QVERIFY(theirs->locate(u"TELEP", QStringLiteral("B")));
 
@@ -190,6 +263,11 @@ private Q_SLOTS:
             case Other::Deletes: exec(QStringLiteral("DELETE FROM Telep WHERE TELEP = 'B'")); break;
             case Other::ChangesKey: exec(QStringLiteral("UPDATE Telep SET IRSZ = '9' WHERE TELEP = 'B'")); break;
             case Other::ChangesValue: exec(QStringLiteral("UPDATE Telep SET DB = 20 WHERE TELEP = 'B'")); break;
+            case Other::DeletesThenKeyTaken:
+                exec(QStringLiteral("DELETE FROM Telep WHERE TELEP = 'B'"));
+                exec(QStringLiteral("UPDATE Telep SET IRSZ = %1 WHERE TELEP = 'C'")
+                         .arg(rows[1].key.isNull() ? QStringLiteral("NULL") : u'\'' + rows[1].key + u'\''));
+                break;
             case Other::HoldsThenReleases:
             case Other::HoldsThenDeletes: theirs->edit(); break;
             }
@@ -241,15 +319,16 @@ private Q_SLOTS:
             aborted = true;
         }
         const Outcome outcome = expectedOutcome(moment, other, keys, answer);
-        QCOMPARE(serverColumn(*m_db, QStringLiteral("SELECT CONCAT(IRSZ, ':', TELEP, ':', DB) FROM Telep ORDER BY TELEP")),
+        QCOMPARE(serverColumn(*m_db, QStringLiteral("SELECT CONCAT(IFNULL(IRSZ, '-'), ':', TELEP, ':', DB) FROM Telep ORDER BY TELEP")),
                  expectedRows(moment, other, keys, outcome));
         QCOMPARE(questions, asked(moment, other) ? 1 : 0);
         QCOMPARE(refusals, outcome == Outcome::Refused ? 1 : 0);
         QCOMPARE(aborted, outcome != Outcome::Done);
         QCOMPARE(t->state(), TableState::Browse);
-        // Given up on a row that is still there: the cursor stays on it.
+        // Given up on a row that is still there: the cursor stays on it (on the row that took
+        // its one-thing key, which is that row now).
         if (outcome == Outcome::Untouched)
-            QCOMPARE(t->asString(u"TELEP"), QStringLiteral("B"));
+            QCOMPARE(t->asString(u"TELEP"), other == Other::DeletesThenKeyTaken ? QStringLiteral("C") : QStringLiteral("B"));
         // Nothing is left locked: the other workstation can take every row now.
         theirs->cancel();
         for (theirs->refresh(), theirs->first(); !theirs->eof(); theirs->next()) {

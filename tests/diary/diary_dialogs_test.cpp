@@ -52,13 +52,17 @@ QString today()
     return dateText(QDate::currentDate());
 }
 
-void store(TestDatabase& db, const QString& day, const QString& time, const QString& text, const QString& key,
+// An entry as another workstation or an earlier build stored it; an invalid `key` stores NULL.
+void store(TestDatabase& db, const QString& day, const QString& time, const QString& text, const QVariant& key,
            const QString& description = {}, bool isDone = false)
 {
     QSqlQuery q(db.connection());
-    q.prepare(QStringLiteral("INSERT INTO Hinapl (DAT, TIME, SZOV, LEIR, OK, KEYF) VALUES (?, ?, ?, ?, ?, ?)"));
-    for (const QVariant& v : {QVariant(day), QVariant(time), QVariant(text), QVariant(description), QVariant(isDone), QVariant(key)})
+    q.prepare(QStringLiteral("INSERT INTO Hinapl (DAT, TIME, SZOV, LEIR, OK, KEYF) VALUES (?, ?, ?, ?, ?, %1)")
+                  .arg(key.isValid() ? QStringLiteral("?") : QStringLiteral("NULL")));
+    for (const QVariant& v : {QVariant(day), QVariant(time), QVariant(text), QVariant(description), QVariant(isDone)})
         q.addBindValue(v);
+    if (key.isValid())
+        q.addBindValue(key);
     VEM_VERIFY_SQL(q, q.exec());
 }
 
@@ -67,6 +71,14 @@ QString stored(TestDatabase& db, const QString& key)
 {
     const QStringList rows = serverColumn(
         db, QStringLiteral("SELECT CONCAT_WS('|', DAT, TIME, SZOV, IFNULL(LEIR, ''), OK) FROM Hinapl WHERE KEYF = '%1'").arg(key));
+    return rows.value(0);
+}
+
+// The stored entry of that text as "DAT|TIME|SZOV|LEIR|OK"; empty when there is none.
+QString storedEntry(TestDatabase& db, const QString& text)
+{
+    const QStringList rows = serverColumn(
+        db, QStringLiteral("SELECT CONCAT_WS('|', DAT, TIME, SZOV, IFNULL(LEIR, ''), OK) FROM Hinapl WHERE SZOV = '%1'").arg(text));
     return rows.value(0);
 }
 
@@ -468,18 +480,21 @@ private Q_SLOTS:
 
     // Another workstation deletes or holds the entry a dialog acts on: "Tárol", "Töröl" and "OK"
     // act on that entry or refuse with a message, report success only for it, never write or
-    // delete the entry after it, and never bring a deleted entry back as a new one.
+    // delete the entry after it, and never bring a deleted entry back as a new one; also where
+    // the day's two entries share a NULL or an empty key, as an earlier build stored them.
     void entryChangedElsewhere_data()
     {
         QTest::addColumn<QString>("form");        // Form108, Form109, or Form106 for "OK"
         QTest::addColumn<QString>("other");       // deletes, holds (answered "Nem"), holds then deletes ("Igen")
         QTest::addColumn<bool>("onlyEntry");      // "Első" is the day's only entry
+        QTest::addColumn<QString>("keys");        // the entries' KEYF: their own, NULL, or empty
         for (const char* form : {"Form108", "Form109", "Form106"})
             for (const char* other : {"deletes", "holds", "holds then deletes"})
                 for (bool only : {false, true})
-                    if (!only || QByteArray(other) == "deletes")
-                        QTest::addRow("%s, %s%s", form, other, only ? ", the day's only entry" : "")
-                            << QString::fromLatin1(form) << QString::fromLatin1(other) << only;
+                    for (const char* keys : {"own keys", "NULL keys", "empty keys"})
+                        if ((!only || QByteArray(other) == "deletes") && (!only || QByteArray(keys) == "own keys"))
+                            QTest::addRow("%s, %s%s, %s", form, other, only ? ", the day's only entry" : "", keys)
+                                << QString::fromLatin1(form) << QString::fromLatin1(other) << only << QString::fromLatin1(keys);
     }
 
     void entryChangedElsewhere()
@@ -487,10 +502,15 @@ private Q_SLOTS:
         QFETCH(QString, form);
         QFETCH(QString, other);
         QFETCH(bool, onlyEntry);
+        QFETCH(QString, keys);
         VEM_SCHEMA_DATABASE(db);
-        store(*db, today(), QStringLiteral("08:00"), QStringLiteral("Első"), QStringLiteral("11"));
+        const auto keyOf = [&](const char* own) {
+            return keys == QStringLiteral("own keys") ? QVariant(QString::fromLatin1(own))
+                   : keys == QStringLiteral("NULL keys") ? QVariant() : QVariant(QStringLiteral(""));
+        };
+        store(*db, today(), QStringLiteral("08:00"), QStringLiteral("Első"), keyOf("11"));
         if (!onlyEntry)
-            store(*db, today(), QStringLiteral("09:00"), QStringLiteral("Második"), QStringLiteral("12"));
+            store(*db, today(), QStringLiteral("09:00"), QStringLiteral("Második"), keyOf("12"));
         const QString second = QStringLiteral("%1|09:00|Második||0").arg(today());
         RunningApp running(*db);
         QSqlDatabase holder = db->openConnection();
@@ -507,9 +527,9 @@ private Q_SLOTS:
         const auto act = [&](QPushButton* button) {
             if (holds) {
                 run(QStringLiteral("START TRANSACTION"));
-                run(QStringLiteral("SELECT 1 FROM Hinapl WHERE KEYF = '11' FOR UPDATE"));
+                run(QStringLiteral("SELECT 1 FROM Hinapl WHERE SZOV = 'Első' FOR UPDATE"));
             } else {
-                VEM_EXEC(db, QStringLiteral("DELETE FROM Hinapl WHERE KEYF = '11'"));
+                VEM_EXEC(db, QStringLiteral("DELETE FROM Hinapl WHERE SZOV = 'Első'"));
             }
             MessageScript messages;
             if (holds) {
@@ -518,7 +538,7 @@ private Q_SLOTS:
                 messages.expect(warning, heldQuestion, gone ? vem::ui::Answer::Yes : vem::ui::Answer::No);
                 if (gone)
                     messages.whileShown([&](QMessageBox*) {
-                        run(QStringLiteral("DELETE FROM Hinapl WHERE KEYF = '11'"));
+                        run(QStringLiteral("DELETE FROM Hinapl WHERE SZOV = 'Első'"));
                         run(QStringLiteral("COMMIT"));
                     });
             }
@@ -555,9 +575,20 @@ private Q_SLOTS:
                 QCOMPARE(d->isVisible(), holds || entry == modify);
                 QCOMPARE(entry->Edit3->text(), entry == modify ? QStringLiteral("Gépelt") : QStringLiteral("Első"));
                 if (entry == modify && gone) {
-                    // Pressed again: the entry now current is not the one the inputs hold.
+                    {
+                        // Pressed again: the entry now current is not the one the inputs hold.
+                        MessageScript messages;
+                        messages.expect(warning, vem::diary::entryGoneText);
+                        modify->BitBtn2->click();
+                        VEM_VERIFY_SCRIPT(messages);
+                    }
+                    // "Elvet" shows the entry current now, which "Tárol" then changes (stored as
+                    // it is, nothing typed); with none left, nothing is shown to store.
+                    modify->BitBtn3->click();
+                    QCOMPARE(modify->Edit3->text(), onlyEntry ? QString() : QStringLiteral("Második"));
                     MessageScript messages;
-                    messages.expect(warning, vem::diary::entryGoneText);
+                    messages.expect(warning, onlyEntry ? QStringLiteral("Az időpont megadása kötelező !!!")
+                                                       : QStringLiteral("Adatok módosítása rendben megtörtént !!!"));
                     modify->BitBtn2->click();
                     VEM_VERIFY_SCRIPT(messages);
                 }
@@ -566,9 +597,13 @@ private Q_SLOTS:
             (entry == modify ? c->BitBtn2 : c->BitBtn3)->click();
         });
         VEM_VERIFY_SCRIPT(modal);
-        QCOMPARE(stored(*db, QStringLiteral("11")), gone ? QString() : QStringLiteral("%1|08:00|Első||0").arg(today()));
-        QCOMPARE(stored(*db, QStringLiteral("12")), onlyEntry ? QString() : second);
+        QCOMPARE(storedEntry(*db, QStringLiteral("Első")), gone ? QString() : QStringLiteral("%1|08:00|Első||0").arg(today()));
+        QCOMPARE(storedEntry(*db, QStringLiteral("Második")), onlyEntry ? QString() : second);
         QCOMPARE(storedCount(*db), (gone ? 0 : 1) + (onlyEntry ? 0 : 1));
+        // The keys as they were stored.
+        const auto keyText = [&](const char* own) { return keyOf(own).isValid() ? keyOf(own).toString() : QStringLiteral("NULL"); };
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT IFNULL(KEYF, 'NULL') FROM Hinapl ORDER BY SZOV")),
+                 (gone ? QStringList() : QStringList{keyText("11")}) + (onlyEntry ? QStringList() : QStringList{keyText("12")}));
     }
 
     void searchAndEntryView();

@@ -1,6 +1,7 @@
 // The master-data and address dialogs while another workstation deletes, re-keys or holds the row
 // the user works on: the dialog acts on that row or refuses with a message, and no other row of
-// the table changes. One table of cases over every family and every way it changes a row.
+// the table changes. One table of cases over every family and every way it changes a row; the
+// settlements and an address book holding two addresses of one name show it where keys repeat.
 #include "data/module/database_messages.h"
 #include "masterdata/warehouse_delete_dialog.h"
 #include "platform/db/table.h"
@@ -27,8 +28,9 @@ const QString editHeld = QStringLiteral("Adatrekord nem szerkeszthető (másik f
 const QString deleteHeld = QStringLiteral("Adatrekord nem törölhető (másik felhasználó zárolta) ! Megpróbáljuk újra ?");
 const QString lockedText = QStringLiteral("Az adatokat egy másik felhasználó zárolta ! Kérem, próbálja újra később !");
 
-// One table and its dialogs. Its three rows sort as "Alfa", the user's "Béta", "Gamma"; the
-// other workstation names the user's row by `key` = `userRow`.
+// One table and its dialogs. Its three rows sort as "Alfa", the user's "Béta", "Gamma" (the
+// user's row second); the other workstation names the user's row by `userColumn` = `userRow`,
+// the key where it tells the row alone.
 struct Family {
     const char* name;
     const char* table;
@@ -43,6 +45,10 @@ struct Family {
     const char* renameForm = nullptr; // a one-value dialog, its value in Edit1
     const char* deleteForm = nullptr; // a dialog deleting through its navigator
     const char* codeTableForm = nullptr; // a grid with a full navigator
+    const char* userColumn = nullptr;    // what tells the user's row; the key when null
+    bool confirmsDelete = true;          // the data module asks "Biztosan törölhető ?"
+
+    QString userColumnName() const { return QString::fromLatin1(userColumn ? userColumn : key); }
 };
 
 const Family families[] = {
@@ -72,6 +78,16 @@ const Family families[] = {
     {"address types", "T_Ctip", "tbl_T_Ctip", "CIMTTIP", QStringLiteral("Béta"), QStringLiteral("Béta 2"),
      QStringLiteral("INSERT INTO T_Ctip (CIMTTIP) VALUES ('Alfa'), ('Béta'), ('Gamma')"),
      QStringLiteral("SELECT CIMTTIP FROM T_Ctip ORDER BY CIMTTIP"), nullptr, nullptr, nullptr, nullptr, "Form117"},
+    // Keys shared by exactly two rows: a post code of two settlements (a key that repeats), and
+    // two addresses stored under one name (a name that should name one address).
+    {"settlements of one post code", "Irsz", "tbl_T_Irsz", "IRSZ", QStringLiteral("Béta"), QStringLiteral("9999"),
+     QStringLiteral("INSERT INTO Irsz (IRSZ, TELEP, TELK) VALUES ('1011', 'Alfa', '1'), ('1011', 'Béta', '1'), ('2000', 'Gamma', '2')"),
+     QStringLiteral("SELECT CONCAT_WS('/', IRSZ, TELEP) FROM Irsz ORDER BY TELEP"), nullptr, nullptr, nullptr, nullptr, "Form7",
+     "TELEP", false},
+    {"addresses of one name", "Cimtar", "tbl_Cimtar", "NEV", QStringLiteral("b"), QStringLiteral("Béta Kft"),
+     QStringLiteral("INSERT INTO Cimtar (NEV, UTCA) VALUES ('Alfa', 'a'), ('Béta Bt', 'b'), ('Béta Bt', 'c')"),
+     QStringLiteral("SELECT CONCAT_WS('/', NEV, UTCA) FROM Cimtar ORDER BY NEV, UTCA"), "Form115", "DBEdit5", "Form118", "Form116",
+     nullptr, "UTCA"},
 };
 
 // What the other workstation does, and when; what the user does then.
@@ -126,13 +142,16 @@ public:
     explicit Holder(TestDatabase& db) : m_c(db.openConnection()) {}
     void hold(const Family& f)
     {
+        // As a workstation's session reads: a scan that passes a row of the key locks only the
+        // row it holds.
+        run(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
         run(QStringLiteral("START TRANSACTION"));
-        run(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = '%3' FOR UPDATE").arg(QString::fromLatin1(f.table), QString::fromLatin1(f.key), f.userRow));
+        run(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = '%3' FOR UPDATE").arg(QString::fromLatin1(f.table), f.userColumnName(), f.userRow));
     }
     void release() { run(QStringLiteral("ROLLBACK")); }
     void deleteHeld(const Family& f)
     {
-        run(QStringLiteral("DELETE FROM %1 WHERE %2 = '%3'").arg(QString::fromLatin1(f.table), QString::fromLatin1(f.key), f.userRow));
+        run(QStringLiteral("DELETE FROM %1 WHERE %2 = '%3'").arg(QString::fromLatin1(f.table), f.userColumnName(), f.userRow));
         run(QStringLiteral("COMMIT"));
     }
 
@@ -163,7 +182,7 @@ private Q_SLOTS:
             for (Step s : {Step::ModifyAfterDelete, Step::ModifyAfterRekey, Step::ModifyWhileHeld, Step::ModifyHeldThenGone,
                            Step::RenameAfterDelete, Step::DeleteAfterDelete, Step::DeleteAfterRekey, Step::DeleteAtQuestion,
                            Step::DeleteWhileHeld, Step::DeleteHeldReleased})
-                if (formFor(families[i], s))
+                if (formFor(families[i], s) && (families[i].confirmsDelete || s != Step::DeleteAtQuestion))
                     QTest::addRow("%s, %s", families[i].name, stepName(s)) << i << s;
     }
 
@@ -176,18 +195,18 @@ private Q_SLOTS:
         VEM_EXEC(db, f.rows);
         RunningApp running(*db);
         vem::db::Table& t = *running.data().table(QString::fromLatin1(f.tableObject));
-        const QString table = QString::fromLatin1(f.table), key = QString::fromLatin1(f.key);
-        QVERIFY(t.locate(key, f.userRow));
+        const QString table = QString::fromLatin1(f.table), key = QString::fromLatin1(f.key), userColumn = f.userColumnName();
+        QVERIFY(t.locate(userColumn, f.userRow));
         auto* d = dialog<QDialog>(QString::fromLatin1(formFor(f, step)));
         QVERIFY(d);
         d->show();
-        QVERIFY(t.locate(key, f.userRow));
+        QVERIFY(t.locate(userColumn, f.userRow));
         const QStringList before = serverColumn(*db, f.dump);
         const QString userDump = before.value(1);
         Holder other(*db);
-        const auto deleteUsersRow = [&] { VEM_EXEC(db, QStringLiteral("DELETE FROM %1 WHERE %2 = '%3'").arg(table, key, f.userRow)); };
+        const auto deleteUsersRow = [&] { VEM_EXEC(db, QStringLiteral("DELETE FROM %1 WHERE %2 = '%3'").arg(table, userColumn, f.userRow)); };
         const auto rekeyUsersRow = [&] {
-            VEM_EXEC(db, QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE %2 = '%4'").arg(table, key, f.renamedKey, f.userRow));
+            VEM_EXEC(db, QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE %4 = '%5'").arg(table, key, f.renamedKey, userColumn, f.userRow));
         };
         QStringList after = before; // what the table must hold at the end
         auto* navigator = d->findChild<vem::forms::DbNavigator*>(QStringLiteral("DBNavigator1"));
@@ -259,7 +278,7 @@ private Q_SLOTS:
             }
             // A dialog that reads its row again before the question refuses before it; a code
             // table asks first and is refused at the delete.
-            if (f.codeTableForm)
+            if (f.codeTableForm && f.confirmsDelete)
                 messages.expect(confirmCaption, confirmText, Answer::Yes);
             messages.expect(warning, rowGoneText);
             pressDelete();
@@ -274,7 +293,8 @@ private Q_SLOTS:
         case Step::DeleteHeldReleased: {
             other.hold(f);
             const bool release = step == Step::DeleteHeldReleased;
-            messages.expect(questionCaption, question, Answer::Yes);
+            if (f.confirmsDelete)
+                messages.expect(questionCaption, question, Answer::Yes);
             // The data layer's own finding, in Hungarian, before the question.
             messages.expectPlain(lockedText);
             messages.expect(warning, deleteHeld, release ? Answer::Yes : Answer::No);
@@ -298,7 +318,7 @@ private Q_SLOTS:
             QVERIFY2(serverColumn(*db, QStringLiteral("SELECT %1 FROM %2").arg(key, table)).contains(t.asString(key)),
                      qPrintable(t.asString(key)));
         if (after.contains(userDump) && step != Step::DeleteHeldReleased)
-            QCOMPARE(t.asString(key), f.userRow);
+            QCOMPARE(t.asString(userColumn), f.userRow);
         // A count the dialog shows of its rows is the count stored (the address types' dialog
         // counts only after a post).
         auto* count = d->findChild<QLabel*>(QStringLiteral("Label2"));
