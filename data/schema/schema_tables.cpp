@@ -172,9 +172,12 @@ QList<TableDef> buildTables()
 {
     const QString megn = QStringLiteral("MEGN");
     // Whether a table's key names one thing by design (a product by its name, an address by its
-    // name, a diary entry or a work-table row by the number drawn for it, a movement by product and
-    // item number) or repeats as a matter of course (post codes shared by settlements, a name's
-    // several name days, a label run's rows); see vem::db::RowIdentity.
+    // name, a work-table row by the number drawn for it, a movement by product and item number)
+    // or repeats (post codes shared by settlements, a name's several name days, a label run's
+    // rows); see vem::db::RowIdentity. The diary's keys are drawn one per entry, but entries an
+    // earlier build stored share an empty or NULL key, and the calendar holds one day's entries
+    // only: a sibling on another day is never among the rows held, so only every value names an
+    // entry.
     const vem::db::KeyKind oneThing = vem::db::KeyKind::NamesOneThing, repeating = vem::db::KeyKind::Repeating;
     TableList t;
     t.add(cimtarLines(), QStringLiteral("tbl_Cimtar"), {QStringLiteral("NEV")}, oneThing, QStringLiteral("NEV"));
@@ -187,7 +190,7 @@ QList<TableDef> buildTables()
           QStringLiteral("tbl_T_Orsz"), {QStringLiteral("MEGNEV")}, oneThing, QStringLiteral("MEGNEV"));
     t.add(gyartoLines(), QStringLiteral("tbl_T_Gyarto"), {QStringLiteral("GYART")}, oneThing, QStringLiteral("GYART"));
     t.add(QStringLiteral(".`Hinapl` ( `DAT` CHAR(10) NULL , `TIME` CHAR(5) NULL , `SZOV` CHAR(50) NULL, `LEIR` TEXT NULL, `OK` BOOLEAN NULL  , `KEYF` CHAR(10) NULL,  INDEX `DAT` (`DAT`) , INDEX `SZOV` (`SZOV`)) ENGINE = InnoDB;"),
-          QStringLiteral("tbl_HInaplo"), {QStringLiteral("KEYF")}, oneThing, QStringLiteral("DAT"));
+          QStringLiteral("tbl_HInaplo"), {QStringLiteral("KEYF")}, repeating, QStringLiteral("DAT"));
     t.add(QStringLiteral(".`Kiv_ossz` ( `MEGN` CHAR(30) NULL , `ME` CHAR(5) NULL , `EC` CHAR(20) NULL, `KIVSZAM` FLOAT NULL, `KIVOSSZ` FLOAT NULL  , `ECMEGN` CHAR(50) NULL ,  `SZUR` INT NULL ,INDEX `MEGN` (`MEGN`) , INDEX `ECMEGN` (`ECMEGN`) , INDEX `SZUR` (`SZUR`)) ENGINE = InnoDB;"),
           QStringLiteral("tbl_Kiv_ossz"), {QStringLiteral("SZUR"), QStringLiteral("ECMEGN")}, oneThing, megn);
     t.add(QStringLiteral(".`M_naplo` ( `DAT` CHAR(20) NULL , `MUC` CHAR(21) NULL , `CFALL` CHAR(60) NULL, `MERET` FLOAT NULL, `VEDELEM` BOOLEAN NULL  , `EREDM` CHAR(50) NULL , INDEX `DAT` (`DAT`)) ENGINE = InnoDB;"),

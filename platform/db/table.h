@@ -95,8 +95,9 @@ public:
     bool isOpen() const { return m_state != TableState::Inactive; }
     //! Marks the rows stale: they are read again at their next use (a shown grid uses them at
     //! once; a linked detail reads its master's rows now), keeping order, filter and link, and
-    //! the cursor stands on the row with the same values, else the same key values, else the
-    //! same position. Ends an edit first, except when called from an error hook, where the edit
+    //! the cursor stands on the row with the same values, else the same key values (a NULL key
+    //! names none), else the same position: where it stands is for the eye only, a step on the
+    //! row shown before checks it (isCurrentRow). Ends an edit first, except when called from an error hook, where the edit
     //! is kept for the retry and the rows are read at once.
     void refresh();
     //! True while rows are held that are current (read and not marked stale since).

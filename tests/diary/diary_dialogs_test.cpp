@@ -487,12 +487,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("form");        // Form108, Form109, or Form106 for "OK"
         QTest::addColumn<QString>("other");       // deletes, holds (answered "Nem"), holds then deletes ("Igen")
         QTest::addColumn<bool>("onlyEntry");      // "Első" is the day's only entry
-        QTest::addColumn<QString>("keys");        // the entries' KEYF: their own, NULL, or empty
+        // The entries' KEYF: their own, NULL, or empty; "Második" on another day with the same
+        // empty key where "Első" is the day's only entry.
+        QTest::addColumn<QString>("keys");
         for (const char* form : {"Form108", "Form109", "Form106"})
             for (const char* other : {"deletes", "holds", "holds then deletes"})
                 for (bool only : {false, true})
                     for (const char* keys : {"own keys", "NULL keys", "empty keys"})
-                        if ((!only || QByteArray(other) == "deletes") && (!only || QByteArray(keys) == "own keys"))
+                        if ((!only || QByteArray(other) == "deletes")
+                            && (!only || QByteArray(keys) != "NULL keys"))
                             QTest::addRow("%s, %s%s, %s", form, other, only ? ", the day's only entry" : "", keys)
                                 << QString::fromLatin1(form) << QString::fromLatin1(other) << only << QString::fromLatin1(keys);
     }
@@ -509,9 +512,12 @@ private Q_SLOTS:
                    : keys == QStringLiteral("NULL keys") ? QVariant() : QVariant(QStringLiteral(""));
         };
         store(*db, today(), QStringLiteral("08:00"), QStringLiteral("Első"), keyOf("11"));
-        if (!onlyEntry)
-            store(*db, today(), QStringLiteral("09:00"), QStringLiteral("Második"), keyOf("12"));
-        const QString second = QStringLiteral("%1|09:00|Második||0").arg(today());
+        // Where "Első" is the day's only entry, one of the same empty key on the next day.
+        const bool secondStored = !onlyEntry || keys == QStringLiteral("empty keys");
+        const QString secondDay = onlyEntry ? dateText(QDate::currentDate().addDays(1)) : today();
+        if (secondStored)
+            store(*db, secondDay, QStringLiteral("09:00"), QStringLiteral("Második"), keyOf("12"));
+        const QString second = QStringLiteral("%1|09:00|Második||0").arg(secondDay);
         RunningApp running(*db);
         QSqlDatabase holder = db->openConnection();
         const auto run = [&](const QString& sql) {
@@ -598,12 +604,12 @@ private Q_SLOTS:
         });
         VEM_VERIFY_SCRIPT(modal);
         QCOMPARE(storedEntry(*db, QStringLiteral("Első")), gone ? QString() : QStringLiteral("%1|08:00|Első||0").arg(today()));
-        QCOMPARE(storedEntry(*db, QStringLiteral("Második")), onlyEntry ? QString() : second);
-        QCOMPARE(storedCount(*db), (gone ? 0 : 1) + (onlyEntry ? 0 : 1));
+        QCOMPARE(storedEntry(*db, QStringLiteral("Második")), secondStored ? second : QString());
+        QCOMPARE(storedCount(*db), (gone ? 0 : 1) + (secondStored ? 1 : 0));
         // The keys as they were stored.
         const auto keyText = [&](const char* own) { return keyOf(own).isValid() ? keyOf(own).toString() : QStringLiteral("NULL"); };
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT IFNULL(KEYF, 'NULL') FROM Hinapl ORDER BY SZOV")),
-                 (gone ? QStringList() : QStringList{keyText("11")}) + (onlyEntry ? QStringList() : QStringList{keyText("12")}));
+                 (gone ? QStringList() : QStringList{keyText("11")}) + (secondStored ? QStringList{keyText("12")} : QStringList()));
     }
 
     void searchAndEntryView();
