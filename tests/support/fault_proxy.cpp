@@ -1,0 +1,377 @@
+// The fault proxy: one thread polls the listening socket, a wake-up pipe and both sockets of every
+// forwarded connection. Control calls hand the thread a command and wait until it has applied it,
+// so that only the thread ever touches a socket and a call's effect is complete when it returns.
+#include "tests/support/fault_proxy.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace vem::test {
+
+struct FaultProxy::Impl {
+    enum class Command { Stop, Start, CutAll, Stall, Resume, Quit };
+
+    // Bytes read from one side and not yet written to the other. A side is read only while its
+    // buffer is empty, so a slow reader holds back its writer as a real connection would.
+    struct Flow {
+        static constexpr size_t size = 64 * 1024;
+        int from = -1;
+        int to = -1;
+        std::unique_ptr<char[]> buf = std::make_unique<char[]>(size);
+        size_t begin = 0;
+        size_t end = 0;
+        bool eof = false;
+
+        bool wantsRead() const { return !eof && begin == end; }
+        bool hasData() const { return begin < end; }
+    };
+
+    struct Link {
+        int client = -1;
+        int server = -1;
+        Flow up;   // client to server
+        Flow down; // server to client
+        bool failed = false;
+
+        bool finished() const { return failed || (up.eof && down.eof); }
+        short clientEvents() const { return short((up.wantsRead() ? POLLIN : 0) | (down.hasData() ? POLLOUT : 0)); }
+        short serverEvents() const { return short((down.wantsRead() ? POLLIN : 0) | (up.hasData() ? POLLOUT : 0)); }
+    };
+
+    std::vector<sockaddr_storage> targets;
+    std::vector<socklen_t> targetLengths;
+    int port = 0;
+    int wake[2] = {-1, -1};
+
+    std::mutex mutex;
+    std::condition_variable applied;
+    std::optional<Command> pending; // guarded by mutex
+    std::atomic<int> open{0};
+
+    // Owned by the proxy thread once it runs. While stopped, listenFd stays bound without
+    // listening: a connect is refused, and no other socket can take the port before start().
+    int listenFd = -1;
+    bool listening = false;
+    bool stalled = false;
+    std::vector<std::unique_ptr<Link>> links;
+    std::thread thread;
+
+    static void setNonBlocking(int fd)
+    {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+
+    // The protocol's small request and reply packets would otherwise wait for delayed ACKs.
+    static void setNoDelay(int fd)
+    {
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    }
+
+    // A socket bound to 127.0.0.1:port (0: a free one), not yet listening. SO_REUSEADDR lets the
+    // port be bound again while the cut connections on it sit in TIME_WAIT.
+    static int boundSocket(int port)
+    {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            qFatal("FaultProxy: socket: %s", strerror(errno));
+        const int on = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(quint16(port));
+        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+            qFatal("FaultProxy: cannot bind 127.0.0.1:%d: %s", port, strerror(errno));
+        setNonBlocking(fd);
+        return fd;
+    }
+
+    void listenNow()
+    {
+        if (listen(listenFd, 64) != 0)
+            qFatal("FaultProxy: listen: %s", strerror(errno));
+        listening = true;
+    }
+
+    // A blocking connect: the target is the local test server, which answers at once.
+    int connectTarget() const
+    {
+        for (size_t i = 0; i < targets.size(); ++i) {
+            const int fd = socket(targets[i].ss_family, SOCK_STREAM, 0);
+            if (fd < 0)
+                continue;
+            if (connect(fd, reinterpret_cast<const sockaddr*>(&targets[i]), targetLengths[i]) == 0) {
+                setNonBlocking(fd);
+                setNoDelay(fd);
+                return fd;
+            }
+            close(fd);
+        }
+        return -1;
+    }
+
+    void acceptOne()
+    {
+        const int client = accept(listenFd, nullptr, nullptr);
+        if (client < 0)
+            return; // EAGAIN, or the client gave up before we got to it
+        setNonBlocking(client);
+        setNoDelay(client);
+        const int server = connectTarget();
+        if (server < 0) {
+            // As a server that is down behind a live address would look: the client reads EOF.
+            close(client);
+            return;
+        }
+        auto link = std::make_unique<Link>();
+        link->client = client;
+        link->server = server;
+        link->up.from = link->down.to = client;
+        link->up.to = link->down.from = server;
+        links.push_back(std::move(link));
+        open = int(links.size());
+    }
+
+    static void writeFlow(Flow& f, bool& failed)
+    {
+        while (f.begin < f.end) {
+            const ssize_t n = send(f.to, f.buf.get() + f.begin, f.end - f.begin, MSG_NOSIGNAL);
+            if (n > 0) {
+                f.begin += size_t(n);
+            } else if (errno == EINTR) {
+                continue;
+            } else {
+                if (errno != EAGAIN && errno != EWOULDBLOCK)
+                    failed = true;
+                return;
+            }
+        }
+        f.begin = f.end = 0;
+    }
+
+    static void readFlow(Flow& f, bool& failed)
+    {
+        const ssize_t n = recv(f.from, f.buf.get(), Flow::size, 0);
+        if (n > 0) {
+            f.begin = 0;
+            f.end = size_t(n);
+            writeFlow(f, failed);
+        } else if (n == 0) {
+            // Pass the half-close on: the other side still gets whatever it has yet to send.
+            f.eof = true;
+            shutdown(f.to, SHUT_WR);
+        } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            failed = true;
+        }
+    }
+
+    // Any event on a socket (readable, writable, hang-up, error) is acted on by trying what it was
+    // polled for; a hang-up or an error then shows as EOF or a failed call.
+    static void pump(Link& l, short clientRevents, short serverRevents)
+    {
+        const short clientEvents = l.clientEvents();
+        const short serverEvents = l.serverEvents();
+        if (clientRevents && (clientEvents & POLLIN))
+            readFlow(l.up, l.failed);
+        if (serverRevents && (serverEvents & POLLIN) && !l.failed)
+            readFlow(l.down, l.failed);
+        if (serverRevents && (serverEvents & POLLOUT) && !l.failed)
+            writeFlow(l.up, l.failed);
+        if (clientRevents && (clientEvents & POLLOUT) && !l.failed)
+            writeFlow(l.down, l.failed);
+    }
+
+    // Both sides closed at once, as when the server process dies: the client reads EOF, or a reset
+    // if it had sent something not yet read.
+    void closeLinks(bool onlyFinished)
+    {
+        std::erase_if(links, [onlyFinished](const std::unique_ptr<Link>& l) {
+            if (onlyFinished && !l->finished())
+                return false;
+            close(l->client);
+            close(l->server);
+            return true;
+        });
+        open = int(links.size());
+    }
+
+    // Returns false on Quit.
+    bool apply(Command c)
+    {
+        switch (c) {
+        case Command::Stop:
+            closeLinks(false);
+            if (listening) {
+                // Closing the listening socket also refuses the connections queued unaccepted.
+                close(listenFd);
+                listenFd = boundSocket(port);
+                listening = false;
+            }
+            break;
+        case Command::Start:
+            if (!listening)
+                listenNow();
+            break;
+        case Command::CutAll:
+            closeLinks(false);
+            break;
+        case Command::Stall:
+            stalled = true;
+            break;
+        case Command::Resume:
+            stalled = false;
+            break;
+        case Command::Quit:
+            closeLinks(false);
+            close(listenFd);
+            return false;
+        }
+        return true;
+    }
+
+    void run()
+    {
+        std::vector<pollfd> fds;
+        for (;;) {
+            fds.clear();
+            fds.push_back({wake[0], POLLIN, 0});
+            fds.push_back({listening ? listenFd : -1, POLLIN, 0});
+            // A socket with nothing to wait for is left out (fd -1): poll would still report its
+            // hang-up or error, again and again, until the other side made progress.
+            for (const auto& l : links) {
+                const short ce = stalled ? 0 : l->clientEvents();
+                const short se = stalled ? 0 : l->serverEvents();
+                fds.push_back({ce ? l->client : -1, ce, 0});
+                fds.push_back({se ? l->server : -1, se, 0});
+            }
+            if (poll(fds.data(), nfds_t(fds.size()), -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                qFatal("FaultProxy: poll: %s", strerror(errno));
+            }
+            for (size_t i = 0; i < links.size(); ++i)
+                pump(*links[i], fds[2 + 2 * i].revents, fds[3 + 2 * i].revents);
+            closeLinks(true);
+            if (fds[1].revents)
+                acceptOne();
+            if (fds[0].revents) {
+                char drain[64];
+                while (::read(wake[0], drain, sizeof drain) > 0) {
+                }
+                std::lock_guard lock(mutex);
+                if (pending) {
+                    const bool goOn = apply(*pending);
+                    pending.reset();
+                    applied.notify_all();
+                    if (!goOn)
+                        return;
+                }
+            }
+        }
+    }
+
+    void command(Command c)
+    {
+        std::unique_lock lock(mutex);
+        pending = c;
+        const char byte = 0;
+        if (::write(wake[1], &byte, 1) < 0 && errno != EAGAIN)
+            qFatal("FaultProxy: cannot wake the proxy thread: %s", strerror(errno));
+        applied.wait(lock, [this] { return !pending; });
+    }
+};
+
+FaultProxy::FaultProxy(const QString& targetHost, int targetPort)
+    : d(std::make_unique<Impl>())
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int rc = getaddrinfo(targetHost.toUtf8().constData(), QByteArray::number(targetPort).constData(), &hints, &found);
+    if (rc != 0)
+        qFatal("FaultProxy: cannot resolve %s: %s", qPrintable(targetHost), gai_strerror(rc));
+    for (const addrinfo* a = found; a; a = a->ai_next) {
+        sockaddr_storage s{};
+        std::memcpy(&s, a->ai_addr, a->ai_addrlen);
+        d->targets.push_back(s);
+        d->targetLengths.push_back(a->ai_addrlen);
+    }
+    freeaddrinfo(found);
+
+    d->listenFd = Impl::boundSocket(0);
+    sockaddr_in bound{};
+    socklen_t len = sizeof bound;
+    getsockname(d->listenFd, reinterpret_cast<sockaddr*>(&bound), &len);
+    d->port = ntohs(bound.sin_port);
+    d->listenNow();
+
+    if (pipe(d->wake) != 0)
+        qFatal("FaultProxy: pipe: %s", strerror(errno));
+    Impl::setNonBlocking(d->wake[0]);
+    Impl::setNonBlocking(d->wake[1]);
+    d->thread = std::thread([impl = d.get()] { impl->run(); });
+}
+
+FaultProxy::~FaultProxy()
+{
+    d->command(Impl::Command::Quit);
+    d->thread.join();
+    close(d->wake[0]);
+    close(d->wake[1]);
+}
+
+int FaultProxy::port() const
+{
+    return d->port;
+}
+
+void FaultProxy::stop()
+{
+    d->command(Impl::Command::Stop);
+}
+
+void FaultProxy::start()
+{
+    d->command(Impl::Command::Start);
+}
+
+void FaultProxy::cutAll()
+{
+    d->command(Impl::Command::CutAll);
+}
+
+void FaultProxy::stall()
+{
+    d->command(Impl::Command::Stall);
+}
+
+void FaultProxy::resume()
+{
+    d->command(Impl::Command::Resume);
+}
+
+int FaultProxy::openConnections() const
+{
+    return d->open;
+}
+
+} // namespace vem::test
