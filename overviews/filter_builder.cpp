@@ -234,7 +234,7 @@ void FilterBuilder::BitBtn2Click()
         const vem::db::ControlsDisabled quiet(m_table);
         m_table->setFiltered(false);
         const QString text = filterTextOfMemo(Memo1->toPlainText().split(QLatin1Char('\n')));
-        bool refused = false;
+        bool refused = false, lost = false;
         try {
             m_table->setFilter(text);
             m_table->setFiltered(RadioButton1->isChecked());
@@ -244,11 +244,13 @@ void FilterBuilder::BitBtn2Click()
             m_table->readRows();
         } catch (const vem::db::FilterError&) {
             refused = true;
-        } catch (const vem::db::DbError&) {
-            refused = true;
+        } catch (const vem::db::DbError& e) {
+            // A lost connection is no fault of the text: the connection tells of it itself.
+            (e.lossTold() ? lost : refused) = true;
         }
-        if (refused) {
-            vem::ui::ShowMessageBox(QStringLiteral("Szűrő beállítása:"), QStringLiteral("Hibás a szűrési feltétel !!!"));
+        if (refused || lost) {
+            if (refused)
+                vem::ui::ShowMessageBox(QStringLiteral("Szűrő beállítása:"), QStringLiteral("Hibás a szűrési feltétel !!!"));
             // The rows are read without the filter again: it is off.
             m_table->setFiltered(false);
             m_table->refresh();

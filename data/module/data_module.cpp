@@ -250,6 +250,10 @@ ErrorAction TDataModule2::refuseGoneRow(Table& table)
 
 ErrorAction TDataModule2::tbl_T_TermtipEditError(Table& table, const vem::db::DbError& error)
 {
+    // A lost connection is no other user's lock: the connection tells of it itself, and the
+    // user starts the edit again.
+    if (error.lossTold())
+        return ErrorAction::Abandon;
     if (!error.isRowGone()
         && vem::ui::AskYesNoBox(QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?"))) {
         table.refresh();
@@ -278,6 +282,8 @@ ErrorAction TDataModule2::tbl_T_TermtipDeleteError(Table& table, const vem::db::
 {
     if (error.isRowGone())
         return refuseGoneRow(table);
+    if (error.lossTold())
+        return ErrorAction::Abandon;
     vem::ui::ShowMessage(databaseErrorText(error));
     const bool retry =
         vem::ui::AskYesNoBox(QStringLiteral("Adatrekord nem törölhető (másik felhasználó zárolta) ! Megpróbáljuk újra ?"));

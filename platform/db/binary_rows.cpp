@@ -139,7 +139,14 @@ struct ResultFreer {
 
 DbError statementError(MYSQL_STMT* stmt, const QString& sql, const QString& step)
 {
-    return DbError(int(mysql_stmt_errno(stmt)), QString::fromUtf8(mysql_stmt_error(stmt)), sql, step);
+    if (const unsigned number = mysql_stmt_errno(stmt); number != 0)
+        return DbError(int(number), QString::fromUtf8(mysql_stmt_error(stmt)), sql, step);
+    // A fetch cut by the network or the server leaves the statement without an error of its own:
+    // the connection has it, or, once the library let go of it, nobody does. Either way the
+    // connection is lost.
+    if (stmt->mysql && mysql_errno(stmt->mysql) != 0)
+        return DbError(int(mysql_errno(stmt->mysql)), QString::fromUtf8(mysql_error(stmt->mysql)), sql, step);
+    return DbError(errors::serverLost, QStringLiteral("Lost connection to server during query"), sql, step);
 }
 
 // The values bound to the statement's marks, kept alive until it has run.
@@ -327,6 +334,41 @@ public:
         case ValueKind::Double: return QString::number(value<double>(i), 'g', 17);
         }
         return {};
+    }
+
+    //! Each column's kind of value and whether an integer column is unsigned.
+    void describe(std::vector<unsigned char>& kinds, std::vector<unsigned char>& unsignedColumns) const
+    {
+        kinds.resize(m_kinds.size());
+        unsignedColumns.resize(m_kinds.size());
+        for (size_t i = 0; i < m_kinds.size(); ++i) {
+            kinds[i] = static_cast<unsigned char>(m_kinds[i]);
+            unsignedColumns[i] = m_binds[i].is_unsigned ? 1 : 0;
+        }
+    }
+
+    //! Appends the row as fetched: per column a NULL flag, then a number's bytes or a text's
+    //! length and bytes.
+    void saveTo(std::vector<char>& out) const
+    {
+        for (size_t i = 0; i < m_kinds.size(); ++i) {
+            out.push_back(m_nulls[i] ? 1 : 0);
+            if (m_nulls[i])
+                continue;
+            const char* data = m_buffers[i].data();
+            switch (m_kinds[i]) {
+            case ValueKind::Float: out.insert(out.end(), data, data + sizeof(float)); break;
+            case ValueKind::Double:
+            case ValueKind::Integer: out.insert(out.end(), data, data + sizeof(qint64)); break;
+            case ValueKind::Text: {
+                const quint32 length = quint32(m_lengths[i]);
+                const char* l = reinterpret_cast<const char*>(&length);
+                out.insert(out.end(), l, l + sizeof length);
+                out.insert(out.end(), data, data + length);
+                break;
+            }
+            }
+        }
     }
 
 private:
@@ -558,6 +600,159 @@ bool BinaryRowStream::read(int rows, const std::function<void(const BinaryRow&)>
         row(*m_state->row);
     }
     return !m_atEnd;
+}
+
+namespace {
+
+// One row of SavedRows, read where it stands in their bytes.
+class SavedRow : public BinaryRow {
+public:
+    SavedRow(const std::vector<unsigned char>& kinds, const std::vector<unsigned char>& unsignedColumns)
+        : BinaryRow(int(kinds.size())), m_kinds(kinds), m_unsigned(unsignedColumns), m_values(kinds.size())
+    {
+    }
+
+    //! Takes the row starting at `at`; gives where the next one starts.
+    size_t load(const char* bytes, size_t at)
+    {
+        for (size_t i = 0; i < m_kinds.size(); ++i) {
+            Value& v = m_values[i];
+            v.isNull = bytes[at++] != 0;
+            if (v.isNull)
+                continue;
+            v.data = bytes + at;
+            switch (ValueKind(m_kinds[i])) {
+            case ValueKind::Float: v.length = sizeof(float); break;
+            case ValueKind::Double:
+            case ValueKind::Integer: v.length = sizeof(qint64); break;
+            case ValueKind::Text: {
+                quint32 length;
+                std::memcpy(&length, bytes + at, sizeof length);
+                at += sizeof length;
+                v.data = bytes + at;
+                v.length = length;
+                break;
+            }
+            }
+            at += v.length;
+        }
+        return at;
+    }
+
+    bool isNull(int column) const override { return m_values[size_t(column)].isNull; }
+    bool isNumber(int column) const override { return ValueKind(m_kinds[size_t(column)]) != ValueKind::Text; }
+
+    double number(int column) const override
+    {
+        const size_t i = size_t(column);
+        switch (ValueKind(m_kinds[i])) {
+        case ValueKind::Float: return double(value<float>(i));
+        case ValueKind::Double: return value<double>(i);
+        case ValueKind::Integer: return m_unsigned[i] ? double(value<quint64>(i)) : double(value<qint64>(i));
+        case ValueKind::Text: return text(column).toDouble();
+        }
+        return 0;
+    }
+
+    qint64 integer(int column) const override
+    {
+        const size_t i = size_t(column);
+        if (ValueKind(m_kinds[i]) == ValueKind::Integer)
+            return value<qint64>(i);
+        const double n = number(column);
+        return std::isfinite(n) ? qint64(n) : 0;
+    }
+
+    QString text(int column) const override
+    {
+        const size_t i = size_t(column);
+        switch (ValueKind(m_kinds[i])) {
+        case ValueKind::Text: return QString::fromUtf8(m_values[i].data, qsizetype(m_values[i].length));
+        case ValueKind::Integer: return m_unsigned[i] ? QString::number(value<quint64>(i)) : QString::number(value<qint64>(i));
+        case ValueKind::Float: return QString::number(value<float>(i), 'g', 9);
+        case ValueKind::Double: return QString::number(value<double>(i), 'g', 17);
+        }
+        return {};
+    }
+
+private:
+    struct Value {
+        bool isNull = true;
+        const char* data = nullptr;
+        size_t length = 0;
+    };
+
+    template <typename T>
+    T value(size_t i) const
+    {
+        T v;
+        std::memcpy(&v, m_values[i].data, sizeof v);
+        return v;
+    }
+
+    const std::vector<unsigned char>& m_kinds;
+    const std::vector<unsigned char>& m_unsigned;
+    std::vector<Value> m_values;
+};
+
+} // namespace
+
+SavedRows::SavedRows() = default;
+SavedRows::~SavedRows() = default;
+SavedRows::SavedRows(SavedRows&&) noexcept = default;
+SavedRows& SavedRows::operator=(SavedRows&&) noexcept = default;
+
+int SavedRows::replay(int rows, const std::function<void(const BinaryRow&)>& row)
+{
+    SavedRow saved(m_kinds, m_unsigned);
+    int given = 0;
+    while (given < rows && m_rows > 0) {
+        m_next = saved.load(m_bytes.data(), m_next);
+        --m_rows;
+        ++given;
+        row(saved);
+    }
+    if (m_rows == 0) {
+        // All handed over: the memory goes back at once, not when the read ends.
+        std::vector<char>().swap(m_bytes);
+        m_next = 0;
+    }
+    return given;
+}
+
+bool BinaryRowStream::save(int rows, SavedRows& into)
+{
+    if (into.m_kinds.empty() && m_state->row)
+        m_state->row->describe(into.m_kinds, into.m_unsigned);
+    return read(rows, [&into](const BinaryRow& row) {
+        static_cast<const ResultRow&>(row).saveTo(into.m_bytes);
+        ++into.m_rows;
+    });
+}
+
+bool BinaryRowStream::skipRest() noexcept
+{
+    if (!m_state->stmt || m_atEnd)
+        return !m_state->failed;
+    for (;;) {
+        const int fetched = mysql_stmt_fetch(m_state->stmt);
+        if (fetched == MYSQL_NO_DATA) {
+            m_atEnd = true;
+            return true;
+        }
+        // A value longer than its buffer is of no interest here.
+        if (fetched == 1) {
+            m_atEnd = true;
+            m_state->failed = true;
+            return false;
+        }
+    }
+}
+
+bool pingConnection(const QSqlDatabase& db)
+{
+    MYSQL* mysql = db.isOpen() ? nativeHandle(db) : nullptr;
+    return mysql && mysql_ping(mysql) == 0;
 }
 
 } // namespace vem::db

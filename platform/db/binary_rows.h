@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct st_mysql_stmt; // the client library's MYSQL_STMT
 
@@ -51,12 +52,38 @@ struct BinaryRead {
 void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step,
                     const BinaryRead& read);
 
+//! Whether the connection answers a ping (the server has not ended it meanwhile).
+bool pingConnection(const QSqlDatabase& db);
+
 //! Runs one statement that gives no rows (INSERT, UPDATE, DELETE) with its bound values on `db`,
 //! as readBinaryRows runs a SELECT: a statement kept per connection, one round trip (Qt's driver
 //! asks the server to reset a prepared statement before every run). Returns the rows it
 //! affected as the connection counts them (found rows on the program's connections, which ask
 //! for that). Throws DbError.
 qint64 runBinaryStatement(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step);
+
+//! Rows taken from a BinaryRowStream ahead of their use (a read finished into memory while the
+//! program was busy elsewhere), kept as the server sent them and handed over later as rows of
+//! their own. Whoever shares it between threads guards it.
+class SavedRows {
+public:
+    SavedRows();
+    ~SavedRows();
+    SavedRows(SavedRows&&) noexcept;
+    SavedRows& operator=(SavedRows&&) noexcept;
+    //! Rows kept and not handed over yet.
+    int count() const { return m_rows; }
+    //! Hands over up to `rows` of them, oldest first; the number handed over.
+    int replay(int rows, const std::function<void(const BinaryRow& row)>& row);
+
+private:
+    friend class BinaryRowStream;
+    std::vector<char> m_bytes; // per row, per column: a NULL flag, then the value's bytes
+    size_t m_next = 0;         // where the next row to hand over starts
+    int m_rows = 0;
+    std::vector<unsigned char> m_kinds; // each column's kind of value, as the stream reads it
+    std::vector<unsigned char> m_unsigned;
+};
 
 //! One SELECT whose rows are taken as they arrive: the statement runs without storing its
 //! result on the client, and the rows are fetched a few at a time, all of them from the one
@@ -76,6 +103,13 @@ public:
     //! Hands over up to `rows` rows in the server's order; false once the last one has come.
     //! Throws DbError (a lost connection as such); nothing more comes after a failure.
     bool read(int rows, const std::function<void(const BinaryRow& row)>& row);
+    //! As read(), the rows kept in `into` instead of handed over. Any thread may call it, one at
+    //! a time: it touches nothing but the client library's statement.
+    bool save(int rows, SavedRows& into);
+    //! Reads and drops whatever is left, up to the statement's end or its failure (a statement
+    //! stopped on the server ends with an error): the connection serves other statements then.
+    //! True when the statement ran to its end, false when it ended in a failure.
+    bool skipRest() noexcept;
     bool atEnd() const { return m_atEnd; }
 
 private:

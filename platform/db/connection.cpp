@@ -3,24 +3,35 @@
 
 #include "platform/db/collation.h"
 
+#include "platform/db/streamed_rows.h"
+
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QTimer>
 #include <QUuid>
+#include <algorithm>
 
 namespace vem::db {
 
 namespace {
+
+// Every connection of the program, for telling their losses at a step's edge.
+std::vector<Connection*>& allConnections()
+{
+    static std::vector<Connection*> connections;
+    return connections;
+}
 
 // Over-long texts and bad numbers must fail loudly, never be cut or zeroed.
 const char* const sessionSettings =
     "SET SESSION sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION',"
     " SESSION tx_isolation = 'READ-COMMITTED',"
     " SESSION lock_wait_timeout = %1,"
-    " SESSION innodb_lock_wait_timeout = %1,"
-    // A list's rows are taken as the grid needs them and the rest in idle time: the server
-    // waits that long for a workstation busy elsewhere before giving the read up.
-    " SESSION net_write_timeout = 600";
+    " SESSION innodb_lock_wait_timeout = %1";
+// The server's own net_write_timeout stands: a read the program leaves unread is finished into
+// memory by StreamedRows, and a workstation that stops altogether holds no server longer than
+// the server allows any client.
 
 ColumnType columnType(const QString& dataType, const QString& columnTypeText)
 {
@@ -162,13 +173,19 @@ void PooledConnection::rollback() noexcept
 // ---- Connection ----
 
 Connection::Connection(QObject* parent)
-    : QObject(parent), m_prefix(QStringLiteral("vem_db_") + QUuid::createUuid().toString(QUuid::Id128))
+    : QObject(parent), m_prefix(QStringLiteral("vem_db_") + QUuid::createUuid().toString(QUuid::Id128)),
+      m_restTimer(new QTimer(this))
 {
     m_sharedName = m_prefix + QStringLiteral("_shared");
+    m_clock.start();
+    m_restTimer->setInterval(1000);
+    connect(m_restTimer, &QTimer::timeout, this, &Connection::restIdle);
+    allConnections().push_back(this);
 }
 
 Connection::~Connection()
 {
+    std::erase(allConnections(), this);
     close();
     QSqlDatabase::removeDatabase(m_sharedName);
 }
@@ -212,6 +229,33 @@ void Connection::applySessionSettings(QSqlDatabase& db)
     const QString sql = QString::fromLatin1(sessionSettings).arg(lockWaitSeconds);
     if (!q.exec(sql))
         throw makeDbError(q.lastError(), sql, QStringLiteral("connect"));
+    // Its number, for stopping a read on it, and how long the server lets it idle.
+    const QString about = QStringLiteral("SELECT CONNECTION_ID(), @@SESSION.wait_timeout");
+    if (!q.exec(about) || !q.next())
+        throw makeDbError(q.lastError(), about, QStringLiteral("connect"));
+    Link link;
+    link.lastUsedMs = nowMs();
+    link.generation = m_generation;
+    link.serverId = q.value(0).toLongLong();
+    link.waitTimeout = std::max(1, q.value(1).toInt());
+    m_links.insert(db.connectionName(), link);
+}
+
+void Connection::touch(const QString& name)
+{
+    if (auto it = m_links.find(name); it != m_links.end())
+        it->lastUsedMs = nowMs();
+}
+
+bool Connection::mayBeEnded(const QString& name) const
+{
+    const auto it = m_links.constFind(name);
+    if (it == m_links.constEnd())
+        return false;
+    // Well before the server's limit, and never long: a network that dropped the connection
+    // meanwhile is found by the same ping.
+    const qint64 limitMs = std::min<qint64>(30000, qint64(it->waitTimeout) * 1000 / 3);
+    return nowMs() - it->lastUsedMs > std::max<qint64>(limitMs, 200);
 }
 
 void Connection::open()
@@ -221,36 +265,66 @@ void Connection::open()
     openConnection(db, QStringLiteral("connect"));
     m_open = true;
     m_lost = false;
+    m_restTimer->start();
 }
 
 void Connection::close()
 {
-    for (const QString& name : std::as_const(m_idle)) {
-        dropPrepared(name);
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
-    m_idle.clear();
-    // Busy pool connections belong to held locks; their holders give them back later.
+    m_restTimer->stop();
+    closeIdle();
+    // Busy pool connections belong to held locks and reads; their holders give them back later.
     dropPrepared(m_sharedName);
     if (QSqlDatabase::contains(m_sharedName))
         QSqlDatabase::database(m_sharedName, false).close();
+    m_links.remove(m_sharedName);
     m_open = false;
     m_tables.clear();
     m_tablesLoaded = false;
 }
 
+int Connection::openConnections() const
+{
+    const bool shared = QSqlDatabase::contains(m_sharedName) && QSqlDatabase::database(m_sharedName, false).isOpen();
+    return (shared ? 1 : 0) + int(m_idle.size() + m_busy.size());
+}
+
+void Connection::reopenShared(bool afterLoss)
+{
+    dropPrepared(m_sharedName);
+    m_links.remove(m_sharedName);
+    QSqlDatabase db = QSqlDatabase::database(m_sharedName, false);
+    db.close();
+    db = addConnection(m_sharedName);
+    // What fails later on a connection opened before the reconnect belongs to the loss told.
+    if (afterLoss)
+        ++m_generation;
+    openConnection(db, QStringLiteral("reconnect"));
+    m_lost = false;
+}
+
 QSqlDatabase Connection::database()
 {
     QSqlDatabase db = QSqlDatabase::database(m_sharedName, false);
-    if (m_open && m_lost) {
-        dropPrepared(m_sharedName);
-        db.close();
-        db = addConnection(m_sharedName);
-        openConnection(db, QStringLiteral("reconnect"));
-        m_lost = false;
+    if (!m_open)
+        return db;
+    if (m_lost) {
+        try {
+            reopenShared(true);
+        } catch (DbError& e) {
+            noteFailure(e, m_sharedName); // still out of reach: the loss told stands
+            throw;
+        }
+    } else if (!db.isOpen() || (mayBeEnded(m_sharedName) && !pingConnection(db))) {
+        // Closed while idle, or ended by the server meanwhile: nothing was in progress on it,
+        // so it is opened again without a word. Failing that, the connection is lost.
+        try {
+            reopenShared(false);
+        } catch (DbError& e) {
+            noteFailure(e, m_sharedName);
+            throw;
+        }
     }
-    return db;
+    return QSqlDatabase::database(m_sharedName, false);
 }
 
 QSqlQuery Connection::exec(const QString& sql, const QVariantList& binds, const QString& step)
@@ -262,12 +336,15 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& binds, const 
 
 QSqlQuery Connection::execOn(QSqlDatabase db, const QString& sql, const QVariantList& binds, const QString& step)
 {
+    const QString name = db.connectionName();
     if (binds.isEmpty()) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (!q.exec(sql)) {
-            const DbError error = makeDbError(q.lastError(), sql, step);
-            noteFailure(error);
+        const bool ok = q.exec(sql);
+        touch(name);
+        if (!ok) {
+            DbError error = makeDbError(q.lastError(), sql, step);
+            noteFailure(error, name);
             throw error;
         }
         return q;
@@ -282,8 +359,9 @@ QSqlQuery Connection::execOn(QSqlDatabase db, const QString& sql, const QVariant
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!q.prepare(sql)) {
-            const DbError error = makeDbError(q.lastError(), sql, step);
-            noteFailure(error);
+            DbError error = makeDbError(q.lastError(), sql, step);
+            touch(name);
+            noteFailure(error, name);
             throw error;
         }
         it = cache.insert(sql, q);
@@ -291,10 +369,12 @@ QSqlQuery Connection::execOn(QSqlDatabase db, const QString& sql, const QVariant
     QSqlQuery& q = *it;
     for (qsizetype i = 0; i < binds.size(); ++i)
         q.bindValue(int(i), binds[i]);
-    if (!q.exec()) {
-        const DbError error = makeDbError(q.lastError(), sql, step);
+    const bool ok = q.exec();
+    touch(name);
+    if (!ok) {
+        DbError error = makeDbError(q.lastError(), sql, step);
         cache.erase(it);
-        noteFailure(error);
+        noteFailure(error, name);
         throw error;
     }
     QT_WARNING_PUSH
@@ -315,10 +395,12 @@ void Connection::readOn(const QSqlDatabase& db, const QString& sql, const QVaria
 {
     try {
         readBinaryRows(db, sql, binds, step, read);
-    } catch (const DbError& error) {
-        noteFailure(error);
+    } catch (DbError& error) {
+        touch(db.connectionName());
+        noteFailure(error, db.connectionName());
         throw;
     }
+    touch(db.connectionName());
 }
 
 qint64 Connection::write(const QString& sql, const QVariantList& binds, const QString& step)
@@ -331,9 +413,12 @@ qint64 Connection::write(const QString& sql, const QVariantList& binds, const QS
 qint64 Connection::writeOn(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step)
 {
     try {
-        return runBinaryStatement(db, sql, binds, step);
-    } catch (const DbError& error) {
-        noteFailure(error);
+        const qint64 rows = runBinaryStatement(db, sql, binds, step);
+        touch(db.connectionName());
+        return rows;
+    } catch (DbError& error) {
+        touch(db.connectionName());
+        noteFailure(error, db.connectionName());
         throw;
     }
 }
@@ -343,19 +428,61 @@ void Connection::dropPrepared(const QString& name) noexcept
     m_prepared.remove(name);
 }
 
-void Connection::noteFailure(const DbError& error)
+void Connection::closePooled(const QString& name) noexcept
 {
-    if (!error.isConnectionLost() || m_lost)
+    dropPrepared(name);
+    m_links.remove(name);
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void Connection::closeIdle() noexcept
+{
+    for (const QString& name : std::as_const(m_idle))
+        closePooled(name);
+    m_idle.clear();
+}
+
+void Connection::noteFailure(DbError& error, const QString& name)
+{
+    if (!error.isConnectionLost())
+        return;
+    error.setLossTold();
+    // A connection opened before the last reconnect: its loss was told then.
+    if (const auto it = m_links.constFind(name); it != m_links.constEnd() && it->generation < m_generation)
+        return;
+    if (m_lost)
         return;
     m_lost = true;
     // Idle pool connections went down with the server connection.
-    for (const QString& name : std::as_const(m_idle)) {
-        dropPrepared(name);
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
+    closeIdle();
+    if (!m_tellPending) {
+        m_tellPending = true;
+        // Told from the event loop: a box opened inside the step that found the loss would let
+        // the event loop into that step (an idle read whose read is on the stack).
+        QMetaObject::invokeMethod(this, &Connection::tellLoss, Qt::QueuedConnection);
     }
-    m_idle.clear();
-    Q_EMIT connectionLost();
+}
+
+void Connection::tellPendingLosses()
+{
+    // A copy: a box shown may let another connection come or go.
+    const std::vector<Connection*> connections = allConnections();
+    for (Connection* c : connections)
+        if (std::find(allConnections().begin(), allConnections().end(), c) != allConnections().end())
+            c->tellLoss();
+}
+
+void Connection::tellLoss()
+{
+    if (!m_tellPending)
+        return;
+    m_tellPending = false;
+    if (m_open)
+        Q_EMIT connectionLost();
 }
 
 PooledConnection Connection::acquire()
@@ -365,20 +492,28 @@ PooledConnection Connection::acquire()
     if (m_lost)
         database(); // reconnect the shared connection first; it reports a failure
     QString name;
-    if (!m_idle.isEmpty()) {
+    while (!m_idle.isEmpty() && name.isEmpty()) {
         name = m_idle.takeLast();
-    } else {
+        // Idle long enough for the server to have ended it: tried first, and replaced without a
+        // word when it is gone (nothing was in progress on it).
+        if (mayBeEnded(name) && !pingConnection(QSqlDatabase::database(name, false))) {
+            closePooled(name);
+            name.clear();
+        }
+    }
+    if (name.isEmpty()) {
         name = m_prefix + QStringLiteral("_pool") + QString::number(++m_poolSerial);
         QSqlDatabase db = addConnection(name);
         try {
             openConnection(db, QStringLiteral("lock"));
-        } catch (const DbError& e) {
+        } catch (DbError& e) {
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
-            noteFailure(e);
+            noteFailure(e, name);
             throw;
         }
     }
+    touch(name);
     m_busy << name;
     return PooledConnection(this, name);
 }
@@ -386,15 +521,79 @@ PooledConnection Connection::acquire()
 void Connection::giveBack(const QString& name, bool broken) noexcept
 {
     m_busy.removeOne(name);
-    QSqlDatabase db = QSqlDatabase::database(name, false);
-    if (broken || !m_open || m_lost || !db.isOpen() || m_idle.size() >= 4) {
-        dropPrepared(name);
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
+    const bool open = QSqlDatabase::database(name, false).isOpen();
+    if (broken || !m_open || m_lost || !open || m_idle.size() >= maxIdle) {
+        closePooled(name);
         return;
     }
+    touch(name);
     m_idle << name;
+}
+
+void Connection::restIdle()
+{
+    if (!m_open)
+        return;
+    // The most recently used idle connection is kept while the server would keep it; the others
+    // go after a short rest. Closed by the program, none is ended by the server (which logs it
+    // as an aborted client).
+    for (qsizetype i = 0; i < m_idle.size();) {
+        const QString& name = m_idle[i];
+        const qint64 idleMs = nowMs() - m_links.value(name).lastUsedMs;
+        const bool newest = i == m_idle.size() - 1;
+        if (mayBeEnded(name) || (!newest && idleMs > idleKeptMs)) {
+            closePooled(name);
+            m_idle.removeAt(i);
+        } else {
+            ++i;
+        }
+    }
+    // The shared connection likewise, halfway to the server's limit: it is opened again at its
+    // next statement.
+    if (!m_lost && m_links.contains(m_sharedName)) {
+        const Link link = m_links.value(m_sharedName);
+        if (nowMs() - link.lastUsedMs > qint64(link.waitTimeout) * 500) {
+            dropPrepared(m_sharedName);
+            m_links.remove(m_sharedName);
+            QSqlDatabase::database(m_sharedName, false).close();
+        }
+    }
+}
+
+qint64 Connection::serverIdOf(const PooledConnection& c) const
+{
+    return c.m_owner == this ? m_links.value(c.m_name).serverId : 0;
+}
+
+bool Connection::stopStatementOf(const PooledConnection& busy) noexcept
+{
+    const qint64 id = serverIdOf(busy);
+    if (id <= 0 || !m_open)
+        return false;
+    try {
+        // A number of the server's own, not a value from outside.
+        exec(QStringLiteral("KILL QUERY %1").arg(id), {}, QStringLiteral("read"));
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+void Connection::readStarting(StreamedRows* read)
+{
+    // A workstation holds a bounded number of connections: the oldest read left is taken into
+    // memory and gives its connection back.
+    while (int(m_reads.size()) >= maxReads) {
+        StreamedRows* oldest = m_reads.front();
+        m_reads.erase(m_reads.begin());
+        oldest->finishIntoMemory();
+    }
+    m_reads.push_back(read);
+}
+
+void Connection::readEnded(StreamedRows* read) noexcept
+{
+    m_reads.erase(std::remove(m_reads.begin(), m_reads.end(), read), m_reads.end());
 }
 
 void Connection::loadColumns()

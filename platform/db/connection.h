@@ -1,21 +1,29 @@
 // The server connection of a running application: one shared connection for reads and plain
-// statements, and a small pool of further connections, one for each held row lock.
+// statements, and a small pool of further connections, one for each held row lock, unit of work
+// or read in progress. Every connection is alive when a statement is given to it: one idle long
+// enough for the server to have ended it is tried first and replaced without a word, idle pool
+// connections beyond one are closed after a short while, and the shared one is closed before the
+// server would end it. At most: the shared connection, one per read in progress (maxReads), one
+// per row held locked or unit of work, one per named lock held, and one idle.
 #pragma once
 
 #include "platform/db/binary_rows.h"
 #include "platform/db/column.h"
 #include "platform/db/db_error.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantList>
 #include <memory>
+#include <vector>
 
 namespace vem::db {
 
 class Collation;
+class StreamedRows;
 class UnitOfWork;
 
 struct ConnectionSettings {
@@ -60,6 +68,7 @@ public:
 
 private:
     friend class Connection;
+    friend class StreamedRows;
     PooledConnection(Connection* owner, QString name);
     void release() noexcept;
     Connection* m_owner = nullptr;
@@ -118,9 +127,28 @@ public:
 
     //! Seconds a statement waits for a row or table lock before it fails.
     static constexpr int lockWaitSeconds = 3;
+    //! Reads in progress at most: a further one first finishes the oldest into memory.
+    static constexpr int maxReads = 3;
+    //! Idle pool connections kept beyond the first, and for how long.
+    static constexpr int maxIdle = 2;
+    static constexpr int idleKeptMs = 10000;
+
+    //! Server connections open now (the shared one and the pool's, idle or lent out).
+    int openConnections() const;
+    //! The server's number (CONNECTION_ID()) of the pool connection `c`; 0 when not known.
+    qint64 serverIdOf(const PooledConnection& c) const;
+    //! Stops the statement running on the pool connection `busy` (KILL QUERY, from the shared
+    //! connection), leaving that connection open. False when it could not be asked.
+    bool stopStatementOf(const PooledConnection& busy) noexcept;
+    //! Tells now the losses every connection found and has not told yet: for the edge of a step
+    //! that must show its boxes itself (a barcode reader's code, whose keys are kept meanwhile).
+    //! Never from inside a step that reads a table.
+    static void tellPendingLosses();
 
 Q_SIGNALS:
-    //! The server connection was lost; the next statement reconnects.
+    //! The server connection was lost: told once per loss, from the event loop (never inside the
+    //! step that found it), whichever connection found it first. The next statement reconnects;
+    //! what failed on connections opened before that is not told again.
     void connectionLost();
     //! A unit of work's transaction has just committed (its table objects not yet settled).
     void unitCommitted();
@@ -129,25 +157,55 @@ private:
     friend class PooledConnection;
     friend class StreamedRows;
     friend class UnitOfWork;
+    // What is known of one open server connection.
+    struct Link {
+        qint64 lastUsedMs = 0;   // when a statement last ended on it (m_clock)
+        int generation = 0;      // m_generation when it was opened
+        qint64 serverId = 0;     // CONNECTION_ID()
+        int waitTimeout = 28800; // seconds of idleness after which the server ends it
+    };
     QSqlDatabase addConnection(const QString& name);
     void openConnection(QSqlDatabase& db, const QString& step);
     void applySessionSettings(QSqlDatabase& db);
     QSqlQuery execOn(QSqlDatabase db, const QString& sql, const QVariantList& binds, const QString& step);
     void readOn(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step, const BinaryRead& read);
     qint64 writeOn(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step);
-    void noteFailure(const DbError& error);
+    //! A failure of the connection `name`: a lost one is marked told and, the first time since
+    //! the last reconnect, told from the event loop.
+    void noteFailure(DbError& error, const QString& name);
     void giveBack(const QString& name, bool broken) noexcept;
     void dropPrepared(const QString& name) noexcept;
+    //! Closes a pool connection that is not lent out and forgets it.
+    void closePooled(const QString& name) noexcept;
+    void closeIdle() noexcept;
     void loadColumns();
+    qint64 nowMs() const { return m_clock.elapsed(); }
+    void touch(const QString& name);
+    //! Whether the connection has been idle so long that the server may have ended it.
+    bool mayBeEnded(const QString& name) const;
+    //! Reopens the shared connection; `afterLoss` starts a new generation of connections.
+    void reopenShared(bool afterLoss);
+    //! The timer's round: idle connections closed before the server would end them.
+    void restIdle();
+    void tellLoss();
+    //! A read starts: the oldest of maxReads in progress is finished into memory first.
+    void readStarting(StreamedRows* read);
+    void readEnded(StreamedRows* read) noexcept;
 
     ConnectionSettings m_settings;
     QString m_prefix;
     QString m_sharedName;
     bool m_open = false;
     bool m_lost = false;
+    bool m_tellPending = false;
+    int m_generation = 0;
     int m_poolSerial = 0;
-    QStringList m_idle;
+    QStringList m_idle; // oldest first
     QStringList m_busy;
+    QHash<QString, Link> m_links;
+    QElapsedTimer m_clock;
+    class QTimer* m_restTimer = nullptr;
+    std::vector<StreamedRows*> m_reads; // in progress, oldest first
     struct TableInfo {
         QList<Column> columns;
         QStringList collations;

@@ -31,6 +31,10 @@ public:
     bool isConnectionLost() const;
     //! The row asked for is gone, or another user changed what tells it apart (errors::rowGone).
     bool isRowGone() const;
+    //! A lost connection that the connection tells the user of itself, once per loss
+    //! (Connection::connectionLost): whoever catches it ends the step without a message of its own.
+    bool lossTold() const { return m_lossTold; }
+    void setLossTold() { m_lossTold = true; }
 
 private:
     int m_number;
@@ -38,6 +42,7 @@ private:
     QString m_statement;
     QString m_step;
     bool m_fromServer = true;
+    bool m_lossTold = false;
 };
 
 //! A value a column cannot hold (too long, a character outside latin2, a number out of range),

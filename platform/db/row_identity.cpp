@@ -100,7 +100,7 @@ bool Table::keyAloneAmongHeld(int row) const
     if (lead >= 0 && contains(m_keyColumns, lead)) {
         const QVariant value = m_store.value(row, lead);
         std::pair<size_t, size_t> stretch = orderStretch(lead, value);
-        while (m_reading && stretch.second == m_order.size()) {
+        while (m_reading && mayReadOn() && stretch.second == m_order.size()) {
             readOn(readStep());
             stretch = orderStretch(lead, value);
         }
@@ -116,7 +116,9 @@ bool Table::keyAloneAmongHeld(int row) const
         // Not where the order puts it (an order from the server that the collation does not
         // reproduce): every row is looked at below.
     }
-    readAll();
+    // Inside a unit of work, whose locks are held, among the rows taken so far.
+    if (mayReadOn())
+        readAll();
     return std::none_of(m_order.begin(), m_order.end(), sharesKey);
 }
 
@@ -194,13 +196,18 @@ bool Table::lockNamedByKeyAlone(const QVector<QVariant>& locked) const
     return std::none_of(m_keyColumns.begin(), m_keyColumns.end(), [&](int c) { return isNullValue(locked[c]); });
 }
 
-int Table::heldCopyOfLocked() const
+int Table::heldCopyOfLocked()
 {
     if (!m_loaded)
         return -1;
-    readAll();
+    // The rows still coming were read before the lock, except inside a unit of work.
     if (const int whole = findHeld(m_locked.values); whole >= 0)
         return whole;
+    if (m_reading) {
+        // It may be among them, and would come as it was before this lock: read anew later.
+        readAnewLater();
+        return -1;
+    }
     // Changed since the rows were read: locked as the only row of its one-thing key, and that key
     // held by one row, that row is its copy.
     if (!m_locked.byKeyAlone)

@@ -409,6 +409,19 @@ void Table::readAll() const
         readOn(std::max(readStepRows, 20000));
 }
 
+bool Table::mayReadOn() const
+{
+    return m_connection.activeUnit() == nullptr;
+}
+
+void Table::readAnewLater()
+{
+    if (!m_reading)
+        return;
+    markStale(CursorAfterRead::SameRow);
+    notifyView();
+}
+
 void Table::stopReading() const
 {
     m_reading.reset();
@@ -419,9 +432,14 @@ void Table::stopReading() const
 void Table::readWhileIdle()
 {
     // Also under an edit: the rows join the end of the view, where no edited row stands, and a
-    // post then has no rest to read while it holds its row.
+    // post then has no rest to read while it holds its row. Not while a unit of work holds its
+    // locks (a box it shows lets the event loop in).
     if (!m_reading)
         return;
+    if (!mayReadOn()) {
+        m_idleReading->start(firstIdleDelayMs);
+        return;
+    }
     try {
         QElapsedTimer slice;
         slice.start();

@@ -355,8 +355,14 @@ private:
     //! Reads on until the view holds index `index` or the read has ended.
     void readThrough(int index) const;
     void readAll() const;
-    //! Gives up the read in progress: its connection is closed, the rows not taken never come.
+    //! Gives up the read in progress: its statement is ended, the rows not taken never come.
     void stopReading() const;
+    //! Whether the rows still coming may be read now: not while this workstation's unit of work
+    //! holds its row locks (every other workstation booking those products would wait on it).
+    bool mayReadOn() const;
+    //! Gives the read in progress up; the rows are read anew at their next use, the cursor then on
+    //! the row it stands on: what a step does that needs rows it may not read now.
+    void readAnewLater();
     //! A slice of the read in progress, in idle time.
     void readWhileIdle();
     //! The first view index whose row `hits`, reading on as needed; -1 when none.
@@ -470,8 +476,9 @@ private:
     std::unique_ptr<PooledConnection> handOverLock(const Connection& connection);
     //! Moves a changed row (or places a new one) where the order puts it; the cursor follows it.
     //! `orderKept`: its order columns hold the values they held; the current row then stays
-    //! where it stands while it stays in view.
-    void repositionRow(int row, bool isNew = false, bool orderKept = false);
+    //! where it stands while it stays in view. `underLock`: a row lock is held meanwhile, so the
+    //! rows still coming are not read for its place: they are read anew later instead.
+    void repositionRow(int row, bool isNew = false, bool orderKept = false, bool underLock = false);
     //! Stores the values a lock read into the row held.
     void storeLockedRow(int row);
 
@@ -494,7 +501,7 @@ private:
     //! The held copy of the row just locked (m_locked): the row holding every value it holds,
     //! else, where the lock named it by the one-thing key alone, the only row held of that key;
     //! -1 when none is known to be it.
-    int heldCopyOfLocked() const;
+    int heldCopyOfLocked();
     //! The stretch [first, last) of m_order that can hold `value` in `column`: where the column
     //! leads the order, the rows the order takes as equal to it; every row otherwise.
     std::pair<size_t, size_t> orderStretch(int column, const QVariant& value) const;

@@ -109,10 +109,10 @@ void Table::storeLockedRow(int row)
         if (m_columns[c].type != ColumnType::Blob)
             m_store.setValue(row, c, m_locked.values[c]);
     forgetPictures(row);
-    repositionRow(row, false, orderKept);
+    repositionRow(row, false, orderKept, true);
 }
 
-void Table::repositionRow(int row, bool isNew, bool orderKept)
+void Table::repositionRow(int row, bool isNew, bool orderKept, bool underLock)
 {
     // The current row in index order whose order columns kept their values stands where it
     // stood, in the view while it passes the filter and the link: a booking's post costs no
@@ -122,7 +122,12 @@ void Table::repositionRow(int row, bool isNew, bool orderKept)
         m_detailIndexDirty = true;
         return;
     }
-    readAll(); // the row's place (placeRow) may be among the rows still coming
+    // The row's place (placeRow) may be among the rows still coming.
+    if (m_reading && (underLock || !mayReadOn())) {
+        readAnewLater();
+        return;
+    }
+    readAll();
     // Each step is one pass at most over the rows: a post into a large table stays cheap.
     int oldIndex = -1;
     if (!isNew) {
@@ -396,8 +401,10 @@ bool Table::editByValues(const QVariantMap& row)
 bool Table::editLocked(const std::function<std::optional<QVector<QVariant>>(PooledConnection&)>& lockRowOn)
 {
     // A copy of the row among those held is looked for once it is locked: the rows still coming
-    // are read before, not while the lock is held.
-    readAll();
+    // are read before, not while the lock is held (inside a unit of work, whose locks are held
+    // already, they are not read at all).
+    if (mayReadOn())
+        readAll();
     std::optional<QVector<QVariant>> locked;
     for (;;) {
         try {
@@ -521,10 +528,22 @@ void Table::post()
     // have gone with its connection), whatever the cursor stands on. A row among those held is
     // also found again there, so that the cursor stays on it; one edited by key elsewhere is
     // left to that lock.
+    // The posted row takes its place among every row: the rows still coming are read before
+    // anything is written (a failure to read leaves the edit as it is), unless a row lock is held
+    // meanwhile (this edit's, or a unit of work's). Then, where the row's place may be among them
+    // (a new row, an order column changed), they are read anew later instead.
+    if (m_reading) {
+        if (m_lock || m_unit || !mayReadOn()) {
+            bool placeMoves = m_state == TableState::Insert;
+            for (int c : m_indexColumns)
+                placeMoves = placeMoves || m_modified.testBit(c);
+            if (placeMoves)
+                readAnewLater();
+        } else {
+            readAll();
+        }
+    }
     const bool amongRowsHeld = m_state == TableState::Edit && m_loaded && m_editRow >= 0;
-    // The rows still coming are read before anything is written: the posted row takes its place
-    // among all of them, and a failure to read leaves the edit as it is.
-    readAll();
     RowIdentity target = m_locked;
     for (;;) {
         try {
@@ -731,7 +750,10 @@ void Table::deleteRow()
         const bool wasReading = bool(m_reading);
         ++m_quietReads;
         try {
-            readThrough(index);
+            if (mayReadOn())
+                readThrough(index);
+            else if (index >= int(m_view.size()))
+                readAnewLater(); // not read under a unit's locks
         } catch (const DbError&) {
         }
         --m_quietReads;

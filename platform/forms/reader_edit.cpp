@@ -1,6 +1,7 @@
 // The edit a barcode reader types into.
 #include "platform/forms/reader_edit.h"
 
+#include "platform/db/connection.h"
 #include "platform/ui/cursor_guard.h"
 #include "platform/ui/exceptions.h"
 
@@ -131,6 +132,8 @@ void ReaderEdit::readOneCode(bool wasActive)
     }
     if (failed)
         vem::ui::handleException(this, failed);
+    // A lost connection the code met is told now, while the reader's keys are still kept.
+    vem::db::Connection::tellPendingLosses();
     clear();
     // A box shown meanwhile took the activation; the window has it back, as from a window
     // manager that gives it to the box's parent.

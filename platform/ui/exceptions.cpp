@@ -62,6 +62,10 @@ void handleException(QObject* sender, std::exception_ptr error) noexcept
             std::rethrow_exception(error);
         } catch (const SilentAbort&) {
             return;
+        } catch (const vem::db::DbError& e) {
+            // A lost connection is told once by the connection itself.
+            if (e.lossTold())
+                return;
         } catch (...) {
         }
         if (installed())

@@ -22,7 +22,8 @@ using ExceptionHandler = std::function<void(QObject* sender, std::exception_ptr 
 //! Without one, errors are shown in the plain message window as userErrorText words them.
 void setExceptionHandler(ExceptionHandler handler);
 
-//! Routes an error: SilentAbort is swallowed, anything else goes to the handler with `sender`.
+//! Routes an error: SilentAbort and a lost connection the connection tells itself
+//! (DbError::lossTold) are swallowed, anything else goes to the handler with `sender`.
 //! Never throws.
 void handleException(QObject* sender, std::exception_ptr error) noexcept;
 

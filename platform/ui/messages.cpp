@@ -3,6 +3,8 @@
 
 #include "platform/ui/placement.h"
 
+#include "platform/db/db_error.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -236,6 +238,17 @@ bool AskDeleteYesNoBox(const QString& text, const QString& caption)
 
 void ShowDatabaseErrorBox(const QString& stepCaption)
 {
+    // Called where a step's failure is caught: a lost connection is told once by the connection
+    // itself, not again by every step it broke.
+    if (const std::exception_ptr failure = std::current_exception()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const vem::db::DbError& e) {
+            if (e.lossTold())
+                return;
+        } catch (...) {
+        }
+    }
     Messages::show({stepCaption, QStringLiteral("Hiba történt !!!"), Buttons::Ok, false});
 }
 

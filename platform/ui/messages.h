@@ -47,7 +47,8 @@ void ShowWarningBox(const QString& text, QWidget* field);
 bool AskYesNoBox(const QString& text, const QString& caption = QStringLiteral("Figyelem:"));
 //! A question whose "Igen" deletes data: Enter answers "Nem", so one stray key deletes nothing.
 bool AskDeleteYesNoBox(const QString& text, const QString& caption);
-//! "Hiba történt !!!" under the caption of the step that failed ("Termék keresés:").
+//! "Hiba történt !!!" under the caption of the step that failed ("Termék keresés:"); nothing
+//! when called while handling a lost connection that the connection tells itself.
 void ShowDatabaseErrorBox(const QString& stepCaption);
 //! The plain message window with an OK button.
 void ShowMessage(const QString& text);

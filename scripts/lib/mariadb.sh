@@ -121,7 +121,8 @@ mdb_memory_dir() {
 
 # mdb_throwaway PREFIX BUFFER_POOL [BASE]: starts a server whose data is thrown away in a new
 # temporary directory under BASE (default the temporary directory) on a free loopback port, creates
-# a user with a random password, and exports VEMSOR_TEST_DB_HOST/_PORT/_SOCKET/_USER/_PASSWORD. It
+# a user with a random password, and exports VEMSOR_TEST_DB_HOST/_PORT/_SOCKET/_USER/_PASSWORD (and
+# _SHORT_USER/_SHORT_PASSWORD of an account whose idle connections end after two seconds). It
 # sets MDB_THROWAWAY_DIR; the caller stops the server with mdb_throwaway_stop (put it in an EXIT trap).
 mdb_throwaway() {
   local prefix=$1 pool=${2:-256M} base=${3:-${TMPDIR:-/tmp}} attempt port started=0
@@ -139,9 +140,16 @@ mdb_throwaway() {
     grep -q 'Address already in use' "$MDB_THROWAWAY_DIR/error.log" || return 1
   done
   [ "$started" = 1 ] || { echo "no free port for a throw-away server" >&2; return 1; }
-  local password
+  local password short_password
   password=$(mdb_random_password)
   mdb_create_user "$MDB_THROWAWAY_DIR" vemsor_test "$password"
+  # A second account whose connections the server ends after two idle seconds, for the tests of
+  # connections left idle past the server's wait_timeout; every other account keeps the default.
+  short_password=$(mdb_random_password)
+  mdb_create_user "$MDB_THROWAWAY_DIR" vemsor_short "$short_password"
+  mdb_sql "$MDB_THROWAWAY_DIR" "SET GLOBAL init_connect = 'SET SESSION wait_timeout = IF(CURRENT_USER() LIKE ''vemsor_short@%'', 2, @@SESSION.wait_timeout)'"
+  export VEMSOR_TEST_DB_SHORT_USER=vemsor_short
+  export VEMSOR_TEST_DB_SHORT_PASSWORD=$short_password
   export VEMSOR_TEST_DB_HOST=127.0.0.1
   export VEMSOR_TEST_DB_PORT=$port
   export VEMSOR_TEST_DB_SOCKET=$MDB_THROWAWAY_DIR/mariadb.sock

@@ -12,9 +12,11 @@
 #include "tests/booking/booking_fixture.h"
 #include "tests/support/data_fixture.h"
 #include "tests/support/dialog_script.h"
+#include "tests/support/read_step.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QSqlQuery>
 #include <QTest>
@@ -54,6 +56,7 @@ private Q_SLOTS:
     void unknownProductAndWarehouse();
     void productChangedElsewhere();
     void heldProductRow();
+    void bookingIntoAListStillRead();
     void connectionKilled_data();
     void connectionKilled();
     void transfer();
@@ -526,6 +529,55 @@ void BookingTest::heldProductRow()
     }
     QVERIFY(product.locate(u"MEGN", QStringLiteral("Csavar")));
     QCOMPARE(product.asFloat(u"KESZLC"), 5.0);
+}
+
+// A receipt booked while the warehouse's movement list of 100,000 rows is still being read holds
+// its row locks (from the product's choice to the commit) no longer than when the list has been
+// read whole: the list's remaining rows are not read under the locks. Read afterwards, the list
+// holds the row booked.
+void BookingTest::bookingIntoAListStillRead()
+{
+    SCHEMA_DATABASE(db);
+    seedWarehouse(*db, u'C', QStringLiteral("Raktár"), QStringLiteral("BEV"));
+    EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK, KESZLC, TTSZC) VALUES ('Csavar', 0, 0, 0)"));
+    EXEC(db, QStringLiteral("INSERT INTO VemzC_mozg (MEGN, TTSZ, BEVBIZ, DAT) SELECT 'Régi', seq, 'X', '2026.01.01' FROM seq_1_to_100000"));
+    const vem::test::ReadStep step(100);
+    DataWorkstation ws(*db);
+    Table& product = *ws.data->tbl_T_Termek;
+    Table& movements = *ws.data->movementTable(u'C');
+    QElapsedTimer clock;
+    clock.start();
+    qint64 committedAt = 0;
+    QObject::connect(ws.data->UniConnection1, &vem::db::Connection::unitCommitted, [&] { committedAt = clock.nsecsElapsed(); });
+    // The time from the product's lock to the commit.
+    const auto lockedFor = [&]() -> double {
+        if (!product.locate(u"MEGN", QStringLiteral("Csavar")))
+            return -1;
+        const qint64 lockedAt = clock.nsecsElapsed();
+        product.edit();
+        BookReceipt(*ws.data, u'C', QStringLiteral("Raktár"), receipt(QStringLiteral("Csavar"), 1));
+        return double(committedAt - lockedAt) / 1e6;
+    };
+    double readWhole = 0, stillRead = 0;
+    // The document counter is made once, from the table's rows.
+    lockedFor();
+    for (int round = 0; round < 3; ++round) {
+        movements.refresh();
+        movements.readAllRows();
+        const double whole = lockedFor();
+        movements.refresh();
+        movements.first();
+        QVERIFY(!movements.allRowsRead());
+        const double still = lockedFor();
+        readWhole = round == 0 ? whole : std::min(readWhole, whole);
+        stillRead = round == 0 ? still : std::min(stillRead, still);
+    }
+    QVERIFY(readWhole >= 0 && stillRead >= 0);
+    QVERIFY2(stillRead < 3 * readWhole + 30,
+             qPrintable(QStringLiteral("locked %1 ms with the list still read, %2 ms with it read whole").arg(stillRead).arg(readWhole)));
+    movements.refresh();
+    QCOMPARE(movements.recordCount(), 100000 + 7);
+    QVERIFY(movements.locate(u"MEGN", QStringLiteral("Csavar")));
 }
 
 void BookingTest::connectionKilled_data()

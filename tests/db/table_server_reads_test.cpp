@@ -478,12 +478,12 @@ private Q_SLOTS:
         QCOMPARE(moves->indexFieldNames(), movesBefore.indexFieldNames);
     }
 
-    void failedReadKeepsTheRowsANestedReadTook()
+    void lossIsToldAfterTheReadThatMetIt()
     {
-        // The lost-connection warning is up while the read that met the loss is still running;
-        // under it the grid that shows the table paints and reads the rows (the next statement
-        // reconnects). The first read's failure must not leave the table holding no rows as if
-        // it had read them.
+        // The lost-connection warning comes from the event loop once the read that met the loss
+        // has given up, never inside it (where a box would let the grid read the same table
+        // again while its read is on the stack); under the warning the table reads its rows anew
+        // (the next statement reconnects).
         VEM_TEST_DATABASE(db);
         VEM_EXEC(db, settlementsTable, QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, AKTK) VALUES ('1','B',1),('2','D',2),('3','F',3)"));
         Workstation ws(*db);
@@ -494,7 +494,8 @@ private Q_SLOTS:
         connect(&ws.connection, &Connection::connectionLost, this, [&] { readUnderTheWarning = t->recordCount(); });
         VEM_EXEC(db, QStringLiteral("KILL CONNECTION %1").arg(connectionIdOf(ws.connection)));
         QVERIFY_THROWS_EXCEPTION(DbError, t->recordCount());
-        QCOMPARE(readUnderTheWarning, 3);
+        QCOMPARE(readUnderTheWarning, -1);
+        QTRY_COMPARE(readUnderTheWarning, 3);
         QCOMPARE(t->recordCount(), 3);
         QCOMPARE(t->asString(u"TELEP"), QStringLiteral("B"));
     }

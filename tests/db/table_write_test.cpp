@@ -605,7 +605,12 @@ private Q_SLOTS:
             QFAIL("the killed connection answered");
         } catch (const DbError& e) {
             QVERIFY2(e.isConnectionLost(), e.what());
+            QVERIFY(e.lossTold()); // nobody but the connection tells it
         }
+        // Told from the event loop, once, not inside the step that met it.
+        QCOMPARE(lost.count(), 0);
+        QTRY_COMPARE(lost.count(), 1);
+        QTest::qWait(20);
         QCOMPARE(lost.count(), 1);
         // The next statement reconnects with the session settings.
         QSqlQuery q = a.connection.exec(QStringLiteral("SELECT @@tx_isolation, @@sql_mode, @@character_set_client"));

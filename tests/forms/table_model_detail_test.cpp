@@ -87,7 +87,7 @@ private Q_SLOTS:
     }
 
     // The rows read again while the server is out of reach (as a unit of work's rollback reads
-    // them after a lost commit): the grid's failed read is reported once and nothing escapes the
+    // them after a lost commit): the loss is told once, by the connection, nothing escapes the
     // table's signal; back, the grid shows the rows again.
     void readFailingOutOfReach()
     {
@@ -109,8 +109,10 @@ private Q_SLOTS:
         nowhere.port = 1;
         ws.connection.setSettings(nowhere);
         QVERIFY(vem::test::killConnectionsTo(*db));
+        QSignalSpy lost(&ws.connection, &vem::db::Connection::connectionLost);
         products->refresh();
-        QCOMPARE(routed.size(), 1);
+        QCOMPARE(routed.size(), 0);
+        QTRY_COMPARE(lost.count(), 1);
         QCOMPARE(model.rowCount(), 0);
 
         ws.connection.setSettings(reachable);

@@ -670,9 +670,9 @@ private Q_SLOTS:
         QTest::newRow("movement row posted") << "tbl_RA_mozg";
     }
 
-    // The booking's connection killed between its statements: the lost connection is reported,
-    // then the error; nothing is written or logged, the edit is ready, and the code read again
-    // while the report is up is booked once after it.
+    // The booking's connection killed between its statements: the lost connection is reported
+    // once (no error box of the booking's own over it); nothing is written or logged, the edit is
+    // ready, and the code read again while the report is up is booked once after it.
     void connectionKilled()
     {
         QFETCH(QString, point);
@@ -737,7 +737,7 @@ private Q_SLOTS:
         });
         QObject::disconnect(c);
         QVERIFY(killed);
-        QCOMPARE(seen, (QStringList{warning + QStringLiteral(": ") + connectionLost, QStringLiteral("plain: ")}));
+        QCOMPARE(seen, (QStringList{warning + QStringLiteral(": ") + connectionLost}));
         QCOMPARE(logLines(setup), QStringList{booked(QStringLiteral("CS-05"), QStringLiteral("Csavar M5"), 12, 37)});
         const QList<QVariantMap> stored = movementRows(*db, "VemzA_mozg");
         QCOMPARE(stored.size(), 1);

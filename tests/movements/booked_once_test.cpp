@@ -470,9 +470,10 @@ private Q_SLOTS:
         QCOMPARE(out.has_value(), failing == u"printed flag");
         out.reset();
         QCOMPARE(seen.filter(QStringLiteral("Kíván")).size(), 1);
-        QVERIFY2(seen.contains(failing == u"preview" ? QStringLiteral("plain: A nyomtató nem érhető el")
-                                                     : QStringLiteral("Figyelem: Megszakadt az adatbázissal a kapcsolat !")),
-                 qPrintable(seen.join(u'\n')));
+        // A lost connection is told from the event loop, after the step that met it.
+        QTRY_VERIFY2(seen.contains(failing == u"preview" ? QStringLiteral("plain: A nyomtató nem érhető el")
+                                                         : QStringLiteral("Figyelem: Megszakadt az adatbázissal a kapcsolat !")),
+                     qPrintable(seen.join(u'\n')));
         if (k.family == Family::Reversal)
             QVERIFY(!vem::ui::formByName(QString::fromLatin1(k.form))->property("visible").toBool());
         verifyBookedOnce(*db, k);

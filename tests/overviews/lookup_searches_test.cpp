@@ -534,8 +534,8 @@ private Q_SLOTS:
         }
     }
 
-    // The connection lost while a search reads the table: the notice of the lost connection,
-    // then "Hiba történt !!!" under the search's caption; the dialog stays usable.
+    // The connection lost while a search reads the table: the notice of the lost connection, and
+    // no "Hiba történt !!!" of the search's own over it; the dialog stays usable.
     void lostConnection_data()
     {
         QTest::addColumn<QString>("form");
@@ -569,9 +569,9 @@ private Q_SLOTS:
         d->table()->refresh();
         killConnections(*db);
         {
+            // One box for the one failure: the connection's, not the search's own as well.
             MessageScript messages;
-            messages.expect(QStringLiteral("Figyelem:"), QStringLiteral("Megszakadt az adatbázissal a kapcsolat !"))
-                .expect(caption, QStringLiteral("Hiba történt !!!"));
+            messages.expect(QStringLiteral("Figyelem:"), QStringLiteral("Megszakadt az adatbázissal a kapcsolat !"));
             typeInto(editOf(d, 0), typed.left(1));
             VEM_VERIFY_SCRIPT(messages);
         }

@@ -323,8 +323,9 @@ private Q_SLOTS:
             });
             ServerOutOfReach out(*db, running.data());
             f->close();
+            // The loss is told from the event loop, after the step that met it.
+            QTRY_VERIFY(!told.isEmpty());
             vem::ui::Messages::setPresenter(previous);
-            QVERIFY(!told.isEmpty());
         }
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM Termek_tmp WHERE CARTMP = '%1'").arg(key)), QStringList{"3"});
         OtherRun live(*db, QStringLiteral("Termek_tmp"));

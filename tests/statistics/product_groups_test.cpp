@@ -272,7 +272,8 @@ private Q_SLOTS:
         workOn(*m_app);
     }
 
-    // A connection killed before the collection: the message, nothing listed, no row written.
+    // A connection killed before the collection: the connection's message alone, nothing listed,
+    // no row written.
     void connectionLostBeforeTheStatement()
     {
         storeProducts(*m_db, {groups(QStringLiteral("A"))});
@@ -284,7 +285,6 @@ private Q_SLOTS:
         {
             MessageScript messages;
             messages.expect(QStringLiteral("Figyelem:"), QStringLiteral("Megszakadt az adatbázissal a kapcsolat !"));
-            messages.expect(QStringLiteral("Figyelem:"), QStringLiteral("Hiba történt !!!"));
             d->BitBtn2->click();
             VEM_VERIFY_SCRIPT(messages);
         }

@@ -1,6 +1,8 @@
 // Message and modal scripts for dialog tests.
 #include "tests/support/dialog_script.h"
 
+#include <QCoreApplication>
+
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -117,6 +119,10 @@ Answer MessageScript::present(const Message& m)
 
 bool MessageScript::verify(QString* why) const
 {
+    // A box the program shows from the event loop right after the step (a lost connection's
+    // warning) counts as the step's.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QStringList problems = m_problems;
     for (const Expected& e : m_expected)
         problems << QStringLiteral("message never shown: \"%1\" / \"%2\"").arg(e.message.caption, e.message.text);

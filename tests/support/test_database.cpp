@@ -23,6 +23,8 @@ std::optional<TestServer> TestServer::fromEnvironment(QString* error)
     s.socket = get("VEMSOR_TEST_DB_SOCKET");
     s.user = get("VEMSOR_TEST_DB_USER");
     s.password = get("VEMSOR_TEST_DB_PASSWORD");
+    s.shortTimeoutUser = env.value(QStringLiteral("VEMSOR_TEST_DB_SHORT_USER"));
+    s.shortTimeoutPassword = env.value(QStringLiteral("VEMSOR_TEST_DB_SHORT_PASSWORD"));
     if (!missing.isEmpty()) {
         *error = QStringLiteral("no test database server: %1 not set (run the tests through scripts/test.sh)")
                      .arg(missing.join(QStringLiteral(", ")));

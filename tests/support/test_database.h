@@ -18,6 +18,10 @@ struct TestServer {
     QString socket;
     QString user;
     QString password;
+    //! An account whose connections the server ends after two idle seconds (its wait_timeout);
+    //! empty where the server was started without it.
+    QString shortTimeoutUser;
+    QString shortTimeoutPassword;
 
     //! The server from the environment, or nullopt with `error` saying which variable is missing.
     static std::optional<TestServer> fromEnvironment(QString* error);
