@@ -271,6 +271,9 @@ void Connection::open()
 void Connection::close()
 {
     m_restTimer->stop();
+    for (const auto& read : m_abandoned)
+        read->abandonDone(true);
+    m_abandoned.clear();
     closeIdle();
     // Busy pool connections belong to held locks and reads; their holders give them back later.
     dropPrepared(m_sharedName);
@@ -491,6 +494,9 @@ PooledConnection Connection::acquire()
         throw DbError::raisedHere(errors::serverGone, QStringLiteral("not connected"), QString(), QStringLiteral("lock"));
     if (m_lost)
         database(); // reconnect the shared connection first; it reports a failure
+    // A read given up a moment ago gives its connection back for this one (a detail following
+    // its master reads on one connection).
+    reapAbandoned(m_idle.isEmpty());
     QString name;
     while (!m_idle.isEmpty() && name.isEmpty()) {
         name = m_idle.takeLast();
@@ -534,6 +540,7 @@ void Connection::restIdle()
 {
     if (!m_open)
         return;
+    reapAbandoned(false);
     // The most recently used idle connection is kept while the server would keep it; the others
     // go after a short rest. Closed by the program, none is ended by the server (which logs it
     // as an aborted client).
@@ -581,14 +588,33 @@ bool Connection::stopStatementOf(const PooledConnection& busy) noexcept
 
 void Connection::readStarting(StreamedRows* read)
 {
-    // A workstation holds a bounded number of connections: the oldest read left is taken into
-    // memory and gives its connection back.
+    // A workstation holds a bounded number of connections: the read whose rows were taken longest
+    // ago is taken into memory on the drainer's thread and gives its connection back then.
     while (int(m_reads.size()) >= maxReads) {
-        StreamedRows* oldest = m_reads.front();
-        m_reads.erase(m_reads.begin());
-        oldest->finishIntoMemory();
+        const auto oldest = std::min_element(m_reads.begin(), m_reads.end(), [](StreamedRows* a, StreamedRows* b) {
+            return a->lastTakenMs() < b->lastTakenMs();
+        });
+        StreamedRows* left = *oldest;
+        m_reads.erase(oldest);
+        left->finishSoon();
     }
     m_reads.push_back(read);
+}
+
+void Connection::abandonRead(std::unique_ptr<StreamedRows> read)
+{
+    if (read && read->abandon())
+        m_abandoned.push_back(std::move(read));
+}
+
+void Connection::reapAbandoned(bool waitForOne)
+{
+    const auto before = m_abandoned.size();
+    std::erase_if(m_abandoned, [](const std::unique_ptr<StreamedRows>& read) { return read->abandonDone(false); });
+    if (waitForOne && m_abandoned.size() == before && !m_abandoned.empty()) {
+        m_abandoned.front()->abandonDone(true);
+        m_abandoned.erase(m_abandoned.begin());
+    }
 }
 
 void Connection::readEnded(StreamedRows* read) noexcept

@@ -127,8 +127,9 @@ public:
 
     //! Seconds a statement waits for a row or table lock before it fails.
     static constexpr int lockWaitSeconds = 3;
-    //! Reads in progress at most: a further one first finishes the oldest into memory.
-    static constexpr int maxReads = 3;
+    //! Reads in progress at most: beyond them, the one whose rows were taken longest ago is
+    //! taken into memory (on the drainer's thread) and gives its connection back.
+    static constexpr int maxReads = 4;
     //! Idle pool connections kept beyond the first, and for how long.
     static constexpr int maxIdle = 2;
     static constexpr int idleKeptMs = 10000;
@@ -140,6 +141,9 @@ public:
     //! Stops the statement running on the pool connection `busy` (KILL QUERY, from the shared
     //! connection), leaving that connection open. False when it could not be asked.
     bool stopStatementOf(const PooledConnection& busy) noexcept;
+    //! Gives a read up without waiting for it: its statement is stopped on the server, and the
+    //! connection comes back to the pool once what was sent already has been read.
+    void abandonRead(std::unique_ptr<StreamedRows> read);
     //! Tells now the losses every connection found and has not told yet: for the edge of a step
     //! that must show its boxes itself (a barcode reader's code, whose keys are kept meanwhile).
     //! Never from inside a step that reads a table.
@@ -191,6 +195,9 @@ private:
     //! A read starts: the oldest of maxReads in progress is finished into memory first.
     void readStarting(StreamedRows* read);
     void readEnded(StreamedRows* read) noexcept;
+    //! Reads given up whose rest has been read give their connections back; `waitForOne`: when
+    //! none has, waits for the first.
+    void reapAbandoned(bool waitForOne);
 
     ConnectionSettings m_settings;
     QString m_prefix;
@@ -205,7 +212,8 @@ private:
     QHash<QString, Link> m_links;
     QElapsedTimer m_clock;
     class QTimer* m_restTimer = nullptr;
-    std::vector<StreamedRows*> m_reads; // in progress, oldest first
+    std::vector<StreamedRows*> m_reads; // in progress
+    std::vector<std::unique_ptr<StreamedRows>> m_abandoned; // given up, their rest being read
     struct TableInfo {
         QList<Column> columns;
         QStringList collations;

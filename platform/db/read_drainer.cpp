@@ -30,6 +30,15 @@ public:
             m_thread.join();
     }
 
+    void wake()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_woken = true;
+        }
+        m_wake.notify_all();
+    }
+
     void watch(const std::shared_ptr<DrainTarget>& target)
     {
         std::lock_guard lock(m_mutex);
@@ -54,8 +63,9 @@ private:
                     busy = target->drainSome(ReadDrainer::nowMs()) || busy;
             lock.lock();
             std::erase_if(m_targets, [](const std::weak_ptr<DrainTarget>& t) { return t.expired(); });
-            if (!busy)
-                m_wake.wait_for(lock, roundEvery, [this] { return m_stop; });
+            if (!busy && !m_woken)
+                m_wake.wait_for(lock, roundEvery, [this] { return m_stop || m_woken; });
+            m_woken = false;
         }
         lock.unlock();
         mysql_thread_end();
@@ -66,6 +76,7 @@ private:
     std::vector<std::weak_ptr<DrainTarget>> m_targets;
     std::thread m_thread;
     bool m_stop = false;
+    bool m_woken = false;
 };
 
 DrainerThread& drainer()
@@ -79,6 +90,11 @@ DrainerThread& drainer()
 void ReadDrainer::watch(const std::shared_ptr<DrainTarget>& target)
 {
     drainer().watch(target);
+}
+
+void ReadDrainer::wake()
+{
+    drainer().wake();
 }
 
 qint64 ReadDrainer::nowMs()

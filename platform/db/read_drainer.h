@@ -24,6 +24,8 @@ class ReadDrainer {
 public:
     //! Looks after `target` until it is destroyed (held weakly).
     static void watch(const std::shared_ptr<DrainTarget>& target);
+    //! A target has work now: the drainer comes at once, not at its next round.
+    static void wake();
     //! The clock the drainer and its targets share, in milliseconds.
     static qint64 nowMs();
 };

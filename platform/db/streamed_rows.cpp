@@ -8,29 +8,49 @@
 
 namespace vem::db {
 
+namespace {
+constexpr int queryInterrupted = 1317; // ER_QUERY_INTERRUPTED: the statement stopped on the server
+
+bool isInterruption(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DbError& e) {
+        return e.number() == queryInterrupted;
+    } catch (...) {
+    }
+    return false;
+}
+} // namespace
+
 // What the read shares with the drainer's thread, under `mutex`.
 struct StreamedRows::Shared : DrainTarget {
     std::mutex mutex;
     std::unique_ptr<BinaryRowStream> rows; // null once the statement is freed
     SavedRows saved;                       // rows taken ahead, not handed over yet
-    std::exception_ptr failure;            // what ended taking rows ahead
+    std::exception_ptr failure;            // what ended taking rows ahead or dropping them
     std::atomic<qint64> lastTakenMs{0};
-    std::atomic<bool> givenUp{false};
+    std::atomic<bool> urgent{false};       // taken into memory now, whatever the time
+    std::atomic<bool> dropping{false};     // given up: the rest is read and dropped
 
     bool drainSome(qint64 nowMs) noexcept override
     {
-        if (givenUp || nowMs - lastTakenMs < drainAfterMs)
+        const bool drop = dropping;
+        if (!drop && !urgent && nowMs - lastTakenMs < drainAfterMs)
             return false;
         std::unique_lock lock(mutex, std::try_to_lock);
-        if (!lock.owns_lock() || givenUp || !rows || rows->atEnd() || failure)
+        if (!lock.owns_lock() || !rows || rows->atEnd() || failure)
             return false;
         try {
-            return rows->save(4096, saved);
+            return drop ? rows->read(4096, [](const BinaryRow&) {}) : rows->save(4096, saved);
         } catch (...) {
             failure = std::current_exception();
             return false;
         }
     }
+
+    //! Nothing more comes: every row fetched, or a failure.
+    bool ended() const { return !rows || rows->atEnd() || failure; }
 };
 
 StreamedRows::StreamedRows(Connection& connection, const QString& sql, const QVariantList& binds, const QString& step)
@@ -67,7 +87,6 @@ void StreamedRows::failed(std::exception_ptr error)
     }
     {
         std::lock_guard lock(m_shared->mutex);
-        m_shared->givenUp = true;
         m_shared->failure = nullptr;
         // Closed first: freeing a statement whose rows still come would read them all.
         m_connection.discard();
@@ -90,46 +109,87 @@ void StreamedRows::settleIfFetched()
     m_owner.readEnded(this);
 }
 
-StreamedRows::~StreamedRows()
+void StreamedRows::settleEnded(bool stopped) noexcept
 {
-    m_shared->givenUp = true;
-    std::unique_lock lock(m_shared->mutex); // a batch the drainer is taking ends first
+    std::lock_guard lock(m_shared->mutex);
     if (!m_shared->rows)
-        return; // every row fetched, the connection given back
-    BinaryRowStream& rows = *m_shared->rows;
-    bool reuse = false;
-    if (!rows.atEnd() && !m_shared->failure && m_connection.isValid()) {
-        // What little is left is read and dropped; a longer rest is stopped on the server first,
-        // and what it had sent already is read: the connection serves the next read, and the
-        // server logs no aborted client.
-        try {
-            if (!rows.read(skippedBeforeStopping, [](const BinaryRow&) {})) {
-                reuse = true;
-            } else if (m_owner.stopStatementOf(m_connection)) {
-                // Stopped, the statement ends in an error. Ending on its own instead, it was done
-                // before the stop came, which might yet reach the connection's next statement:
-                // then the connection is closed (nothing is in flight on it any more).
-                const bool ranToItsEnd = rows.skipRest();
-                reuse = !ranToItsEnd;
-                if (ranToItsEnd) {
-                    m_shared->rows.reset();
-                    m_connection.discard();
-                }
-            }
-        } catch (const DbError&) {
-        }
-    } else if (rows.atEnd() && !m_shared->failure) {
-        reuse = true;
-    }
-    if (reuse) {
+        return;
+    const bool ranToItsEnd = m_shared->rows->atEnd() && !m_shared->failure;
+    // Stopped, the statement ends in an error and the connection serves the next one. Ending on
+    // its own after the stop was sent, it was done before the stop came, which might yet reach
+    // its next statement: then it is closed (nothing is in flight on it any more). A failure of
+    // another kind leaves it in no known state.
+    const bool reuse = stopped ? (m_shared->failure && isInterruption(m_shared->failure)) : ranToItsEnd;
+    if (reuse || ranToItsEnd) {
         m_shared->rows.reset();
-        m_connection = PooledConnection();
+        if (reuse)
+            m_connection = PooledConnection();
+        else
+            m_connection.discard();
     } else {
         // Closed first: freeing a statement whose rows still come would read them all.
         m_connection.discard();
         m_shared->rows.reset();
     }
+    m_shared->failure = nullptr;
+}
+
+bool StreamedRows::abandon()
+{
+    m_owner.readEnded(this);
+    {
+        std::lock_guard lock(m_shared->mutex);
+        if (!m_shared->rows)
+            return false; // settled already
+        if (!m_shared->ended() && m_connection.isValid()) {
+            try {
+                // What little is left is read and dropped now; a longer rest is stopped on the
+                // server, and what it had sent already is read on the drainer's thread.
+                if (m_shared->rows->read(skippedBeforeStopping, [](const BinaryRow&) {})) {
+                    m_stopped = m_owner.stopStatementOf(m_connection);
+                    if (m_stopped) {
+                        m_shared->dropping = true;
+                        ReadDrainer::wake();
+                        return true;
+                    }
+                }
+            } catch (...) {
+                m_shared->failure = std::current_exception();
+            }
+        }
+    }
+    settleEnded(m_stopped);
+    return false;
+}
+
+bool StreamedRows::abandonDone(bool wait)
+{
+    std::unique_lock lock(m_shared->mutex, std::defer_lock);
+    if (wait)
+        lock.lock();
+    else if (!lock.try_lock())
+        return false;
+    if (!m_shared->ended()) {
+        if (!wait)
+            return false;
+        // Read here what the drainer has not read yet: the statement was stopped, little is left.
+        try {
+            while (m_shared->rows->read(4096, [](const BinaryRow&) {})) {
+            }
+        } catch (...) {
+            m_shared->failure = std::current_exception();
+        }
+    }
     lock.unlock();
+    settleEnded(m_stopped);
+    return true;
+}
+
+StreamedRows::~StreamedRows()
+{
+    m_shared->dropping = true; // the drainer takes no more rows ahead
+    if (m_shared->rows && abandon())
+        abandonDone(true);
     m_owner.readEnded(this);
 }
 
@@ -150,8 +210,17 @@ bool StreamedRows::read(int rows, const std::function<void(const BinaryRow&)>& r
             failed(std::current_exception());
         }
     }
+    // One row ahead: the read knows it has ended as soon as its last row is handed over, not only
+    // at a further step that nobody may take (a list whose every row is in view).
+    if (m_shared->saved.count() == 0 && m_shared->rows && !m_shared->rows->atEnd()) {
+        try {
+            m_shared->rows->save(1, m_shared->saved);
+        } catch (...) {
+            m_shared->failure = std::current_exception(); // told at the next step
+        }
+    }
     m_shared->lastTakenMs = ReadDrainer::nowMs();
-    const bool more = m_shared->saved.count() > 0 || (m_shared->rows && !m_shared->rows->atEnd());
+    const bool more = m_shared->saved.count() > 0 || m_shared->failure || (m_shared->rows && !m_shared->rows->atEnd());
     lock.unlock();
     if (m_connection.isValid())
         m_owner.touch(m_connection.m_name);
@@ -159,19 +228,15 @@ bool StreamedRows::read(int rows, const std::function<void(const BinaryRow&)>& r
     return more;
 }
 
-void StreamedRows::finishIntoMemory()
+void StreamedRows::finishSoon()
 {
-    {
-        std::lock_guard lock(m_shared->mutex);
-        while (m_shared->rows && !m_shared->rows->atEnd() && !m_shared->failure) {
-            try {
-                m_shared->rows->save(8192, m_shared->saved);
-            } catch (...) {
-                m_shared->failure = std::current_exception();
-            }
-        }
-    }
-    settleIfFetched();
+    m_shared->urgent = true;
+    ReadDrainer::wake();
+}
+
+qint64 StreamedRows::lastTakenMs() const
+{
+    return m_shared->lastTakenMs;
 }
 
 } // namespace vem::db

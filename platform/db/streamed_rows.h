@@ -3,9 +3,9 @@
 // still sends the rest, and every row comes from the one consistent read the statement made.
 // No key or OFFSET is needed to go on, which a table whose keys repeat could not give.
 // The read never holds the server beyond the program's step: rows it leaves untaken for a moment
-// are taken into memory on the drainer's thread (ReadDrainer), and a read given up stops its
-// statement on the server and reads what was sent already, so that its connection serves the
-// next read and the server logs no aborted client.
+// (the program busy elsewhere) are taken into memory on the drainer's thread (ReadDrainer); a
+// read given up has its statement stopped on the server and what was sent already read on that
+// thread, so that its connection serves the next read and the server logs no aborted client.
 #pragma once
 
 #include "platform/db/binary_rows.h"
@@ -19,10 +19,11 @@ class StreamedRows {
 public:
     //! Runs `sql` on a connection taken from `connection`'s pool; throws DbError. A lost
     //! connection, here or while reading on, is reported as one of `connection`'s own (its idle
-    //! connections went with it). At most Connection::maxReads reads are in progress: the oldest
-    //! is taken into memory first.
+    //! connections went with it). Beyond Connection::maxReads reads in progress, the one whose
+    //! rows were taken longest ago is taken into memory.
     StreamedRows(Connection& connection, const QString& sql, const QVariantList& binds, const QString& step);
-    //! Rows still to come are given up.
+    //! A read not settled yet is given up here, at once (Connection::abandonRead does it without
+    //! waiting).
     ~StreamedRows();
     StreamedRows(const StreamedRows&) = delete;
     StreamedRows& operator=(const StreamedRows&) = delete;
@@ -30,24 +31,36 @@ public:
     //! Hands over up to `rows` rows; false once the last has come (the connection is back in
     //! the pool then). Throws DbError; the read is over after a failure.
     bool read(int rows, const std::function<void(const BinaryRow& row)>& row);
-    //! Takes every row still coming into memory now, and gives the connection back.
-    void finishIntoMemory();
+    //! Has the drainer take every row still coming into memory now, on its thread.
+    void finishSoon();
+    //! When the rows were last taken (ReadDrainer::nowMs()).
+    qint64 lastTakenMs() const;
 
     //! How long the rows of a read may wait untaken before the drainer takes them (ms).
     static constexpr int drainAfterMs = 300;
-    //! Rows read and dropped before a read given up stops its statement on the server instead.
-    static constexpr int skippedBeforeStopping = 2000;
+    //! Rows read and dropped at once when a read is given up, before its statement is stopped on
+    //! the server instead (a round trip costs as much as some hundreds of rows).
+    static constexpr int skippedBeforeStopping = 200;
 
 private:
+    friend class Connection;
     struct Shared;
     //! Ends the read after a failure: its connection closed, a lost one told of.
     [[noreturn]] void failed(std::exception_ptr error);
     //! Once every row is fetched: the statement freed and the connection given back.
     void settleIfFetched();
+    //! Gives the read up: what little is left is read now, a longer rest is stopped on the server
+    //! and read on the drainer's thread. True while that goes on (abandonDone() tells its end).
+    bool abandon();
+    //! Whether the rest of an abandoned read has been read (`wait`: waits for it).
+    bool abandonDone(bool wait);
+    //! Frees the statement and gives the connection back or closes it, as the read ended.
+    void settleEnded(bool stopped) noexcept;
 
     Connection& m_owner;
     PooledConnection m_connection;
     std::shared_ptr<Shared> m_shared;
+    bool m_stopped = false; // its statement was stopped on the server
 };
 
 } // namespace vem::db

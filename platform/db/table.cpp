@@ -50,7 +50,7 @@ Table::Table(Connection& connection, QString tableName, QObject* parent)
 
 Table::~Table()
 {
-    m_reading.reset();
+    stopReading();
     m_lock.reset();
 }
 
@@ -424,7 +424,9 @@ void Table::readAnewLater()
 
 void Table::stopReading() const
 {
-    m_reading.reset();
+    // Given up without waiting: the connection comes back once the rest sent has been read.
+    if (m_reading)
+        m_connection.abandonRead(std::move(m_reading));
     if (m_idleReading)
         m_idleReading->stop();
 }

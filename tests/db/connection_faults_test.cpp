@@ -291,7 +291,7 @@ private Q_SLOTS:
         // From here the test's thread is busy with the other workstation's statements.
         QElapsedTimer clock;
         clock.start();
-        elsewhere.connection.exec(QStringLiteral("CREATE INDEX T ON Big (T)"));
+        elsewhere.connection.exec(QStringLiteral("CREATE INDEX K2 ON Big (K)"));
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("the index waited %1 ms").arg(clock.elapsed())));
         auto theirs = elsewhere.table(QStringLiteral("Big"), QStringLiteral("K"), QStringLiteral("K"));
         clock.restart();
@@ -328,7 +328,7 @@ private Q_SLOTS:
         t->first();
         QCOMPARE(readingConnection(*db, QStringLiteral("Big")), reader);
         t->close();
-        QCOMPARE(commandOf(*db, reader), QStringLiteral("Sleep"));
+        QTRY_COMPARE(commandOf(*db, reader), QStringLiteral("Sleep")); // stopped, open, idle
 
         // Details of 50,000 rows a master row, followed back and forth.
         t->open();

@@ -143,6 +143,8 @@ private Q_SLOTS:
         QCOMPARE(keyOf(*t), QStringLiteral("T0299/0")); // not found: the cursor stays
         QVERIFY(t->allRowsRead());
 
+        // Read again from the first row (a cursor left at the end would have its row read to).
+        t->first();
         t->refresh();
         QVERIFY(t->locatePrefix(u"MEGN", QStringLiteral("T012")));
         QCOMPARE(keyOf(*t), QStringLiteral("T0120/0"));
@@ -170,6 +172,7 @@ private Q_SLOTS:
         QCOMPARE(t->rowsHeld(), 105);
         t->last();
         QCOMPARE(keyOf(*t), QStringLiteral("T0299/9"));
+        t->first();
         t->setFiltered(false);
 
         // What a report prints: every row in view, in order.
@@ -225,6 +228,7 @@ private Q_SLOTS:
         QCOMPARE(walk(*t), serverColumn(*db, serverOrder));
 
         // Deleting the last row read: the next one, not read yet, becomes current.
+        t->first();
         t->refresh();
         t->moveTo(step);
         QVERIFY(!t->allRowsRead());
