@@ -2,11 +2,14 @@
 #include "platform/scanner/sane_scanner.h"
 #include "tests/scanner/sane_test_config.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <cctype>
 
 using namespace vem::scanner;
 using Options = SaneScanner::Options;
@@ -18,17 +21,121 @@ QVariant yes()
     return true;
 }
 
-// What scanimage makes of the same device and options: the oracle for the frames.
-QImage scanimagePicture(const QStringList& args)
+// The length of a whole PNM picture (P4, P5 or P6) from its header, or -1 while the header is
+// incomplete or not one of those.
+qint64 pnmLength(const QByteArray& data)
 {
+    if (data.size() < 2 || data[0] != 'P' || data[1] < '4' || data[1] > '6')
+        return -1;
+    const char kind = data[1];
+    // Width, height and, but for P4, the largest value; comments run to the line's end.
+    QList<qint64> fields;
+    qsizetype i = 2;
+    while (fields.size() < (kind == '4' ? 2 : 3)) {
+        while (i < data.size() && (std::isspace(uchar(data[i])) || data[i] == '#')) {
+            if (data[i] == '#') {
+                while (i < data.size() && data[i] != '\n')
+                    ++i;
+            } else {
+                ++i;
+            }
+        }
+        const qsizetype start = i;
+        while (i < data.size() && std::isdigit(uchar(data[i])))
+            ++i;
+        // The number must be followed by something to be known whole.
+        if (i == start || i >= data.size())
+            return -1;
+        fields << data.mid(start, i - start).toLongLong();
+    }
+    // One white-space character ends the header.
+    const qint64 header = i + 1;
+    const qint64 width = fields[0];
+    const qint64 height = fields[1];
+    const qint64 sampleBytes = kind != '4' && fields[2] > 255 ? 2 : 1;
+    switch (kind) {
+    case '4': return header + (width + 7) / 8 * height;
+    case '5': return header + width * height * sampleBytes;
+    default: return header + 3 * width * height * sampleBytes;
+    }
+}
+
+// One run of scanimage: the picture once it has arrived whole, whether scanimage then ends or
+// not; otherwise why there is none, and whether scanimage hung before the picture was whole.
+struct ScanimageRun {
+    QImage picture;
+    QString failure;
+    bool hung = false;
+};
+
+ScanimageRun runScanimage(const QStringList& args, int timeoutMs)
+{
+    ScanimageRun run;
     QProcess process;
     process.start(QStringLiteral("scanimage"),
                   QStringList{QStringLiteral("-d"), QStringLiteral("test:0"), QStringLiteral("--format=pnm")} + args);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    QImage image;
-    image.loadFromData(process.readAllStandardOutput(), "PNM");
-    return image.convertToFormat(QImage::Format_RGB32);
+    QByteArray output;
+    const auto whole = [&output] {
+        const qint64 length = pnmLength(output);
+        return length >= 0 && output.size() >= length;
+    };
+    const QDeadlineTimer deadline(timeoutMs);
+    while (process.state() != QProcess::NotRunning && !whole() && !deadline.hasExpired()) {
+        process.waitForReadyRead(100);
+        output += process.readAllStandardOutput();
+    }
+    // A scanimage that ends as usual has its exit code checked; one that hangs costs this wait.
+    if (process.state() != QProcess::NotRunning && whole())
+        process.waitForFinished(3000);
+    const bool exited = process.state() == QProcess::NotRunning;
+    if (!exited) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    output += process.readAllStandardOutput();
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    const QString received = QStringLiteral(" (%1 bytes received; stderr: %2)").arg(output.size()).arg(errors);
+    if (process.error() == QProcess::FailedToStart) {
+        run.failure = QStringLiteral("scanimage did not start: ") + process.errorString();
+    } else if (exited && (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)) {
+        run.failure = QStringLiteral("scanimage ended with status %1, code %2")
+                          .arg(int(process.exitStatus()))
+                          .arg(process.exitCode())
+                      + received;
+    } else if (!whole()) {
+        run.hung = !exited;
+        run.failure = (exited ? QStringLiteral("scanimage ended before the whole picture")
+                              : QStringLiteral("no whole picture from scanimage in %1 ms").arg(timeoutMs))
+                      + received;
+    } else if (!run.picture.loadFromData(output, "PNM")) {
+        run.failure = QStringLiteral("scanimage's output is no PNM picture") + received;
+    } else {
+        if (!exited)
+            qInfo("scanimage was stopped: it hung after writing the whole picture");
+        run.picture = run.picture.convertToFormat(QImage::Format_RGB32);
+    }
+    return run;
+}
+
+// What scanimage makes of the same device and options: the oracle for the frames; `failure` says
+// why there is none. Under load scanimage now and then hangs: the test backend cancels its reader
+// thread asynchronously once the last byte is read, and a reader caught inside dlopen or malloc
+// dies holding that lock. The loader's lock stops sane_exit after the picture was written, so a
+// whole picture counts. An allocator's lock stops the next frame's reader of a three-pass scan
+// before anything is written; such a run is repeated, the race being seldom lost twice.
+QImage scanimagePicture(const QStringList& args, QString& failure)
+{
+    constexpr int Runs = 3;
+    QStringList hangs;
+    for (int attempt = 1;; ++attempt) {
+        const ScanimageRun run = runScanimage(args, 20000);
+        if (!run.hung || attempt == Runs) {
+            failure = (hangs + QStringList{run.failure}).join(QStringLiteral("; "));
+            return run.picture;
+        }
+        qInfo("%s; scanimage runs again", qPrintable(run.failure));
+        hangs << run.failure;
+    }
 }
 
 } // namespace
@@ -139,8 +246,9 @@ void SaneScannerTest::scansAsScanimageDoes()
     if (size.isValid())
         QCOMPARE(outcome.image.size(), size);
     scanner.stopDevice();
-    const QImage expected = scanimagePicture(scanimageArgs);
-    QVERIFY(!expected.isNull());
+    QString failure;
+    const QImage expected = scanimagePicture(scanimageArgs, failure);
+    QVERIFY2(!expected.isNull(), qPrintable(failure));
     QCOMPARE(outcome.image.size(), expected.size());
     QVERIFY(outcome.image == expected);
     // A pattern has more than one colour; a grid is black and white.
