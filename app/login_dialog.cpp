@@ -2,7 +2,6 @@
 #include "app/login_dialog.h"
 
 #include "data/module/data_module.h"
-#include "data/schema/added_indexes.h"
 #include "data/schema/schema.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/password_edit.h"
@@ -268,11 +267,6 @@ bool TForm125::ensureTables()
         sql.SQL[0] = QStringLiteral("CREATE TABLE ") + quotedIdentifier(Edit3->text()) + sql.SQL[0];
         CursorGuard wait(CursorShape::SqlWait);
         sql.execute(); // a failure reaches the exception handler and stops the login
-    }
-    {
-        // Tables made by an older build get the indexes declared since; never stops the login.
-        CursorGuard wait(CursorShape::SqlWait);
-        vem::data::addMissingIndexes(*m_data->UniConnection1);
     }
     m_data->UniConnection1->forgetColumns();
     return true;

@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTime>
+#include <QTimer>
 #include <stdexcept>
 
 namespace vem::app {
@@ -202,6 +203,9 @@ bool TForm1::FormShow()
         ws.v_prdir = QDir::currentPath();
         storeProgramDirectory();
     });
+    // Indexes a database made by an older build lacks are built once the window shows, on a
+    // connection of their own: the login never waits for them.
+    QTimer::singleShot(0, m_data, [data = m_data] { data->buildMissingIndexes(); });
     return true;
 }
 

@@ -3,33 +3,54 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
-#include "platform/db/table_lock.h"
+#include "platform/db/connection.h"
 
 #include <QSqlQuery>
 
 namespace vem::barcodes {
 
+namespace {
+
+//! Vkod_tmp as the label print's statements name it: through the SZUR index where the table has
+//! it, so that they touch the label rows only, never the rows another run is writing.
+QString labelSource(vem::db::Table& workTable)
+{
+    const QString index = workTable.keyIndexOf(QStringLiteral("SZUR"));
+    return index.isEmpty() ? QStringLiteral("`Vkod_tmp`") : QStringLiteral("`Vkod_tmp` FORCE INDEX (`%1`)").arg(index);
+}
+
+} // namespace
+
 int countLabelRows(vem::db::Table& workTable)
 {
-    QSqlQuery q = workTable.connection().exec(QStringLiteral("SELECT COUNT(*) FROM `Vkod_tmp` WHERE `SZUR` IS NULL"), {},
-                                              QStringLiteral("Vkod_tmp"));
-    return q.next() ? q.value(0).toInt() : 0;
+    return workTable.connection().withIndexesOf(workTable.tableName(), [&] {
+        QSqlQuery q = workTable.connection().exec(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE `SZUR` IS NULL").arg(labelSource(workTable)), {}, QStringLiteral("Vkod_tmp"));
+        return q.next() ? q.value(0).toInt() : 0;
+    });
 }
 
 vem::report::MemoryRows readLabelRows(vem::db::Table& workTable)
 {
     vem::report::MemoryRows rows({QStringLiteral("MEGN"), QStringLiteral("VKOD")});
-    QSqlQuery q = workTable.connection().exec(
-        QStringLiteral("SELECT `MEGN`, `VKOD` FROM `Vkod_tmp` WHERE `SZUR` IS NULL ORDER BY `MEGN`"), {},
-        QStringLiteral("Vkod_tmp"));
-    while (q.next())
-        rows.add({q.value(0).toString(), q.value(1).toString()});
+    workTable.connection().withIndexesOf(workTable.tableName(), [&] {
+        QSqlQuery q = workTable.connection().exec(
+            QStringLiteral("SELECT `MEGN`, `VKOD` FROM %1 WHERE `SZUR` IS NULL ORDER BY `MEGN`").arg(labelSource(workTable)), {},
+            QStringLiteral("Vkod_tmp"));
+        while (q.next())
+            rows.add({q.value(0).toString(), q.value(1).toString()});
+    });
     return rows;
 }
 
 void removeLabelRows(vem::db::Table& workTable)
 {
-    vem::db::runUnderTableLock(workTable, QStringLiteral("DELETE FROM `Vkod_tmp` WHERE `SZUR` IS NULL"));
+    workTable.connection().withIndexesOf(workTable.tableName(), [&] {
+        workTable.connection().exec(QStringLiteral("DELETE `Vkod_tmp` FROM %1 WHERE `Vkod_tmp`.`SZUR` IS NULL").arg(labelSource(workTable)),
+                                    {}, QStringLiteral("Vkod_tmp"));
+    });
+    if (workTable.isOpen())
+        workTable.refresh();
 }
 
 QString workRowsInsert(const QStringList& columns, int rows)

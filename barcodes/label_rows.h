@@ -21,8 +21,8 @@ int countLabelRows(vem::db::Table& workTable);
 //! MEGN and VKOD of the rows of the label print, in MEGN order.
 vem::report::MemoryRows readLabelRows(vem::db::Table& workTable);
 
-//! Removes the rows of the label print under LOCK TABLES on a connection of its own (a short
-//! wait for another workstation's lock), always unlocking. Throws DbError.
+//! Removes the rows of the label print in one statement through the SZUR index, waiting on no
+//! other run's rows (one clerk at a time prints labels: the "VKODNY" lock row). Throws DbError.
 void removeLabelRows(vem::db::Table& workTable);
 
 //! "INSERT INTO Vkod_tmp (columns) VALUES (?, …), …" for `rows` rows of `columns`.

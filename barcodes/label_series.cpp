@@ -103,8 +103,9 @@ void TForm128::FormShow()
 void TForm128::BitBtn2Click()
 {
     const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
-    resetFields();
+    // The old run's rows go first: a reset refused for a lock leaves the dialog as it was.
     beginNewRun();
+    resetFields();
 }
 
 void TForm128::BitBtn1Click()
@@ -155,7 +156,7 @@ bool TForm128::generate(qint64 count)
             for (int i = 0; i < rows; ++i)
                 binds << vem::data::productCodeText(m_draw ? m_draw() : vem::data::drawProductCode()) << key;
             const QString sql = rows == batchRows ? fullBatch : workRowsInsert(columns, rows);
-            withRetryQuestion(table, [&] { table.connection().exec(sql, binds, QStringLiteral("Vkod_tmp")); });
+            withRetryQuestion(table, [&] { m_run->write(sql, binds, QStringLiteral("Vkod_tmp")); });
             done += rows;
             ProgressBar1->setValue(int(done));
             Label3->setText(QString::number(qint64(vem::text::roundHalfEven(double(done) * 100.0 / double(count))))

@@ -166,13 +166,14 @@ void TForm22::BitBtn2Click()
 void TForm22::BitBtn3Click()
 {
     const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
+    // The old run ends inside the new one's beginning, the grid told once: it never shows the
+    // work table unfiltered, every run's rows, in between. First: a reset refused for a lock
+    // ("Nem" to the retry question) leaves the dialog showing the rows it still holds.
+    m_run->begin();
     resetControls();
     module().tbl_Vemsor->refresh();
     listWarehouses(ComboBox1);
     BitBtn2->setEnabled(true);
-    // The old run ends inside the new one's beginning, the grid told once: it never shows the
-    // work table unfiltered, every run's rows, in between.
-    m_run->begin();
 }
 
 void TForm22::SpeedButton1Click()

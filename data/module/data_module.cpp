@@ -22,6 +22,10 @@ using vem::db::Table;
 
 namespace {
 
+// Asked when rows could not be deleted for another user's lock: of the row a user chose to
+// delete, and of a work-table run's rows.
+const QString deleteRetryQuestion = QStringLiteral("Adatrekord nem törölhető (másik felhasználó zárolta) ! Megpróbáljuk újra ?");
+
 // The order in which the main window opens (and closes) the table objects.
 const QStringList& openingOrder()
 {
@@ -56,9 +60,12 @@ TDataModule2::TDataModule2(QObject* parent)
       m_unfinishedRuns(std::make_unique<UnfinishedRuns>(*TdbDatabase1, *UniConnection1, [this](const QString& name) {
           const TableDef* def = findSchemaTable(name);
           return def ? table(def->objectName) : nullptr;
-      }))
+      })),
+      m_indexBuilder(std::make_unique<AddedIndexBuilder>(*UniConnection1))
 {
     setObjectName(QStringLiteral("DataModule2"));
+    connect(UniConnection1, &vem::db::Connection::indexGone, this, [this] { buildMissingIndexes(); });
+    connect(m_indexBuilder.get(), &AddedIndexBuilder::built, UniConnection1, &vem::db::Connection::noteIndexAdded);
     UniConnection1->setObjectName(QStringLiteral("UniConnection1"));
     // Whatever reaches a message box of this program is worded by one mapping, in Hungarian.
     vem::ui::setErrorWording(&errorMessageText);
@@ -121,6 +128,13 @@ void TDataModule2::wireHandlers()
         t->onPostError = [this](Table& table, const vem::db::DbError& e) { return tbl_T_TermtipPostError(table, e); };
         t->onDeleteError = [this](Table& table, const vem::db::DbError& e) { return tbl_T_TermtipDeleteError(table, e); };
     }
+    for (Table* t : {tbl_Kiv_ossz, tbl_Vkod_tmp})
+        t->onRunDeleteError = [this](Table& table, const vem::db::DbError& e) { return runRowsDeleteError(table, e); };
+    m_unfinishedRuns->onLeftForLater = [] {
+        vem::ui::ShowWarningBox(
+            QStringLiteral("Korábbi adatgyűjtések ideiglenes adatai most nem törölhetők (másik felhasználó zárolta) ! "
+                           "Később újra megpróbáljuk."));
+    };
     // The delete confirmations.
     for (Table* t : {tbl_T_Artip, tbl_T_Termtip, tbl_T_Termcs, tbl_T_Rtip, tbl_T_Gyarto, tbl_T_Szall, tbl_T_Termek, tbl_T_Ctip, tbl_Cimtar})
         t->beforeDelete = [this](Table& table) { return ConfirmDelete(table); };
@@ -285,8 +299,20 @@ ErrorAction TDataModule2::tbl_T_TermtipDeleteError(Table& table, const vem::db::
     if (error.lossTold())
         return ErrorAction::Abandon;
     vem::ui::ShowMessage(databaseErrorText(error));
-    const bool retry =
-        vem::ui::AskYesNoBox(QStringLiteral("Adatrekord nem törölhető (másik felhasználó zárolta) ! Megpróbáljuk újra ?"));
+    const bool retry = vem::ui::AskYesNoBox(deleteRetryQuestion);
+    table.refresh();
+    return retry ? ErrorAction::Retry : ErrorAction::Abandon;
+}
+
+ErrorAction TDataModule2::runRowsDeleteError(Table& table, const vem::db::DbError& error)
+{
+    if (error.lossTold())
+        return ErrorAction::Abandon;
+    if (!error.isLockConflict()) {
+        vem::ui::ShowMessage(databaseErrorText(error));
+        return ErrorAction::Abandon;
+    }
+    const bool retry = vem::ui::AskYesNoBox(deleteRetryQuestion);
     table.refresh();
     return retry ? ErrorAction::Retry : ErrorAction::Abandon;
 }

@@ -7,6 +7,7 @@
 #include "data/locks/config_locks.h"
 #include "data/module/sql_objects.h"
 #include "data/module/workstation.h"
+#include "data/schema/added_indexes.h"
 #include "data/worktables/unfinished_runs.h"
 #include "platform/db/connection.h"
 #include "platform/db/data_source.h"
@@ -78,9 +79,13 @@ public:
 
     //! Every table object in the order the main window opens them.
     QList<vem::db::Table*> tablesInOpeningOrder() const;
-    //! Opens every table object, then deletes, silently, the rows of runs this workstation left
-    //! unfinished (UnfinishedRuns::cleanUp).
+    //! Opens every table object, then deletes the rows of runs this workstation left unfinished
+    //! (UnfinishedRuns::cleanUp; a warning when some had to be left for later).
     void openTables();
+    //! Builds the indexes an older database lacks, in the background (AddedIndexBuilder); also
+    //! asked whenever a statement finds an index gone.
+    void buildMissingIndexes() { m_indexBuilder->start(); }
+    AddedIndexBuilder& indexBuilder() const { return *m_indexBuilder; }
     void closeTables();
 
     // ---- the shared handlers ----
@@ -89,6 +94,9 @@ public:
     vem::db::ErrorAction tbl_T_TermtipEditError(vem::db::Table& table, const vem::db::DbError& error);
     vem::db::ErrorAction tbl_T_TermtipPostError(vem::db::Table& table, const vem::db::DbError& error);
     vem::db::ErrorAction tbl_T_TermtipDeleteError(vem::db::Table& table, const vem::db::DbError& error);
+    //! A work-table run's rows that could not be deleted (its reset or end): one box, the retry
+    //! question for a lock refusal, the error's own text for anything else.
+    vem::db::ErrorAction runRowsDeleteError(vem::db::Table& table, const vem::db::DbError& error);
     void UniConnection1ConnectionLost();
     void tbl_VemsorAfterRefresh();
     //! The stock card's row count, after every move of the product or a movement table.
@@ -115,6 +123,7 @@ private:
     // A member, not a child: it gives its holder connection back before the connection goes.
     std::unique_ptr<ConfigLocks> m_configLocks;
     std::unique_ptr<UnfinishedRuns> m_unfinishedRuns;
+    std::unique_ptr<AddedIndexBuilder> m_indexBuilder;
 };
 
 } // namespace vem::data

@@ -1,70 +1,32 @@
-// The work-table runs this workstation has begun and not yet seen deleted.
+// The work-table runs begun on this workstation's store and not yet seen deleted.
 #include "data/worktables/unfinished_runs.h"
 
 #include "data/worktables/work_table_run.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/named_lock.h"
 #include "platform/db/table.h"
 #include "platform/local/local_store.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QSet>
+#include <QElapsedTimer>
 #include <QStringList>
+#include <optional>
 
 namespace vem::data {
 
 namespace {
 
-// The local store's key under which the runs are remembered, one value each.
+// The local store's key under which the runs are remembered, one value each:
+// "database \t table \t column \t key \t program" (the program for whoever reads the store:
+// whether the run lives is the server's to say).
 const QString storeKey = QStringLiteral("WorkTableRun");
 
-QString readFirstLine(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLatin1(f.readLine()).trimmed();
-}
+const QString cleanupStep = QStringLiteral("work-table cleanup");
 
-// When the process began, in clock ticks since the boot: with the boot's id it tells a running
-// program from a later one that got the same process number.
-QString startTimeOf(qint64 pid)
-{
-    const QString stat = readFirstLine(QStringLiteral("/proc/%1/stat").arg(pid));
-    // "pid (name) state ppid …": the name may hold blanks and parentheses; the start time is
-    // the 20th field after it.
-    const qsizetype close = stat.lastIndexOf(u')');
-    if (close < 0)
-        return {};
-    const QStringList fields = stat.mid(close + 1).split(u' ', Qt::SkipEmptyParts);
-    return fields.size() > 19 ? fields[19] : QString();
-}
-
-QString bootId()
-{
-    return readFirstLine(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-}
-
-// This program, as a remembered run names its owner.
-QString ownIdentity()
-{
-    static const QString identity = [] {
-        const qint64 pid = QCoreApplication::applicationPid();
-        return QStringLiteral("%1/%2/%3").arg(bootId()).arg(pid).arg(startTimeOf(pid));
-    }();
-    return identity;
-}
-
-bool isRunning(const QString& identity)
-{
-    const QStringList parts = identity.split(u'/');
-    if (parts.size() != 3 || parts[0] != bootId())
-        return false;
-    bool ok = false;
-    const qint64 pid = parts[1].toLongLong(&ok);
-    return ok && !parts[2].isEmpty() && startTimeOf(pid) == parts[2];
-}
+// Rows one statement of a cleanup deletes: each commits by itself, so a cleanup cut short by
+// its time has still moved on.
+constexpr int rowsPerDeletion = 10000;
 
 // Opens the store for one step when it is not open, and closes it again after.
 class StoreScope {
@@ -87,6 +49,11 @@ private:
     bool m_opened;
 };
 
+QString runOf(const QString& table, const QString& column, qint64 key)
+{
+    return QStringLiteral("%1\t%2\t%3").arg(table, column).arg(key);
+}
+
 } // namespace
 
 UnfinishedRuns::UnfinishedRuns(vem::local::LocalStore& store, vem::db::Connection& connection,
@@ -107,17 +74,11 @@ QString UnfinishedRuns::databaseId() const
     return QStringLiteral("%1:%2/%3").arg(s.host).arg(s.port).arg(s.database);
 }
 
-namespace {
-QString runOf(const vem::db::Table& table, const QString& column, qint64 key)
-{
-    return QStringLiteral("%1\t%2\t%3").arg(table.tableName(), column).arg(key);
-}
-} // namespace
-
 void UnfinishedRuns::begun(const vem::db::Table& table, const QString& column, qint64 key)
 {
-    const QString e = databaseId() + u'\t' + runOf(table, column, key) + u'\t' + ownIdentity();
-    m_runs.insert(runOf(table, column, key), Run{e, true});
+    const QString run = runOf(table.tableName(), column, key);
+    const QString e = databaseId() + u'\t' + run + u'\t' + QString::number(QCoreApplication::applicationPid());
+    m_entries.insert(run, e);
     try {
         StoreScope open(m_store);
         m_store.addConfigValue(storeKey, e);
@@ -126,19 +87,13 @@ void UnfinishedRuns::begun(const vem::db::Table& table, const QString& column, q
     }
 }
 
-void UnfinishedRuns::released(const vem::db::Table& table, const QString& column, qint64 key)
-{
-    if (auto it = m_runs.find(runOf(table, column, key)); it != m_runs.end())
-        it->held = false;
-}
-
 void UnfinishedRuns::deleted(const vem::db::Table& table, const QString& column, qint64 key)
 {
-    const auto it = m_runs.constFind(runOf(table, column, key));
-    if (it == m_runs.constEnd())
+    const auto it = m_entries.constFind(runOf(table.tableName(), column, key));
+    if (it == m_entries.constEnd())
         return;
-    const QString e = it->entry;
-    m_runs.erase(it);
+    const QString e = *it;
+    m_entries.erase(it);
     try {
         StoreScope open(m_store);
         m_store.removeConfigValue(storeKey, e);
@@ -147,48 +102,79 @@ void UnfinishedRuns::deleted(const vem::db::Table& table, const QString& column,
     }
 }
 
-int UnfinishedRuns::cleanUp()
+UnfinishedRuns::Outcome UnfinishedRuns::cleanUp()
 {
+    Outcome outcome;
     if (!m_connection.isOpen())
-        return 0;
+        return outcome;
     QStringList remembered;
     try {
         StoreScope open(m_store);
         remembered = m_store.configValues(storeKey);
     } catch (const vem::local::LocalStoreError&) {
-        return 0;
+        return outcome;
     }
+    QElapsedTimer clock;
+    clock.start();
     const QString database = databaseId();
-    int cleaned = 0;
-    QSet<QString> held;
-    for (const Run& r : std::as_const(m_runs))
-        if (r.held)
-            held.insert(r.entry);
+    vem::db::PooledConnection cleaner;
+    // Deletes the run's rows while holding its lock, so that no run can begin under the key
+    // meanwhile; nothing waits longer than the time left.
+    const auto deleteIfOver = [&](vem::db::Table& table, const QString& column, qint64 key, qint64 msLeft) {
+        std::optional<vem::db::NamedLock> lock;
+        try {
+            if (!cleaner.isValid())
+                cleaner = m_connection.acquire();
+            lock.emplace(cleaner, WorkTableRun::lockName(table.tableName(), key), cleanupStep, QString(), 0);
+        } catch (const vem::db::DbError& e) {
+            return e.number() == vem::db::errors::lockWaitTimeout ? Deletion::Live : Deletion::Failed;
+        }
+        const auto at = table.columnIndex(column);
+        const QVariant bound = at && table.columns()[*at].isText() ? QVariant(QString::number(key)) : QVariant(key);
+        try {
+            for (;;) {
+                const qint64 left = msLeft - clock.elapsed();
+                if (left <= 0)
+                    return Deletion::Failed;
+                const QString sql = QStringLiteral("SET STATEMENT innodb_lock_wait_timeout = 1, max_statement_time = %1 FOR "
+                                                   "DELETE FROM `%2` WHERE `%3` = ? LIMIT %4")
+                                        .arg(double(left) / 1000.0, 0, 'f', 3)
+                                        .arg(table.tableName(), column)
+                                        .arg(rowsPerDeletion);
+                if (cleaner.exec(sql, {bound}, cleanupStep).numRowsAffected() < rowsPerDeletion)
+                    return Deletion::Done;
+            }
+        } catch (const vem::db::DbError&) {
+            return Deletion::Failed;
+        }
+    };
     for (const QString& e : std::as_const(remembered)) {
         const QStringList f = e.split(u'\t');
-        if (f.size() != 5 || f[0] != database || held.contains(e))
+        if (f.size() != 5 || f[0] != database)
             continue;
-        if (f[4] != ownIdentity() && isRunning(f[4]))
-            continue; // another program on this store: its dialogs may still show the rows
         bool ok = false;
         const qint64 key = f[3].toLongLong(&ok);
         vem::db::Table* table = isRunKey(f[1], f[2]) ? m_tableOf(f[1]) : nullptr;
         if (!ok || !table || !table->isOpen())
             continue;
-        try {
-            deleteRunRows(*table, f[2], key);
-        } catch (const std::exception&) {
-            continue; // tried again next time
+        const Deletion deletion = deleteIfOver(*table, f[2], key, waitBudgetMs);
+        if (deletion == Deletion::Live)
+            continue; // its dialog, here or on a machine sharing the store, may still show the rows
+        if (deletion == Deletion::Failed) {
+            ++outcome.leftForLater;
+            continue;
         }
-        ++cleaned;
-        m_runs.remove(QStringList{f[1], f[2], f[3]}.join(u'\t'));
+        ++outcome.deleted;
+        m_entries.remove(runOf(f[1], f[2], key));
         try {
             StoreScope open(m_store);
             m_store.removeConfigValue(storeKey, e);
         } catch (const vem::local::LocalStoreError&) {
         }
     }
-    return cleaned;
+    if (outcome.leftForLater > 0 && onLeftForLater)
+        onLeftForLater();
+    return outcome;
 }
 
 } // namespace vem::data

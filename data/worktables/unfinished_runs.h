@@ -1,6 +1,6 @@
-// The work-table runs this workstation has begun and not yet seen deleted, kept in its local
-// store: rows that a failed cleanup or a killed program left behind are deleted later, by this
-// workstation only, and never while a dialog still shows them.
+// The work-table runs begun on this workstation's local store and not yet seen deleted: rows
+// that a failed deletion or a killed program left behind are deleted later, and only once the
+// server says that their run is over (nobody holds the run's lock).
 #pragma once
 
 #include <QHash>
@@ -25,37 +25,41 @@ public:
     UnfinishedRuns(vem::local::LocalStore& store, vem::db::Connection& connection,
                    std::function<vem::db::Table*(const QString& name)> tableOf);
 
-    //! A run was begun under `key` in `column` of `table`: remembered, alive, before any row is
-    //! written. A store that cannot be written is passed over (the rows are then cleaned up by
-    //! their dialog only, as before).
+    //! A run was begun under `key` in `column` of `table`, its lock held: remembered before any
+    //! row is written. A store that cannot be written is passed over (the rows are then cleaned
+    //! up by their dialog only).
     void begun(const vem::db::Table& table, const QString& column, qint64 key);
-    //! The run's dialog lets go of it: from now on its rows may be deleted by cleanUp().
-    void released(const vem::db::Table& table, const QString& column, qint64 key);
     //! Its rows were deleted: forgotten.
     void deleted(const vem::db::Table& table, const QString& column, qint64 key);
 
-    //! Deletes, silently, the rows of every run remembered for the connected database that no
-    //! dialog holds: of this program, released ones; of another program on this store, those of
-    //! a program that is no longer running. A run whose deletion fails stays remembered for the
-    //! next time. Gives the runs deleted.
-    int cleanUp();
+    struct Outcome {
+        int deleted = 0;      // runs whose rows are gone now
+        int leftForLater = 0; // runs over whose rows could not be deleted now
+    };
+    //! Deletes the rows of every run the store remembers for the connected database whose lock
+    //! nobody holds: the run's program (this one or another on a machine sharing the store) has
+    //! ended it, or has ended and the server has finished its statements. A live run is passed
+    //! over silently. Waits at most waitBudgetMs in all: a deletion that waits on a lock or runs
+    //! past it is left for a later cleanup, and onLeftForLater is told once.
+    Outcome cleanUp();
+    //! Told when a cleanup left runs over for later.
+    std::function<void()> onLeftForLater;
+
+    //! How long a cleanup may hold up a login or a dialog's opening.
+    static constexpr int waitBudgetMs = 1000;
 
     //! The work tables a run may be remembered in, with their key columns.
     static bool isRunKey(const QString& table, const QString& column);
 
 private:
+    enum class Deletion { Done, Live, Failed };
     //! The connected database, as the remembered runs name it.
     QString databaseId() const;
-
-    struct Run {
-        QString entry;     // as remembered in the store, under the database it was begun in
-        bool held = true;  // a dialog still holds it
-    };
 
     vem::local::LocalStore& m_store;
     vem::db::Connection& m_connection;
     std::function<vem::db::Table*(const QString&)> m_tableOf;
-    QHash<QString, Run> m_runs; // this program's runs not yet deleted, by table, column and key
+    QHash<QString, QString> m_entries; // this program's runs not yet deleted: table, column, key → entry
 };
 
 } // namespace vem::data

@@ -3,7 +3,9 @@
 
 #include "data/worktables/unfinished_runs.h"
 #include "platform/db/controls_disabled.h"
+#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/named_lock.h"
 #include "platform/db/table.h"
 #include "platform/db/table_lock.h"
 
@@ -11,7 +13,21 @@ namespace vem::data {
 
 using vem::db::Table;
 
+struct WorkTableRun::Hold {
+    vem::db::PooledConnection writer;
+    std::optional<vem::db::NamedLock> lock;
+
+    ~Hold()
+    {
+        lock.reset();
+        // Its session was set apart for the run: closed, never lent to another step.
+        writer.discard();
+    }
+};
+
 namespace {
+
+const QString runStep = QStringLiteral("work-table run");
 
 QString quoted(const QString& name)
 {
@@ -46,14 +62,17 @@ int deleteRunRows(Table& table, const QString& keyColumn, qint64 key)
     if (!column)
         throw vem::db::UsageError(QStringLiteral("%1: Field '%2' not found").arg(table.tableName(), keyColumn));
     const QVariant bound = table.columns()[*column].isText() ? QVariant(QString::number(key)) : QVariant(key);
-    // Through the key's index, never a scan: a scan would wait on the rows another workstation's
-    // run is writing right now, and the server scans once a run holds many of the table's rows.
-    const QString index = table.keyIndexOf(keyColumn);
-    const QString name = quoted(table.tableName());
-    const QString sql = index.isEmpty()
-                            ? QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(name, quoted(keyColumn))
-                            : QStringLiteral("DELETE %1 FROM %1 FORCE INDEX (%2) WHERE %1.%3 = ?").arg(name, quoted(index), quoted(keyColumn));
-    return table.connection().exec(sql, {bound}, QStringLiteral("work-table run")).numRowsAffected();
+    return table.connection().withIndexesOf(table.tableName(), [&] {
+        // Through the key's index, never a scan: a scan would wait on the rows another
+        // workstation's run is writing right now, and the server scans once a run holds many of
+        // the table's rows.
+        const QString index = table.keyIndexOf(keyColumn);
+        const QString name = quoted(table.tableName());
+        const QString sql = index.isEmpty() ? QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(name, quoted(keyColumn))
+                                            : QStringLiteral("DELETE %1 FROM %1 FORCE INDEX (%2) WHERE %1.%3 = ?")
+                                                  .arg(name, quoted(index), quoted(keyColumn));
+        return table.connection().exec(sql, {bound}, runStep).numRowsAffected();
+    });
 }
 
 WorkTableRun::WorkTableRun(Table& table, QString keyColumn, UnfinishedRuns* unfinished)
@@ -66,6 +85,13 @@ WorkTableRun::WorkTableRun(Table& table, QString keyColumn, UnfinishedRuns* unfi
     // needs a name within its run.
     if (m_table.tableName().compare(u"Termek_tmp", Qt::CaseInsensitive) == 0)
         m_rowNumberColumn = QStringLiteral("CARTMPB");
+}
+
+WorkTableRun::~WorkTableRun() = default;
+
+QString WorkTableRun::lockName(const QString& table, qint64 key)
+{
+    return QStringLiteral("run.%1.%2").arg(table).arg(key);
 }
 
 QString WorkTableRun::keyFilter() const
@@ -93,18 +119,45 @@ void WorkTableRun::showOnly(const QString& filter)
     m_table.setFiltered(true);
 }
 
+vem::db::PooledConnection& WorkTableRun::writer()
+{
+    if (!m_hold || !m_hold->writer.isValid() || !m_hold->writer.database().isOpen()) {
+        auto hold = std::make_unique<Hold>();
+        hold->writer = m_table.connection().acquire();
+        // The server keeps it, and with it the run's lock, however long the dialog stays open
+        // between two steps: a run whose lock went would look dead to a cleanup.
+        hold->writer.exec(QStringLiteral("SET SESSION wait_timeout = 31536000"), {}, runStep);
+        m_hold = std::move(hold);
+    }
+    return m_hold->writer;
+}
+
 void WorkTableRun::begin()
 {
     // The bound controls see the new run's view once, not the table unfiltered in between.
     vem::db::ControlsDisabled quiet(&m_table);
-    end();
+    finishRun();
     const auto column = m_table.columnIndex(m_keyColumn);
     m_textKey = column && m_table.columns()[*column].isText();
-    m_key = m_candidates ? vem::db::newWorkTableKey(m_table, m_keyColumn, m_candidates)
-                         : vem::db::newWorkTableKey(m_table, m_keyColumn);
+    vem::db::PooledConnection& w = writer();
+    for (;;) {
+        const qint64 key = m_candidates ? vem::db::newWorkTableKey(m_table, m_keyColumn, m_candidates)
+                                        : vem::db::newWorkTableKey(m_table, m_keyColumn);
+        try {
+            // Taken after the check: a key whose rows another run is writing uncommitted is
+            // still held by that run.
+            m_hold->lock.emplace(w, lockName(m_table.tableName(), key), runStep, QString(), 0);
+        } catch (const vem::db::DbError& e) {
+            if (e.number() == vem::db::errors::lockWaitTimeout)
+                continue;
+            throw;
+        }
+        m_key = key;
+        break;
+    }
     m_rowsNumbered = 0;
-    // Remembered before a row is written: a program killed from here on leaves rows that its
-    // next login deletes.
+    // Remembered before a row is written: a program killed from here on leaves rows that a
+    // later cleanup deletes once the server has let its lock go.
     if (m_unfinished)
         m_unfinished->begun(m_table, m_keyColumn, *m_key);
     showOnly(keyFilter());
@@ -115,6 +168,8 @@ void WorkTableRun::beginAfterEmptyRun()
     if (m_key && m_unfinished)
         m_unfinished->deleted(m_table, m_keyColumn, *m_key);
     m_key.reset();
+    if (m_hold)
+        m_hold->lock.reset();
     begin();
 }
 
@@ -153,10 +208,16 @@ int WorkTableRun::insertSelected(const QString& columns, const QString& selectTa
     all += binds;
     const QString sql =
         QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %4, %5").arg(quoted(m_table.tableName()), names, columns, values, selectTail);
-    const int inserted = m_table.connection().exec(sql, all, QStringLiteral("work-table rows")).numRowsAffected();
+    const int inserted = int(write(sql, all, QStringLiteral("work-table rows")));
     m_rowsNumbered += inserted;
     m_table.refresh();
     return inserted;
+}
+
+qint64 WorkTableRun::write(const QString& sql, const QVariantList& binds, const QString& step)
+{
+    requireKey("write");
+    return writer().exec(sql, binds, step).numRowsAffected();
 }
 
 void WorkTableRun::narrow(const QString& condition)
@@ -181,9 +242,9 @@ void WorkTableRun::deleteKeyed()
             deleteRunRows(m_table, m_keyColumn, *m_key);
             break;
         } catch (const vem::db::DbError& e) {
-            if (!m_table.onDeleteError)
+            if (!m_table.onRunDeleteError)
                 throw;
-            if (m_table.onDeleteError(m_table, e) == vem::db::ErrorAction::Abandon)
+            if (m_table.onRunDeleteError(m_table, e) == vem::db::ErrorAction::Abandon)
                 throw vem::db::SilentAbort();
         }
     }
@@ -197,17 +258,26 @@ void WorkTableRun::deleteRows()
     deleteKeyed();
 }
 
-void WorkTableRun::end()
+void WorkTableRun::finishRun()
 {
     if (!m_key)
         return;
-    // Its rows are to go: should the deletion fail, a later cleanup may delete them.
-    if (m_unfinished)
-        m_unfinished->released(m_table, m_keyColumn, *m_key);
     deleteKeyed();
     if (m_unfinished)
         m_unfinished->deleted(m_table, m_keyColumn, *m_key);
     m_key.reset();
+    if (m_hold)
+        m_hold->lock.reset();
+}
+
+void WorkTableRun::end()
+{
+    if (!m_key) {
+        m_hold.reset();
+        return;
+    }
+    finishRun();
+    m_hold.reset();
     vem::db::ControlsDisabled quiet(&m_table);
     m_table.setFilter(QString());
     m_table.setFiltered(false);

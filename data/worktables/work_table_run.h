@@ -4,11 +4,13 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vem::db {
+class PooledConnection;
 class Table;
-}
+} // namespace vem::db
 
 namespace vem::data {
 
@@ -26,18 +28,30 @@ int deleteRunRows(vem::db::Table& table, const QString& keyColumn, qint64 key);
 //! without collecting never touches rows of a key it no longer owns. In Termek_tmp each row of a
 //! run also gets its number within the run (1, 2, …) in CARTMPB; with CARTMP it names the row.
 //!
-//! Failures of the deletions go to the table object's delete-error hook (the shared retry
-//! question of Kiv_ossz and Vkod_tmp: "no" ends the command silently); a table without one
-//! (Termek_tmp) lets the DbError through to the caller's exception routing. A failed deletion
-//! keeps the key and the filter, so the next end() or begin() deletes the rows; with
-//! `unfinished`, the run is remembered from begin() until its rows are deleted, and a later
-//! cleanup (at the next login or opening of a work-table dialog) deletes what end() could not.
+//! While it holds a key the run is alive on the server: a connection of its own (the writer)
+//! holds the named lock lockName() for as long as the key is held, and writes the run's
+//! collections. A program killed mid-collection thus keeps the lock until the server has ended
+//! its statement, and a cleanup (UnfinishedRuns) deletes a key's rows only while nobody holds it.
+//!
+//! Failures of the deletions go to the table object's run-delete hook (Kiv_ossz and Vkod_tmp ask
+//! their retry question once: "no" ends the command silently); a table without one (Termek_tmp)
+//! lets the DbError through to the caller's exception routing. A failed deletion keeps the key,
+//! its lock and the filter, so the next end() or begin() deletes the rows; with `unfinished`, the
+//! run is remembered from begin() until its rows are deleted, and a later cleanup (at the next
+//! login or opening of a work-table dialog) deletes what end() could not once the run is gone.
 //!
 //! The table's key index is the one named as the key column: every read, check and deletion of
 //! a run goes through it.
 class WorkTableRun {
 public:
     WorkTableRun(vem::db::Table& table, QString keyColumn, UnfinishedRuns* unfinished = nullptr);
+    //! Lets the run's lock and writer go; its rows stay for end() of a later object or a cleanup.
+    ~WorkTableRun();
+    WorkTableRun(const WorkTableRun&) = delete;
+    WorkTableRun& operator=(const WorkTableRun&) = delete;
+
+    //! The server lock a run of `table` under `key` holds while it lives ("run.Termek_tmp.123").
+    static QString lockName(const QString& table, qint64 key);
 
     vem::db::Table& table() const { return m_table; }
     const QString& keyColumn() const { return m_keyColumn; }
@@ -49,8 +63,8 @@ public:
     QString keyFilter() const;
 
     //! Ends a run this object still holds, draws a key that no row carries
-    //! (vem::db::newWorkTableKey) and filters the table object to it ("SZUR = '…'",
-    //! "CARTMP = '…'"), replacing its filter, filtering on.
+    //! (vem::db::newWorkTableKey) and no other run holds, takes its lock on the writer, and filters
+    //! the table object to it ("SZUR = '…'", "CARTMP = '…'"), replacing its filter, filtering on.
     void begin();
     //! As begin(), for a caller that knows the run it holds has no rows (nothing was written under
     //! its key): that key is let go without its DELETE, which, in a work table whose key column has
@@ -63,9 +77,12 @@ public:
     //! number column, columns) SELECT ?, ?, select-list FROM …", where `selectTail` is the part
     //! after the key and row number in the select list ("MEGN, CIKKSZ FROM Termek WHERE …",
     //! fixed text, values bound through `binds`). The rows are numbered on the server in
-    //! `runOrder` ("MEGN"), after those the run already has. Gives the rows inserted and marks
-    //! the table object's rows stale. Throws DbError, UsageError without a key.
+    //! `runOrder` ("MEGN"), after those the run already has. Runs on the writer. Gives the rows
+    //! inserted and marks the table object's rows stale. Throws DbError, UsageError without a key.
     int insertSelected(const QString& columns, const QString& selectTail, const QVariantList& binds, const QString& runOrder);
+    //! Runs an INSERT of the run's rows on the writer, so that the run's lock outlives it; the
+    //! rows it wrote. Throws DbError, UsageError without a key.
+    qint64 write(const QString& sql, const QVariantList& binds, const QString& step);
     //! The expression that numbers the rows of one INSERT … SELECT of the run in `runOrder`,
     //! after `already` rows, as CARTMPB holds them (decimal text); its one bound value is
     //! `already`. For statements that insertSelected cannot write.
@@ -84,11 +101,12 @@ public:
     //! Deletes the run's rows; the key and its filter stay (the next collection begins anew).
     void deleteRows();
     //! Deletes the rows carrying the key in one statement, then empties the filter and switches
-    //! it off, and forgets the key. Without a key nothing is deleted and the filter is untouched.
+    //! it off, forgets the key and lets its lock and the writer go. Without a key nothing is
+    //! deleted and the filter is untouched.
     void end();
 
     //! Deletes the rows of runs this workstation left unfinished (UnfinishedRuns::cleanUp), for
-    //! a dialog's opening; silent.
+    //! a dialog's opening.
     void cleanUpUnfinished();
 
     //! The documented names of the steps.
@@ -100,7 +118,12 @@ public:
     void setKeyCandidates(std::function<qint64()> candidates) { m_candidates = std::move(candidates); }
 
 private:
+    struct Hold;
     QVariant keyValue() const;
+    //! The writer, connected anew when it has none or lost it.
+    vem::db::PooledConnection& writer();
+    //! Deletes the key's rows, forgets the key and gives its lock up; the writer stays.
+    void finishRun();
     void requireKey(const char* step) const;
     //! One DELETE of the rows carrying the key, through the delete-error hook.
     void deleteKeyed();
@@ -114,6 +137,7 @@ private:
     qint64 m_rowsNumbered = 0;
     std::function<qint64()> m_candidates;
     UnfinishedRuns* m_unfinished;
+    std::unique_ptr<Hold> m_hold; // the writer and, while a key is held, its lock
 };
 
 } // namespace vem::data

@@ -197,13 +197,18 @@ void Connection::setSettings(const ConnectionSettings& settings)
 
 QSqlDatabase Connection::addConnection(const QString& name)
 {
+    return addDatabase(m_settings, name);
+}
+
+QSqlDatabase Connection::addDatabase(const ConnectionSettings& settings, const QString& name)
+{
     QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                    : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-    db.setHostName(m_settings.host);
-    db.setPort(m_settings.port);
-    db.setUserName(m_settings.user);
-    db.setPassword(m_settings.password);
-    db.setDatabaseName(m_settings.database);
+    db.setHostName(settings.host);
+    db.setPort(settings.port);
+    db.setUserName(settings.user);
+    db.setPassword(settings.password);
+    db.setDatabaseName(settings.database);
     // The driver's own reconnect would drop the session settings; we reconnect ourselves. An
     // UPDATE reports the rows it found, also those it left as they were: a table object tells a
     // write held back by its guard (no row) from one that changed nothing.
@@ -693,6 +698,38 @@ QString Connection::columnCollation(const QString& table, const QString& column)
     const TableInfo& info = m_tables[table];
     const auto index = findColumn(info.columns, column);
     return index ? info.collations.value(*index) : QString();
+}
+
+bool Connection::noteIndexGone(const QString& table)
+{
+    if (!m_tables.contains(table))
+        return false;
+    QHash<QString, QStringList> now;
+    QStringList names;
+    QSqlQuery q = exec(QStringLiteral("SELECT INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS"
+                                      " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY INDEX_NAME, SEQ_IN_INDEX"),
+                       {table}, QStringLiteral("open"));
+    while (q.next()) {
+        const QString index = q.value(0).toString();
+        if (!names.contains(index))
+            names << index;
+        now[index] << q.value(1).toString();
+    }
+    TableInfo& info = m_tables[table];
+    const bool changed = names != info.indexes;
+    info.indexes = names;
+    info.indexColumns = now;
+    Q_EMIT indexGone(table);
+    return changed;
+}
+
+void Connection::noteIndexAdded(const QString& table, const QString& index, const QStringList& columns)
+{
+    const auto it = m_tables.find(table);
+    if (it == m_tables.end() || it->indexes.contains(index, Qt::CaseInsensitive))
+        return;
+    it->indexes << index;
+    it->indexColumns.insert(index, columns);
 }
 
 void Connection::forgetColumns()

@@ -106,6 +106,10 @@ public:
 
     //! A pool connection for one transaction.
     PooledConnection acquire();
+    //! A driver connection named `name` to the server and database of `settings`, not yet open,
+    //! with the options every connection of the program has; for a thread of its own, which
+    //! must add, use and remove it itself.
+    static QSqlDatabase addDatabase(const ConnectionSettings& settings, const QString& name);
 
     //! The columns of a table of the current database, from the server's catalogue (read once
     //! for all tables and kept; forgetColumns() drops the cache after tables were created).
@@ -118,6 +122,25 @@ public:
     //! An index whose first columns are `columns`, in that order; empty when the table has none.
     QString indexLeadingWith(const QString& table, const QStringList& columns);
     void forgetColumns();
+    //! A statement named an index of `table` that the table no longer has (a restored backup, an
+    //! administrator): its indexes are read from the catalogue again and indexGone() is told.
+    //! True when the copy kept changed, so that a statement built from it again differs.
+    bool noteIndexGone(const QString& table);
+    //! An index was added to `table` meanwhile: the copy kept learns it.
+    void noteIndexAdded(const QString& table, const QString& index, const QStringList& columns);
+    //! Runs `statement`, which builds its text naming the indexes hasIndex() and
+    //! indexLeadingWith() give for `table`; should one of them be gone, once more without it.
+    template <class Statement>
+    decltype(auto) withIndexesOf(const QString& table, Statement&& statement)
+    {
+        try {
+            return statement();
+        } catch (const DbError& e) {
+            if (e.number() != errors::indexGone || !noteIndexGone(table))
+                throw;
+        }
+        return statement();
+    }
 
     //! The sort order of a server collation, fetched once.
     const Collation& collation(const QString& name);
@@ -156,6 +179,8 @@ Q_SIGNALS:
     void connectionLost();
     //! A unit of work's transaction has just committed (its table objects not yet settled).
     void unitCommitted();
+    //! A statement found an index of `table` gone (noteIndexGone).
+    void indexGone(const QString& table);
 
 private:
     friend class PooledConnection;

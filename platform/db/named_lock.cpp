@@ -32,12 +32,13 @@ QString NamedLock::scopedName(const QString& database, const QString& name)
     return fits(hashedDatabase) ? hashedDatabase : sha1Hex(full);
 }
 
-NamedLock::NamedLock(PooledConnection& connection, const QString& name, const QString& step, const QString& refusal)
+NamedLock::NamedLock(PooledConnection& connection, const QString& name, const QString& step, const QString& refusal,
+                     int waitSeconds)
     : m_step(step)
 {
     const QString serverName = scopedName(connection.database().databaseName(), name);
     const QString sql = QStringLiteral("SELECT GET_LOCK(?, ?)");
-    QSqlQuery q = connection.exec(sql, {serverName, Connection::lockWaitSeconds}, step);
+    QSqlQuery q = connection.exec(sql, {serverName, waitSeconds}, step);
     // 1: held; 0: another session held it all the wait; NULL: the server could not take it.
     if (!q.next() || q.isNull(0) || q.value(0).toInt() != 1)
         throw DbError::raisedHere(errors::lockWaitTimeout,

@@ -13,11 +13,12 @@ namespace vem::db {
 //! gives it up. Move-only; the connection must outlive the guard.
 class NamedLock {
 public:
-    //! Takes the lock `name` of the connection's database, waiting Connection::lockWaitSeconds for
-    //! a session that holds it. A wait that runs out, or a lock the server cannot take, throws
-    //! DbError 1205 (a lock conflict) with `refusal` as its text (empty: a text naming the lock)
-    //! and `step` as its step; nothing is held then.
-    NamedLock(PooledConnection& connection, const QString& name, const QString& step, const QString& refusal = {});
+    //! Takes the lock `name` of the connection's database, waiting `waitSeconds` for a session
+    //! that holds it. A wait that runs out, or a lock the server cannot take, throws DbError 1205
+    //! (a lock conflict) with `refusal` as its text (empty: a text naming the lock) and `step` as
+    //! its step; nothing is held then.
+    NamedLock(PooledConnection& connection, const QString& name, const QString& step, const QString& refusal = {},
+              int waitSeconds = Connection::lockWaitSeconds);
     //! Releases the lock; errors are ignored (a lost connection has released it by itself).
     ~NamedLock();
     NamedLock(NamedLock&& other) noexcept;

@@ -152,7 +152,8 @@ QString Table::keyIndexOf(QStringView column) const
 {
     if (m_keyIndex.isEmpty() || column.compare(m_keyIndexColumn, Qt::CaseInsensitive) != 0)
         return {};
-    // A database an older build made may lack it until a login adds it.
+    // A database an older build made may lack it until it is added, and an administrator may
+    // drop it at any time (the statements that meet it gone read the catalogue again).
     return m_connection.hasIndex(m_tableName, m_keyIndex) ? m_keyIndex : QString();
 }
 
@@ -267,39 +268,48 @@ void Table::load()
     store.reset(m_columns);
     std::unique_ptr<StreamedRows> reading;
     if (anyRow) {
-        QString source = readSource();
-        QStringList order;
-        for (int c : m_indexColumns)
-            order << m_columns[c].name;
-        if (where.isEmpty() && !order.isEmpty()) {
-            // Every row in the index's order: the server would sort them all before sending the
-            // first, where walking the index sends the first at once (and the whole costs the same).
-            const QString index = m_connection.indexLeadingWith(m_tableName, order);
-            if (!index.isEmpty())
-                source += QStringLiteral(" FORCE INDEX FOR ORDER BY (%1)").arg(quoted(index));
-        }
-        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_selectList, source);
-        if (!where.isEmpty())
-            sql += QStringLiteral(" WHERE ") + where;
-        if (!order.isEmpty()) {
-            for (QString& name : order)
-                name = quoted(name);
-            sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-        }
+        // The statement names the indexes the catalogue's copy lists: built anew should one of
+        // them be gone from the table.
+        const auto statement = [&] {
+            QString source = readSource();
+            QStringList order;
+            for (int c : m_indexColumns)
+                order << m_columns[c].name;
+            if (where.isEmpty() && !order.isEmpty()) {
+                // Every row in the index's order: the server would sort them all before sending
+                // the first, where walking the index sends the first at once (and the whole
+                // costs the same).
+                const QString index = m_connection.indexLeadingWith(m_tableName, order);
+                if (!index.isEmpty())
+                    source += QStringLiteral(" FORCE INDEX FOR ORDER BY (%1)").arg(quoted(index));
+            }
+            QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_selectList, source);
+            if (!where.isEmpty())
+                sql += QStringLiteral(" WHERE ") + where;
+            if (!order.isEmpty()) {
+                for (QString& name : order)
+                    name = quoted(name);
+                sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+            }
+            return sql;
+        };
         try {
             // A table that wrote inside the unit in progress reads there: its rows include what
             // the unit wrote, which a commit does not bring back later.
             // Elsewhere the first rows are taken now and the rest read on (readOn), from the
             // same statement on a connection of its own.
             const auto keep = [this, &store](const BinaryRow& row) { storeFromRow(store, store.appendRow(), row); };
-            if (m_unit) {
-                m_unit->connection().readRows(sql, binds, QStringLiteral("open"),
-                                              BinaryRead{[&store](int rows) { store.reserve(rows); }, keep});
-            } else {
-                reading = std::make_unique<StreamedRows>(m_connection, sql, binds, QStringLiteral("open"));
-                if (!reading->read(readStepRows, keep))
-                    reading.reset();
-            }
+            m_connection.withIndexesOf(m_tableName, [&] {
+                store.reset(m_columns);
+                if (m_unit) {
+                    m_unit->connection().readRows(statement(), binds, QStringLiteral("open"),
+                                                  BinaryRead{[&store](int rows) { store.reserve(rows); }, keep});
+                } else {
+                    reading = std::make_unique<StreamedRows>(m_connection, statement(), binds, QStringLiteral("open"));
+                    if (!reading->read(readStepRows, keep))
+                        reading.reset();
+                }
+            });
         } catch (...) {
             // Rows a slot read meanwhile stay. Otherwise nothing stays: the rows are empty until
             // they are read again.
@@ -978,13 +988,15 @@ bool Table::anyRowOnServer() const
     QVariantList binds;
     if (!readCondition(where, binds))
         return false;
-    QString sql = QStringLiteral("SELECT 1 FROM %1").arg(readSource());
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    sql += QStringLiteral(" LIMIT 1");
-    QSqlQuery q = m_unit ? m_unit->connection().exec(sql, binds, QStringLiteral("open"))
-                         : m_connection.exec(sql, binds, QStringLiteral("open"));
-    return q.next();
+    return m_connection.withIndexesOf(m_tableName, [&] {
+        QString sql = QStringLiteral("SELECT 1 FROM %1").arg(readSource());
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+        sql += QStringLiteral(" LIMIT 1");
+        QSqlQuery q = m_unit ? m_unit->connection().exec(sql, binds, QStringLiteral("open"))
+                             : m_connection.exec(sql, binds, QStringLiteral("open"));
+        return q.next();
+    });
 }
 
 int Table::countOnServer() const
@@ -993,12 +1005,14 @@ int Table::countOnServer() const
     QVariantList binds;
     if (!readCondition(where, binds))
         return 0;
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(readSource());
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    QSqlQuery q = m_unit ? m_unit->connection().exec(sql, binds, QStringLiteral("open"))
-                         : m_connection.exec(sql, binds, QStringLiteral("open"));
-    return q.next() ? q.value(0).toInt() : 0;
+    return m_connection.withIndexesOf(m_tableName, [&] {
+        QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(readSource());
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+        QSqlQuery q = m_unit ? m_unit->connection().exec(sql, binds, QStringLiteral("open"))
+                             : m_connection.exec(sql, binds, QStringLiteral("open"));
+        return q.next() ? q.value(0).toInt() : 0;
+    });
 }
 
 int Table::recNo() const

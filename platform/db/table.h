@@ -293,6 +293,11 @@ public:
     ErrorHook onEditError;
     ErrorHook onPostError;
     ErrorHook onDeleteError;
+    //! The error hook of a deletion of many rows that the program runs on its own (a work-table
+    //! run's rows, deleted by its key): no row was chosen, so a lock refusal is asked about once,
+    //! without the server's text before it. Retry runs the deletion again, Abandon gives it up.
+    //! Without a hook the error is thrown.
+    ErrorHook onRunDeleteError;
 
     // ---- controls ----
     void disableControls();

@@ -61,19 +61,23 @@ qint64 newWorkTableKey(Table& table, const QString& column, const std::function<
     if (!index)
         throw UsageError(QStringLiteral("%1: Field '%2' not found").arg(table.tableName(), column));
     const bool text = table.columns()[*index].isText();
-    // Through the key's index where the table has one: one look-up, whatever other runs hold.
-    const QString keyIndex = table.keyIndexOf(column);
-    const QString source = keyIndex.isEmpty() ? quoted(table.tableName())
-                                              : QStringLiteral("%1 FORCE INDEX (%2)").arg(quoted(table.tableName()), quoted(keyIndex));
     for (;;) {
         const qint64 key = candidate();
         if (key < 0 || key >= workTableKeyLimit)
             throw UsageError(QStringLiteral("%1: work-table key %2 out of range").arg(table.tableName()).arg(key));
         const QVariant bound = text ? QVariant(QString::number(key)) : QVariant(key);
-        QSqlQuery q = table.connection().exec(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(source, quoted(table.columns()[*index].name)),
-            {bound}, QStringLiteral("key"));
-        if (!q.next())
+        const bool taken = table.connection().withIndexesOf(table.tableName(), [&] {
+            // Through the key's index where the table has one: one look-up, whatever other runs hold.
+            const QString keyIndex = table.keyIndexOf(column);
+            const QString source = keyIndex.isEmpty()
+                                       ? quoted(table.tableName())
+                                       : QStringLiteral("%1 FORCE INDEX (%2)").arg(quoted(table.tableName()), quoted(keyIndex));
+            QSqlQuery q = table.connection().exec(
+                QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(source, quoted(table.columns()[*index].name)),
+                {bound}, QStringLiteral("key"));
+            return q.next();
+        });
+        if (!taken)
             return key;
     }
 }

@@ -248,12 +248,10 @@ private Q_SLOTS:
         QVERIFY(drop.exec(QStringLiteral("DROP DATABASE %1").arg(db2)));
     }
 
-    // A database whose label work table was made by an older build, without the index on its
-    // run key: the login adds it, rows kept, unless another workstation holds the table, when
-    // the login goes on without it and a later one adds it.
-    // A database an older build made lacks the run keys' indexes of the shared work tables: a
-    // login adds them, keeping the rows; one that cannot (another workstation's transaction holds
-    // a table) goes on without them and the next login adds them.
+    // A database an older build made lacks the run keys' indexes of the shared work tables: the
+    // login goes on without them, at once, also while another workstation's transaction holds
+    // the tables; once the main window shows they are built in the background as soon as the
+    // tables are free, the rows kept.
     void addsTheRunKeyIndexesToOlderWorkTables()
     {
         VEM_TEST_DATABASE(db);
@@ -300,15 +298,19 @@ private Q_SLOTS:
             VEM_VERIFY_SQL(holder, holder.exec(QStringLiteral("START TRANSACTION")));
             for (const auto& w : workTables)
                 VEM_VERIFY_SQL(holder, holder.exec(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(w.table)));
+            QElapsedTimer clock;
+            clock.start();
             logIn();
             if (QTest::currentTestFailed())
                 return;
+            QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
             QCOMPARE(runKeyIndexes(), 0);
+            app.dataModule()->buildMissingIndexes(); // as the main window asks once shown
+            QTest::qWait(500);
+            QCOMPARE(runKeyIndexes(), 0); // refused at once while the tables are held, tried again later
             VEM_VERIFY_SQL(holder, holder.exec(QStringLiteral("COMMIT")));
         }
-        logIn();
-        if (QTest::currentTestFailed())
-            return;
+        QVERIFY(app.dataModule()->indexBuilder().waitIdle(60000));
         QCOMPARE(runKeyIndexes(), 3);
         for (const auto& w : workTables)
             QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IN ('7', '8')").arg(QLatin1String(w.table), QLatin1String(w.index))), 2);

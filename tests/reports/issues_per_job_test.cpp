@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -452,6 +453,49 @@ private Q_SLOTS:
         QVERIFY(!data.tbl_Kiv_ossz->filtered());
         QCOMPARE(data.tbl_Kiv_ossz->indexFieldNames(), QStringLiteral("MEGN"));
         QVERIFY(f->BitBtn2->isEnabled());
+    }
+
+    // "Alaphelyzet" and "Befejezés" while another session holds the run's rows: one failure,
+    // one box, the retry question alone. "Nem" to the reset leaves the dialog as it was, showing
+    // the rows the table still holds under the dates they were collected for; "Igen" once the
+    // rows are free deletes them.
+    void resetAndCloseUnderALock()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seedCases(*db);
+        RunningApp running(*db);
+        vem::data::TDataModule2& data = running.data();
+        TForm22* f = openDialog();
+        choose(f, warehouseNamed(u'A'));
+        f->BitBtn2->click();
+        const QStringList collected = walk(*data.tbl_Kiv_ossz, shownFields);
+        QCOMPARE(collected, unreversedCaseRows());
+        const qint64 key = *f->run()->key();
+        const QString question = QStringLiteral("Adatrekord nem törölhető (másik felhasználó zárolta) ! Megpróbáljuk újra ?");
+
+        QSqlDatabase holder = db->openConnection();
+        QSqlQuery h(holder);
+        QVERIFY(h.exec(QStringLiteral("START TRANSACTION")));
+        QVERIFY(h.exec(QStringLiteral("SELECT * FROM Kiv_ossz FOR UPDATE")));
+        {
+            MessageScript messages;
+            messages.expect(warning, question, vem::ui::Answer::No);
+            f->BitBtn3->click();
+            VEM_VERIFY_SCRIPT(messages);
+        }
+        QCOMPARE(*f->run()->key(), key);
+        QCOMPARE(f->DateTimePicker1->date(), QDate(2026, 3, 1));
+        QCOMPARE(f->DateTimePicker2->date(), QDate(2026, 3, 31));
+        QVERIFY(f->SpeedButton1->isEnabled());
+        QCOMPARE(walk(*data.tbl_Kiv_ossz, shownFields), collected);
+        {
+            MessageScript messages;
+            messages.expect(warning, question, vem::ui::Answer::Yes).whileShown([&](QMessageBox*) { h.exec(QStringLiteral("ROLLBACK")); });
+            f->close();
+            VEM_VERIFY_SCRIPT(messages);
+        }
+        QVERIFY(!f->run()->key());
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM Kiv_ossz")), QStringList{QStringLiteral("0")});
     }
 
     // Two workstations collect at once, each seeing its own rows; a movement row and a product

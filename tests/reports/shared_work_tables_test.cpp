@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -239,6 +240,32 @@ private Q_SLOTS:
         QCOMPARE(committedRows(*db, table), 0);
         QCOMPARE(other.rows(), otherRows);
         QVERIFY(!work.filtered() || work.filter().isEmpty());
+    }
+
+    // The label print's rows carry no key: they are counted, printed from and deleted through
+    // the key's index, while another workstation's run writes 10,000 rows uncommitted into the
+    // same table and a third's committed run stays; nothing waits, nothing of theirs is touched.
+    void labelPrintNeverWaitsOnAnotherRun()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Vkod_tmp (MEGN, VKOD, SZUR) VALUES ('Csavar', '111', NULL), ('Szeg', '222', NULL), "
+                                    "('Harmadik', '333', 777)"));
+        RunningApp running(*db);
+        OtherRun other(*db, QStringLiteral("Vkod_tmp"));
+        auto* print = qobject_cast<QDialog*>(vem::ui::formByName(QStringLiteral("Form132")));
+        QVERIFY(print);
+        QElapsedTimer clock;
+        clock.start();
+        print->show();
+        QVERIFY2(clock.elapsed() < quickMs, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(print->findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("2"));
+        clock.start();
+        print->close();
+        QVERIFY2(clock.elapsed() < quickMs, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT(MEGN, ':', IFNULL(SZUR, '-')) FROM Vkod_tmp")),
+                 QStringList{"Harmadik:777"});
+        QCOMPARE(other.rows(), otherRows);
     }
 
     // Before its first collection and after "Alaphelyzet", a valued list shows nothing of any

@@ -437,8 +437,7 @@ void WorkTableRunTest::failedDeletion()
     {
         MessageScript m;
         if (retryQuestion) {
-            m.expectPlain(QStringLiteral("Az adatokat egy másik felhasználó zárolta ! Kérem, próbálja újra később !\n"
-                                         "Lock wait timeout exceeded; try restarting transaction"));
+            // One failure, one box: the question alone, no server text before it.
             m.expect(QStringLiteral("Figyelem:"),
                      QStringLiteral("Adatrekord nem törölhető (másik felhasználó zárolta) ! Megpróbáljuk újra ?"), vem::ui::Answer::No);
             QVERIFY_THROWS_EXCEPTION(vem::db::SilentAbort, run.end());

@@ -279,9 +279,12 @@ private Q_SLOTS:
         storeProducts(*m_db, {groups(QStringLiteral("A"))});
         auto* d = vem::ui::form<TForm151>();
         d->show();
-        QSqlQuery id = m_app->data().UniConnection1->exec(QStringLiteral("SELECT CONNECTION_ID()"));
-        QVERIFY(id.next());
-        VEM_EXEC(m_db, QStringLiteral("KILL %1").arg(id.value(0).toLongLong()));
+        // Every connection of the workstation, the one its run writes on among them.
+        QSqlQuery ids(m_db->connection());
+        VEM_VERIFY_SQL(ids, ids.exec(QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' AND ID <> CONNECTION_ID()")
+                                         .arg(m_db->name())));
+        while (ids.next())
+            VEM_EXEC(m_db, QStringLiteral("KILL %1").arg(ids.value(0).toLongLong()));
         {
             MessageScript messages;
             messages.expect(QStringLiteral("Figyelem:"), QStringLiteral("Megszakadt az adatbázissal a kapcsolat !"));

@@ -10,10 +10,12 @@
 
 namespace vem::test {
 
-DataWorkstation::DataWorkstation(TestDatabase& db) : previous(QDir::currentPath())
+DataWorkstation::DataWorkstation(TestDatabase& db) : DataWorkstation(db, QString()) {}
+
+DataWorkstation::DataWorkstation(TestDatabase& db, const QString& programDirectory) : previous(QDir::currentPath())
 {
     // The data module keeps its local store in the current directory.
-    QDir::setCurrent(dir.path());
+    QDir::setCurrent(programDirectory.isEmpty() ? dir.path() : programDirectory);
     data = std::make_unique<vem::data::TDataModule2>();
     QDir::setCurrent(previous);
     QObject::disconnect(data->UniConnection1, &vem::db::Connection::connectionLost, nullptr, nullptr);

@@ -21,6 +21,9 @@ namespace vem::test {
 //! error instead.
 struct DataWorkstation {
     explicit DataWorkstation(TestDatabase& db);
+    //! A workstation whose program directory (its local store) is `programDirectory`: two such
+    //! share one store, as machines sharing one home directory do.
+    DataWorkstation(TestDatabase& db, const QString& programDirectory);
     QTemporaryDir dir;
     QString previous;
     std::unique_ptr<vem::data::TDataModule2> data;
