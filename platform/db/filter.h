@@ -54,14 +54,20 @@ public:
     //! (the message counts characters from 1): an unknown column, a missing operand, a
     //! connective with nothing after it, an operand that stands alone, a comparison without a
     //! column, unbalanced parentheses, a quoted literal that the column's type cannot take, a
-    //! text longer than maxTextLength or nested deeper than maxNesting.
+    //! text longer than maxTextLength or with more levels than maxNesting.
     //! `order` gives the text columns' collations; without it, and for a column whose collation
     //! it gives as binary, text is ordered in binary on both sides.
     static Filter parse(const QString& text, const QList<Column>& columns, TextOrder order = {});
 
     //! The longest filter text taken, in characters.
     static constexpr qsizetype maxTextLength = 64 * 1024;
-    //! The deepest nesting of parentheses and Not taken.
+    //! The most levels taken between the top of a filter and any of its comparisons: every
+    //! connective, Not and "(" on the way counts one, a run of one connective as a balanced
+    //! tree (a run of n terms about log2 n levels), so "a Or b Xor c Or d" has three and
+    //! "not (a And b)" three. It bounds every walk of the tree: the parser's, the
+    //! evaluation's, toSql's, and the server's, which spends about 450 bytes of its thread
+    //! stack on each level of an Xor chain and refuses (1436) past some 590 with its default
+    //! 292 kB stack, past some 200 with the least it can be given (128 kB).
     static constexpr int maxNesting = 100;
 
     const QString& text() const { return m_text; }

@@ -5,6 +5,7 @@
 #include "platform/db/filter_tree.h"
 #include "platform/text/codepages.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -65,7 +66,7 @@ public:
     {
         if (peek().kind == TokenKind::End)
             return nullptr;
-        NodePtr root = parseOr(nullptr);
+        NodePtr root = parseOr(nullptr).node;
         const Token& t = peek();
         if (t.kind == TokenKind::Close)
             fail(QStringLiteral("\")\" without a matching \"(\""), t);
@@ -84,29 +85,60 @@ private:
     }
     [[noreturn]] static void fail(const QString& message, const Token& t) { fail(message, t.position); }
 
-    static NodePtr combine(Node::Kind kind, NodePtr first, NodePtr second = nullptr)
+    // A subtree while it is parsed, with its levels: every connective, Not and parenthesised
+    // group on the way down to a comparison counts one (Filter::maxNesting).
+    struct Sub {
+        NodePtr node;
+        int levels = 0;
+    };
+
+    static Sub combine(Node::Kind kind, Sub first, Sub second)
     {
         auto node = std::make_shared<Node>();
         node->kind = kind;
-        node->first = std::move(first);
-        node->second = std::move(second);
-        return node;
+        node->first = std::move(first.node);
+        node->second = std::move(second.node);
+        return {std::move(node), 1 + std::max(first.levels, second.levels)};
+    }
+
+    static Sub negated(Sub inner)
+    {
+        auto node = std::make_shared<Node>();
+        node->kind = Node::Kind::Not;
+        node->first = std::move(inner.node);
+        return {std::move(node), 1 + inner.levels};
+    }
+
+    [[noreturn]] static void tooDeep(const Token& t)
+    {
+        fail(QStringLiteral("nested deeper than %1 levels").arg(Filter::maxNesting), t);
+    }
+
+    // The limit is applied to every subtree once it is built (a run of one connective once it
+    // is balanced), so nothing more than a few levels past it is ever built, walked or released.
+    static Sub within(Sub sub, const Token& t)
+    {
+        if (sub.levels > Filter::maxNesting)
+            tooDeep(t);
+        return sub;
     }
 
     // A run of one connective is associative, so it is built as a balanced tree: a filter of
     // thousands of Or terms is then no deeper than a dozen levels for whatever walks it.
-    static NodePtr balanced(Node::Kind kind, std::vector<NodePtr>& terms, size_t from, size_t to)
+    static Sub balanced(Node::Kind kind, std::vector<Sub>& terms, size_t from, size_t to)
     {
         if (to - from == 1)
             return std::move(terms[from]);
         const size_t middle = from + (to - from) / 2;
-        NodePtr first = balanced(kind, terms, from, middle);
+        Sub first = balanced(kind, terms, from, middle);
         return combine(kind, std::move(first), balanced(kind, terms, middle, to));
     }
 
-    // Left to right: the terms of each run of one connective balanced, the runs in order.
+    // Left to right: the terms of each run of one connective balanced, the runs in order. Runs
+    // of different connectives ("a Or b Xor c Or d") nest one level each, so a long alternation
+    // is as deep as it is long and meets the limit.
     template <typename Next>
-    NodePtr parseChain(const Token* after, std::initializer_list<std::pair<QLatin1StringView, Node::Kind>> connectives, Next next)
+    Sub parseChain(const Token* after, std::initializer_list<std::pair<QLatin1StringView, Node::Kind>> connectives, Next next)
     {
         const auto kindOf = [&](const Token& t) -> std::optional<Node::Kind> {
             for (const auto& [word, kind] : connectives)
@@ -114,67 +146,70 @@ private:
                     return kind;
             return std::nullopt;
         };
-        NodePtr left = next(after);
+        Sub left = next(after);
         while (const std::optional<Node::Kind> kind = kindOf(peek())) {
-            std::vector<NodePtr> terms;
+            const Token& runStart = peek();
+            std::vector<Sub> terms;
             terms.push_back(std::move(left));
             while (kindOf(peek()) == kind) {
                 const Token& connective = take();
                 terms.push_back(next(&connective));
             }
-            left = balanced(*kind, terms, 0, terms.size());
+            left = within(balanced(*kind, terms, 0, terms.size()), runStart);
         }
         return left;
     }
 
     // `after` is the token that demanded what follows (a connective or "("), for the messages.
-    NodePtr parseOr(const Token* after)
+    Sub parseOr(const Token* after)
     {
         return parseChain(after, {{QLatin1StringView("OR"), Node::Kind::Or}, {QLatin1StringView("XOR"), Node::Kind::Xor}},
                           [this](const Token* a) { return parseAnd(a); });
     }
 
-    NodePtr parseAnd(const Token* after)
+    Sub parseAnd(const Token* after)
     {
         return parseChain(after, {{QLatin1StringView("AND"), Node::Kind::And}}, [this](const Token* a) { return parseNot(a); });
     }
 
-    NodePtr parseNot(const Token* after)
+    Sub parseNot(const Token* after)
     {
         if (!peek().isKeyword(QLatin1StringView("NOT")))
             return parsePrimary(after);
         const Token& no = take();
         const Nesting deeper(*this, no);
-        return combine(Node::Kind::Not, parsePrimary(&no));
+        return within(negated(parsePrimary(&no)), no);
     }
 
-    // One level of "(" or Not while it is parsed; past the limit the filter is refused before
-    // the recursion runs out of stack.
+    // One "(" or Not open while its inside is parsed. Each is a level of whatever holds it, so
+    // counting the open ones refuses a text past the limit before the recursion that parses it
+    // runs out of stack, and refuses no text that the limit takes.
     struct Nesting {
         Parser& parser;
         Nesting(Parser& p, const Token& t) : parser(p)
         {
             if (++parser.m_depth > Filter::maxNesting)
-                fail(QStringLiteral("nested deeper than %1 levels").arg(Filter::maxNesting), t);
+                tooDeep(t);
         }
         ~Nesting() { --parser.m_depth; }
         Nesting(const Nesting&) = delete;
         Nesting& operator=(const Nesting&) = delete;
     };
 
-    NodePtr parsePrimary(const Token* after)
+    Sub parsePrimary(const Token* after)
     {
         const Token& t = peek();
         if (t.kind == TokenKind::Open) {
             take();
             const Nesting deeper(*this, t);
-            NodePtr inner = parseOr(&t);
+            Sub inner = parseOr(&t);
             if (peek().kind == TokenKind::End)
                 fail(QStringLiteral("the \"(\" is never closed"), t);
             if (peek().kind != TokenKind::Close)
                 fail(QStringLiteral("expected \")\" but found %1").arg(quoted(peek())), peek());
             take();
-            return inner;
+            ++inner.levels;
+            return within(std::move(inner), t);
         }
         if (isOperand(t))
             return parseComparison();
@@ -187,7 +222,7 @@ private:
         fail(QStringLiteral("expected a comparison but found %1").arg(quoted(t)), t);
     }
 
-    NodePtr parseComparison()
+    Sub parseComparison()
     {
         const Operand left = operand(take());
         const Token& opToken = peek();
@@ -206,7 +241,7 @@ private:
         const Operand right = operand(take());
         auto node = std::make_shared<Node>();
         node->comparison = typed(left, opToken, right);
-        return node;
+        return {std::move(node), 0};
     }
 
     Operand operand(const Token& t)

@@ -13,6 +13,8 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+#include <optional>
+
 using vem::db::Column;
 using vem::db::ColumnType;
 using vem::db::Filter;
@@ -188,6 +190,112 @@ QString sqlType(const Column& column)
     return {};
 }
 
+// The table Proba on the server: the columns of testColumns() and the rows of testRows(), in
+// binary order, as the cases have it (the columns' collations are tried elsewhere).
+void createTestTable(vem::test::TestDatabase& db)
+{
+    QSqlQuery q(db.connection());
+    VEM_VERIFY_SQL(q, q.exec(QStringLiteral("SET SESSION sql_mode = 'STRICT_ALL_TABLES'")));
+    QStringList definitions, places;
+    for (const Column& column : testColumns()) {
+        definitions << QStringLiteral("`%1` %2 NULL").arg(column.name, sqlType(column));
+        places << QStringLiteral("?");
+    }
+    VEM_VERIFY_SQL(q, q.exec(QStringLiteral("CREATE TABLE Proba (%1) ENGINE = InnoDB CHARACTER SET latin2 COLLATE latin2_bin")
+                                 .arg(definitions.join(u','))));
+    QSqlQuery insert(db.connection());
+    VEM_VERIFY_SQL(insert, insert.prepare(QStringLiteral("INSERT INTO Proba VALUES (%1)").arg(places.join(u','))));
+    for (const TestRow& row : testRows()) {
+        for (const QVariant& value : row)
+            insert.addBindValue(value);
+        VEM_VERIFY_SQL(insert, insert.exec());
+    }
+}
+
+// The ids of the rows of Proba that the server selects through the filter's WHERE clause, sorted,
+// or the server's error.
+QStringList serverIds(vem::test::TestDatabase& db, const Filter& filter, QString* error)
+{
+    const vem::db::FilterSql sql = filter.toSql();
+    QSqlQuery select(db.connection());
+    if (!select.prepare(QStringLiteral("SELECT ID FROM Proba") + (sql.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + sql.where))) {
+        *error = select.lastError().text();
+        return {};
+    }
+    for (const QVariant& value : sql.binds)
+        select.addBindValue(value);
+    if (!select.exec()) {
+        *error = select.lastError().text();
+        return {};
+    }
+    QStringList ids;
+    while (select.next())
+        ids << select.value(0).toString();
+    ids.sort();
+    return ids;
+}
+
+// The comparisons that the deep filters below are made of, in turn: every kind of WHERE form
+// (a text range with its many binds, "<>" with its NULL rule, numbers, flags).
+QString leaf(int i)
+{
+    static const QStringList leaves = {QStringLiteral("SZUR = 123"), QStringLiteral("MEGN <> 'csavar'"),
+                                       QStringLiteral("DAT >= '2024.03.15'"), QStringLiteral("AKTK > 1"),
+                                       QStringLiteral("OK = 'true'")};
+    return leaves[i % leaves.size()];
+}
+
+// "a Or b Xor c Or d ...": one level for each connective.
+QString alternating(int levels)
+{
+    QString text = leaf(0);
+    for (int i = 1; i <= levels; ++i)
+        text += (i % 2 ? QStringLiteral(" Or ") : QStringLiteral(" Xor ")) + leaf(i);
+    return text;
+}
+
+// Filter texts of exactly `levels` levels, one for each way of nesting.
+struct Shape {
+    const char* name;
+    QString (*text)(int levels);
+};
+
+const Shape shapes[] = {
+    {"Or and Xor in turn", alternating},
+    {"groups of And, Or and Xor", [](int levels) {
+         // "a And (b Or (c Xor (d Or e)))": each group and its connective are two levels.
+         static const QString connectives[] = {QStringLiteral(" And "), QStringLiteral(" Or "), QStringLiteral(" Xor ")};
+         QString text = levels % 2 ? leaf(0) + QStringLiteral(" Or ") + leaf(1) : leaf(0);
+         for (int i = 0; i < levels / 2; ++i)
+             text = leaf(i + 2) + connectives[i % 3] + u'(' + text + u')';
+         return text;
+     }},
+    {"parentheses", [](int levels) { return QString(levels, u'(') + leaf(0) + QString(levels, u')'); }},
+    {"Not", [](int levels) {
+         // "not (not (... a))": a Not and its group are two levels, a last Not without one is one.
+         const int groups = levels / 2;
+         return QStringLiteral("not (").repeated(groups) + (levels % 2 ? QStringLiteral("not ") : QString()) + leaf(0)
+                + QString(groups, u')');
+     }},
+    {"a run of three deep groups", [](int levels) {
+         // Three terms balanced are two levels, each group one more.
+         const QString group = u'(' + alternating(levels - 3) + u')';
+         return QStringList{group, group, group}.join(QStringLiteral(" Or "));
+     }},
+};
+
+// A run of one connective as long as the text limit allows: `term(i)` joined by `connective`.
+QString longRun(const QString& connective, QString (*term)(int))
+{
+    QString text = term(0);
+    for (int i = 1;; ++i) {
+        const QString next = connective + term(i);
+        if (text.size() + next.size() > Filter::maxTextLength)
+            return text;
+        text += next;
+    }
+}
+
 } // namespace
 
 class FilterTest : public QObject {
@@ -229,23 +337,10 @@ private Q_SLOTS:
     void serverSelectsTheSameRows()
     {
         VEM_TEST_DATABASE(db);
+        createTestTable(*db);
+        if (QTest::currentTestFailed())
+            return;
         QSqlQuery q(db->connection());
-        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("SET SESSION sql_mode = 'STRICT_ALL_TABLES'")));
-        QStringList definitions, places;
-        for (const Column& column : testColumns()) {
-            definitions << QStringLiteral("`%1` %2 NULL").arg(column.name, sqlType(column));
-            places << QStringLiteral("?");
-        }
-        // In binary order, as the cases have it; the columns' collations are tried elsewhere.
-        VEM_VERIFY_SQL(q, q.exec(QStringLiteral("CREATE TABLE Proba (%1) ENGINE = InnoDB CHARACTER SET latin2 COLLATE latin2_bin")
-                                     .arg(definitions.join(u','))));
-        QSqlQuery insert(db->connection());
-        VEM_VERIFY_SQL(insert, insert.prepare(QStringLiteral("INSERT INTO Proba VALUES (%1)").arg(places.join(u','))));
-        for (const TestRow& row : testRows()) {
-            for (const QVariant& value : row)
-                insert.addBindValue(value);
-            VEM_VERIFY_SQL(insert, insert.exec());
-        }
         // The accented names arrive as the latin2 bytes whose order the cases rely on.
         VEM_VERIFY_SQL(q, q.exec(QStringLiteral("SELECT HEX(MEGN), HEX(TIP) FROM Proba WHERE ID = 'oe'")));
         QVERIFY(q.next());
@@ -258,24 +353,14 @@ private Q_SLOTS:
             if (c.errorAt >= 0)
                 continue;
             const Filter filter = Filter::parse(c.text, testColumns());
-            const vem::db::FilterSql sql = filter.toSql();
-            QString statement = QStringLiteral("SELECT ID FROM Proba");
-            if (!sql.where.isEmpty())
-                statement += QStringLiteral(" WHERE ") + sql.where;
-            QSqlQuery select(db->connection());
-            VEM_VERIFY_SQL(select, select.prepare(statement));
-            for (const QVariant& value : sql.binds)
-                select.addBindValue(value);
-            VEM_VERIFY_SQL(select, select.exec());
-            QStringList selected;
-            while (select.next())
-                selected << select.value(0).toString();
-            selected.sort();
+            QString error;
+            const QStringList selected = serverIds(*db, filter, &error);
+            QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("line %1: %2").arg(c.line).arg(error)));
             const QStringList evaluated = passingIds(filter);
             if (selected != evaluated)
                 mismatches << QStringLiteral("line %1: %2\n  server: %3\n  memory: %4\n  where: %5")
                                   .arg(c.line)
-                                  .arg(c.text.trimmed(), selected.join(u' '), evaluated.join(u' '), sql.where);
+                                  .arg(c.text.trimmed(), selected.join(u' '), evaluated.join(u' '), filter.toSql().where);
             ++compared;
         }
         QVERIFY(compared > 50);
@@ -524,6 +609,103 @@ private Q_SLOTS:
         // A chain of one connective after another keeps its reading from the left.
         QCOMPARE(passingIds(Filter::parse(QStringLiteral("SZUR = 1 Or SZUR = 2 Xor SZUR = 2 Or OK = 'true'"), columns)),
                  passingIds(Filter::parse(QStringLiteral("((SZUR = 1 Or SZUR = 2) Xor SZUR = 2) Or OK = 'true'"), columns)));
+    }
+
+    // Every walk of a filter the limits take stays within its stack: the parser's, the
+    // evaluation's, toSql's and the server's. A filter of exactly maxNesting levels, in each way
+    // of nesting, selects the same rows in memory, through its WHERE clause and through a table
+    // object; one level more is refused before anything walks it. Runs of one connective up to
+    // the text limit stay shallow and are taken; a long alternation is refused early.
+    void depthLimitHoldsForEveryWalk()
+    {
+        VEM_TEST_DATABASE(db);
+        createTestTable(*db);
+        if (QTest::currentTestFailed())
+            return;
+        struct LimitCase {
+            QString name;
+            QString text;
+            bool accepted;
+            int errorAt = -1; // where a refusal is reported, when the case pins it
+        };
+        QList<LimitCase> cases;
+        for (const Shape& shape : shapes)
+            for (const int levels : {Filter::maxNesting, Filter::maxNesting + 1})
+                cases.append({QStringLiteral("%1, %2 levels").arg(QLatin1StringView(shape.name)).arg(levels), shape.text(levels),
+                              levels <= Filter::maxNesting});
+        // 6,000 terms joined by Or and Xor in turn are 63 kB, within the text limit; the parse
+        // stops at the connective that makes the level past the limit.
+        LimitCase alternation{QStringLiteral("6000 terms of Or and Xor in turn"), QStringLiteral("ID='a'"), false};
+        for (int i = 1; i < 6000; ++i) {
+            if (i == Filter::maxNesting + 1)
+                alternation.errorAt = int(alternation.text.size()) + 1;
+            alternation.text += i % 2 ? QStringLiteral(" or ID='a'") : QStringLiteral(" xor ID='a'");
+        }
+        QVERIFY(alternation.text.size() <= Filter::maxTextLength);
+        cases.append(alternation);
+        cases.append({QStringLiteral("Or run"), longRun(QStringLiteral(" Or "), [](int i) { return QStringLiteral("SZUR = %1").arg(i); }), true});
+        cases.append({QStringLiteral("And run"), longRun(QStringLiteral(" and "), [](int i) { return QStringLiteral("SZUR <> %1").arg(i); }), true});
+        cases.append({QStringLiteral("Xor run"), longRun(QStringLiteral(" Xor "), leaf), true});
+        cases.append({QStringLiteral("And pairs joined by Or"),
+                      longRun(QStringLiteral(" Or "), [](int i) { return leaf(i) + QStringLiteral(" And ") + leaf(i + 1); }), true});
+
+        vem::test::Workstation ws(*db);
+        auto table = ws.table(QStringLiteral("Proba"), QStringLiteral("ID"), QStringLiteral("ID"));
+        const QString tooDeep = QStringLiteral("nested deeper than %1 levels").arg(Filter::maxNesting);
+        QStringList failures;
+        for (const LimitCase& c : cases) {
+            const QString name = QStringLiteral("%1 (%2 characters)").arg(c.name).arg(c.text.size());
+            if (!c.accepted) {
+                try {
+                    Filter::parse(c.text, testColumns());
+                    failures << name + QStringLiteral(": taken");
+                } catch (const FilterError& e) {
+                    const QString message = QString::fromStdString(e.what());
+                    if (!message.contains(tooDeep) || (c.errorAt >= 0 && e.position() != c.errorAt))
+                        failures << QStringLiteral("%1: %2 (at %3)").arg(name, message).arg(e.position());
+                }
+                // A table object refuses it the same way and is left unfiltered.
+                table->setFilter(leaf(0));
+                table->setFiltered(true);
+                try {
+                    table->setFilter(c.text);
+                    failures << name + QStringLiteral(": taken by the table object");
+                } catch (const FilterError&) {
+                }
+                if (table->filtered())
+                    failures << name + QStringLiteral(": the table object stays filtered");
+                continue;
+            }
+
+            std::optional<Filter> filter;
+            try {
+                filter = Filter::parse(c.text, testColumns());
+            } catch (const FilterError& e) {
+                failures << name + QStringLiteral(": ") + QString::fromStdString(e.what());
+                continue;
+            }
+            const QStringList memory = passingIds(*filter);
+            QString error;
+            const QStringList server = serverIds(*db, *filter, &error);
+            if (!error.isEmpty() || server != memory)
+                failures << QStringLiteral("%1\n  server: %2%3\n  memory: %4").arg(name, server.join(u' '), error, memory.join(u' '));
+
+            // A table object whose rows are stale reads through the WHERE clause.
+            table->setFiltered(false);
+            table->refresh();
+            table->setFilter(c.text);
+            table->setFiltered(true);
+            QStringList read;
+            for (table->first(); !table->eof(); table->next())
+                read << table->asString(u"ID");
+            read.sort();
+            if (read != memory || table->rowsHeld() != read.size())
+                failures << QStringLiteral("%1\n  table object: %2 of %3 rows held\n  memory: %4")
+                                .arg(name, read.join(u' '))
+                                .arg(table->rowsHeld())
+                                .arg(memory.join(u' '));
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     }
 
     void textNeverReachesTheStatement()
