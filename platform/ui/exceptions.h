@@ -23,9 +23,22 @@ using ExceptionHandler = std::function<void(QObject* sender, std::exception_ptr 
 void setExceptionHandler(ExceptionHandler handler);
 
 //! Routes an error: SilentAbort and a lost connection the connection tells itself
-//! (DbError::lossTold) are swallowed, anything else goes to the handler with `sender`.
-//! Never throws.
+//! (DbError::lossTold) are swallowed, and so is a database failure told already in the same
+//! step (the same error met again by another control reading the same rows; see StepScope);
+//! anything else goes to the handler with `sender`. Never throws.
 void handleException(QObject* sender, std::exception_ptr error) noexcept;
+
+//! The span of a handler run, a guarded call or an event delivered: a failure told in it is not
+//! told again until the event loop comes round outside it, or the user presses a key or a
+//! button. Everything a step sets off before that (the controls it refreshes, deferred
+//! refreshes, a box's own loop) belongs to it.
+class StepScope {
+public:
+    StepScope() noexcept;
+    ~StepScope();
+    StepScope(const StepScope&) = delete;
+    StepScope& operator=(const StepScope&) = delete;
+};
 
 //! The text an error carries: the server's text of a database error, what() of others.
 QString errorText(std::exception_ptr error);
@@ -41,6 +54,7 @@ template <typename F>
 auto guard(QObject* sender, F handler)
 {
     return [sender = QPointer<QObject>(sender), handler = std::move(handler)](auto&&... args) {
+        const StepScope step;
         try {
             // Handlers may ignore the signal's arguments (clicked(bool) into a plain handler).
             if constexpr (std::is_invocable_v<F&, decltype(args)...>)
@@ -57,6 +71,7 @@ auto guard(QObject* sender, F handler)
 template <typename F>
 bool runGuarded(QObject* sender, F&& f)
 {
+    const StepScope step;
     try {
         f();
         return true;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
@@ -182,11 +183,22 @@ QString applicationTitle()
     return titleOfPlainWindow().isEmpty() ? QCoreApplication::applicationName() : titleOfPlainWindow();
 }
 
+namespace {
+int messagesShowing = 0;
+} // namespace
+
 Answer Messages::show(const Message& message)
 {
+    ++messagesShowing;
+    const auto shown = qScopeGuard([] { --messagesShowing; });
     if (installedPresenter())
         return installedPresenter()(message);
     return showRealBox(message);
+}
+
+bool Messages::isShowing()
+{
+    return messagesShowing > 0;
 }
 
 Answer Messages::showBox(const Message& message)

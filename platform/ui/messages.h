@@ -34,6 +34,8 @@ public:
     //! Replaces the presenter (tests); an empty function puts the real message boxes back.
     static void setPresenter(Presenter presenter);
     static Presenter presenter();
+    //! True while a message is up (its box's own loop runs events meanwhile).
+    static bool isShowing();
 };
 
 //! Caption "Hiba történt:", OK.

@@ -5,8 +5,10 @@
 #include "masterdata/code_tables.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_grid.h"
+#include "platform/forms/db_navigator.h"
 #include "platform/forms/hints.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/form_registry.h"
 #include "tests/masterdata/masterdata_fixture.h"
 #include "tests/support/dialog_script.h"
 
@@ -540,6 +542,42 @@ private Q_SLOTS:
             c.command();
             VEM_VERIFY_SCRIPT(modal);
             QCOMPARE(shownCount, QString::number(c.count));
+        }
+    }
+
+    // A table gone from the database (dropped by an administrator): "Frissítés" tells it once,
+    // however many controls read the rows again in that step; the next press tells it again.
+    void missingTableToldOncePerRefresh()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        RunningApp running(*db);
+        const struct {
+            const char* form;
+            const char* table;
+        } dialogs[] = {{"Form3", "T_artip"}, {"Form117", "T_Ctip"}, {"Form7", "Irsz"}, {"Form27", "Termek"}, {"Form116", "Cimtar"}};
+        for (const auto& c : dialogs) {
+            auto* d = qobject_cast<QWidget*>(vem::ui::formByName(QString::fromLatin1(c.form)));
+            QVERIFY2(d, c.form);
+            d->show();
+            VEM_EXEC(db, QStringLiteral("RENAME TABLE %1 TO %1_el").arg(QLatin1String(c.table)));
+            auto* navigator = d->findChild<vem::forms::DbNavigator*>(QStringLiteral("DBNavigator1"));
+            QVERIFY2(navigator, c.form);
+            QToolButton* refresh = navigator->button(vem::forms::DbNavigator::Action::Refresh);
+            const QString told = QStringLiteral("Hiányzik egy adattábla vagy az adatbázis !\nTable '%1.%2' doesn't exist")
+                                     .arg(db->name(), QLatin1String(c.table));
+            for (const bool mouse : {false, true}) {
+                MessageScript messages;
+                messages.expectPlain(told);
+                if (mouse)
+                    QTest::mouseClick(refresh, Qt::LeftButton);
+                else
+                    refresh->click();
+                QTest::qWait(50); // what the step left to the event loop
+                QString why;
+                QVERIFY2(messages.verify(&why), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.form), why)));
+            }
+            VEM_EXEC(db, QStringLiteral("RENAME TABLE %1_el TO %1").arg(QLatin1String(c.table)));
+            d->hide();
         }
     }
 };
