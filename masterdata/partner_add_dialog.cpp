@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -140,12 +141,6 @@ void PartnerAddDialog::clearInputs()
     }
 }
 
-void PartnerAddDialog::setText(const QString& column, const QString& text)
-{
-    if (auto* edit = qobject_cast<QLineEdit*>(m_inputs.value(column)))
-        edit->setText(text);
-}
-
 void PartnerAddDialog::FormShow()
 {
     writeCount();
@@ -191,12 +186,14 @@ void PartnerAddDialog::settlementExit()
 
 void PartnerAddDialog::writePhonePrefixes(const Settlement& settlement)
 {
-    // Without an area code there is nothing to begin the numbers with: "() - " would only
-    // take the place of a number typed already.
-    if (settlement.areaCode.trimmed().isEmpty())
-        return;
-    setText(QStringLiteral("TEL"), settlement.phonePrefix());
-    setText(QStringLiteral("FAX"), settlement.phonePrefix());
+    // The prefix is where the number begins: it goes only where no number was typed, into an
+    // empty field or over the prefix of a settlement looked up before. A settlement without an
+    // area code takes such a prefix away.
+    static const QRegularExpression prefixOnly(QStringLiteral("^\\s*(\\([^()]*\\)\\s*-?\\s*)?$"));
+    const QString prefix = settlement.areaCode.trimmed().isEmpty() ? QString() : settlement.phonePrefix();
+    for (const QString column : {QStringLiteral("TEL"), QStringLiteral("FAX")})
+        if (auto* edit = qobject_cast<QLineEdit*>(m_inputs.value(column)); edit && prefixOnly.match(edit->text()).hasMatch())
+            edit->setText(prefix);
 }
 
 std::optional<QString> PartnerAddDialog::storedText(const PartnerField& field) const

@@ -56,7 +56,6 @@ private:
     //! No row holds the name, tested under `lock`, which stays held when it is free; otherwise
     //! told with the lock given up.
     bool nameAccepted(vem::data::NameStoreLock& lock);
-    void setText(const QString& column, const QString& text);
 
     QHash<QString, QWidget*> m_inputs;
     QList<QPushButton*> m_speedButtons;

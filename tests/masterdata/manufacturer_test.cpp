@@ -128,11 +128,13 @@ private Q_SLOTS:
         QCOMPARE(child(d, "Edit8")->text(), QStringLiteral("sajat"));
         QCOMPARE(child(d, "Edit5")->text(), QString());
         // Part of a post code: the first settlement in settlement order; the edit keeps "10".
+        // The prefix goes into the empty fax only: the telephone holds what was typed.
         typeAndLeave(d, child(d, "Edit4"), QStringLiteral("10"));
         QCOMPARE(child(d, "Edit4")->text(), QStringLiteral("10"));
         QCOMPARE(child(d, "Edit5")->text(), QStringLiteral("Budapest V."));
-        QCOMPARE(child(d, "Edit8")->text(), QStringLiteral("(1) - "));
+        QCOMPARE(child(d, "Edit8")->text(), QStringLiteral("sajat"));
         QCOMPARE(child(d, "Edit9")->text(), QStringLiteral("(1) - "));
+        typeAndLeave(d, child(d, "Edit8"), QString());
         // Tabbing through the settlement the lookup filled looks nothing up again.
         leaveUntyped(d, child(d, "Edit5"));
         QCOMPARE(child(d, "Edit4")->text(), QStringLiteral("10"));
@@ -140,15 +142,18 @@ private Q_SLOTS:
         typeAndLeave(d, child(d, "Edit5"), QStringLiteral("Szen"));
         QCOMPARE(child(d, "Edit4")->text(), QStringLiteral("2000"));
         QCOMPARE(child(d, "Edit5")->text(), QStringLiteral("Szen"));
+        // An earlier settlement's prefix gives way to the new one.
+        QCOMPARE(child(d, "Edit8")->text(), QStringLiteral("(26) - "));
         QCOMPARE(child(d, "Edit9")->text(), QStringLiteral("(26) - "));
-        // A settlement without an area code leaves the numbers typed as they are.
+        // A settlement without an area code takes a prefix away and leaves a number typed.
         typeAndLeave(d, child(d, "Edit8"), QStringLiteral("(74) - 123"));
         typeAndLeave(d, child(d, "Edit5"), QStringLiteral("Szek"));
         QCOMPARE(child(d, "Edit4")->text(), QStringLiteral("7100"));
         QCOMPARE(child(d, "Edit8")->text(), QStringLiteral("(74) - 123"));
-        QCOMPARE(child(d, "Edit9")->text(), QStringLiteral("(26) - "));
+        QCOMPARE(child(d, "Edit9")->text(), QString());
         typeAndLeave(d, child(d, "Edit5"), QStringLiteral("Szen"));
-        QCOMPARE(child(d, "Edit8")->text(), QStringLiteral("(26) - "));
+        QCOMPARE(child(d, "Edit8")->text(), QStringLiteral("(74) - 123"));
+        QCOMPARE(child(d, "Edit9")->text(), QStringLiteral("(26) - "));
 
         auto* country = child<vem::forms::DbLookupComboBox>(d, "DBLookupComboBox1");
         QCOMPARE(country->currentIndex(), -1);
@@ -158,7 +163,7 @@ private Q_SLOTS:
         d->BitBtn2->click();
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT_WS('/', GYART, ORSZ, IRSZAM, TELEP, TEL, FAX, EC, "
                                                   "REPLACE(REPLACE(MEGJ, '\\r', 'R'), '\\n', 'N')) FROM Gyarto")),
-                 QStringList{QStringLiteral("Alfa/Egyesült Arab Emírsé/2000/Szen/(26) -/(26) -/harmadik/első sorRNmásodikRN")});
+                 QStringList{QStringLiteral("Alfa/Egyesült Arab Emírsé/2000/Szen/(74) - 123/(26) -/harmadik/első sorRNmásodikRN")});
         // Cleared for the next one, the count up to date.
         QCOMPARE(d->Label2->text(), QStringLiteral("1"));
         for (const char* edit : {"Edit1", "Edit4", "Edit5", "Edit8", "Edit15"})
@@ -887,9 +892,10 @@ private Q_SLOTS:
         d->hide();
     }
 
-    // The add dialog's help fills the other field and both telephone prefixes; the modify
-    // dialog's fills the post code and settlement of the row only. Only a changed text is looked
-    // up. Both start from "1051"/"Budapest I." (not each other's), telephone "111", fax "222".
+    // The add dialog's help fills the other field and the telephone prefixes where no number was
+    // typed; the modify dialog's fills the post code and settlement of the row only. Only a
+    // changed text is looked up. Both start from "1051"/"Budapest I." (not each other's),
+    // telephone "111", fax "222" unless a case says otherwise.
     void addressPostCodeHelp()
     {
         VEM_SCHEMA_DATABASE(db);
@@ -906,11 +912,16 @@ private Q_SLOTS:
             bool settlement; // typed into the settlement, not the post code
             QString typed;   // null: tabbed through
             QString shown;   // post code/settlement/telephone/fax
+            QString telephone = QStringLiteral("111"); // the add dialog's numbers before
+            QString fax = QStringLiteral("222");
         };
         const Case cases[] = {
-            {"add, whole code", false, false, QStringLiteral("2000"), QStringLiteral("2000/Szentendre/(26) - /(26) - ")},
-            {"add, two digits", false, false, QStringLiteral("10"), QStringLiteral("10/Budapest I./(1) - /(1) - ")},
-            {"add, settlement prefix", false, true, QStringLiteral("Eg"), QStringLiteral("3300/Eg/(36) - /(36) - ")},
+            {"add, whole code", false, false, QStringLiteral("2000"), QStringLiteral("2000/Szentendre/111/222")},
+            {"add, whole code over an earlier prefix", false, false, QStringLiteral("2000"), QStringLiteral("2000/Szentendre/(26) - /(26) - "),
+             QStringLiteral("(1) - "), QString()},
+            {"add, two digits", false, false, QStringLiteral("10"), QStringLiteral("10/Budapest I./(1) - /222"), QString(), QStringLiteral("222")},
+            {"add, settlement prefix", false, true, QStringLiteral("Eg"), QStringLiteral("3300/Eg/(36) - /(36) - "), QStringLiteral("  "),
+             QStringLiteral("(1)-")},
             {"add, letter case", false, true, QStringLiteral("eg"), QStringLiteral("1051/eg/111/222")},
             {"add, not found", false, false, QStringLiteral("99"), QStringLiteral("99/Budapest I./111/222")},
             {"add, post code tabbed through", false, false, QString(), QStringLiteral("1051/Budapest I./111/222")},
@@ -929,7 +940,7 @@ private Q_SLOTS:
                                                          : QStringList{"Edit2", "Edit3", "Edit6", "Edit7"};
             d->show();
             if (!c.modifyDialog) {
-                const QStringList start{"1051", "Budapest I.", "111", "222"};
+                const QStringList start{"1051", "Budapest I.", c.telephone, c.fax};
                 for (int i = 0; i < 4; ++i)
                     child(d, qPrintable(controls[i]))->setText(start[i]);
             }
