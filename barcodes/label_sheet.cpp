@@ -1,7 +1,7 @@
 // The label sheet template, its checks and its set-up.
 #include "barcodes/label_sheet.h"
 
-#include "platform/labels/barcode.h"
+#include "platform/report/barcode_element.h"
 #include "platform/report/preview_window.h"
 #include "platform/report/text_metrics.h"
 #include "platform/ui/messages.h"
@@ -16,9 +16,8 @@ namespace {
 
 const QString bandName = QStringLiteral("MasterData1");
 const QString barcodeName = QStringLiteral("BarCode1");
-// The barcode's top in the label; its height is the label's less this and 1 mm more.
+// The barcode's top in the label; it reaches down to the label's lower edge, where its text ends.
 constexpr double barcodeTop = 3.0;
-constexpr double barcodeShorter = 2.0;
 
 TextStyle codeTextStyle()
 {
@@ -97,7 +96,7 @@ std::optional<LabelSheet> checkedLabelSheet(const LabelSheetSetup& s)
     if (sheet.labelHeight > sheet.paperLength - sheet.topMargin - sheet.bottomMargin)
         return refuse(QStringLiteral("Az etikett magasabb, mint a papír margók közötti része !!!"));
     const double lineHeight = vem::report::TextMetrics::of(codeTextStyle()).lineHeight();
-    if (sheet.labelHeight - barcodeShorter <= lineHeight)
+    if (sheet.labelHeight - barcodeTop <= lineHeight)
         return refuse(QStringLiteral("Az etikett túl alacsony, a vonalkód nem fér el rajta !!!"));
     return sheet;
 }
@@ -116,11 +115,12 @@ TForm129::TForm129(QObject* parent)
     options.addCheckDigit = false;
     options.moduleWidth = labelModuleWidth;
     options.minimumModuleWidth = labelMinimumModuleWidth;
+    options.minimumModuleDots = labelMinimumModuleDots;
     band.addBarcode(barcodeName, {0, barcodeTop, 0, 0}, QStringLiteral("VKOD"), options).setStyle(codeTextStyle());
     setUp(LabelSheet{});
 }
 
-void TForm129::setUp(const LabelSheet& sheet)
+void TForm129::setUp(const LabelSheet& sheet, int dotsPerInch)
 {
     vem::report::PageSetup page = vem::report::PageSetup::custom(sheet.paperWidth, sheet.paperLength);
     page.margins = {double(sheet.leftMargin), double(sheet.topMargin), double(sheet.rightMargin), double(sheet.bottomMargin)};
@@ -131,34 +131,34 @@ void TForm129::setUp(const LabelSheet& sheet)
     vem::report::Element& code = m_layout.at(barcodeName);
     // Centred in the band: the box is the column's width, the bars centred in it.
     code.rect = QRectF(0, barcodeTop, page.columns > 1 ? page.columnWidth() : page.contentRect().width(),
-                       sheet.labelHeight - barcodeShorter);
+                       sheet.labelHeight - barcodeTop);
     code.barcode.symbology = sheet.symbology;
+    code.barcode.dotsPerInch = dotsPerInch;
 }
 
-TForm129::Undrawable TForm129::undrawableCodes(const vem::report::DataBinding& rows) const
+
+void TForm129::setPrintDpi(int dotsPerInch)
 {
-    Undrawable found;
+    m_printDpi = dotsPerInch > 0 ? dotsPerInch : labelDefaultDpi;
+}
+
+TForm129::TextOnlyCodes TForm129::textOnlyCodes(const vem::report::DataBinding& rows) const
+{
+    TextOnlyCodes found;
     const auto source = rows.open({QStringLiteral("VKOD")});
     if (!source)
         return found;
     const vem::report::Element& code = *m_layout.element(barcodeName);
-    vem::labels::BarcodeSpec spec;
-    spec.symbology = code.barcode.symbology;
-    spec.showText = code.barcode.showText;
-    spec.addCheckDigit = code.barcode.addCheckDigit;
     for (source->first(); !source->eof(); source->next()) {
-        spec.data = source->value(u"VKOD");
-        if (spec.data.isEmpty())
+        const QString data = source->value(u"VKOD");
+        if (data.isEmpty())
             continue;
         // As the label prints it.
-        const vem::labels::BarcodeDrawing drawing = vem::labels::renderBarcode(spec);
-        if (vem::labels::drawnAsStored(spec.symbology, spec.data, drawing)
-            && vem::labels::fittedModuleWidth(drawing, code.rect.width(), code.barcode.moduleWidth,
-                                              code.barcode.minimumModuleWidth)
-                   > 0.0)
-            continue;
-        if (found.count++ == 0)
-            found.first = spec.data;
+        switch (vem::report::codeLayout(code.barcode, data, code.rect.width())) {
+        case vem::report::CodeLayout::Bars: break;
+        case vem::report::CodeLayout::NotDrawable: found.notDrawable << data; break;
+        case vem::report::CodeLayout::TooNarrow: found.tooNarrow << data; break;
+        }
     }
     return found;
 }
@@ -174,15 +174,22 @@ bool TForm129::PrintLabelSheet(const LabelSheetSetup& setup, const vem::report::
 
 void TForm129::printLabels(const LabelSheet& sheet, const vem::report::DataBinding& rows, QWidget* parent)
 {
-    setUp(sheet);
+    setUp(sheet, m_printDpi);
     m_layout.band(bandName)->setData(rows);
-    const Undrawable undrawable = undrawableCodes(rows);
-    if (undrawable.count > 0)
+    // Two warnings, because they ask for different remedies: another barcode type, or fewer columns.
+    const TextOnlyCodes textOnly = textOnlyCodes(rows);
+    if (!textOnly.notDrawable.isEmpty())
         vem::ui::ShowWarningBox(
             QStringLiteral("%1 db kód nem rajzolható meg ezzel a vonalkód típussal, ezek vonalkód nélkül, csak szövegként "
                            "nyomtatódnak (az első: %2) !!!")
-                .arg(undrawable.count)
-                .arg(undrawable.first));
+                .arg(textOnly.notDrawable.size())
+                .arg(textOnly.notDrawable.first()));
+    if (!textOnly.tooNarrow.isEmpty())
+        vem::ui::ShowWarningBox(
+            QStringLiteral("Az etikett oszlopa túl keskeny: %1 db kód vonalkódja nem fér el benne, ezek vonalkód nélkül, "
+                           "csak szövegként nyomtatódnak (az első: %2) !!!")
+                .arg(textOnly.tooNarrow.size())
+                .arg(textOnly.tooNarrow.first()));
     vem::report::previewModal(m_layout, parent);
 }
 

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -40,16 +41,25 @@ struct LabelSheet {
     vem::labels::Symbology symbology = vem::labels::Symbology::Interleaved2of5;
 };
 
-//! The width of one module on a label: one 96-dpi unit, the template's zoom 1.0.
+//! The width of one module on a label: one 96-dpi unit, the template's zoom 1.0. It prints as
+//! the whole printer dots nearest it.
 constexpr double labelModuleWidth = 0.2646;
-//! The narrowest module a label is narrowed to, so that its code fits its column with the quiet
-//! zones: the usual least of office printers. A code that needs less prints as its text.
-constexpr double labelMinimumModuleWidth = 0.19;
+//! The printer's resolution labels are laid out for unless told another: an office printer's, and
+//! its dots are whole dots of 600 and 1200 dpi printers too.
+constexpr int labelDefaultDpi = 300;
+//! The fewest printer dots a module is narrowed to, so that its code fits its column with the
+//! quiet zones: read off whole pages at 300 dpi and at a 203-dpi label printer's, every symbology
+//! reads at two dots, while at one dot EAN 128 codes go unread at both. A code that needs fewer
+//! prints as its text.
+constexpr int labelMinimumModuleDots = 2;
+//! The least module in millimetres, that of a 300-dpi printer: on a finer printer the reader, not
+//! the printer, sets the least, so its labels fit the columns a 300-dpi printer's do.
+constexpr double labelMinimumModuleWidth = labelMinimumModuleDots * 25.4 / labelDefaultDpi;
 
 //! The sheet that `setup` describes, or none after one warning under "Figyelem:": the six checks
 //! of the fields (empty, zero, the barcode type), then ours: every number converted (a blank
 //! between digits refused, naming the field), margins that leave room on the paper, a label no
-//! taller than the paper between its margins, a barcode (the label less 2 mm) taller than its
+//! taller than the paper between its margins, a barcode (the label less 3 mm) taller than its
 //! text line. A sheet that passes prints every label whole on a finite number of pages.
 std::optional<LabelSheet> checkedLabelSheet(const LabelSheetSetup& setup);
 
@@ -67,35 +77,45 @@ public:
 
     //! The template: A4, margins 10, three columns, the band MasterData1 one label high with the
     //! barcode BarCode1 on VKOD 3 mm from its top, centred, its text in 9-point Arial, no check
-    //! digit. Its values are those of the last set-up.
+    //! digit, its modules whole printer dots. Its values are those of the last set-up.
     vem::report::Layout& frxReport1() { return m_layout; }
     const vem::report::Layout& frxReport1() const { return m_layout; }
 
     //! Writes the sheet into the template: paper, margins, columns (the column width follows
-    //! from them), then the band's height (the label) and the barcode's (the label less 2 mm:
-    //! from its top at 3 mm it ends 1 mm below the label) and symbology.
-    void setUp(const LabelSheet& sheet);
+    //! from them), then the band's height (the label), the barcode's (the label less 3 mm: from
+    //! its top at 3 mm it ends at the label's lower edge, its text on the label) and symbology,
+    //! and the printer's resolution (`dotsPerInch`) whose whole dots the bars are laid out on.
+    void setUp(const LabelSheet& sheet, int dotsPerInch = labelDefaultDpi);
 
-    //! Checks `setup` (nothing more happens after a refusal), sets the template up, binds it
-    //! to `rows` (VKOD read), warns once when some codes cannot be drawn as stored (their number
-    //! and the first of them; they print as text without bars), and shows the labels as a new
-    //! document in a modal preview. False when the checks refused.
+    //! The resolution of the printer the labels go to (printLabels() lays them out on its dots);
+    //! labelDefaultDpi until told another, such as a 203-dpi label printer's. Qt's print engine on
+    //! Linux reports a nominal 1200 dpi for every printer and leaves the rasterizing to the
+    //! printer's filter, so the printer's own dots cannot be read from it. 0 or less: labelDefaultDpi.
+    void setPrintDpi(int dotsPerInch);
+    int printDpi() const { return m_printDpi; }
+
+    //! Checks `setup` (nothing more happens after a refusal), sets the template up for the
+    //! printer it prints on (printDpi()), binds it to `rows` (VKOD read), warns about the
+    //! codes that print as text without bars (textOnlyCodes(): one warning for those the
+    //! symbology cannot draw, another for those too wide for the column, each with their number
+    //! and the first of them), and shows the labels as a new document in a modal preview. False
+    //! when the checks refused.
     bool PrintLabelSheet(const LabelSheetSetup& setup, const vem::report::DataBinding& rows, QWidget* parent);
     //! The same for a sheet already checked.
     void printLabels(const LabelSheet& sheet, const vem::report::DataBinding& rows, QWidget* parent);
 
-    //! The codes of `rows` that the template's symbology cannot draw as stored: their count and
-    //! the first of them.
-    struct Undrawable {
-        qsizetype count = 0;
-        QString first;
+    //! The codes that print as their text alone, one per label, in the order of the rows.
+    struct TextOnlyCodes {
+        QStringList notDrawable; //!< the symbology cannot draw them as stored
+        QStringList tooNarrow;   //!< with the quiet zones their bars fit the column only on modules narrower than the least
     };
-    //! The codes of `rows` that print as their text alone: not drawable as stored in the sheet's
-    //! symbology, or too wide for the column with their quiet zones at the least module.
-    Undrawable undrawableCodes(const vem::report::DataBinding& rows) const;
+    //! The codes of `rows` that print without bars as the template is set up (empty codes print
+    //! nothing and are not counted).
+    TextOnlyCodes textOnlyCodes(const vem::report::DataBinding& rows) const;
 
 private:
     vem::report::Layout m_layout;
+    int m_printDpi = labelDefaultDpi;
 };
 
 } // namespace vem::barcodes

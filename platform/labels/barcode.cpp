@@ -173,6 +173,20 @@ double fittedModuleWidth(const BarcodeDrawing& drawing, double width, double pre
     return module < minimum ? 0.0 : module;
 }
 
+int fittedModuleDots(const BarcodeDrawing& drawing, double width, double dpi, double preferred, int leastDots)
+{
+    if (!drawing.ok() || !(drawing.size.width() > 0) || !(width > 0) || !(dpi > 0))
+        return 0;
+    // The whole dots between the ends of the width: one less than it spans, unless both ends
+    // fall on dot edges, which a caller cannot count on. The tolerance keeps a width of exact
+    // dots (a column of 63.5 mm at 300 dpi) from losing one to rounding.
+    const double span = std::floor(width / dotWidth(dpi) + 1e-6) - 1;
+    int dots = int(std::min(span / (drawing.size.width() + 2 * quietZoneModules), 1e6));
+    if (preferred > 0.0)
+        dots = std::min(dots, std::max(1, int(std::lround(preferred / dotWidth(dpi)))));
+    return dots < std::max(leastDots, 1) ? 0 : dots;
+}
+
 bool drawnAsStored(Symbology symbology, const QString& data, const BarcodeDrawing& drawing)
 {
     if (!drawing.ok())

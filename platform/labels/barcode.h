@@ -59,6 +59,16 @@ constexpr double quietZoneModules = 10.0;
 //! fits; 0 when that would be narrower than `minimum`, or the drawing has no bars.
 double fittedModuleWidth(const BarcodeDrawing& drawing, double width, double preferred, double minimum);
 
+//! Millimetres in one dot of a printer of `dpi` dots to the inch.
+constexpr double dotWidth(double dpi) { return 25.4 / dpi; }
+
+//! The module, in whole dots of a `dpi` printer, at which `drawing` fits into `width` mm with a
+//! quiet zone at each side wherever that width lies on the printer's dots (one dot is kept back
+//! for ends that fall between dots): the whole dots nearest `preferred` mm (at least one), fewer
+//! when they do not fit; the most that fit when `preferred` is 0. 0 when that is fewer than
+//! `leastDots`, or the drawing has no bars.
+int fittedModuleDots(const BarcodeDrawing& drawing, double width, double dpi, double preferred, int leastDots);
+
 //! True when `drawing` (renderBarcode of `data` in `symbology`) has bars that read back as `data`
 //! itself: not for a drawing with an error, nor for Code 39 with lower-case letters (drawn as
 //! capitals) or Interleaved 2 of 5 with an odd count of digits (drawn with a leading zero).

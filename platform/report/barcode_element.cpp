@@ -5,10 +5,65 @@
 #include "platform/report/text_metrics.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vem::report {
 
 namespace {
+
+vem::labels::BarcodeDrawing drawingOf(const BarcodeOptions& options, const QString& code)
+{
+    vem::labels::BarcodeSpec spec;
+    spec.symbology = options.symbology;
+    spec.data = code;
+    spec.showText = options.showText;
+    spec.addCheckDigit = options.addCheckDigit;
+    return vem::labels::renderBarcode(spec);
+}
+
+// Where the drawing's modules land: module m (in drawing units) starts at (origin + m * perModule)
+// * unit mm. On a printer's dots the unit is one dot, so every edge is a whole dot; otherwise the
+// unit is the module itself.
+struct Placement {
+    double unit = 0.0;
+    double origin = 0.0;
+    int perModule = 1;
+
+    bool fits() const { return unit > 0.0; }
+    double x(double module) const { return (origin + module * perModule) * unit; }
+};
+
+// The drawing fitted between `left` and `right` (page mm) and centred there; no unit when even
+// the least module does not fit.
+Placement placed(const BarcodeOptions& o, const vem::labels::BarcodeDrawing& drawing, double left, double right)
+{
+    const double width = right - left;
+    if (o.dotsPerInch > 0.0) {
+        const double dot = vem::labels::dotWidth(o.dotsPerInch);
+        // The least module in whole dots: the element's dots, and no narrower than its millimetres.
+        const int least = std::max(o.minimumModuleDots, int(std::ceil(o.minimumModuleWidth / dot - 1e-6)));
+        const int dots = vem::labels::fittedModuleDots(drawing, width, o.dotsPerInch, o.moduleWidth, least);
+        if (dots == 0)
+            return {};
+        // The whole dots inside the box, the bars in their middle (an odd dot left over goes right).
+        const double first = std::ceil(left / dot - 1e-6);
+        const double end = std::floor(right / dot + 1e-6);
+        const double bars = drawing.size.width() * dots;
+        return {dot, first + std::floor((end - first - bars) / 2.0), dots};
+    }
+    const double module = vem::labels::fittedModuleWidth(drawing, width, o.moduleWidth, o.minimumModuleWidth);
+    if (!(module > 0.0))
+        return {};
+    return {module, (left + (width - drawing.size.width() * module) / 2.0) / module, 1};
+}
+
+CodeLayout layoutOf(const BarcodeOptions& options, const QString& code, const vem::labels::BarcodeDrawing& drawing,
+                    const Placement& placement)
+{
+    if (!vem::labels::drawnAsStored(options.symbology, code, drawing))
+        return CodeLayout::NotDrawable;
+    return placement.fits() ? CodeLayout::Bars : CodeLayout::TooNarrow;
+}
 
 // One line of the code's text, centred in the box's width, its top at `top`.
 void printCodeText(const Element& element, const QString& text, const Origin& origin, const QRectF& box, double top,
@@ -27,25 +82,24 @@ void printCodeText(const Element& element, const QString& text, const Origin& or
 
 } // namespace
 
+CodeLayout codeLayout(const BarcodeOptions& options, const QString& code, double width)
+{
+    const vem::labels::BarcodeDrawing drawing = drawingOf(options, code);
+    // Where the box stands does not matter: the fit keeps a dot back for its ends.
+    return layoutOf(options, code, drawing, placed(options, drawing, 0.0, width));
+}
+
 void printBarcode(const Element& element, const QString& code, const Origin& origin, const QRectF& box, Page& page)
 {
-    vem::labels::BarcodeSpec spec;
-    spec.symbology = element.barcode.symbology;
-    spec.data = code;
-    spec.showText = element.barcode.showText;
-    spec.addCheckDigit = element.barcode.addCheckDigit;
-    const vem::labels::BarcodeDrawing drawing = vem::labels::renderBarcode(spec);
+    const vem::labels::BarcodeDrawing drawing = drawingOf(element.barcode, code);
     if (box.width() <= 0.0 || box.height() <= 0.0)
         return;
     const TextMetrics& m = TextMetrics::of(element.style);
     // Bars a reader can take: read back as the code itself, light at both sides (a neighbour's
-    // bars must not run on), of modules no narrower than the minimum. Otherwise the code's text
+    // bars must not run on), of modules no narrower than the least. Otherwise the code's text
     // alone tells the label.
-    const double sx = vem::labels::drawnAsStored(spec.symbology, code, drawing)
-                          ? vem::labels::fittedModuleWidth(drawing, box.width(), element.barcode.moduleWidth,
-                                                           element.barcode.minimumModuleWidth)
-                          : 0.0;
-    if (sx <= 0.0) {
+    const Placement at = placed(element.barcode, drawing, box.left(), box.right());
+    if (layoutOf(element.barcode, code, drawing, at) != CodeLayout::Bars) {
         if (element.barcode.showText && !code.isEmpty())
             printCodeText(element, code, origin, box, box.bottom() - m.lineHeight(), page);
         return;
@@ -56,13 +110,14 @@ void printBarcode(const Element& element, const QString& code, const Origin& ori
     double barsBottom = 0.0;
     for (const QRectF& bar : drawing.bars)
         barsBottom = std::max(barsBottom, bar.bottom());
-    const double left = box.left() + (box.width() - drawing.size.width() * sx) / 2.0;
     const double sy = barsBottom > 0.0 ? barsHeight / barsBottom : 0.0;
 
     BarsItem bars{origin, {}, element.style.color};
     bars.bars.reserve(size_t(drawing.bars.size()));
-    for (const QRectF& bar : drawing.bars)
-        bars.bars.emplace_back(left + bar.left() * sx, box.top() + bar.top() * sy, bar.width() * sx, bar.height() * sy);
+    for (const QRectF& bar : drawing.bars) {
+        const double left = at.x(bar.left());
+        bars.bars.emplace_back(left, box.top() + bar.top() * sy, at.x(bar.right()) - left, bar.height() * sy);
+    }
     page.items.push_back(std::move(bars));
 
     double top = box.top() + barsHeight;

@@ -6,10 +6,22 @@
 
 namespace vem::report {
 
+//! How a barcode element prints a code.
+enum class CodeLayout {
+    Bars,        //!< its bars, and its text under them when the element shows it
+    NotDrawable, //!< its text alone: the symbology cannot draw it as stored (vem::labels::drawnAsStored)
+    TooNarrow,   //!< its text alone: the bars with their quiet zones need a narrower module than allowed
+};
+
+//! How an element of `options` prints `code` in a box `width` mm wide, wherever the box stands
+//! on the page. An empty code is NotDrawable.
+CodeLayout codeLayout(const BarcodeOptions& options, const QString& code, double width);
+
 //! Adds the bars of `code` across `box` (page mm: stretched, or at the element's module width
-//! and centred) and, when the element shows it, the code's text centred at the bottom of the box
-//! in the element's text style, the bars taking the height left above it. A code that cannot be
-//! drawn as stored (vem::labels::drawnAsStored) prints its text without bars.
+//! and centred; on the dots of the element's printer resolution when it has one) and, when the
+//! element shows it, the code's text centred at the bottom of the box in the element's text
+//! style, the bars taking the height left above it. A code that codeLayout() does not give Bars
+//! prints its text alone, at the same place.
 void printBarcode(const Element& element, const QString& code, const Origin& origin, const QRectF& box, Page& page);
 
 } // namespace vem::report

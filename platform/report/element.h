@@ -50,6 +50,13 @@ struct BarcodeOptions {
     //! The narrowest module a reader is given, in mm: a code that would need a narrower one to fit
     //! prints as its text alone. 0: no limit.
     double minimumModuleWidth = 0.0;
+    //! The printer's dots to the inch, counted from the page's corner: every module is then a whole
+    //! number of dots and every bar and space starts on a dot (the module nearest moduleWidth,
+    //! fewer only to fit), so no edge is left for the printer to round. 0: the bars are laid out
+    //! in millimetres, as they come.
+    double dotsPerInch = 0.0;
+    //! With dotsPerInch: the fewest dots a module may have (besides minimumModuleWidth).
+    int minimumModuleDots = 0;
 };
 
 //! Positions and sizes are millimetres from the top-left corner of the band (the builder in

@@ -1,26 +1,23 @@
-// The label sheet: its checks as one table, its set-up seen through the text capture, and the
-// printed labels read back from the PDF by a barcode reader, one label at a time.
+// The label sheet: its checks as one table, its set-up seen through the text capture, its
+// warnings, and the printed labels read back from the PDF by a barcode reader, one label at a time.
 #include "barcodes/label_sheet.h"
 #include "platform/labels/barcode.h"
 #include "platform/report/capture.h"
 #include "platform/report/document.h"
 #include "platform/report/memory_rows.h"
-#include "platform/report/output.h"
 #include "platform/report/preview_window.h"
+#include "tests/barcodes/printed_labels.h"
 #include "tests/support/dialog_script.h"
 
 #include <QImage>
 #include <QImageReader>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <random>
+#include <cmath>
 
 using namespace vem::report;
 using namespace vem::test;
-using vem::barcodes::LabelSheet;
 using vem::barcodes::LabelSheetSetup;
 using vem::barcodes::TForm129;
 using vem::labels::Symbology;
@@ -32,42 +29,10 @@ namespace {
 
 const QString warning = QStringLiteral("Figyelem:");
 
-LabelSheetSetup a4Setup(const QString& type = QStringLiteral("Codabar"))
+LabelSheetSetup a4Setup(const QString& type = QStringLiteral("Codabar"), const QString& columns = QStringLiteral("3"))
 {
     return {QStringLiteral("297"), QStringLiteral("210"), QStringLiteral("10"), QStringLiteral("10"),
-            QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("3"), QStringLiteral("25"), type};
-}
-
-LabelSheet sheetOf(int width, int length, int margin, int columns, int label, Symbology s)
-{
-    return LabelSheet{length, width, margin, margin, margin, margin, columns, label, s};
-}
-
-MemoryRows codeRows(const QStringList& codes)
-{
-    MemoryRows rows({QStringLiteral("MEGN"), QStringLiteral("VKOD")});
-    for (const QString& code : codes)
-        rows.add({QString(), code});
-    return rows;
-}
-
-// Ten-digit codes as the series draws them.
-QStringList seriesCodes(int count, unsigned seed)
-{
-    std::mt19937 generator(seed);
-    std::uniform_int_distribution<qint64> draw(0, 1410065406);
-    QStringList codes;
-    for (int i = 0; i < count; ++i)
-        codes << QStringLiteral("%1").arg(draw(generator), 10, 10, QLatin1Char('0'));
-    return codes;
-}
-
-// The template set up for `sheet` over `codes`, as a document.
-std::unique_ptr<Document> labels(TForm129& holder, const LabelSheet& sheet, const QStringList& codes)
-{
-    holder.setUp(sheet);
-    holder.frxReport1().band(u"MasterData1")->setData(rowsOf(codeRows(codes)));
-    return std::make_unique<Document>(holder.frxReport1());
+            QStringLiteral("10"), QStringLiteral("10"), columns, QStringLiteral("25"), type};
 }
 
 QList<CapturedText> codeTexts(Document& document)
@@ -83,128 +48,15 @@ QList<CapturedText> codeTexts(Document& document)
 QList<QRectF> barExtents(Document& document, int pageIndex)
 {
     QList<QRectF> extents;
-    for (const Primitive& p : document.page(pageIndex)->items) {
-        if (const auto* bars = std::get_if<BarsItem>(&p)) {
-            QRectF all;
-            for (const QRectF& bar : bars->bars)
-                all |= bar;
-            extents << all;
-        }
-    }
+    for (const PrintedLabel& label : printedLabels(document, pageIndex))
+        if (label.bars)
+            extents << label.barsExtent();
     return extents;
 }
 
 bool near(double a, double b, double tolerance = 1e-6)
 {
     return std::abs(a - b) < tolerance;
-}
-
-// ---- reading back ----
-
-struct Decoded {
-    QString type;
-    QString data;
-    QString modifiers;
-    QString xml;
-};
-
-// What zbarimg reads in one picture of one label.
-QList<Decoded> zbarRead(const QString& png)
-{
-    QProcess p;
-    p.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--xml"), QStringLiteral("-Scodabar.enable"), png});
-    p.waitForFinished(30000);
-    const QString xml = QString::fromUtf8(p.readAllStandardOutput());
-    QList<Decoded> found;
-    static const QRegularExpression symbol(
-        QStringLiteral("<symbol type='([^']*)'([^>]*)>.*?<data><!\\[CDATA\\[(.*?)\\]\\]></data>"),
-        QRegularExpression::DotMatchesEverythingOption);
-    for (auto it = symbol.globalMatch(xml); it.hasNext();) {
-        const auto m = it.next();
-        static const QRegularExpression modifiers(QStringLiteral("modifiers='([^']*)'"));
-        found << Decoded{m.captured(1), m.captured(3), modifiers.match(m.captured(2)).captured(1), m.captured(0)};
-    }
-    return found;
-}
-
-// Matrix 2 of 5 by its bar widths: one row of the picture as runs of dark and light, in modules;
-// the start (6 elements) and stop (5) left aside, each digit 3 bars and 2 spaces of which 2 are
-// wide, and a narrow gap.
-QString matrix2of5Read(const QImage& image)
-{
-    const int y = image.height() / 3;
-    QList<int> runs;
-    bool dark = false;
-    int run = 0;
-    bool started = false;
-    for (int x = 0; x < image.width(); ++x) {
-        const bool d = qGray(image.pixel(x, y)) < 128;
-        if (!started) {
-            if (!d)
-                continue;
-            started = true;
-            dark = true;
-        }
-        if (d == dark) {
-            ++run;
-        } else {
-            runs << run;
-            run = 1;
-            dark = d;
-        }
-    }
-    if (dark)
-        runs << run;
-    if (runs.size() < 11)
-        return QStringLiteral("no bars");
-    const int narrow = *std::min_element(runs.begin(), runs.end());
-    static const QStringList table = {QStringLiteral("NNWWN"), QStringLiteral("WNNNW"), QStringLiteral("NWNNW"),
-                                      QStringLiteral("WWNNN"), QStringLiteral("NNWNW"), QStringLiteral("WNWNN"),
-                                      QStringLiteral("NWWNN"), QStringLiteral("NNNWW"), QStringLiteral("WNNWN"),
-                                      QStringLiteral("NWNWN")};
-    QString digits;
-    const int body = int(runs.size()) - 6 - 5;
-    if (body % 6 != 0)
-        return QStringLiteral("bad element count %1").arg(runs.size());
-    for (int i = 6; i < 6 + body; i += 6) {
-        QString pattern;
-        for (int k = 0; k < 5; ++k)
-            pattern += runs[i + k] >= 1.7 * narrow ? QLatin1Char('W') : QLatin1Char('N');
-        const qsizetype digit = table.indexOf(pattern);
-        digits += digit < 0 ? QStringLiteral("?") : QString::number(digit);
-    }
-    return digits;
-}
-
-//! `doc` written to PDF in `dir` and its first page rasterized in gray at `dpi`; the PNG's path,
-//! empty when either step failed. The PDF is kept as `shot` when VEMSOR_LAYOUT_SHOTS names a
-//! folder, for a look.
-QString rasterizedFirstPage(Document& doc, const QTemporaryDir& dir, int dpi, const QString& shot)
-{
-    const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
-    QString error;
-    if (!writePdf(doc, pdf, &error)) {
-        qWarning("%s", qPrintable(error));
-        return {};
-    }
-    if (const QString shots = qEnvironmentVariable("VEMSOR_LAYOUT_SHOTS"); !shots.isEmpty())
-        QFile::copy(pdf, QDir(shots).filePath(shot));
-    QProcess raster;
-    raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-png"), pdf,
-                                              dir.filePath(QStringLiteral("page"))});
-    if (!raster.waitForFinished(60000) || raster.exitCode() != 0)
-        return {};
-    return dir.filePath(QStringLiteral("page-1.png"));
-}
-
-//! What a reader gives for `codes`, sorted: Codabar's with their start and stop "A".
-QStringList readAs(Symbology symbology, QStringList codes)
-{
-    if (symbology == Symbology::Codabar)
-        for (QString& c : codes)
-            c = u'A' + c + u'A';
-    std::sort(codes.begin(), codes.end());
-    return codes;
 }
 
 } // namespace
@@ -287,13 +139,15 @@ private Q_SLOTS:
         QCOMPARE(holder.frxReport1().band(u"MasterData1")->height(), 40.0);
     }
 
-    // The designed template and a 25 mm label on A4: a 23 mm barcode from 3 mm, the labels down
-    // the columns, bars of 0.2646 mm modules centred in the column.
+    // The designed template and a 25 mm label on A4: a 22 mm barcode from 3 mm, its text ending
+    // on the label's lower edge, the labels down the columns, bars centred in the column on whole
+    // printer dots, of the whole dots nearest 0.2646 mm: 3 at 300 dpi, 2 at 203 dpi.
     void a4Sheet()
     {
         TForm129 holder;
         const Element& designed = *holder.frxReport1().element(u"BarCode1");
         QCOMPARE(designed.barcode.symbology, Symbology::Interleaved2of5);
+        QCOMPARE(designed.barcode.dotsPerInch, 300.0);
         QVERIFY(!designed.barcode.addCheckDigit);
         QCOMPARE(designed.style.family, QStringLiteral("Arial"));
         QCOMPARE(designed.style.pointSize, 9.0);
@@ -304,7 +158,7 @@ private Q_SLOTS:
             codes << QStringLiteral("%1").arg(i * 1000, 8, 10, QLatin1Char('0'));
         auto doc = labels(holder, sheetOf(210, 297, 10, 3, 25, Symbology::Interleaved2of5), codes);
         QCOMPARE(holder.frxReport1().band(u"MasterData1")->height(), 25.0);
-        QCOMPARE(holder.frxReport1().element(u"BarCode1")->rect.height(), 23.0);
+        QCOMPARE(holder.frxReport1().element(u"BarCode1")->rect.height(), 22.0);
         QCOMPARE(doc->pageCount(), 2);
         const QList<CapturedText> texts = codeTexts(*doc);
         QCOMPARE(texts.size(), 40);
@@ -317,19 +171,23 @@ private Q_SLOTS:
             const CapturedText& t = texts.at(c.label - 1);
             QCOMPARE(t.text, codes.at(c.label - 1));
             QCOMPARE(t.page, c.page);
-            // The text ends where the barcode does: 3 + 23 mm below the label's top.
-            QVERIFY2(near(t.rect.bottom(), 10 + 25 * c.row + 26), qPrintable(QStringLiteral("%1: %2").arg(c.label).arg(formatCapture({t}))));
+            // The text ends where the barcode and the label do: 3 + 22 mm below the label's top.
+            QVERIFY2(near(t.rect.bottom(), 10 + 25 * c.row + 25), qPrintable(QStringLiteral("%1: %2").arg(c.label).arg(formatCapture({t}))));
             QVERIFY(near(t.rect.left(), 10 + column * c.column));
             QVERIFY(near(t.rect.width(), column));
         }
-        // The sample of the design: "12345678" at one module a 96-dpi unit, centred in the column.
         const QList<QRectF> bars = barExtents(*doc, 0);
         QCOMPARE(bars.size(), 33);
         vem::labels::BarcodeSpec spec{Symbology::Interleaved2of5, codes.first(), true, false, 50};
-        const double width = vem::labels::renderBarcode(spec).size.width() * vem::barcodes::labelModuleWidth;
-        QVERIFY2(near(bars.first().width(), width), qPrintable(QString::number(bars.first().width())));
-        QVERIFY(near(bars.first().center().x(), 10 + column / 2));
-        QVERIFY(near(bars.first().top(), 13));
+        const double modules = vem::labels::renderBarcode(spec).size.width();
+        for (const auto& [dpi, dots] : {std::pair{300, 3}, std::pair{203, 2}}) {
+            const double dot = 25.4 / dpi;
+            const QRectF b = barExtents(*labels(holder, sheetOf(210, 297, 10, 3, 25, Symbology::Interleaved2of5), codes, dpi), 0).first();
+            QVERIFY2(near(b.width(), modules * dots * dot), qPrintable(QStringLiteral("%1 dpi: %2 mm").arg(dpi).arg(b.width())));
+            QVERIFY2(near(b.left() / dot, std::round(b.left() / dot)), qPrintable(QStringLiteral("%1 dpi: from dot %2").arg(dpi).arg(b.left() / dot)));
+            QVERIFY(std::abs(b.center().x() - (10 + column / 2)) <= dot);
+            QVERIFY(near(b.top(), 13));
+        }
     }
 
     // Other sheets: 100 x 150 mm in two columns; Code 39 on nine columns, narrowed to the column
@@ -347,16 +205,18 @@ private Q_SLOTS:
         QVERIFY(near(texts[1].rect.top(), texts[0].rect.top() + 60)); // two 60 mm labels a column
         QVERIFY(near(texts[2].rect.left(), 50));
 
-        // Too long for a column of 21 mm with its quiet zones even at the least module: the
-        // code's text alone; a short one, narrowed, keeps ten modules of light at each side.
+        // A column of 21.1 mm holds 249 whole dots at 300 dpi. Too long for it with its quiet
+        // zones even at two dots a module (129 + 20 modules): the code's text alone; a shorter
+        // one (77 + 20 modules) narrowed from three dots to two, ten modules of light at each side.
         const QString long39 = QStringLiteral("ABCDEFGH");
-        auto narrow = labels(holder, sheetOf(210, 297, 10, 9, 25, Symbology::Code39), {long39, QStringLiteral("A1")});
+        const QString short39 = QStringLiteral("A1B2");
+        auto narrow = labels(holder, sheetOf(210, 297, 10, 9, 25, Symbology::Code39), {long39, short39});
         const QList<QRectF> bars = barExtents(*narrow, 0);
         QCOMPARE(bars.size(), 1);
         QCOMPARE(codeTexts(*narrow).first().text, long39);
-        vem::labels::BarcodeSpec shortSpec{Symbology::Code39, QStringLiteral("A1"), true, false, 50};
-        const double modules = vem::labels::renderBarcode(shortSpec).size.width();
-        const double module = std::min(vem::barcodes::labelModuleWidth, (190.0 / 9) / (modules + 20));
+        const double modules = vem::labels::renderBarcode({Symbology::Code39, short39, true, false, 50}).size.width();
+        QCOMPARE(modules, 77.0);
+        const double module = 2 * 25.4 / 300;
         QVERIFY2(near(bars.first().width(), modules * module), qPrintable(QString::number(bars.first().width())));
         QVERIFY(bars.first().left() - 10 >= 10 * module - 1e-6);
         QVERIFY(10 + 190.0 / 9 - bars.first().right() >= 10 * module - 1e-6);
@@ -399,10 +259,82 @@ private Q_SLOTS:
                                          std::pair{QStringLiteral("Code 128"), QStringLiteral("abc")},
                                          std::pair{QStringLiteral("Codabar"), QStringLiteral("X1")}}) {
             holder.setUp(*vem::barcodes::checkedLabelSheet(a4Setup(type)));
-            QCOMPARE(holder.undrawableCodes(rowsOf(codeRows({QStringLiteral("12"), code}))).count, 1);
+            const TForm129::TextOnlyCodes textOnly = holder.textOnlyCodes(rowsOf(codeRows({QStringLiteral("12"), code})));
+            QCOMPARE(textOnly.notDrawable, QStringList{code});
+            QVERIFY(textOnly.tooNarrow.isEmpty());
         }
         holder.setUp(*vem::barcodes::checkedLabelSheet(a4Setup(QStringLiteral("EAN 128"))));
-        QCOMPARE(holder.undrawableCodes(rowsOf(codeRows({QStringLiteral("abc")}))).count, 0);
+        QVERIFY(holder.textOnlyCodes(rowsOf(codeRows({QStringLiteral("abc")}))).notDrawable.isEmpty());
+    }
+
+    // Codes too wide for the column have a warning of their own, which says the column is too
+    // narrow (fewer columns help, another type need not), after the one for codes the type cannot
+    // draw; a code the type cannot draw is named only there, however wide.
+    void tooNarrowColumns()
+    {
+        TForm129 holder;
+        const QStringList codes = {QStringLiteral("12"), QStringLiteral("AB-0001234567"), QStringLiteral("abc"),
+                                   QStringLiteral("AB-0007654321"), QStringLiteral("abcdefghijklmnop"), QStringLiteral("X")};
+        MessageScript messages;
+        messages.expect(warning, QStringLiteral("2 db kód nem rajzolható meg ezzel a vonalkód típussal, ezek vonalkód nélkül, "
+                                                "csak szövegként nyomtatódnak (az első: abc) !!!"));
+        messages.expect(warning, QStringLiteral("Az etikett oszlopa túl keskeny: 2 db kód vonalkódja nem fér el benne, ezek "
+                                                "vonalkód nélkül, csak szövegként nyomtatódnak (az első: AB-0001234567) !!!"));
+        ModalScript modal;
+        QList<bool> withBars;
+        modal.expect(QStringLiteral("frxReport1"), [&](QDialog* d) {
+            for (const PrintedLabel& label : printedLabels(qobject_cast<PreviewWindow*>(d)->document(), 0))
+                withBars << label.bars.has_value();
+            d->reject();
+        });
+        QVERIFY(holder.PrintLabelSheet(a4Setup(QStringLiteral("Code 128"), QStringLiteral("9")), rowsOf(codeRows(codes)), nullptr));
+        VEM_VERIFY_SCRIPT(messages);
+        VEM_VERIFY_SCRIPT(modal);
+        QCOMPARE(withBars, (QList<bool>{true, false, false, false, false, true}));
+
+        // A 600-dpi printer narrows no further than a 300-dpi one: four of its dots at the least.
+        holder.setUp(*vem::barcodes::checkedLabelSheet(a4Setup(QStringLiteral("Code 128"), QStringLiteral("9"))), 600);
+        QCOMPARE(holder.textOnlyCodes(rowsOf(codeRows(codes))).tooNarrow,
+                 (QStringList{QStringLiteral("AB-0001234567"), QStringLiteral("AB-0007654321")}));
+
+        // The same codes in three columns: all but those the type cannot draw have bars.
+        holder.setUp(*vem::barcodes::checkedLabelSheet(a4Setup(QStringLiteral("Code 128"))));
+        const TForm129::TextOnlyCodes wide = holder.textOnlyCodes(rowsOf(codeRows(codes)));
+        QCOMPARE(wide.notDrawable, (QStringList{QStringLiteral("abc"), QStringLiteral("abcdefghijklmnop")}));
+        QVERIFY(wide.tooNarrow.isEmpty());
+    }
+
+    // A print told a 203-dpi label printer lays the labels out on its dots and warns by them:
+    // thirteen characters of Code 128 fit five columns at 300 dpi (two dots a module), not at
+    // 203 dpi, where two dots are 0.25 mm.
+    void printerResolution()
+    {
+        TForm129 holder;
+        QCOMPARE(holder.printDpi(), 300);
+        const QStringList codes = {QStringLiteral("AB-0001234567"), QStringLiteral("12")};
+        const LabelSheetSetup fiveColumns = a4Setup(QStringLiteral("Code 128"), QStringLiteral("5"));
+        holder.setUp(*vem::barcodes::checkedLabelSheet(fiveColumns));
+        QVERIFY(holder.textOnlyCodes(rowsOf(codeRows(codes))).tooNarrow.isEmpty());
+
+        holder.setPrintDpi(203);
+        MessageScript messages;
+        messages.expect(warning, QStringLiteral("Az etikett oszlopa túl keskeny: 1 db kód vonalkódja nem fér el benne, ezek "
+                                                "vonalkód nélkül, csak szövegként nyomtatódnak (az első: AB-0001234567) !!!"));
+        ModalScript modal;
+        QList<PrintedLabel> printed;
+        modal.expect(QStringLiteral("frxReport1"), [&](QDialog* d) {
+            printed = printedLabels(qobject_cast<PreviewWindow*>(d)->document(), 0);
+            d->reject();
+        });
+        QVERIFY(holder.PrintLabelSheet(fiveColumns, rowsOf(codeRows(codes)), nullptr));
+        VEM_VERIFY_SCRIPT(messages);
+        VEM_VERIFY_SCRIPT(modal);
+        QCOMPARE(printed.size(), 2);
+        QVERIFY(!printed[0].bars && printed[1].bars);
+        const double dot = 25.4 / 203;
+        for (const QRectF& bar : *printed[1].bars)
+            QVERIFY2(near(bar.left() / dot, std::round(bar.left() / dot)) && near(bar.width() / dot, std::round(bar.width() / dot)),
+                     qPrintable(QStringLiteral("a bar from dot %1, %2 dots wide").arg(bar.left() / dot).arg(bar.width() / dot)));
     }
 
     // Every symbology printed to PDF, rasterised at 600 dpi, each label cut out by its captured
@@ -444,9 +376,9 @@ private Q_SLOTS:
         QStringList read;
         int label = 0;
         for (const CapturedText& t : codeTexts(*doc)) {
-            // The label's barcode: its bars (23 mm less the text line) above the text's box.
-            const QRect cut(qRound(t.rect.left() * px), qRound((t.rect.bottom() - 23) * px), qRound(t.rect.width() * px),
-                            qRound((23 - t.rect.height()) * px));
+            // The label's barcode: its bars (22 mm less the text line) above the text's box.
+            const QRect cut(qRound(t.rect.left() * px), qRound((t.rect.bottom() - 22) * px), qRound(t.rect.width() * px),
+                            qRound((22 - t.rect.height()) * px));
             const QImage one = page.copy(cut);
             if (zbarType.isEmpty()) {
                 read << matrix2of5Read(one);
@@ -464,86 +396,6 @@ private Q_SLOTS:
         }
         std::sort(read.begin(), read.end());
         QCOMPARE(read, readAs(symbology, codes));
-    }
-
-    // Whole A4 pages of 3, 5 and 9 columns, as they print: at 300 dpi a reader finds every label
-    // drawn as a barcode on the page itself, its bars kept apart from the neighbours' by their
-    // quiet zones; the labels printed as text are exactly those whose code does not fit the
-    // column with its zones at the least module (or that the symbology cannot draw as stored).
-    void wholePagesReadBack_data()
-    {
-        QTest::addColumn<int>("columns");
-        QTest::addColumn<Symbology>("symbology");
-        QTest::addColumn<QString>("zbarType"); // empty: zbar does not read it; the zones are measured
-        const struct {
-            Symbology symbology;
-            const char* name;
-            const char* zbar;
-        } kinds[] = {{Symbology::Codabar, "Codabar", "Codabar"},    {Symbology::Code128A, "Code 128", "CODE-128"},
-                     {Symbology::Code39, "Code 39", "CODE-39"},     {Symbology::Gs1_128, "EAN 128", "CODE-128"},
-                     {Symbology::Interleaved2of5, "I 2 of 5", "I2/5"}, {Symbology::Matrix2of5, "Code 2 of 5", ""}};
-        for (int columns : {3, 5, 9})
-            for (const auto& k : kinds)
-                QTest::addRow("%d columns, %s", columns, k.name) << columns << k.symbology << QString::fromLatin1(k.zbar);
-    }
-    void wholePagesReadBack()
-    {
-        QFETCH(int, columns);
-        QFETCH(Symbology, symbology);
-        QFETCH(QString, zbarType);
-        if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
-            QFAIL("zbarimg is missing: scripts/setup.sh installs zbar-tools");
-        // Ten-digit series codes and thirteen-character product codes, two rows of each kind.
-        const bool digitsOnly = symbology == Symbology::Codabar || symbology == Symbology::Interleaved2of5
-                                || symbology == Symbology::Matrix2of5;
-        QStringList codes = seriesCodes(2 * columns, 51);
-        for (int i = 0; i < 2 * columns; ++i)
-            codes << (digitsOnly ? QStringLiteral("599%1").arg(1234567 + 1111 * i, 10, 10, QLatin1Char('0'))
-                                 : QStringLiteral("AB-%1").arg(1234567 + 1111 * i, 10, 10, QLatin1Char('0')));
-        const double column = 190.0 / columns;
-        QStringList barcoded, asText;
-        for (const QString& code : codes) {
-            vem::labels::BarcodeSpec spec{symbology, code, true, false, 50};
-            const vem::labels::BarcodeDrawing drawing = vem::labels::renderBarcode(spec);
-            const bool fits = vem::labels::drawnAsStored(symbology, code, drawing)
-                           && column / (drawing.size.width() + 20) >= vem::barcodes::labelMinimumModuleWidth;
-            (fits ? barcoded : asText) << code;
-        }
-
-        TForm129 holder;
-        auto doc = labels(holder, sheetOf(210, 297, 10, columns, 25, symbology), codes);
-        QCOMPARE(doc->pageCount(), 1);
-        QCOMPARE(holder.undrawableCodes(rowsOf(codeRows(codes))).count, asText.size());
-        // Each label's bars, in printing order: modules between the least and the designed width,
-        // ten modules of light at both sides inside the column.
-        const QList<QRectF> bars = barExtents(*doc, 0);
-        QCOMPARE(bars.size(), barcoded.size());
-        for (qsizetype i = 0; i < bars.size(); ++i) {
-            const QRectF& b = bars[i];
-            const double left = 10 + column * std::floor((b.center().x() - 10) / column);
-            vem::labels::BarcodeSpec spec{symbology, barcoded[i], true, false, 50};
-            const double module = b.width() / vem::labels::renderBarcode(spec).size.width();
-            QVERIFY2(module >= vem::barcodes::labelMinimumModuleWidth - 1e-9 && module <= vem::barcodes::labelModuleWidth + 1e-9,
-                     qPrintable(QStringLiteral("%1: module %2").arg(barcoded[i]).arg(module)));
-            QVERIFY2(b.left() - left >= 10 * module - 1e-6 && left + column - b.right() >= 10 * module - 1e-6,
-                     qPrintable(QStringLiteral("%1: %2 mm and %3 mm of light, %4 mm modules")
-                                    .arg(barcoded[i])
-                                    .arg(b.left() - left)
-                                    .arg(left + column - b.right())
-                                    .arg(module)));
-        }
-        QTemporaryDir dir;
-        const QString png = rasterizedFirstPage(*doc, dir, 300, QStringLiteral("page-%1.pdf").arg(QString::fromUtf8(QTest::currentDataTag())));
-        QVERIFY(!png.isEmpty());
-        if (zbarType.isEmpty())
-            return; // the zones above are what a reader of this symbology needs
-        QStringList read;
-        for (const Decoded& d : zbarRead(png)) {
-            QCOMPARE(d.type, zbarType);
-            read << d.data;
-        }
-        std::sort(read.begin(), read.end());
-        QCOMPARE(read, readAs(symbology, barcoded));
     }
 };
 
