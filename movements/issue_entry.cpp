@@ -2,9 +2,9 @@
 #include "movements/issue_entry.h"
 
 #include "data/booking/booking.h"
+#include "data/documents/movement_document.h"
 #include "data/module/data_module.h"
 #include "movements/issue_document.h"
-#include "data/documents/movement_document.h"
 #include "movements/product_picker.h"
 #include "platform/forms/db_memo.h"
 #include "platform/forms/mask_edit.h"
@@ -90,7 +90,7 @@ IssueDocumentData TForm32::documentData(QChar slot, double quantity) const
     d.freeTextA = Edit14->text();
     d.freeTextB = Edit15->text();
     d.jobNumber = Edit16->text();
-    d.note = Memo1->toPlainText();
+    d.note = vem::forms::memoText(*Memo1);
     d.warehouseName = module().workstation().currentWarehouseName();
     d.warehouseSlot = QString(slot);
     d.quantity = quantity;

@@ -159,7 +159,7 @@ ReceiptDocumentData TForm30::documentData(QChar slot, double quantity, double un
     d.supplier = Edit14->text();
     d.freeTextA = Edit15->text();
     d.freeTextB = Edit16->text();
-    d.note = Memo1->toPlainText();
+    d.note = vem::forms::memoText(*Memo1);
     d.warehouseName = picker->data() ? picker->data()->workstation().currentWarehouseName() : QString();
     d.warehouseSlot = QString(slot);
     d.quantity = quantity;

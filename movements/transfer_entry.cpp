@@ -2,8 +2,8 @@
 #include "movements/transfer_entry.h"
 
 #include "data/booking/booking.h"
-#include "data/module/data_module.h"
 #include "data/documents/movement_document.h"
+#include "data/module/data_module.h"
 #include "movements/product_picker.h"
 #include "movements/transfer_document.h"
 #include "platform/db/db_error.h"
@@ -205,7 +205,7 @@ TransferDocumentData TForm34::documentData(double quantity) const
     d.ownDocumentNumber = Edit11->text();
     d.freeTextA = Edit14->text();
     d.freeTextB = Edit15->text();
-    d.note = Memo1->toPlainText();
+    d.note = vem::forms::memoText(*Memo1);
     d.sourceWarehouseName = ws.currentWarehouseName();
     d.sourceSlot = QString(ws.currentSlot());
     d.targetWarehouseName = DBLookupComboBox1->currentText();

@@ -9,6 +9,7 @@
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/db_grid.h"
+#include "platform/forms/db_memo.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/text/rounding.h"
@@ -269,7 +270,7 @@ void ItemViewDialog::BitBtn2Click()
     for (const ItemViewField& f : m_kind.fields)
         shown.controls.insert(QString::fromLatin1(f.name), field(QString::fromLatin1(f.name))->text());
     shown.warehouseName = warehouseName();
-    shown.note = Memo2->toPlainText();
+    shown.note = vem::forms::memoText(*Memo2);
     previewItemReport(*report, shown, this);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
+#include "platform/forms/db_memo.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/report/preview_window.h"
@@ -372,7 +373,7 @@ vem::report::PreviewWindow* TransferItemView::PrintTransferItemDocument()
     t.freeTextB = Edit13->text();
     t.reversed = Edit18->text();
     t.reversal = Edit19->text();
-    t.note = Memo1->toPlainText();
+    t.note = vem::forms::memoText(*Memo1);
     vem::report::PreviewWindow* preview = previewTransferItemDocument(*report, t, this);
     m_previews.removeAll(nullptr);
     m_previews << preview;

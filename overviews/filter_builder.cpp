@@ -6,6 +6,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
+#include "platform/forms/db_memo.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/ui/exceptions.h"
@@ -233,7 +234,7 @@ void FilterBuilder::BitBtn2Click()
         // up its lock), and the grids showing the table read its rows once, when all is set.
         const vem::db::ControlsDisabled quiet(m_table);
         m_table->setFiltered(false);
-        const QString text = filterTextOfMemo(Memo1->toPlainText().split(QLatin1Char('\n')));
+        const QString text = filterTextOfMemo(vem::forms::memoText(*Memo1).split(QLatin1Char('\n')));
         bool refused = false, lost = false;
         try {
             m_table->setFilter(text);

@@ -6,7 +6,9 @@
 namespace vem::overviews {
 
 namespace {
-// The three-row builders share their frame; only the table, captions and views differ.
+// The three-row builders share their frame; only the table, captions and views differ. The views
+// whose counts a builder rewrites are every view of its table with a count: the overview and the
+// search it may be opened from.
 FilterBuilderParams threeRowBuilder(const char* objectName, const char16_t* caption, const char* tableObject,
                                     const QList<FilterField>& fields, QStringList countViews)
 {
@@ -40,7 +42,7 @@ FilterBuilderParams productBuilder()
     p.buttonsFirstInTabOrder = false;
     p.memoScrollBar = true;
     p.rebuildOnEnter = false;
-    p.countViews = {QStringLiteral("Form78")};
+    p.countViews = {QStringLiteral("Form78"), QStringLiteral("Form55")};
     return p;
 }
 } // namespace
@@ -49,14 +51,14 @@ TForm105::TForm105(QWidget* parent) : FilterBuilder(productBuilder(), parent) {}
 
 TForm103::TForm103(QWidget* parent)
     : FilterBuilder(threeRowBuilder("Form103", u" Szállító adatok szűrése:", "tbl_T_Szall", supplierFilterFields(),
-                                    {QStringLiteral("Form60")}),
+                                    {QStringLiteral("Form60"), QStringLiteral("Form53")}),
                     parent)
 {
 }
 
 TForm104::TForm104(QWidget* parent)
     : FilterBuilder(threeRowBuilder("Form104", u" Gyártó adatok szűrése:", "tbl_T_Gyarto", manufacturerFilterFields(),
-                                    {QStringLiteral("Form56")}),
+                                    {QStringLiteral("Form56"), QStringLiteral("Form52")}),
                     parent)
 {
 }

@@ -341,7 +341,7 @@ void ReversalDialog::offerDocument(QChar slot, const ReversalResult& stored)
     d.warehouseSlot = QString(slot);
     for (QLineEdit* e : findChildren<QLineEdit*>())
         d.controls.insert(e->objectName(), e->text());
-    d.note = Memo1->toPlainText();
+    d.note = vem::forms::memoText(*Memo1);
     previewReversalDocument(*report, d, this);
 }
 

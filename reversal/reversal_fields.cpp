@@ -1,6 +1,7 @@
 // The reversal dialogs' building blocks.
 #include "reversal/reversal_fields.h"
 
+#include "platform/forms/db_memo.h"
 #include "platform/forms/widget_builders.h"
 
 #include <QDialog>
@@ -39,7 +40,7 @@ void embolden(QWidget* edit)
 }
 
 TypedTexts::TypedTexts(std::initializer_list<QLineEdit*> edits, QPlainTextEdit* memo)
-    : m_memo(memo), m_memoText(memo->toPlainText())
+    : m_memo(memo), m_memoText(vem::forms::memoText(*memo))
 {
     for (QLineEdit* e : edits)
         if (e)
@@ -50,7 +51,7 @@ void TypedTexts::showAgain() const
 {
     for (const auto& [edit, text] : m_edits)
         edit->setText(text);
-    if (m_memo->toPlainText() != m_memoText)
+    if (vem::forms::memoText(*m_memo) != m_memoText)
         m_memo->setPlainText(m_memoText);
 }
 

@@ -488,7 +488,7 @@ void TForm41::offerDocument(const TransferReversalResult& stored)
     d.freeTextA = Edit28->text();
     d.freeTextB = Edit29->text();
     d.freeTextC = Edit30->text();
-    d.note = Memo2->toPlainText();
+    d.note = vem::forms::memoText(*Memo2);
     d.sourceWarehouseName = stored.source.warehouse;
     d.sourceSlot = QString(stored.source.slot);
     d.targetWarehouseName = stored.target.warehouse;

@@ -5,12 +5,21 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTextDocument>
 
 namespace vem::forms {
 
+QString memoText(const QPlainTextEdit& memo)
+{
+    QString text = memo.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
 QString memoFieldText(const QPlainTextEdit& memo)
 {
-    QString text = memo.toPlainText();
+    QString text = memoText(memo);
     text.replace(u'\n', QStringLiteral("\r\n"));
     return text;
 }
@@ -18,7 +27,7 @@ QString memoFieldText(const QPlainTextEdit& memo)
 QString memoLinesText(const QPlainTextEdit& memo)
 {
     // A last line break ends the last line rather than starting an empty one.
-    const QString text = memo.toPlainText();
+    const QString text = memoText(memo);
     return text.isEmpty() || text.endsWith(u'\n') ? memoFieldText(memo) : memoFieldText(memo) + QStringLiteral("\r\n");
 }
 
@@ -41,7 +50,7 @@ void DbMemo::showField()
     QString text = m_link.column() ? m_link.table()->asString(m_link.fieldName()) : QString();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
-    if (text == toPlainText())
+    if (text == memoText(*this))
         return; // keeps the caret for the key that started the edit
     m_showing = true;
     setPlainText(text);
@@ -68,7 +77,7 @@ void DbMemo::userEdited()
     if (m_showing)
         return;
     if (!m_link.isEditing()) {
-        const QString typed = toPlainText();
+        const QString typed = memoText(*this);
         if (!m_link.startEdit()) {
             m_link.reset();
             return;

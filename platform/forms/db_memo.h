@@ -7,6 +7,9 @@
 
 namespace vem::forms {
 
+//! The memo's text as typed, lines joined by "\n": no-break spaces (names pasted from web pages
+//! and spreadsheets carry them) stay, where QPlainTextEdit::toPlainText() makes them blanks.
+QString memoText(const QPlainTextEdit& memo);
 //! Shows a text field as lines; the field keeps its line ends as CR LF (what export files and
 //! reports expect), the control shows each as a line break. Typing starts the edit as in
 //! DbEdit, the text is written on leaving the control and before a post. Tab moves the focus.

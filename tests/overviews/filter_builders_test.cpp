@@ -40,9 +40,9 @@ struct Builder {
 const QList<Builder>& builders()
 {
     static const QList<Builder> list{
-        {"Form105", "Termek", "MEGN", QStringLiteral("Megnevezés"), {QStringLiteral("Form78")}, 5, false},
-        {"Form103", "Szall", "SZALL", QStringLiteral("Szállító"), {QStringLiteral("Form60")}, 3, true},
-        {"Form104", "Gyarto", "GYART", QStringLiteral("Gyártó"), {QStringLiteral("Form56")}, 3, true},
+        {"Form105", "Termek", "MEGN", QStringLiteral("Megnevezés"), {QStringLiteral("Form78"), QStringLiteral("Form55")}, 5, false},
+        {"Form103", "Szall", "SZALL", QStringLiteral("Szállító"), {QStringLiteral("Form60"), QStringLiteral("Form53")}, 3, true},
+        {"Form104", "Gyarto", "GYART", QStringLiteral("Gyártó"), {QStringLiteral("Form56"), QStringLiteral("Form52")}, 3, true},
         {"Form124", "Cimtar", "NEV", QStringLiteral("Név"), {QStringLiteral("Form119"), QStringLiteral("Form121")}, 3, true},
     };
     return list;
@@ -185,7 +185,7 @@ private Q_SLOTS:
             int viewsShowing;  // how many of the builder's views show, the first ones
         } cases[] = {
             {"Form105", "two rows on", {{"Gyártó", "=", "Kert Kft", "And"}, {"Akt. készlet", ">", "5", ""}}, true,
-             "GYART = 'Kert Kft' AND AKTK > 5", false, "Csavar", 1},
+             "GYART = 'Kert Kft' AND AKTK > 5", false, "Csavar", 2},
             {"Form105", "a quote in the value", {{"Megnevezés", "=", "O'Neil", ""}}, true, "MEGN = 'O''Neil'", false,
              "O'Neil", 1},
             {"Form105", "a view hidden", {{"Gyártó", "=", "Kert Kft", ""}}, true, "GYART = 'Kert Kft'", false, {}, 0},
@@ -197,7 +197,7 @@ private Q_SLOTS:
             {"Form105", "typed like", {{"Megnevezés", "like", "O%", ""}}, true, {}, true, {}, 1},
 
             {"Form103", "two rows on", {{"Település", "=", "Pecs", "Or"}, {"Település", "=", "Gyor", ""}}, true,
-             "TELEP = 'Pecs' OR TELEP = 'Gyor'", false, {}, 1},
+             "TELEP = 'Pecs' OR TELEP = 'Gyor'", false, {}, 2},
             {"Form103", "a quote in the value", {{"Szállító", "=", "O'Brien", ""}}, true, "SZALL = 'O''Brien'", false,
              "O'Brien", 1},
             {"Form103", "a view hidden", {{"Település", "<>", "Pecs", ""}}, true, "TELEP <> 'Pecs'", false, {}, 0},
@@ -210,7 +210,7 @@ private Q_SLOTS:
             {"Form103", "typed like", {{"Szállító", "like", "A%", ""}}, true, {}, true, {}, 1},
 
             {"Form104", "two rows on", {{"Település", "=", "Pecs", "Or"}, {"Gyártó", "=", "Delta", ""}}, true,
-             "TELEP = 'Pecs' OR GYART = 'Delta'", false, {}, 1},
+             "TELEP = 'Pecs' OR GYART = 'Delta'", false, {}, 2},
             {"Form104", "a quote in the value", {{"Gyártó", "=", "O'Hara Zrt", ""}}, true, "GYART = 'O''Hara Zrt'", false,
              "O'Hara Zrt", 1},
             {"Form104", "a view hidden", {{"Gyártó", ">", "K", ""}}, true, "GYART > 'K'", false, {}, 0},
@@ -439,6 +439,65 @@ private Q_SLOTS:
             QVERIFY2(t->filtered() && t->recordCount() == 1 && t->asString(column) == c.rowsName, c.form);
             b->close();
             t->setFiltered(false);
+        }
+    }
+
+    // A no-break space in a value (names pasted from web pages and spreadsheets carry one) is
+    // kept, from the rows as from the memo typed by hand: the stored name is found, the one with
+    // a plain blank is not.
+    void noBreakSpaceKept()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        const QString name = QStringLiteral("Kiss\u00A0Anna");
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Cimtar (NEV, TIP, TELEP) VALUES ('%1', 'Ugyfel', 'Budapest')").arg(name));
+        RunningApp running(*db);
+        FilterBuilder* b = openClean("Form124");
+        QVERIFY(b);
+        vem::db::Table* t = b->table();
+        const auto inView = [t] {
+            QStringList names;
+            for (t->first(); !t->eof(); t->next())
+                names << t->asString(u"NEV");
+            return names;
+        };
+        typeRows(b, {{QStringLiteral("Név"), QStringLiteral("="), name, QString()}});
+        click(b->RadioButton1);
+        click(b->BitBtn2);
+        QCOMPARE(inView(), QStringList{name});
+        typeMemo(b, QStringLiteral("NEV = '%1' or TELEP = 'Pecs'").arg(name));
+        click(b->BitBtn2);
+        QCOMPARE(inView(), (QStringList{name, QStringLiteral("Nagy Bela"), QStringLiteral("O'Neil Kft")}));
+        b->close();
+        t->setFiltered(false);
+    }
+
+    // After "Beállít" from an overview opened from its search, the search's count shows the
+    // rows its grid shows.
+    void searchCountFollowsTheOverviewsFilter()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        RunningApp running(*db);
+        for (const char* form : {"Form104", "Form103", "Form105"}) {
+            const Builder& info = builder(form);
+            QWidget* search = view(info.views[1]);
+            QWidget* overview = view(info.views[0]);
+            QVERIFY2(search && overview, form);
+            search->show();
+            overview->show();
+            FilterBuilder* b = openClean(form);
+            QVERIFY2(b, form);
+            typeMemo(b, QStringLiteral("%1 = 'Delta' or %1 = 'Alma Kft' or %1 = 'Alma'").arg(QLatin1String(info.nameColumn)));
+            click(b->RadioButton1);
+            click(b->BitBtn2);
+            QCOMPARE(b->table()->recordCount(), 1);
+            QCOMPARE(countLabel(info.views[1])->text(), QStringLiteral("1"));
+            QCOMPARE(countLabel(info.views[0])->text(), QStringLiteral("1"));
+            b->close();
+            overview->hide();
+            search->hide();
+            b->table()->setFiltered(false);
         }
     }
 
