@@ -1,6 +1,7 @@
 // The receipt and issue charts inside the application on a test server: the required choices,
 // the rows a drawing reads and how their quantities and dates become points, a warehouse gone
-// or without a slot, and the movement tables' views after the dialog closes.
+// or without a slot, the movement tables' views after the dialog closes, and a period typed
+// over the dates.
 #include "statistics/movement_chart.h"
 
 #include "data/module/data_module.h"
@@ -16,6 +17,7 @@
 #include <QChartView>
 #include <QDateEdit>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QtTest>
@@ -257,6 +259,36 @@ private Q_SLOTS:
             QCOMPARE(now.filter, was.filter);
             QCOMPARE(now.filtered, was.filtered);
         }
+    }
+
+    // The period typed as in any edit: a click into each date, Ctrl+A selecting the whole date
+    // and the date typed replacing it (with the dots, and without them over a held 31st), then
+    // "Beállít" draws the rows of that period.
+    void periodTypedOverTheDates()
+    {
+        storeMovements(*m_db, QStringLiteral("VemzE_mozg"),
+                       {{"2024.03.15", "1", nullptr}, {"2024.03.16", "2", nullptr}, {"2024.03.31", "3", nullptr},
+                        {"2024.04.01", "4", nullptr}});
+        MovementChartDialog* d = dialog(QStringLiteral("Form153"));
+        d->show();
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        choose(d, warehouse, product, QDate(2024, 1, 1), QDate(2024, 5, 31));
+        const QList<std::pair<QDateEdit*, QString>> typed{{d->DateTimePicker1, QStringLiteral("2024.03.16")},
+                                                          {d->DateTimePicker2, QStringLiteral("20240331")}};
+        for (const auto& [picker, keys] : typed) {
+            QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(8, picker->height() / 2));
+            QTRY_VERIFY(picker->hasFocus());
+            QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(picker->findChild<QLineEdit*>()->selectedText(), picker->date().toString(QStringLiteral("yyyy.MM.dd")));
+            QTest::keyClicks(picker, keys);
+        }
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+        QCOMPARE(d->DateTimePicker1->date(), QDate(2024, 3, 16));
+        QCOMPARE(d->DateTimePicker2->date(), QDate(2024, 3, 31));
+        QCOMPARE(drawn(d, 1), (QStringList{QStringLiteral("2@0"), QStringLiteral("3@1")}));
+        QCOMPARE(shownLabels(d), (QStringList{QStringLiteral("24.03.16"), QStringLiteral("24.03.31")}));
+        d->BitBtn1->click();
     }
 
     // A warehouse deleted by another workstation after it was chosen, and one whose slot code
