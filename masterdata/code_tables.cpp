@@ -31,12 +31,12 @@ CodeTableParams singleColumn(const char* form, const char* caption, const char* 
             std::nullopt};
 }
 
-// Types are not tested for uniqueness: one typed twice is stored twice.
+// Types are not tested for uniqueness: one typed twice is stored twice. Its count is written at
+// the opening and the refresh as every code table's is (and after each post and deletion by the
+// data module), never left at 0 or at an earlier number.
 CodeTableParams addressTypes()
 {
-    CodeTableParams p = singleColumn("Form117", "Címtár típusok karbantartása:", "T_Ctip", column("CIMTTIP", "Címtár típus", 343));
-    p.writesCount = false;
-    return p;
+    return singleColumn("Form117", "Címtár típusok karbantartása:", "T_Ctip", column("CIMTTIP", "Címtár típus", 343));
 }
 
 } // namespace

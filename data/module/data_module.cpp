@@ -151,7 +151,7 @@ void TDataModule2::wireHandlers()
         {tbl_T_Termcs, "Form5", true, true, false},  {tbl_T_Rtip, "Form6", true, true, false},
         {tbl_T_Irsz, "Form7", true, true, false},    {tbl_T_Orsz, "Form8", true, true, false},
         {tbl_T_Gyarto, "Form10", false, true, false}, {tbl_T_Szall, "Form14", false, true, false},
-        {tbl_T_Termek, "Form27", false, true, false}, {tbl_T_Ctip, "Form117", true, false, false},
+        {tbl_T_Termek, "Form27", false, true, false}, {tbl_T_Ctip, "Form117", true, true, false},
         {tbl_Cimtar, "Form116", true, true, true},
     };
     for (const auto& w : writers) {

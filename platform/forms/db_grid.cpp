@@ -357,6 +357,16 @@ void DbGrid::keyPressEvent(QKeyEvent* event)
         vem::ui::runGuarded(this, [&] { table->deleteRow(); });
     } else if (editing && event->key() == Qt::Key_Escape && state() != QAbstractItemView::EditingState) {
         vem::ui::runGuarded(this, [&] { table->cancel(); });
+    } else if (editable && !editing && state() != QAbstractItemView::EditingState && currentIndex().isValid()
+               && FieldLink::changesText(event) && !event->text().isEmpty() && event->text().front().isPrint()
+               && editTriggers().testFlag(QAbstractItemView::AnyKeyPressed)) {
+        // The row is locked before the editor opens: a lock question, and the rows read again
+        // after its "Igen", come between the key and the editor, which then still gets the key.
+        if (startCellEdit(currentIndex()))
+            QTableView::keyPressEvent(event);
+        else
+            event->accept();
+        return;
     } else {
         QTableView::keyPressEvent(event);
         return;

@@ -14,7 +14,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
@@ -213,6 +215,36 @@ private Q_SLOTS:
         QTest::newRow("product types") << QStringLiteral("Form4") << QStringLiteral("T_termtip") << QStringLiteral("TIP");
         QTest::newRow("product groups") << QStringLiteral("Form5") << QStringLiteral("T_termcs") << QStringLiteral("TCS");
         QTest::newRow("warehouse types") << QStringLiteral("Form6") << QStringLiteral("T_rtip") << QStringLiteral("RTIP");
+    }
+
+    // A row another user holds: the key that began the cell's edit waits for the lock question;
+    // after "Igen" (the row free by then) the cell holds it, and what follows, as typed.
+    void keyKeptAfterTheLockQuestion_data() { codeTableRowsThroughTheDialog_data(); }
+    void keyKeptAfterTheLockQuestion()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO `%1` (`%2`) VALUES ('Kisker')").arg(table, field));
+        RunningApp running(*db);
+        CodeTableDialog* d = codeTable(form);
+        d->show();
+        QSqlDatabase other = db->openConnection();
+        QSqlQuery holder(other);
+        QVERIFY(holder.exec(QStringLiteral("START TRANSACTION")));
+        QVERIFY(holder.exec(QStringLiteral("SELECT * FROM `%1` FOR UPDATE").arg(table)));
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("Figyelem:"), QStringLiteral("Adatrekord nem szerkeszthető (másik felhasználó zárolta) ! Megpróbáljuk újra ?"),
+                          Answer::Yes)
+                .whileShown([&](QMessageBox*) { holder.exec(QStringLiteral("ROLLBACK")); });
+            typeIntoCell(d->DBGrid1, QStringLiteral("Nagyker"));
+            VEM_VERIFY_SCRIPT(script);
+        }
+        press(d, Action::Post);
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT `%2` FROM `%1`").arg(table, field)), QStringList{"Nagyker"});
+        d->close();
     }
 
     void codeTableRowsThroughTheDialog()
@@ -471,8 +503,8 @@ private Q_SLOTS:
         QCOMPARE(d->Label2->text(), QStringLiteral("5"));
     }
 
-    // The address types: one typed twice is stored twice; the count is the data module's alone,
-    // written after a post, and neither the show, a refresh nor a deletion writes it.
+    // The address types: one typed twice is stored twice; the count shows the rows stored at the
+    // opening and after a refresh, a post and a deletion, also a post while the dialog is closed.
     void addressTypes()
     {
         VEM_SCHEMA_DATABASE(db);
@@ -481,23 +513,24 @@ private Q_SLOTS:
         RunningApp running(*db);
         CodeTableDialog* d = codeTable(QStringLiteral("Form117"));
         d->show();
-        QCOMPARE(d->Label2->text(), QStringLiteral("0"));
+        QCOMPARE(d->Label2->text(), QStringLiteral("1"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO T_Ctip (CIMTTIP) VALUES ('Másik gépé')"));
         press(d, Action::Refresh);
-        QCOMPARE(d->Label2->text(), QStringLiteral("0"));
+        QCOMPARE(d->Label2->text(), QStringLiteral("2"));
         for (int i = 0; i < 2; ++i) {
             press(d, Action::Insert);
             typeIntoCell(d->DBGrid1, QStringLiteral("Magán"));
             press(d, Action::Post);
-            QCOMPARE(d->Label2->text(), QString::number(2 + i));
+            QCOMPARE(d->Label2->text(), QString::number(3 + i));
         }
-        QCOMPARE(serverColumn(*db, stored), (QStringList{"Magán", "Magán", "Partner"}));
+        QCOMPARE(serverColumn(*db, stored), (QStringList{"Magán", "Magán", "Másik gépé", "Partner"}));
         {
             MessageScript script;
             script.expect(deleteCaption, deleteQuestion, Answer::Yes);
             press(d, Action::Delete);
             VEM_VERIFY_SCRIPT(script);
         }
-        QCOMPARE(serverColumn(*db, stored), (QStringList{"Magán", "Partner"}));
+        QCOMPARE(serverColumn(*db, stored), (QStringList{"Magán", "Másik gépé", "Partner"}));
         QCOMPARE(d->Label2->text(), QStringLiteral("3"));
         d->close();
         // A post while the dialog is closed counts too.
@@ -507,9 +540,9 @@ private Q_SLOTS:
             types.setValue(u"CIMTTIP", type);
             types.post();
         }
-        QCOMPARE(d->Label2->text(), QStringLiteral("4"));
+        QCOMPARE(d->Label2->text(), QStringLiteral("5"));
         d->show();
-        QCOMPARE(d->Label2->text(), QStringLiteral("4"));
+        QCOMPARE(d->Label2->text(), QStringLiteral("5"));
     }
 
     void mainWindowCommandsOpenTheDialogs()

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace vem::test;
@@ -526,6 +527,19 @@ private Q_SLOTS:
         click(b->BitBtn2);
         QVERIFY(t->filtered() && t->recordCount() == 1);
         QCOMPARE(b->Label2->text(), QStringLiteral("Bekapcsolva"));
+
+        // A connection lost is told as one; the text is not blamed for it.
+        QSqlQuery ids(db->connection());
+        QVERIFY(ids.exec(QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' AND ID <> CONNECTION_ID()")
+                             .arg(db->name())));
+        while (ids.next())
+            VEM_EXEC(db, QStringLiteral("KILL %1").arg(ids.value(0).toLongLong()));
+        {
+            MessageScript messages;
+            messages.expect(QStringLiteral("Figyelem:"), QStringLiteral("Megszakadt az adatbázissal a kapcsolat !"));
+            click(b->BitBtn2);
+            VEM_VERIFY_SCRIPT(messages);
+        }
         b->close();
         t->setFiltered(false);
     }
