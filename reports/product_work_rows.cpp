@@ -5,6 +5,9 @@
 #include "platform/db/db_error.h"
 #include "platform/db/float_sql.h"
 #include "platform/db/table.h"
+#include "platform/ui/messages.h"
+
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -40,7 +43,7 @@ void ProductWorkRows::write(const QString& column, const QString& expression, bo
     m_columns << QStringLiteral("`%1`").arg(column);
     m_inner << QStringLiteral("%1 AS `%2`").arg(expression, name);
     const QString value = QStringLiteral("q.`%1`").arg(name);
-    m_values << (rounded ? vem::db::roundHalfEven2Sql(value) : value);
+    m_values << (rounded ? storedStockValueSql(value) : value);
 }
 
 int ProductWorkRows::insert(vem::data::WorkTableRun& run)
@@ -65,6 +68,33 @@ int ProductWorkRows::insert(vem::data::WorkTableRun& run)
     const QString tail = QStringLiteral("%1 FROM (SELECT %2 FROM (%3) p%4) q")
                              .arg(m_values.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), inView.sql, m_joins);
     return run.insertSelected(m_columns.join(QStringLiteral(", ")), tail, inView.binds + m_joinBinds, order.join(QStringLiteral(", ")));
+}
+
+QStringList runProductsWhere(vem::data::WorkTableRun& run, const QString& condition)
+{
+    QStringList names;
+    if (!run.key())
+        return names;
+    const vem::db::Table& work = run.table();
+    // The run's rows through its key's index; the number within the run gives the list's order.
+    QSqlQuery q = work.connection().exec(QStringLiteral("SELECT `MEGN` FROM `%1` FORCE INDEX (`%2`) WHERE `%2` = ? AND (%3) ORDER BY CAST(`%4` AS UNSIGNED)")
+                                             .arg(work.tableName(), run.keyColumn(), condition, run.rowNumberColumn()),
+                                         {QString::number(*run.key())}, QStringLiteral("CollectedOutOfRange"));
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+void warnOutOfRange(const QStringList& products)
+{
+    if (products.isEmpty())
+        return;
+    constexpr int named = 20;
+    QStringList lines{outOfRangeMessage};
+    lines += products.mid(0, named);
+    if (products.size() > named)
+        lines << QStringLiteral("… és további %1 termék").arg(products.size() - named);
+    vem::ui::ShowWarningBox(lines.join(u'\n'));
 }
 
 } // namespace vem::reports

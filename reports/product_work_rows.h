@@ -32,8 +32,8 @@ public:
     void readProductColumn(const QString& column) { m_productColumns << column; }
     //! A LEFT JOIN (or other join text) after the products, with its bound values.
     void join(const QString& text, const QVariantList& binds);
-    //! Work-table `column` written from `expression` of the inner select; `rounded`: through
-    //! roundHalfEven2Sql in the outer one.
+    //! Work-table `column` written from `expression` of the inner select; `rounded`: a stock
+    //! value, through storedStockValueSql in the outer one (two decimals, empty beyond a FLOAT).
     void write(const QString& column, const QString& expression, bool rounded = false);
     //! Keeps the server from merging the inner select into the outer one (a window function),
     //! where a long expression would be evaluated once for every use in its rounding.
@@ -54,5 +54,16 @@ private:
     QVariantList m_joinBinds;
     bool m_keepApart = false;
 };
+
+//! The products of `run` (Termek_tmp) whose row `condition` (over the work table's columns) finds,
+//! by name in the run's order: the rows of a collection whose figures were out of range and are
+//! empty. One read through the run's key; DbError.
+QStringList runProductsWhere(vem::data::WorkTableRun& run, const QString& condition);
+
+//! The one warning ("Figyelem:") after a collection that left figures of `products` empty
+//! because they were out of range, naming them (the first twenty, then how many more); none
+//! when the list is empty.
+void warnOutOfRange(const QStringList& products);
+inline const QString outOfRangeMessage = QStringLiteral("A következő termékek egyes számított adatai túl nagyok, ezért üresen maradtak:");
 
 } // namespace vem::reports

@@ -16,6 +16,22 @@ const QString binaryText = QStringLiteral("CONVERT(? USING latin2) COLLATE latin
 
 } // namespace
 
+QString walkPickSql(const QString& column, const QString& condition, bool last)
+{
+    // GROUP_CONCAT's ORDER BY takes a NULL as 0, where the walk (and ORDER BY) puts it first: a
+    // NULL is ordered as -1e308, below every float. The columns after the picked one cannot
+    // change the value picked. Four bytes are never cut by group_concat_max_len.
+    QStringList order;
+    for (const QString& c : movementWalkOrder.split(u';')) {
+        order << QStringLiteral("IFNULL(m.`%1`, -1e308)%2").arg(c, last ? QStringLiteral(" DESC") : QString());
+        if (c == column)
+            break;
+    }
+    const QString bytes = vem::db::floatBytesSql(QStringLiteral("IFNULL(m.`%1`, 0)").arg(column));
+    return QStringLiteral("GROUP_CONCAT(%1 ORDER BY %2 LIMIT 1)")
+        .arg(condition.isEmpty() ? bytes : QStringLiteral("IF(%1, %2, NULL)").arg(condition, bytes), order.join(QStringLiteral(", ")));
+}
+
 SqlPart ReceiptPriceValuation(QChar slot, const PricePeriod& period, PriceMode mode, const SqlPart& productNames)
 {
     const auto tables = vem::data::warehouseSlotTables(slot);
@@ -39,14 +55,14 @@ SqlPart ReceiptPriceValuation(QChar slot, const PricePeriod& period, PriceMode m
                                   " FROM `%2` m WHERE %3 GROUP BY m.`MEGN` COLLATE latin2_bin")
                        .arg(vem::db::floatValueSql(QStringLiteral("m.`EGYSAR`")), tables->movementTable, where);
     } else {
-        // The receipt booked last: the highest item number, whatever its date. Its price is
-        // picked within the grouping (a window over every receipt would keep all of them for
-        // the join, several times the work); the DOUBLE's text is its shortest exact form, so
-        // the FLOAT comes back unchanged.
-        part.sql = QStringLiteral("SELECT m.`MEGN` COLLATE latin2_bin AS `MEGN`, CAST(CAST(GROUP_CONCAT(CAST(m.`EGYSAR` AS DOUBLE)"
-                                  " ORDER BY m.`TTSZ` DESC LIMIT 1) AS DOUBLE) AS FLOAT) AS `AR`"
-                                  " FROM `%1` m WHERE %2 GROUP BY m.`MEGN` COLLATE latin2_bin")
-                       .arg(tables->movementTable, where);
+        // The receipt booked last: the last in the walk's order, whatever its date. Its price is
+        // picked within the grouping (a window over every receipt would keep all of them for the
+        // join, several times the work) and read back outside it, where the window keeps the
+        // reading from being repeated for each use of the price.
+        part.sql = QStringLiteral("SELECT g.`MEGN`, %1 AS `AR`, ROW_NUMBER() OVER () AS `w` FROM (SELECT m.`MEGN` COLLATE latin2_bin AS `MEGN`,"
+                                  " %2 AS `AR` FROM `%3` m WHERE %4 GROUP BY m.`MEGN` COLLATE latin2_bin) g")
+                       .arg(vem::db::floatFromBytesSql(QStringLiteral("g.`AR`")), walkPickSql(QStringLiteral("EGYSAR"), QString(), true),
+                            tables->movementTable, where);
     }
     return part;
 }
@@ -56,9 +72,16 @@ QString unroundedStockValueSql(const QString& quantity, const QString& price)
     return QStringLiteral("COALESCE(%1, 0) * %2").arg(vem::db::floatValueSql(quantity), vem::db::floatValueSql(price));
 }
 
+QString storedStockValueSql(const QString& unrounded)
+{
+    // A value a FLOAT cannot hold would fail the whole statement: it is left empty instead (and
+    // the lists name its product). From 1e30 on the rounding leaves a value as it is.
+    return QStringLiteral("IF(%1, %2, NULL)").arg(vem::db::floatHoldsSql(unrounded), vem::db::roundHalfEven2Sql(unrounded));
+}
+
 QString stockValueSql(const QString& quantity, const QString& price)
 {
-    return vem::db::roundHalfEven2Sql(unroundedStockValueSql(quantity, price));
+    return storedStockValueSql(unroundedStockValueSql(quantity, price));
 }
 
 SqlPart productsInViewSql(const vem::db::Table& products, const QStringList& columns)

@@ -30,23 +30,37 @@ struct SqlPart {
     QVariantList binds;
 };
 
+//! The order in which the row-by-row definition walks a warehouse's movement rows, as a table
+//! object's index fields: the item number, then the stock before and the unit price, each NULL
+//! first (the movement tables have no key, and rows may share an item number). Rows equal in all
+//! three give the walk the same values (the opening stock, the last price) whichever comes first.
+inline const QString movementWalkOrder = QStringLiteral("TTSZ;KESZLE;EGYSAR");
+
+//! An aggregate giving, for each group of movement rows `m`, the value of `column` (a FLOAT
+//! column, NULL read as 0 as the table objects read it) in the first row in the walk's order
+//! among those where `condition` holds (empty: every row), or in the last one with `last`, as
+//! floatBytesSql's four bytes; NULL without such a row. Picked within the grouping; read the
+//! value with floatFromBytesSql in an outer select.
+QString walkPickSql(const QString& column, const QString& condition, bool last);
+
 //! A SELECT giving one row per product name that has a receipt in `slot`'s movement table within
 //! `period` (MEGN equal in binary, trailing blanks ignored, DAT from start to end as text, BEVET
 //! and EGYSAR above 0, reversed receipts included): `MEGN` (latin2_bin) and `AR`, the price as
-//! the work row stores it (FLOAT): the EGYSAR of the highest item number, or the mean of the
-//! EGYSAR values as read, summed in double. `productNames`, when not empty, is a SELECT of
-//! `MEGN` from `Termek` limiting the names (the products in view); it only saves work. The
-//! slot must be 'A'..'J' (UsageError otherwise).
+//! the work row stores it (FLOAT): the EGYSAR of the last receipt in the walk's order, or the
+//! mean of the EGYSAR values as read, summed in double. `productNames`, when not empty, is a
+//! SELECT of `MEGN` from `Termek` limiting the names (the products in view); it only saves work.
+//! The slot must be 'A'..'J' (UsageError otherwise).
 SqlPart ReceiptPriceValuation(QChar slot, const PricePeriod& period, PriceMode mode, const SqlPart& productNames = {});
 
-//! The stock value as the work row stores it: the two-decimal rounding (ties to even) of the
-//! quantity times the price, each as read back from its FLOAT (`quantity` NULL reads 0);
-//! NULL without a price. Both are quoted column references.
-QString stockValueSql(const QString& quantity, const QString& price);
-//! The same before its rounding: the quantity times the price, each as read back. A statement
-//! that rounds it in an outer select (roundHalfEven2Sql of a column) evaluates the long
-//! expressions once per row instead of once per use in the rounding.
+//! The stock value before its rounding: the quantity times the price, each as read back from its
+//! FLOAT (`quantity` NULL reads 0); NULL without a price. Both are quoted column references.
 QString unroundedStockValueSql(const QString& quantity, const QString& price);
+//! The stock value as the work row stores it, from its unrounded form (a column of an inner
+//! select, so that the long expression is evaluated once per row): rounded to two decimals, ties
+//! to even; NULL, shown empty, beyond what a FLOAT holds.
+QString storedStockValueSql(const QString& unrounded);
+//! Both in one: storedStockValueSql of unroundedStockValueSql.
+QString stockValueSql(const QString& quantity, const QString& price);
 
 //! The products in view of `products` (its filter when on) as a SELECT of `columns` from
 //! Termek, for a derived table. FilterError when the filter text does not parse.

@@ -22,7 +22,7 @@ QList<ValuedSlot> everySlot()
 }
 
 int CollectValuedInventory(vem::data::WorkTableRun& run, const vem::db::Table& products, const QList<ValuedSlot>& slotList,
-                           const PricePeriod& period, PriceMode mode)
+                           const PricePeriod& period, PriceMode mode, QStringList* outOfRange)
 {
     ProductWorkRows rows(products, QStringLiteral("CollectValuedInventory"));
     for (const ValuedSlot& s : slotList) {
@@ -58,7 +58,15 @@ int CollectValuedInventory(vem::data::WorkTableRun& run, const vem::db::Table& p
     }
     // The values' long expressions are evaluated once per row and rounded outside.
     rows.keepInnerApart();
-    return rows.insert(run);
+    const int written = rows.insert(run);
+    if (outOfRange) {
+        // A price with no value: the value was beyond a FLOAT.
+        QStringList emptied;
+        for (const ValuedSlot& s : slotList)
+            emptied << QStringLiteral("(`AR%1` IS NOT NULL AND `KERT%1` IS NULL)").arg(s.target);
+        *outOfRange = emptied.isEmpty() ? QStringList() : runProductsWhere(run, emptied.join(QStringLiteral(" OR ")));
+    }
+    return written;
 }
 
 } // namespace vem::reports

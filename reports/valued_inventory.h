@@ -28,9 +28,11 @@ QList<ValuedSlot> everySlot();
 //! `products` (its filter when on), numbered in its order: MEGN, CIKKSZ, ME, GYART as text (NULL
 //! as empty), AKTK as read (NULL 0) and, for each of `slotList`, the item number rounded half to even,
 //! the stock as read (NULL 0), the price and the value of ReceiptPriceValuation and
-//! stockValueSql (NULL where the slot has no receipt of the name in the period). One INSERT …
-//! SELECT: either every row is written or none. Gives the rows written; DbError, FilterError.
+//! stockValueSql (NULL where the slot has no receipt of the name in the period, and a value
+//! beyond what a FLOAT holds; `outOfRange`, when given, gets the names of the products with such
+//! a value, in the run's order). One INSERT … SELECT: either every row is written or none. Gives
+//! the rows written; DbError, FilterError.
 int CollectValuedInventory(vem::data::WorkTableRun& run, const vem::db::Table& products, const QList<ValuedSlot>& slotList,
-                           const PricePeriod& period, PriceMode mode);
+                           const PricePeriod& period, PriceMode mode, QStringList* outOfRange = nullptr);
 
 } // namespace vem::reports

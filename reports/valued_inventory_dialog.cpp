@@ -20,6 +20,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 #include "reports/product_valuation_report.h"
+#include "reports/product_work_rows.h"
 #include "reports/valued_inventory.h"
 #include "reports/warehouse_valuation_report.h"
 
@@ -288,6 +289,7 @@ void ValuedInventoryDialog::BitBtn2Click()
     const PricePeriod period{vem::text::dateText(DateTimePicker2->date()), vem::text::dateText(DateTimePicker1->date())};
     const QString warehouse = ComboBox1 ? ComboBox1->currentText() : QString();
     int written = 0;
+    QStringList outOfRange;
     {
         const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
         m_run->begin();
@@ -298,7 +300,7 @@ void ValuedInventoryDialog::BitBtn2Click()
         if (!slotList)
             return;
         BitBtn2->setEnabled(false);
-        written = CollectValuedInventory(*m_run, *dm.tbl_T_Termek, *slotList, period, priceMode);
+        written = CollectValuedInventory(*m_run, *dm.tbl_T_Termek, *slotList, period, priceMode, &outOfRange);
     }
     ProgressBar1->setRange(0, std::max(written, 1));
     ProgressBar1->setValue(written);
@@ -306,8 +308,10 @@ void ValuedInventoryDialog::BitBtn2Click()
     if (!m_params.print) {
         setGridColumns(priceMode);
         showRun(true);
+        warnOutOfRange(outOfRange);
         return;
     }
+    warnOutOfRange(outOfRange);
     previewReport(warehouse, priceMode);
 }
 

@@ -5,11 +5,14 @@
 
 #include "data/schema/schema.h"
 #include "data/worktables/work_table_run.h"
+#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/float_sql.h"
 #include "platform/db/table.h"
 #include "platform/ui/messages.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 
 namespace vem::reports {
@@ -85,19 +88,47 @@ bool pricesWithinRange(const StockRange& range, const PricePeriod& period)
     return isDigitsAndPoints(period.start) && period.start >= range.start;
 }
 
+//! The date of digits and points up to which the rows are read, when one bounds them: the
+//! range's end, or with a price period beyond the range the later of the two ends.
+std::optional<QString> readBound(const StockRange& range, const std::optional<StockValuation>& valuation, bool onlyRange)
+{
+    if (onlyRange)
+        return isDigitsAndPoints(range.end) ? std::optional<QString>(range.end) : std::nullopt;
+    if (isDigitsAndPoints(range.end) && isDigitsAndPoints(valuation->period.end))
+        return std::max(range.end, valuation->period.end);
+    return std::nullopt;
+}
+
+//! Whether the server estimates (from its index, reading no row) that at most a quarter of
+//! `table`'s rows lie up to `bound`. Reading those through the DAT index then costs less than
+//! reading every row, where the server itself would read every row from about a tenth on.
+bool fewRowsUpTo(vem::db::Connection& connection, const QString& table, const QString& bound)
+{
+    QSqlQuery q = connection.exec(QStringLiteral("EXPLAIN SELECT 1 FROM `%1` FORCE INDEX (`DAT`) WHERE `DAT` <= CONVERT(? USING latin2)"
+                                                 " COLLATE latin2_hungarian_ci UNION ALL SELECT 1 FROM `%1`")
+                                      .arg(table),
+                                  {bound}, QStringLiteral("CollectWarehouseStock"));
+    const int rows = q.record().indexOf(QStringLiteral("rows"));
+    if (!q.next())
+        return false;
+    const double upTo = q.value(rows).toDouble();
+    if (!q.next())
+        return false;
+    return upTo * 4 <= q.value(rows).toDouble();
+}
+
 } // namespace
 
-SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::optional<StockValuation>& valuation)
+SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::optional<StockValuation>& valuation, bool throughDateIndex)
 {
     const auto tables = vem::data::warehouseSlotTables(slot);
     if (!tables)
         throw vem::db::UsageError(QStringLiteral("warehouseStockSql: no slot %1").arg(slot));
     // Each name's rows (in binary: the column's collation would join "Csavar" and "csavar", and
-    // groups several times slower) read once and grouped, as the table object walks them in item
-    // order (a NULL item number first): the opening stock from the first row in the range (NULL
-    // read as 0) and the price of the receipt with the highest item number, each picked within
-    // the grouping by an ordered aggregate; the receipts and issues as exact sums. No row in the
-    // range, no figure.
+    // groups several times slower) read once and grouped, as the table object walks them
+    // (movementWalkOrder): the opening stock from the first row in the range (NULL read as 0)
+    // and the price of the last receipt, each picked within the grouping by an ordered
+    // aggregate; the receipts and issues as exact sums. No row in the range, no figure.
     SqlPart part;
     const SqlPart inRange = dateRangeSql(QStringLiteral("m.`DAT`"), range);
     const bool onlyRange = !valuation || pricesWithinRange(range, valuation->period);
@@ -115,21 +146,14 @@ SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::option
         return QStringLiteral("COALESCE(SUM(IF(%1, %2, NULL)), 0)").arg(inRangeAnd(c + QStringLiteral(" > 0")), vem::db::floatDecimalSql(c));
     };
     QStringList figures;
-    const QString openingRow = inRangeAnd(QString());
-    const QString openingValue = QStringLiteral("CAST(COALESCE(m.`KESZLE`, 0) AS DOUBLE)");
-    figures << QStringLiteral("CAST(CAST(GROUP_CONCAT(%1 ORDER BY m.`TTSZ` LIMIT 1) AS DOUBLE) AS FLOAT) AS `e`")
-                   .arg(openingRow.isEmpty() ? openingValue : QStringLiteral("IF(%1, %2, NULL)").arg(openingRow, openingValue));
+    figures << walkPickSql(QStringLiteral("KESZLE"), inRangeAnd(QString()), false) + QStringLiteral(" AS `e`");
     figures << exactSum(QStringLiteral("BEVET")) + QStringLiteral(" AS `b`");
     figures << exactSum(QStringLiteral("KIVET")) + QStringLiteral(" AS `c`");
-    if (!onlyRange) {
-        figures << QStringLiteral("MAX(COALESCE(%1, 0)) AS `h`").arg(inRange.sql);
-        selectBinds += inRange.binds;
-    }
     // The receipts that price a name, as ReceiptPriceValuation takes them; a bound the range
     // already sets is not tested again.
     QString priced = QStringLiteral("m.`BEVET` > 0 AND m.`EGYSAR` > 0");
     QVariantList pricedBinds;
-    QString upTo;
+    QString price = QStringLiteral("NULL");
     if (valuation) {
         // A null start is an empty one, as for the range.
         const PricePeriod period{valuation->period.start.isNull() ? QStringLiteral("") : valuation->period.start, valuation->period.end};
@@ -142,20 +166,18 @@ SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::option
             pricedBinds << period.start;
         }
         if (valuation->mode == PriceMode::LastReceipt) {
-            figures << QStringLiteral("CAST(CAST(GROUP_CONCAT(IF(%1, CAST(m.`EGYSAR` AS DOUBLE), NULL) ORDER BY m.`TTSZ` DESC LIMIT 1) AS DOUBLE) AS FLOAT) AS `AR`")
-                           .arg(priced);
+            figures << walkPickSql(QStringLiteral("EGYSAR"), priced, true) + QStringLiteral(" AS `AR`");
+            price = vem::db::floatFromBytesSql(QStringLiteral("y.`AR`"));
         } else {
             // The mean of the unit prices as read (not weighted by quantity), stored in single precision.
             figures << QStringLiteral("CAST(AVG(IF(%1, %2, NULL)) AS FLOAT) AS `AR`").arg(priced, vem::db::floatValueSql(QStringLiteral("m.`EGYSAR`")));
+            price = QStringLiteral("y.`AR`");
         }
         selectBinds += pricedBinds;
-        if (isDigitsAndPoints(range.end) && isDigitsAndPoints(period.end))
-            upTo = std::max(range.end, period.end);
-    } else {
-        figures << QStringLiteral("NULL AS `AR`");
     }
     QString where = QStringLiteral("m.`MEGN` IS NOT NULL AND ");
     QVariantList whereBinds = inRange.binds;
+    const std::optional<QString> bound = readBound(range, valuation, onlyRange);
     if (onlyRange) {
         where += inRange.sql;
     } else {
@@ -164,45 +186,63 @@ SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::option
         // them in the column's collation too, which the DAT index can serve.
         where += QStringLiteral("((%1) OR (%2))").arg(inRange.sql, priced);
         whereBinds += pricedBinds;
-        if (!upTo.isEmpty()) {
+        if (bound) {
             where += QStringLiteral(" AND m.`DAT` <= CONVERT(? USING latin2) COLLATE latin2_hungarian_ci");
-            whereBinds << upTo;
+            whereBinds << *bound;
         }
     }
-    const QString had = onlyRange ? QStringLiteral("TRUE") : QStringLiteral("y.`h`");
-    const QString opening = vem::db::floatDecimalSql(QStringLiteral("y.`e`"));
-    const QString closing = QStringLiteral("IF(%1, (%2 + y.`b`) - y.`c`, NULL)").arg(had, opening);
-    // The closing stock exact, from the exact figures, and as the FLOAT it is stored as (`d`).
-    // The window keeps the rows apart from the statement that joins them, so that each figure is
-    // computed once per name, not once per use in the long expressions that read `d`.
-    part.sql = QStringLiteral("SELECT y.`MEGN`, IF(%1, %2, NULL) AS `KESZLA`, IF(%1, y.`b`, NULL) AS `KESZLB`, IF(%1, y.`c`, NULL) AS `KESZLC`,"
-                              " %3 AS `KESZLD`, CAST(%3 AS FLOAT) AS `d`, y.`AR`, ROW_NUMBER() OVER () AS `w`"
-                              " FROM (SELECT m.`MEGN` COLLATE latin2_bin AS `MEGN`, %4 FROM `%5` m WHERE %6 GROUP BY m.`MEGN` COLLATE latin2_bin) y")
-                   .arg(had, opening, closing, figures.join(QStringLiteral(", ")), tables->movementTable, where);
+    const QString grouped = QStringLiteral("SELECT m.`MEGN` COLLATE latin2_bin AS `MEGN`, %1 FROM `%2` m%3 WHERE %4 GROUP BY m.`MEGN` COLLATE latin2_bin")
+                                .arg(figures.join(QStringLiteral(", ")), tables->movementTable,
+                                     throughDateIndex && bound ? QStringLiteral(" FORCE INDEX (`DAT`)") : QString(), where);
+    // The picked values read back from their bytes once per name: the windows keep each select
+    // apart from the one that reads it, so that its columns are computed once, not once per use
+    // in the long expressions there.
+    const QString read = QStringLiteral("SELECT y.`MEGN`, %1 AS `o`, y.`b`, y.`c`, %2 AS `AR`, ROW_NUMBER() OVER () AS `w` FROM (%3) y")
+                             .arg(vem::db::floatFromBytesSql(QStringLiteral("y.`e`")), price, grouped);
+    // The opening stock as the float it is; the receipts, issues and closing stock exact, while
+    // their decimals carry the opening stock and the sums together (empty otherwise); the
+    // closing stock also as the FLOAT it is stored as (`d`).
+    const QString opening = vem::db::floatDecimalSql(QStringLiteral("z.`o`"));
+    const QString carried = vem::db::decimalCarriedSql(QStringLiteral("ABS(%1) + z.`b` + z.`c`").arg(opening));
+    const QString closing = QStringLiteral("(%1 + z.`b`) - z.`c`").arg(opening);
+    part.sql = QStringLiteral("SELECT z.`MEGN`, z.`o` AS `KESZLA`, IF(%1, z.`b`, NULL) AS `KESZLB`, IF(%1, z.`c`, NULL) AS `KESZLC`,"
+                              " IF(%1, %2, NULL) AS `KESZLD`, IF(%1, CAST(%2 AS FLOAT), NULL) AS `d`, z.`AR`, ROW_NUMBER() OVER () AS `w`"
+                              " FROM (%3) z")
+                   .arg(carried, closing, read);
     part.binds = selectBinds + whereBinds;
     return part;
 }
 
 int CollectWarehouseStock(vem::data::WorkTableRun& run, const vem::db::Table& products, QChar slot, const StockRange& range,
-                          const std::optional<StockValuation>& valuation)
+                          const std::optional<StockValuation>& valuation, QStringList* outOfRange)
 {
     ProductWorkRows rows(products, QStringLiteral("CollectWarehouseStock"));
-    if (vem::data::warehouseSlotTables(slot)) {
-        const SqlPart stock = warehouseStockSql(slot, range, valuation);
+    if (const auto tables = vem::data::warehouseSlotTables(slot)) {
+        // Rows after the date cost nothing where they are many: only the rows up to it are read.
+        const std::optional<QString> bound = readBound(range, valuation, !valuation || pricesWithinRange(range, valuation->period));
+        const bool throughDateIndex = bound && fewRowsUpTo(products.connection(), tables->movementTable, *bound);
+        const SqlPart stock = warehouseStockSql(slot, range, valuation, throughDateIndex);
         rows.join(QStringLiteral("LEFT JOIN (%1) s ON s.`MEGN` = COALESCE(p.`MEGN`, '') COLLATE latin2_bin").arg(stock.sql), stock.binds);
         rows.write(QStringLiteral("KESZLA"), QStringLiteral("s.`KESZLA`"));
         rows.write(QStringLiteral("KESZLB"), QStringLiteral("s.`KESZLB`"));
         rows.write(QStringLiteral("KESZLC"), QStringLiteral("s.`KESZLC`"));
         rows.write(QStringLiteral("KESZLD"), QStringLiteral("s.`KESZLD`"));
         if (valuation) {
-            // The value from the closing stock as the work row stores it (a FLOAT); rounded in
-            // the outer select, so that the long expression is evaluated once per row.
+            // The value from the closing stock as the work row stores it (a FLOAT), none where
+            // the closing stock is out of range; rounded in the outer select, so that the long
+            // expression is evaluated once per row.
             rows.write(QStringLiteral("ARA"), QStringLiteral("s.`AR`"));
-            rows.write(QStringLiteral("KERTA"), unroundedStockValueSql(QStringLiteral("s.`d`"), QStringLiteral("s.`AR`")), true);
+            rows.write(QStringLiteral("KERTA"),
+                       QStringLiteral("IF(s.`KESZLA` IS NOT NULL AND s.`KESZLD` IS NULL, NULL, %1)")
+                           .arg(unroundedStockValueSql(QStringLiteral("s.`d`"), QStringLiteral("s.`AR`"))),
+                       true);
             rows.keepInnerApart();
         }
     }
-    return rows.insert(run);
+    const int written = rows.insert(run);
+    if (outOfRange)
+        *outOfRange = runProductsWhere(run, outOfRangeStockCondition);
+    return written;
 }
 
 void ShowCollectedStock(vem::data::WorkTableRun& run)

@@ -20,6 +20,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modal.h"
+#include "reports/product_work_rows.h"
 #include "reports/warehouse_stock.h"
 #include "reports/warehouse_stock_report.h"
 
@@ -329,10 +330,11 @@ void WarehouseStockDialog::BitBtn2Click()
         MaskEdit4->setText(valuation->period.end);
     }
     int written = 0;
+    QStringList outOfRange;
     {
         const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
         // A code that is no slot letter lists every product without figures.
-        written = CollectWarehouseStock(*m_run, *dm.tbl_T_Termek, vem::data::slotLetterOf(QString(*code)), range, valuation);
+        written = CollectWarehouseStock(*m_run, *dm.tbl_T_Termek, vem::data::slotLetterOf(QString(*code)), range, valuation, &outOfRange);
         ShowCollectedStock(*m_run);
     }
     // One statement wrote the rows: the bar shows them done.
@@ -341,6 +343,7 @@ void WarehouseStockDialog::BitBtn2Click()
     if (valuation)
         setGridColumns(valuation->mode == PriceMode::AverageReceipt);
     showRun(true);
+    warnOutOfRange(outOfRange);
 }
 
 void WarehouseStockDialog::BitBtn3Click()

@@ -28,7 +28,11 @@ const char* const sessionSettings =
     "SET SESSION sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION',"
     " SESSION tx_isolation = 'READ-COMMITTED',"
     " SESSION lock_wait_timeout = %1,"
-    " SESSION innodb_lock_wait_timeout = %1";
+    " SESSION innodb_lock_wait_timeout = %1,"
+    // Figures must not depend on how the server is set: a decimal division keeps these places,
+    // and a GROUP_CONCAT is never cut short.
+    " SESSION div_precision_increment = 4,"
+    " SESSION group_concat_max_len = 1048576";
 // The server's own net_write_timeout stands: a read the program leaves unread is finished into
 // memory by StreamedRows, and a workstation that stops altogether holds no server longer than
 // the server allows any client.

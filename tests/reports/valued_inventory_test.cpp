@@ -15,6 +15,7 @@
 #include "platform/report/output.h"
 #include "platform/report/preview_window.h"
 #include "reports/product_valuation_report.h"
+#include "reports/product_work_rows.h"
 #include "reports/valued_inventory.h"
 #include "reports/valued_inventory_dialogs.h"
 #include "reports/warehouse_stock.h"
@@ -107,6 +108,29 @@ void compareRuns(TestDatabase& db, qint64 oracleKey, qint64 statementKey, int wr
     QCOMPARE(actual.size(), expected.size());
 }
 
+//! The movement table objects in the walk's order (item number, ties by stock before and unit
+//! price, NULL first) while it lives, as the row-by-row definition reads them; their own order
+//! back afterwards.
+class WalkOrder {
+public:
+    explicit WalkOrder(TDataModule2& dm)
+    {
+        for (QChar s : vem::data::warehouseSlots()) {
+            Table* t = dm.movementTable(s);
+            m_saved.append({t, t->indexFieldNames()});
+            t->setIndexFieldNames(vem::reports::movementWalkOrder);
+        }
+    }
+    ~WalkOrder()
+    {
+        for (const auto& [t, order] : m_saved)
+            t->setIndexFieldNames(order);
+    }
+
+private:
+    QList<std::pair<Table*, QString>> m_saved;
+};
+
 //! The valuation of one slot for the current work row, step by step on the table objects: the
 //! movement table filtered by the composed text, the last row or the mean, two posts.
 void valueRowByRow(TDataModule2& dm, const QString& name, QChar slot, QChar target, const PricePeriod& period, PriceMode mode,
@@ -153,6 +177,7 @@ void collectRowByRow(TDataModule2& dm, WorkTableRun& run, const QList<ValuedSlot
 {
     Table& products = *dm.tbl_T_Termek;
     Table& work = *dm.tbl_T_Termek_tmp;
+    const WalkOrder walk(dm);
     products.refresh();
     for (QChar s : vem::data::warehouseSlots())
         dm.movementTable(s)->refresh();
@@ -229,7 +254,7 @@ private:
 
 //! The stock of one slot row by row, as the period and at-date lists walk it: a work row per
 //! product in view; the slot's rows in the range through the movement table object's filter, the
-//! opening stock from the first (lowest item number), receipts and issues above 0 summed; then,
+//! opening stock from the first in the walk's order, receipts and issues above 0 summed; then,
 //! when valued, the price of the closing stock. A code that is no slot writes the row alone.
 void collectStockRowByRow(TDataModule2& dm, WorkTableRun& run, QChar slot, const StockRange& range,
                           const std::optional<StockValuation>& valuation)
@@ -237,6 +262,7 @@ void collectStockRowByRow(TDataModule2& dm, WorkTableRun& run, QChar slot, const
     Table& products = *dm.tbl_T_Termek;
     Table& work = *dm.tbl_T_Termek_tmp;
     Table* movements = vem::data::warehouseSlotTables(slot) ? dm.movementTable(slot) : nullptr;
+    const WalkOrder walk(dm);
     products.refresh();
     if (movements)
         movements->refresh();
@@ -405,7 +431,25 @@ void seedValuation(TestDatabase& db, quint32 seed)
              << QStringLiteral("(5, 'Tizedes', '2026.01.06', 1, 0, 0.123456, 'BEV-514', '', 0, 0, 3)")
              << QStringLiteral("(6, 'Tizedes', '2026.01.07', 1, 0, 131072.5, 'BEV-515', '', 0, 0, 1)")
              << QStringLiteral("(2, 'Egész', '2026.01.05', 1, 0, 16777215, 'BEV-516', '', 0, 0, 131073)")
-             << QStringLiteral("(3, 'Egész', '2026.01.06', 0, 1, 0, '', 'KIV-517', 0, 0, 1)");
+             << QStringLiteral("(3, 'Egész', '2026.01.06', 0, 1, 0, '', 'KIV-517', 0, 0, 1)")
+             // No item number before a negative one: the walk opens with the first and prices
+             // with the second (opening 10, closing 12, price 200).
+             << QStringLiteral("(NULL, 'Sorrend', '2026.01.05', 1, 0, 100, 'BEV-518', '', 0, 0, 10)")
+             << QStringLiteral("(-1, 'Sorrend', '2026.01.06', 1, 0, 200, 'BEV-519', '', 0, 0, 11)")
+             // Rows sharing an item number, in the shuffled order the server reads them: ties go
+             // by the stock before, then by the unit price, NULL first. Two rows without an item
+             // number open (the one without a stock, read as 0); of the three at 3 the one of
+             // the highest stock prices (2); at 7 the higher price of equal stocks (6).
+             << QStringLiteral("(NULL, 'Iker', '2026.01.10', 1, 0, 3, 'BEV-520', '', 0, 0, 6)")
+             << QStringLiteral("(NULL, 'Iker', '2026.01.20', 1, 0, 8, 'BEV-521', '', 0, 0, NULL)")
+             << QStringLiteral("(3, 'Iker', '2026.01.10', 1, 0, 2, 'BEV-522', '', 0, 0, 5)")
+             << QStringLiteral("(3, 'Iker', '2026.01.12', 1, 0, 9, 'BEV-523', '', 0, 0, 4)")
+             << QStringLiteral("(3, 'Iker', '2026.01.14', 2, 0, 7, 'BEV-524', '', 0, 0, 4)")
+             << QStringLiteral("(7, 'Pár', '2026.01.15', 1, 0, 4, 'BEV-525', '', 0, 0, 1)")
+             << QStringLiteral("(7, 'Pár', '2026.01.15', 1, 0, 6, 'BEV-526', '', 0, 0, 1)")
+             << QStringLiteral("(7, 'Pár', '2026.01.15', 0, 1, 0, '', 'KIV-527', 0, 0, 1)")
+             << QStringLiteral("(2.5, 'Pár', '2026.01.14', 1, 0, 5, 'BEV-528', '', 0, 0, 0.5)")
+             << QStringLiteral("(2.5, 'Pár', '2026.01.14', 0, 1, 0, '', 'KIV-529', 0, 0, -0.5)");
         std::shuffle(rows.begin(), rows.end(), std::mt19937(seed));
         VEM_EXEC(&db, QStringLiteral("INSERT INTO %1 (TTSZ, MEGN, DAT, BEVET, KIVET, EGYSAR, BEVBIZ, KIVBIZ, STORNO, STORNOT, KESZLE) VALUES %2")
                           .arg(table, rows.join(u',')));
@@ -413,7 +457,8 @@ void seedValuation(TestDatabase& db, quint32 seed)
     VEM_EXEC(&db, QStringLiteral("INSERT INTO Termek (MEGN, CIKKSZ, AKTK, KESZLA, KESZLE, KESZLJ) VALUES ('Kerek', 'T-K', 3, 1, 1, 1),"
                                  " ('Nulla', 'T-N', 0, 0, 0, 0), ('Régi', 'T-R', 5, 5, 5, 5), ('Késő', 'T-L', 4, 4, 4, 4),"
                                  " ('Tized', 'T-T', 0, 0, 0, 0), ('Tört', 'T-F', 1, 1, 1, 1), ('Tizedes', 'T-D', 1, 1, 1, 1),"
-                                 " ('Egész', 'T-E', 1, 1, 1, 1)"));
+                                 " ('Egész', 'T-E', 1, 1, 1, 1), ('Sorrend', 'T-S', 2, 2, 2, 2), ('Iker', 'T-I', 3, 3, 3, 3),"
+                                 " ('Pár', 'T-P', 1, 1, 1, 1)"));
 }
 
 
@@ -520,7 +565,7 @@ private Q_SLOTS:
 
     // The server's rounding against the client's, for ties in decimal that are not ties in
     // binary, negative values, values below a cent, large and huge values, and random products
-    // of floats.
+    // of floats; whatever the session's div_precision_increment.
     void roundingFormAsTheClientRounds()
     {
         VEM_TEST_DATABASE(db);
@@ -538,20 +583,25 @@ private Q_SLOTS:
                 below = std::nextafter(below, -1e300);
             }
         QSqlQuery q(db->connection());
-        QVERIFY(q.prepare(QStringLiteral("SELECT %1, %2 FROM (SELECT CAST(? AS DOUBLE) AS v) t")
-                              .arg(vem::db::roundHalfEven2Sql(QStringLiteral("t.v")), vem::db::roundHalfEvenSql(QStringLiteral("t.v"), 0))));
-        for (double v : values) {
-            q.addBindValue(v);
+        // As the server is set, then with no decimal kept by a decimal division.
+        for (const char* setting : {"", "SET SESSION div_precision_increment = 0"}) {
+            if (*setting)
+                VEM_VERIFY_SQL(q, q.exec(QString::fromLatin1(setting)));
+            QVERIFY(q.prepare(QStringLiteral("SELECT %1, %2 FROM (SELECT CAST(? AS DOUBLE) AS v) t")
+                                  .arg(vem::db::roundHalfEven2Sql(QStringLiteral("t.v")), vem::db::roundHalfEvenSql(QStringLiteral("t.v"), 0))));
+            for (double v : values) {
+                q.addBindValue(v);
+                VEM_VERIFY_SQL(q, q.exec());
+                QVERIFY(q.next());
+                const QString what = QString::fromLatin1(setting) + u' ' + QString::number(v, 'g', 17);
+                QVERIFY2(q.value(0).toDouble() == vem::text::roundHalfEven2(v), qPrintable(what + u' ' + q.value(0).toString()));
+                QVERIFY2(q.value(1).toDouble() == vem::text::roundHalfEven(v), qPrintable(what + u' ' + q.value(1).toString()));
+            }
+            q.addBindValue(QVariant());
             VEM_VERIFY_SQL(q, q.exec());
             QVERIFY(q.next());
-            const QString what = QString::number(v, 'g', 17);
-            QVERIFY2(q.value(0).toDouble() == vem::text::roundHalfEven2(v), qPrintable(what + u' ' + q.value(0).toString()));
-            QVERIFY2(q.value(1).toDouble() == vem::text::roundHalfEven(v), qPrintable(what + u' ' + q.value(1).toString()));
+            QVERIFY(q.value(0).isNull());
         }
-        q.addBindValue(QVariant());
-        VEM_VERIFY_SQL(q, q.exec());
-        QVERIFY(q.next());
-        QVERIFY(q.value(0).isNull());
     }
 
     // A FLOAT as an exact decimal is the float's shortest decimal (what the client shows), and
@@ -732,6 +782,188 @@ private Q_SLOTS:
         products.setFiltered(false);
     }
 
+    // The opening stock and the last price follow the walk's order: rows without an item number
+    // first, then by item number (negative and fractional ones too), rows sharing one by the
+    // stock before, then by the unit price, NULL first; whatever order the server reads them in.
+    // At a date and for a period, both price modes: the figures worked out by hand, and every
+    // column as the row-by-row walk gives it.
+    void walkOrderPicksTheOpeningAndTheLastPrice()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        // Where rows tie, the walk's choice is neither the first nor the last one stored.
+        VEM_EXEC(db, QStringLiteral("INSERT INTO VemzA_mozg (TTSZ, MEGN, DAT, BEVET, KIVET, EGYSAR, KESZLE) VALUES "
+                                    "(-1, 'Sorrend', '2026.01.06', 1, 0, 200, 11), (NULL, 'Sorrend', '2026.01.05', 1, 0, 100, 10),"
+                                    " (3, 'Iker', '2026.01.12', 1, 0, 9, 4), (NULL, 'Iker', '2026.01.10', 1, 0, 3, 6),"
+                                    " (3, 'Iker', '2026.01.10', 1, 0, 2, 5), (NULL, 'Iker', '2026.01.20', 1, 0, 8, NULL),"
+                                    " (3, 'Iker', '2026.01.14', 2, 0, 7, 4), (NULL, 'Iker', '2026.01.25', 1, 0, 1, 2),"
+                                    " (7, 'Tört', '2026.01.12', 0, 1, 0, 7), (0.5, 'Tört', '2026.01.11', 2, 0, 3, 5),"
+                                    " (-2, 'Tört', '2026.01.10', 1, 0, 2.5, 4)"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, CIKKSZ, AKTK) VALUES ('Sorrend', 'S', 0), ('Iker', 'I', 0), ('Tört', 'T', 0)"));
+        RunningApp running(*db);
+        TDataModule2& dm = running.data();
+        WorkTableRun oracle(*dm.tbl_T_Termek_tmp, QStringLiteral("CARTMP"));
+        WorkTableRun statements(*dm.tbl_T_Termek_tmp, QStringLiteral("CARTMP"));
+        const StockRange atDate = StockRange::upTo(QStringLiteral("2026.01.31"));
+        const StockRange period = StockRange::period(QStringLiteral("2026.01.11"), QStringLiteral("2026.01.31"));
+        const struct {
+            StockRange range;
+            PriceMode mode;
+            QStringList figures; // per product in name order: "MEGN KESZLA KESZLD ARA"
+        } cases[] = {
+            {atDate, PriceMode::LastReceipt, {"Iker 0 7 2", "Sorrend 10 12 200", "Tört 4 6 3"}},
+            {atDate, PriceMode::AverageReceipt, {"Iker 0 7 5", "Sorrend 10 12 150", "Tört 4 6 2.75"}},
+            {period, PriceMode::LastReceipt, {"Iker 0 5 9", "Sorrend - - -", "Tört 5 6 3"}},
+            {period, PriceMode::AverageReceipt, {"Iker 0 5 6.25", "Sorrend - - -", "Tört 5 6 3"}},
+        };
+        for (const auto& c : cases) {
+            const StockValuation valuation{{c.range.atDate() ? QString() : c.range.start, c.range.end}, c.mode};
+            const QString what = QStringLiteral("%1-%2 %3").arg(c.range.start, c.range.end).arg(c.mode == PriceMode::LastReceipt ? "last" : "average");
+            oracle.begin();
+            collectStockRowByRow(dm, oracle, u'A', c.range, valuation);
+            statements.begin();
+            const int written = vem::reports::CollectWarehouseStock(statements, *dm.tbl_T_Termek, u'A', c.range, valuation);
+            compareRuns(*db, *oracle.key(), *statements.key(), written, what);
+            QStringList figures;
+            for (const QVariantMap& r : rows(*db, QStringLiteral("SELECT MEGN, KESZLA, KESZLD, ARA FROM Termek_tmp WHERE CARTMP = '%1' ORDER BY MEGN")
+                                                      .arg(*statements.key()))) {
+                QStringList cells{r.value(QStringLiteral("MEGN")).toString()};
+                for (const char* f : {"KESZLA", "KESZLD", "ARA"}) {
+                    const QVariant v = r.value(QString::fromLatin1(f));
+                    cells << (v.isNull() ? QStringLiteral("-") : QString::number(double(float(v.toDouble())), 'g', 9));
+                }
+                figures << cells.join(u' ');
+            }
+            QVERIFY2(figures == c.figures, qPrintable(what + QStringLiteral(": ") + figures.join(QStringLiteral("; "))));
+        }
+        oracle.end();
+        statements.end();
+    }
+
+    // The statements depend on no server setting: with div_precision_increment 0 (1,015 would
+    // round to 1, not 1,02) and group_concat_max_len 4 (a price picked as text would be cut to
+    // its first four characters, or refused by the strict insert) the runs hold what the walk
+    // gives. The test account may not set them for the whole server (SET GLOBAL needs a privilege
+    // it lacks; where it has it, they are set there too and put back); they are set on the
+    // session that writes the runs before each collection, and read back from it afterwards.
+    void serverSettingsLeaveTheFiguresAlone()
+    {
+        const quint32 seed = fixtureSeed();
+        VEM_SCHEMA_DATABASE(db);
+        seedValuation(*db, seed);
+        RunningApp running(*db);
+        TDataModule2& dm = running.data();
+        QSqlQuery server(db->connection());
+        VEM_VERIFY_SQL(server, server.exec(QStringLiteral("SELECT @@GLOBAL.div_precision_increment, @@GLOBAL.group_concat_max_len")));
+        QVERIFY(server.next());
+        const QString restore = QStringLiteral("SET GLOBAL div_precision_increment = %1, GLOBAL group_concat_max_len = %2")
+                                    .arg(server.value(0).toString(), server.value(1).toString());
+        const bool global = server.exec(QStringLiteral("SET GLOBAL div_precision_increment = 0, GLOBAL group_concat_max_len = 4"));
+        // Refused for want of the privilege (1227), or set: then put back however the test ends.
+        QVERIFY2(global || server.lastError().nativeErrorCode() == u"1227", qPrintable(server.lastError().text()));
+        struct PutBack {
+            std::function<void()> restore;
+            ~PutBack() { restore(); }
+        } putBack{[&] {
+            if (global)
+                QSqlQuery(db->connection()).exec(restore);
+        }};
+
+        WorkTableRun oracle(*dm.tbl_T_Termek_tmp, QStringLiteral("CARTMP"));
+        WorkTableRun statements(*dm.tbl_T_Termek_tmp, QStringLiteral("CARTMP"));
+        const StockValuation last{{periodStart, periodEnd}, PriceMode::LastReceipt};
+        const StockValuation average{{periodStart, periodEnd}, PriceMode::AverageReceipt};
+        const struct {
+            QChar slot;
+            StockRange range;
+            std::optional<StockValuation> valuation;
+            bool byProduct;
+        } cases[] = {
+            {u'A', StockRange::upTo(QStringLiteral("2026.01.15")), last, false},
+            {u'E', StockRange::period(periodStart, periodEnd), average, false},
+            {u'J', StockRange::period(QStringLiteral("2026.01.10"), periodEnd), last, false},
+            {u'A', {}, std::nullopt, true},
+        };
+        for (const auto& c : cases) {
+            const QString what = c.byProduct ? QStringLiteral("by product") : QStringLiteral("slot %1, %2-%3").arg(c.slot).arg(c.range.start, c.range.end);
+            // The oracle's rows first: a run begun filters the shared work table object to its key.
+            oracle.begin();
+            if (c.byProduct)
+                collectRowByRow(dm, oracle, vem::reports::everySlot(), {periodStart, periodEnd}, PriceMode::LastReceipt);
+            else
+                collectStockRowByRow(dm, oracle, c.slot, c.range, c.valuation);
+            statements.begin();
+            statements.write(QStringLiteral("SET SESSION div_precision_increment = 0, group_concat_max_len = 4"), {}, QStringLiteral("test"));
+            const int written = c.byProduct ? vem::reports::CollectValuedInventory(statements, *dm.tbl_T_Termek, vem::reports::everySlot(),
+                                                                                   {periodStart, periodEnd}, PriceMode::LastReceipt)
+                                            : vem::reports::CollectWarehouseStock(statements, *dm.tbl_T_Termek, c.slot, c.range, c.valuation);
+            compareRuns(*db, *oracle.key(), *statements.key(), written, what);
+            if (QTest::currentTestFailed())
+                return;
+            // The writer's session held the settings: 2 / 3 kept no decimal, and the length.
+            const QString key = QString::number(*statements.key());
+            statements.write(QStringLiteral("INSERT INTO Termek_tmp (CARTMP, CARTMPB, MEGN, KESZLA, KESZLB)"
+                                            " SELECT ?, '0', 'beállítás', 2 / 3, @@SESSION.group_concat_max_len"),
+                             {key}, QStringLiteral("test"));
+            const QVariantMap probe =
+                rows(*db, QStringLiteral("SELECT KESZLA, KESZLB FROM Termek_tmp WHERE CARTMP = '%1' AND CARTMPB = '0'").arg(key)).value(0);
+            QCOMPARE(probe.value(QStringLiteral("KESZLA")).toDouble(), 0.0);
+            QCOMPARE(probe.value(QStringLiteral("KESZLB")).toDouble(), 4.0);
+        }
+        oracle.end();
+        statements.end();
+    }
+
+    // Figures beyond what a FLOAT holds or the exact sums carry stop no collection: a receipt of
+    // 2e35 (a float, beyond the decimals), receipts adding up to 1,8e35, a value of 1e30 × 1e10
+    // leave the product's receipts, issues, closing stock and value empty, or its value alone;
+    // the opening stock and the price stay, other products are untouched, and the products are
+    // named in the list's order.
+    void outOfRangeFiguresAreLeftEmpty()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO VemzA_mozg (TTSZ, MEGN, DAT, BEVET, KIVET, EGYSAR, KESZLE) VALUES "
+                                    "(1, 'Óriás', '2026.01.05', 2e35, 0, 10, 3), (2, 'Óriás', '2026.01.06', 0, 1, 0, 5),"
+                                    " (1, 'Halom', '2026.01.05', 9e34, 0, 2, 0), (2, 'Halom', '2026.01.06', 9e34, 0, 2, 9e34),"
+                                    " (1, 'Drága', '2026.01.05', 1e30, 0, 1e10, 0), (1, 'Rendes', '2026.01.05', 4, 1, 2.5, 1)"));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, CIKKSZ, AKTK, KESZLA) VALUES ('Óriás', 'O', 1, 1), ('Halom', 'H', 1, 1),"
+                                    " ('Drága', 'D', 1, 1e30), ('Rendes', 'R', 1, 4)"));
+        RunningApp running(*db);
+        TDataModule2& dm = running.data();
+        WorkTableRun run(*dm.tbl_T_Termek_tmp, QStringLiteral("CARTMP"));
+        const auto figures = [&](const QString& columns) {
+            QStringList out;
+            for (const QVariantMap& r : rows(*db, QStringLiteral("SELECT MEGN, %1 FROM Termek_tmp WHERE CARTMP = '%2' ORDER BY CAST(CARTMPB AS UNSIGNED)")
+                                                      .arg(columns)
+                                                      .arg(*run.key()))) {
+                QStringList cells{r.value(QStringLiteral("MEGN")).toString()};
+                for (const QString& c : columns.split(QStringLiteral(", ")))
+                    cells << (r.value(c).isNull() ? QStringLiteral("-") : QString::number(double(float(r.value(c).toDouble())), 'g', 9));
+                out << cells.join(u' ');
+            }
+            return out;
+        };
+        const StockValuation last{{QString(), QStringLiteral("2026.01.31")}, PriceMode::LastReceipt};
+        for (const StockRange& range : {StockRange::upTo(QStringLiteral("2026.01.31")), StockRange::period(QStringLiteral("2026.01.01"), QStringLiteral("2026.01.31"))}) {
+            run.begin();
+            QStringList outOfRange;
+            QCOMPARE(vem::reports::CollectWarehouseStock(run, *dm.tbl_T_Termek, u'A', range, last, &outOfRange), 4);
+            QCOMPARE(outOfRange, (QStringList{QStringLiteral("Drága"), QStringLiteral("Halom"), QStringLiteral("Óriás")}));
+            QCOMPARE(figures(QStringLiteral("KESZLA, KESZLB, KESZLC, KESZLD, ARA, KERTA")),
+                     (QStringList{QStringLiteral("Drága 0 1.00000002e+30 0 1.00000002e+30 1e+10 -"), QStringLiteral("Halom 0 - - - 2 -"),
+                                  QStringLiteral("Óriás 3 - - - 10 -"), QStringLiteral("Rendes 1 4 1 4 2.5 10")}));
+        }
+        run.begin();
+        QStringList outOfRange;
+        QCOMPARE(vem::reports::CollectValuedInventory(run, *dm.tbl_T_Termek, {{u'A', u'A'}}, {QStringLiteral("2026.01.01"), QStringLiteral("2026.01.31")},
+                                                      PriceMode::LastReceipt, &outOfRange),
+                 4);
+        QCOMPARE(outOfRange, QStringList{QStringLiteral("Drága")});
+        QCOMPARE(figures(QStringLiteral("KESZLA, ARA, KERTA")),
+                 (QStringList{QStringLiteral("Drága 1.00000002e+30 1e+10 -"), QStringLiteral("Halom 1 2 2"), QStringLiteral("Óriás 1 10 10"),
+                              QStringLiteral("Rendes 4 2.5 10")}));
+        run.end();
+    }
+
     // The date check: characters 1 to 10 each a digit or a point, whatever they mean; anything
     // else (a blank the mask left, a letter, a text too short) shows the edit's own message.
     void dateCheckTakesDigitsAndPointsOnly()
@@ -835,6 +1067,31 @@ private Q_SLOTS:
             QCOMPARE(workRowCount(*db), 0);
             QVERIFY(!running.data().tbl_T_Termek_tmp->filtered());
         });
+    }
+
+    // A value beyond what a FLOAT holds (a stock of 1e37 at 40) stops no list, on screen or on
+    // paper: the run is collected with that value empty and one warning names the product.
+    void outOfRangeValueIsNamedOnce()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seedDialogs(*db);
+        VEM_EXEC(db, QStringLiteral("UPDATE Termek SET KESZLG = 1e37 WHERE MEGN = 'Csavar'"));
+        RunningApp running(*db);
+        for (const char* name : {"Form163", "Form164"}) {
+            void (TForm1::*command)() = QByteArray(name) == "Form163" ? &TForm1::ttekints10Click : &TForm1::Listzs13Click;
+            withDialog<vem::reports::ValuedInventoryDialog>(running, QString::fromLatin1(name), command, [&](auto* f) {
+                choose(f, QStringLiteral("Gépház"), PriceMode::LastReceipt);
+                MessageScript warned;
+                warned.expect(QStringLiteral("Figyelem:"), vem::reports::outOfRangeMessage + QStringLiteral("\nCsavar"));
+                f->BitBtn2->click();
+                VEM_VERIFY_SCRIPT(warned);
+                QCOMPARE(slotARows(*db, f), (QStringList{QStringLiteral("Alátét 4 1 0.125 0.119999997"), QStringLiteral("Csavar 3 9.99999993e+36 40 -"),
+                                                         QStringLiteral("Zsír 6 1 0.375 0.379999995")}));
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* p = qobject_cast<vem::report::PreviewWindow*>(w))
+                        p->close();
+            });
+        }
     }
 
     // TForm160 by product: the price titles follow each run's mode, only the products a filter

@@ -15,6 +15,7 @@
 #include "platform/report/document.h"
 #include "platform/report/output.h"
 #include "platform/report/preview_window.h"
+#include "reports/product_work_rows.h"
 #include "reports/warehouse_stock.h"
 #include "reports/warehouse_stock_dialog.h"
 #include "reports/warehouse_stock_report.h"
@@ -590,6 +591,31 @@ private Q_SLOTS:
                              qPrintable(shown.join(QStringLiteral("; "))));
                 });
             }
+    }
+
+    // A receipt of 2e35 (a float, beyond what the exact sums carry) stops none of the four lists:
+    // each collects, the product shows its opening stock (and price) with its receipts, issues,
+    // closing stock and value empty, the other products their figures, and one warning names it.
+    void outOfRangeFiguresAreNamedOnce()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO VemzA_mozg (TTSZ, MEGN, DAT, KESZLE, BEVET, KIVET, EGYSAR, BEVBIZ) VALUES "
+                                    "(8, 'Zsír', '2024.01.10', 2, 2e35, 0, 4, 'B-8')"));
+        RunningApp running(*db);
+        for (const DialogCase& c : dialogs) {
+            withDialog(running, c, [&](WarehouseStockDialog* f) {
+                typeDates(f, QStringLiteral("2023.01.01"), QStringLiteral("2024.12.31"), QStringLiteral("2023.01.01"), QStringLiteral("2024.12.31"));
+                MessageScript warned;
+                warned.expect(QStringLiteral("Figyelem:"), vem::reports::outOfRangeMessage + QStringLiteral("\nZsír"));
+                f->BitBtn2->click();
+                VEM_VERIFY_SCRIPT(warned);
+                const QStringList shown = shownRows(running, f);
+                for (const QString& row : c.valued ? QStringList{QStringLiteral("Zsír 0 - - - 4 -"), QStringLiteral("Csavar 0 150 30 120 12 1440")}
+                                                   : QStringList{QStringLiteral("Zsír 0 - - -"), QStringLiteral("Csavar 0 150 30 120")})
+                    QVERIFY2(shown.contains(row), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name), shown.join(QStringLiteral("; ")))));
+            });
+        }
     }
 
     // A date the check refuses gets the focus back once its message is read, in every list: an
