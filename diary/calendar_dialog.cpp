@@ -174,6 +174,8 @@ void TForm106::showDay(const QDate& day)
     vem::db::TableView view = t.view();
     view.filter = QStringLiteral("DAT='%1'").arg(m_day);
     view.filtered = true;
+    // The day's entries by their time; the diary's own order comes back with the saved view.
+    view.indexFieldNames = QStringLiteral("DAT;TIME");
     t.setView(view);
 }
 

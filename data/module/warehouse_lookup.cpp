@@ -6,7 +6,6 @@
 #include "platform/ui/messages.h"
 
 #include <QComboBox>
-#include <QCompleter>
 
 namespace vem::data {
 
@@ -25,10 +24,10 @@ std::optional<QChar> FindNamedWarehouse(vem::db::Table& warehouses, const QStrin
 
 void FillWarehouseNames(QComboBox* box, vem::db::Table& warehouses)
 {
-    // A name is looked up as typed: completing it in another letter case would take a name the
-    // lookup refuses.
-    if (QCompleter* completer = box->completer())
-        completer->setCaseSensitivity(Qt::CaseSensitive);
+    // A name is looked up as typed: a completion would turn a name typed in part (or in another
+    // letter case) into a stored one that the user never finished, and the lookup refuses those.
+    // The names stay in the list to choose from.
+    box->setCompleter(nullptr);
     QStringList names;
     for (warehouses.first(); !warehouses.eof(); warehouses.next())
         names << warehouses.asString(u"RNEV");

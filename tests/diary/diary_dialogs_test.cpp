@@ -385,11 +385,14 @@ private Q_SLOTS:
                 add->MaskEdit1->setText(QStringLiteral("25:99"));
                 add->Edit3->setText(QStringLiteral("Késő este"));
                 add->BitBtn2->click();
+                add->MaskEdit1->setText(QStringLiteral("07:15"));
+                add->Edit3->setText(QStringLiteral("Korán"));
+                add->BitBtn2->click();
                 add->BitBtn1->click();
             });
             c->BitBtn1->click();
-            QCOMPARE(gridTexts(c->DBGrid1, u"SZOV").size(), 2);
-            QVERIFY(gridTexts(c->DBGrid1, u"TIME").contains(QStringLiteral("25:99")));
+            // The day's entries by their time, whatever order they were stored in.
+            QCOMPARE(gridTexts(c->DBGrid1, u"TIME"), (QStringList{QStringLiteral("07:15"), QStringLiteral("09:30"), QStringLiteral("25:99")}));
         });
         VEM_VERIFY_SCRIPT(modal);
         EntryDialog::keyCandidates = nullptr;

@@ -534,7 +534,7 @@ private Q_SLOTS:
             QVERIFY2(slotsRead(running.data()).isEmpty(), qPrintable(what));
             QVERIFY2(rows->indexFieldNames() == QStringLiteral("DAT"), qPrintable(what));
         }
-        // Typed key by key and confirmed with Enter: completed only in the letter case typed.
+        // Typed key by key and confirmed with Enter: taken as typed, never completed.
         d->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(d));
         d->ComboBox2->setFocus();
@@ -551,8 +551,15 @@ private Q_SLOTS:
         }
         QVERIFY(filesIn(dir.path()).isEmpty());
         d->ComboBox2->setEditText(QString());
-        QTest::keyClicks(d->ComboBox2->lineEdit(), QStringLiteral("Al"));
-        QCOMPARE(d->ComboBox2->currentText(), QStringLiteral("Alsó raktár"));
+        for (QChar c : QStringLiteral("Alsó"))
+            QTest::sendKeyEvent(QTest::Click, d->ComboBox2->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(d->ComboBox2->currentText(), QStringLiteral("Alsó"));
+        {
+            MessageScript messages;
+            messages.expect(QStringLiteral("Figyelem:"), badName);
+            start(d, messages);
+        }
+        QVERIFY(filesIn(dir.path()).isEmpty());
         d->close();
     }
 
