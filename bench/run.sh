@@ -189,9 +189,9 @@
 # stock and the last price picked by ordered aggregates, the quantities summed exactly), the rows
 # the list shows read back through the binary-protocol reader. valued_at_date_grown times valued_at_date at the tenth
 # and the middle date with 400,000 rows dated after the last day added to slot A (removed
-# afterwards), beside a scan of slot A's table for each of the two, and the line
-# valued_at_date_growth compares what the added rows cost each side (app_growth_ms,
-# scan_growth_ms, ratio).
+# afterwards), beside the hand-written statements of the two on the grown table; the line
+# valued_at_date_growth compares what the added rows cost the list with what they cost a scan of
+# slot A's table, one per case (app_growth_ms, scan_growth_ms, ratio).
 # The labels benchmark, on the same seeded database, times as many codes as there are products
 # (10,000 by default): label_series is "Generálás" until the last batch is stored, beside the same
 # rows inserted bare in the same batches (label_series_crowded: the same among ten times as many

@@ -7,10 +7,11 @@
 // price. valued_period: the middle half, both prices. valued_at_date_all: each of the ten
 // warehouses in turn at the middle date, closed and opened between, totalled.
 // valued_at_date_grown: valued_at_date at the tenth and the middle date once 400,000 rows dated
-// after the last day are added to slot A (removed afterwards), beside a scan of slot A's table
-// for each of the two;
-// then the line valued_at_date_growth compares what the added rows cost the two against the
-// same before: app_growth_ms, scan_growth_ms and their ratio.
+// after the last day are added to slot A (removed afterwards), beside the hand-written statements
+// of the same two cases on the grown table; each run also scans slot A's table once per case,
+// and the line valued_at_date_growth compares what the added rows cost the list against what
+// they cost the scan, each against the same before: app_growth_ms, scan_growth_ms and their
+// ratio.
 #include "bench/bench_table/bare_reads.h"
 #include "bench/valuation/bare_work_rows.h"
 #include "bench/common/bench_workstation.h"
@@ -365,8 +366,10 @@ QList<Figure> warehouseStockFigures(vem::bench::Desk& desk, const vem::bench::Li
         return clock.nsecsElapsed();
     };
     const auto setUp = g.setUp;
-    g.setUp = [grown, before, runs, scan, setUp] {
+    auto scans = std::make_shared<std::vector<qint64>>();
+    g.setUp = [grown, before, runs, scan, setUp, scans] {
         setUp();
+        scans->clear();
         std::vector<qint64> app, scans;
         for (int i = 0; i < runs; ++i) {
             app.push_back(grown->app());
@@ -377,15 +380,14 @@ QList<Figure> warehouseStockFigures(vem::bench::Desk& desk, const vem::bench::Li
         grown->slowest.clear();
         addLaterRows(grown->desk.bare);
     };
-    g.bare = [grown, scan] {
-        const qint64 ns = scan();
-        grown->bareRuns.push_back(ns);
-        return ns;
+    g.bare = [grown, scan, scans] {
+        scans->push_back(scan());
+        return grown->bare();
     };
-    g.tearDown = [grown, before] {
+    g.tearDown = [grown, before, scans] {
         removeLaterRows(grown->desk.bare, grown->days.last);
         const double appGrowth = vem::bench::medianMs(grown->appRuns) - before->first;
-        const double scanGrowth = vem::bench::medianMs(grown->bareRuns) - before->second;
+        const double scanGrowth = vem::bench::medianMs(*scans) - before->second;
         std::printf("valued_at_date_growth app_before_ms=%.1f scan_before_ms=%.1f app_growth_ms=%.1f scan_growth_ms=%.1f ratio=%.2f\n",
                     before->first, before->second, appGrowth, scanGrowth, scanGrowth > 0 ? appGrowth / scanGrowth : 0.0);
         std::fflush(stdout);
