@@ -839,34 +839,54 @@ private Q_SLOTS:
         statements.end();
     }
 
-    // The statements depend on no server setting: with div_precision_increment 0 (1,015 would
+    // The figures depend on no server setting: with div_precision_increment 0 (1,015 would
     // round to 1, not 1,02) and group_concat_max_len 4 (a price picked as text would be cut to
     // its first four characters, or refused by the strict insert) the runs hold what the walk
-    // gives. The test account may not set them for the whole server (SET GLOBAL needs a privilege
-    // it lacks; where it has it, they are set there too and put back); they are set on the
-    // session that writes the runs before each collection, and read back from it afterwards.
+    // gives. Set for the whole server where the tests' server lets its administrator in through
+    // the socket (the throw-away servers do), before the program connects, and put back; the
+    // program's sessions set their own values. Then set on the session that writes the runs as
+    // well, so that the statements are shown to need no setting at all.
     void serverSettingsLeaveTheFiguresAlone()
     {
         const quint32 seed = fixtureSeed();
         VEM_SCHEMA_DATABASE(db);
         seedValuation(*db, seed);
+        const QString adminName = QStringLiteral("vem_test_server_settings");
+        bool global = false;
+        QString restore;
+        {
+            QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), adminName);
+            admin.setUserName(QStringLiteral("root"));
+            admin.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + qEnvironmentVariable("VEMSOR_TEST_DB_SOCKET"));
+            QSqlQuery q(admin);
+            if (admin.open() && q.exec(QStringLiteral("SELECT @@GLOBAL.div_precision_increment, @@GLOBAL.group_concat_max_len")) && q.next()) {
+                restore = QStringLiteral("SET GLOBAL div_precision_increment = %1, GLOBAL group_concat_max_len = %2")
+                              .arg(q.value(0).toString(), q.value(1).toString());
+                global = q.exec(QStringLiteral("SET GLOBAL div_precision_increment = 0, GLOBAL group_concat_max_len = 4"));
+            }
+        }
+        struct PutBack {
+            QString name;
+            QString restore;
+            bool global;
+            ~PutBack()
+            {
+                if (global)
+                    QSqlQuery(QSqlDatabase::database(name)).exec(restore);
+                QSqlDatabase::removeDatabase(name);
+            }
+        } putBack{adminName, restore, global};
+        if (!global)
+            qWarning("the server's settings could not be changed for the whole server: only the session's are");
         RunningApp running(*db);
         TDataModule2& dm = running.data();
-        QSqlQuery server(db->connection());
-        VEM_VERIFY_SQL(server, server.exec(QStringLiteral("SELECT @@GLOBAL.div_precision_increment, @@GLOBAL.group_concat_max_len")));
-        QVERIFY(server.next());
-        const QString restore = QStringLiteral("SET GLOBAL div_precision_increment = %1, GLOBAL group_concat_max_len = %2")
-                                    .arg(server.value(0).toString(), server.value(1).toString());
-        const bool global = server.exec(QStringLiteral("SET GLOBAL div_precision_increment = 0, GLOBAL group_concat_max_len = 4"));
-        // Refused for want of the privilege (1227), or set: then put back however the test ends.
-        QVERIFY2(global || server.lastError().nativeErrorCode() == u"1227", qPrintable(server.lastError().text()));
-        struct PutBack {
-            std::function<void()> restore;
-            ~PutBack() { restore(); }
-        } putBack{[&] {
-            if (global)
-                QSqlQuery(db->connection()).exec(restore);
-        }};
+        if (global) {
+            QSqlQuery pinned = dm.UniConnection1->exec(QStringLiteral("SELECT @@SESSION.div_precision_increment, @@SESSION.group_concat_max_len"), {},
+                                                       QStringLiteral("test"));
+            QVERIFY(pinned.next());
+            QCOMPARE(pinned.value(0).toInt(), 4);
+            QCOMPARE(pinned.value(1).toLongLong(), 1048576);
+        }
 
         WorkTableRun oracle(*dm.tbl_T_Termek_tmp, QStringLiteral("CARTMP"));
         WorkTableRun statements(*dm.tbl_T_Termek_tmp, QStringLiteral("CARTMP"));
