@@ -33,7 +33,10 @@
 # every row as it comes from the server (not stored first; a full read walking the order's index)
 # (app_scroll_ms: the Ctrl+End alone). Try `--movements 1000000 --warehouses 1` for one large
 # warehouse. rss_mb is the process's growth with every table opened and its first rows read
-# (as its grid would show them). A grid that shows other rows than the server holds is
+# (as its grid would show them). closed_list_rss shows the movement table in the grid (first
+# screen, then Ctrl+End), closes it with its table object living on, and gives the process's
+# resident memory before, at each step and once the table gave its rows back (kept_mb: closed
+# less before, at most limit_mb). A grid that shows other rows than the server holds is
 # reported on standard error. The report benchmark seeds one
 # warehouse of 10,000 movement rows unless told otherwise, and renders a list of them to PDF.
 # The booking benchmark books receipts, issues and transfers (from the first warehouse to the

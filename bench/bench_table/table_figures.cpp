@@ -9,12 +9,15 @@
 #include "platform/db/table.h"
 #include "platform/text/number_text.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <cmath>
 
 namespace vem::bench {
@@ -143,7 +146,7 @@ QStringList TableFigures::figureNames()
             QStringLiteral("filter_products"),   QStringLiteral("edit_post_product"),
             QStringLiteral("open_products_pictures"), QStringLiteral("rss_mb"),
             QStringLiteral("refresh_movements_unread"), QStringLiteral("open_filtered_movements"),
-            QStringLiteral("detail_rows")};
+            QStringLiteral("detail_rows"), QStringLiteral("closed_list_rss")};
 }
 
 bool TableFigures::wanted(const QString& name) const
@@ -204,7 +207,10 @@ QStringList TableFigures::randomMovedProductNames(int count, quint32 seed)
 
 void TableFigures::run()
 {
-    // Memory first, while nothing else has been allocated and freed in this process.
+    // Memory first, while nothing else has been allocated and freed in this process: the list
+    // closed gives back what it took, so that rss_mb starts from the same state.
+    if (wanted(QStringLiteral("closed_list_rss")))
+        closedListMemory();
     const QString memory = wanted(QStringLiteral("rss_mb")) ? measureMemory() : QString();
     if (wanted(QStringLiteral("open_products")))
         openProducts();
@@ -268,6 +274,48 @@ QString TableFigures::measureMemory()
              mb(double(held)), ratio(after - before, double(held) / (1024.0 * 1024.0)))
         .arg(tables.size())
         .arg(rows);
+}
+
+void TableFigures::closedListMemory()
+{
+    // The most a workstation may keep of a closed list of any size.
+    constexpr double keptLimitMb = 50;
+    constexpr qint64 releaseWaitLimitMs = 10000;
+    const double before = residentMb();
+    auto moves = table(m_app, m_movements);
+    moves->open();
+    vem::db::DataSource source(moves.get());
+    m_screen->setColumnsOf(m_movements);
+    m_screen->bind(&source);
+    m_screen->showAndPaint();
+    const double firstScreen = residentMb();
+    m_screen->scrollToLastAndPaint();
+    const double lastRow = residentMb();
+    const qsizetype held = moves->bytesHeld();
+    const int rows = moves->rowsHeld();
+    // Closed: the grid hidden, still bound, as a dialog's controls stay bound to the data module.
+    QElapsedTimer waited;
+    waited.start();
+    m_screen->hide();
+    while (moves->bytesHeld() > 0 && waited.elapsed() < releaseWaitLimitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    const qint64 releasedMs = waited.elapsed();
+    const double closed = residentMb();
+    const double kept = closed - before;
+    m_screen->bind(nullptr);
+    std::printf("closed_list_rss kept_mb=%s limit_mb=%s before_open_mb=%s first_screen_mb=%s last_row_mb=%s closed_mb=%s"
+                " held_mb=%s held_after_close_mb=%s released_after_ms=%lld rows=%d\n",
+                qPrintable(QString::number(kept, 'f', 1)), qPrintable(QString::number(keptLimitMb, 'f', 0)),
+                qPrintable(QString::number(before, 'f', 1)), qPrintable(QString::number(firstScreen, 'f', 1)),
+                qPrintable(QString::number(lastRow, 'f', 1)), qPrintable(QString::number(closed, 'f', 1)),
+                qPrintable(mb(double(held))), qPrintable(mb(double(moves->bytesHeld()))), static_cast<long long>(releasedMs),
+                rows);
+    std::fflush(stdout);
+    if (kept > keptLimitMb)
+        warn(QStringLiteral("closed_list_rss: %1 MB kept after the list closed, at most %2 MB may be")
+                 .arg(QString::number(kept, 'f', 1), QString::number(keptLimitMb, 'f', 0)));
 }
 
 std::pair<ScreenTimes, ScreenTimes> TableFigures::bestScreens(const std::function<ScreenTimes()>& app,

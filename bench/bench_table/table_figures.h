@@ -64,6 +64,10 @@ private:
 
     //! The process's growth with every table's rows read and held.
     QString measureMemory();
+    //! The movement list as a dialog shows a large warehouse: the process's memory before it
+    //! opens, at its first screen, after Ctrl+End, and once it is closed (its table object
+    //! living on, as the data module's do) and has given its rows back.
+    void closedListMemory();
     //! The best of each figure of a grid's runs (`app`) and of the bare reads (`bare`), the two
     //! taking turns; the rest of each is taken from its last run.
     std::pair<ScreenTimes, ScreenTimes> bestScreens(const std::function<ScreenTimes()>& app,

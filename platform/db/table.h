@@ -308,8 +308,16 @@ public:
     //! it is hidden tells by it, when shown, whether it missed any.
     quint64 controlSignalCount() const { return m_controlSignals; }
 
-    //! Bytes held by the rows, for the memory figures.
-    qsizetype bytesHeld() const { return m_store.bytes(); }
+    //! Bytes held by the rows (the store, the order, the view, the detail index), for the memory
+    //! figures and tests.
+    qsizetype bytesHeld() const;
+    //! Gives back the rows held and a read in progress, as a table that no shown control shows
+    //! does: filter, order, link and the cursor's row stay, and the rows are read again at their
+    //! next use, the cursor on its row as after refresh() (eof and bof read as a fresh read sets
+    //! them). Does nothing while editing or inserting, inside a unit of work, in an error hook,
+    //! while the controls are disabled (a loop walks the rows) or while a read places its rows.
+    //! True when rows were given back; a large store is handed back to the system too.
+    bool releaseRows();
     //! Rows held in memory (read through the filter and the link), for the figures and tests.
     int rowsHeld() const { return m_loaded ? int(m_order.size()) : 0; }
 

@@ -3,6 +3,7 @@
 
 #include "platform/db/data_source.h"
 #include "platform/db/table.h"
+#include "platform/forms/shown_tables.h"
 #include "platform/ui/exceptions.h"
 
 #include <QApplication>
@@ -32,6 +33,8 @@ FieldLink::FieldLink(QWidget* control)
 FieldLink::~FieldLink()
 {
     liveLinks().removeOne(this);
+    if (m_shown)
+        ShownTables::hidden(m_shown);
 }
 
 void FieldLink::setDataSource(vem::db::DataSource* source)
@@ -220,6 +223,8 @@ void FieldLink::followTable()
     if (m_following || !m_table || !m_control->isVisible())
         return;
     m_following = true;
+    m_shown = m_table;
+    ShownTables::shown(m_shown);
     m_tableConnections << connect(m_table, &vem::db::Table::viewChanged, this, &FieldLink::tableEvent)
                        << connect(m_table, &vem::db::Table::currentChanged, this, &FieldLink::tableEvent)
                        << connect(m_table, &vem::db::Table::stateChanged, this, &FieldLink::tableEvent)
@@ -236,6 +241,9 @@ void FieldLink::unfollowTable()
         disconnect(c);
     m_tableConnections.clear();
     m_following = false;
+    if (m_shown)
+        ShownTables::hidden(m_shown);
+    m_shown = nullptr;
     // A table gone meanwhile counts none: shown, the control finds it missed that.
     m_signalsSeen = signalsSent();
 }

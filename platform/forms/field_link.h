@@ -121,6 +121,7 @@ private:
     QWidget* m_control;
     QPointer<vem::db::DataSource> m_source;
     QPointer<vem::db::Table> m_table;
+    QPointer<vem::db::Table> m_shown; // the table counted as shown while following (ShownTables)
     QString m_fieldName;
     QList<QMetaObject::Connection> m_tableConnections;
     bool m_readOnly = false;

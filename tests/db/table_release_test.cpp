@@ -1,0 +1,162 @@
+// A table object giving its rows back while nothing shows them: the memory goes, the filter,
+// order and the cursor's row stay, and the next use reads the rows again as the server holds
+// them then. It keeps them while an edit, a loop or a unit of work needs them.
+#include "platform/db/unit_of_work.h"
+#include "tests/db/db_fixture.h"
+#include "tests/support/read_step.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace vem::db;
+using vem::test::ReadStep;
+using vem::test::serverColumn;
+using vem::test::Workstation;
+
+namespace {
+
+constexpr int totalRows = 3000;
+constexpr int step = 50;
+
+// Product 'T' + n / 10, item number n % 10, receipt n: the order is the server's, without ties.
+const QString movesTable = QStringLiteral(
+    "CREATE TABLE Mozg (MEGN CHAR(30) NULL, TTSZ FLOAT NULL, BEVET FLOAT NULL, INDEX MEGNTET (MEGN, TTSZ)) ENGINE = InnoDB");
+const QString movesRows = QStringLiteral(
+    "INSERT INTO Mozg SELECT CONCAT('T', LPAD(seq DIV 10, 4, '0')), seq MOD 10, seq FROM seq_0_to_%1").arg(totalRows - 1);
+
+std::unique_ptr<Table> movesOf(Workstation& ws)
+{
+    return ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"), KeyKind::Repeating);
+}
+
+QString keyOf(const Table& t)
+{
+    return t.asString(u"MEGN") + u'/' + QString::number(t.asFloat(u"TTSZ"));
+}
+
+QStringList walk(Table& t)
+{
+    QStringList out;
+    for (t.first(); !t.eof(); t.next())
+        out << keyOf(t);
+    return out;
+}
+
+int readersOfMozg(vem::test::TestDatabase& db)
+{
+    return serverColumn(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST"
+                                           " WHERE INFO LIKE 'SELECT %FROM `Mozg`%' AND ID <> CONNECTION_ID()"))
+        .value(0)
+        .toInt();
+}
+
+} // namespace
+
+class TableReleaseTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { m_step = std::make_unique<ReadStep>(step); }
+    void cleanup() { m_step.reset(); }
+
+    void rowsGoFilterOrderAndCursorStay()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, movesTable, movesRows);
+        Workstation ws(*db);
+        auto t = movesOf(ws);
+        t->setFilter(QStringLiteral("BEVET >= 1000"));
+        t->setFiltered(true);
+        t->last();
+        QVERIFY(t->locate(QStringList{QStringLiteral("MEGN"), QStringLiteral("TTSZ")},
+                          QVariantList{QStringLiteral("T0150"), 4.0}));
+        QCOMPARE(t->recNo(), 505);
+        const qsizetype held = t->bytesHeld();
+        QVERIFY(held > totalRows * 8);
+
+        QVERIFY(t->releaseRows());
+        QCOMPARE(t->bytesHeld(), 0);
+        QCOMPARE(t->rowsHeld(), 0);
+        QVERIFY(!t->rowsRead());
+        QVERIFY(!t->releaseRows()); // nothing left to give
+
+        // Meanwhile another workstation adds a row before the cursor's and one the filter drops.
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Mozg VALUES ('T0100', 0.5, 2000), ('T0001', 0.5, 1)"));
+        QCOMPARE(t->filter(), QStringLiteral("BEVET >= 1000"));
+        QVERIFY(t->filtered());
+        QCOMPARE(t->indexFieldNames(), QStringLiteral("MEGN;TTSZ"));
+        QCOMPARE(keyOf(*t), QStringLiteral("T0150/4"));
+        QCOMPARE(t->recNo(), 506);
+        t->next();
+        QCOMPARE(keyOf(*t), QStringLiteral("T0150/5"));
+        QCOMPARE(walk(*t), serverColumn(*db, QStringLiteral("SELECT CONCAT(MEGN, '/', TTSZ) FROM Mozg WHERE BEVET >= 1000"
+                                                            " ORDER BY MEGN, TTSZ")));
+        QCOMPARE(t->recordCount(), totalRows - 1000 + 1);
+    }
+
+    void aReadInProgressIsGivenUp()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, movesTable, movesRows);
+        Workstation ws(*db);
+        auto t = movesOf(ws);
+        t->readRows();
+        t->moveTo(80);
+        QVERIFY(!t->allRowsRead());
+        QSignalSpy ended(t.get(), &Table::readEnded);
+        QSignalSpy added(t.get(), &Table::rowsAdded);
+
+        QVERIFY(t->releaseRows());
+        QVERIFY(t->allRowsRead()); // nothing comes any more
+        QTest::qWait(100);          // idle time reads nothing on
+        QCOMPARE(t->bytesHeld(), 0);
+        QCOMPARE(added.count(), 0);
+        QCOMPARE(ended.count(), 0);
+        QTRY_COMPARE(readersOfMozg(*db), 0);
+
+        // Read anew from the start: on its row, and every row once.
+        QCOMPARE(t->recNo(), 80);
+        QCOMPARE(keyOf(*t), QStringLiteral("T0007/9"));
+        QCOMPARE(walk(*t).size(), totalRows);
+        QCOMPARE(ended.count(), 1);
+    }
+
+    void keptWhileAStepNeedsThem()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, movesTable, movesRows);
+        Workstation ws(*db);
+        auto t = movesOf(ws);
+        QVERIFY(!t->releaseRows()); // never read: nothing held
+
+        struct Case {
+            const char* name;
+            std::function<void()> begin;
+            std::function<void()> end;
+        };
+        std::unique_ptr<UnitOfWork> unit;
+        const Case cases[] = {
+            {"an edit", [&] { t->edit(); }, [&] { t->cancel(); }},
+            {"a loop with the controls disabled", [&] { t->disableControls(); }, [&] { t->enableControls(); }},
+            {"a unit of work of the connection", [&] { unit = std::make_unique<UnitOfWork>(ws.connection); },
+             [&] { unit.reset(); }},
+        };
+        for (const Case& c : cases) {
+            t->moveTo(20);
+            const qsizetype held = t->bytesHeld();
+            QVERIFY2(held > 0, c.name);
+            c.begin();
+            QVERIFY2(!t->releaseRows(), c.name);
+            QVERIFY2(t->bytesHeld() == held, c.name);
+            c.end();
+            QVERIFY2(t->releaseRows(), c.name);
+            QVERIFY2(t->bytesHeld() == 0, c.name);
+            QCOMPARE(t->recNo(), 20);
+        }
+    }
+
+private:
+    std::unique_ptr<ReadStep> m_step;
+};
+
+QTEST_GUILESS_MAIN(TableReleaseTest)
+#include "table_release_test.moc"
