@@ -6,6 +6,7 @@
 #include "app/login_dialog.h"
 #include "app/main_window.h"
 #include "data/module/data_module.h"
+#include "platform/forms/long_read_feedback.h"
 #include "platform/ui/dialog_font.h"
 #include "platform/ui/messages.h"
 
@@ -32,6 +33,7 @@ VemsorApplication::VemsorApplication()
 {
     // Before any window exists: some controls take sizes from the font they are built with.
     vem::ui::applyDialogFont();
+    vem::forms::showLongReads();
     vem::ui::FormRegistry::setCurrent(&m_registry);
     for (const QString& className : creationOrder()) {
         if (className == u"TForm1")
@@ -52,6 +54,7 @@ VemsorApplication::~VemsorApplication()
 {
     // The main window goes last of the windows it parents nothing of; the registry releases all.
     vem::ui::FormRegistry::setCurrent(nullptr);
+    vem::forms::hideLongReads();
 }
 
 } // namespace vem::app

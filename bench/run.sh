@@ -31,7 +31,12 @@
 # the binary-protocol reader; each such figure's _last_row line times on from the same call until
 # Ctrl+End (which reads the rows still coming) has painted the last row, beside plain SQL reading
 # every row as it comes from the server (not stored first; a full read walking the order's index)
-# (app_scroll_ms: the Ctrl+End alone). Try `--movements 1000000 --warehouses 1` for one large
+# (app_scroll_ms: the Ctrl+End alone). reopen_movements_at_end times a movement table object
+# whose cursor was left on its last row opened again as the movement lists open (the refresh,
+# the first row, the grid shown); order_movements_coming and order_movements_read a shown one
+# given the order MEGN;TTSZ as the lists give it (the order and a refresh, the grid told once),
+# its rows still coming or every row read before, each beside a screen of the rows by LIMIT (in
+# that order). Try `--movements 1000000 --warehouses 1` for one large
 # warehouse. rss_mb is the process's growth with every table opened and its first rows read
 # (as its grid would show them). closed_list_rss shows the movement table in the grid (first
 # screen, then Ctrl+End), closes it with its table object living on, and gives the process's

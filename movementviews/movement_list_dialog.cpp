@@ -175,9 +175,11 @@ bool MovementListDialog::showWarehouseMovements(QChar slot, const QString& wareh
         return false;
     rows->setIndexFieldNames(QStringLiteral("TTSZ"));
     vem::db::DataSource* source = module().movementSource(slot);
-    joinProduct(*rows, source);
+    // To the first row before the product follows it: the product's link would otherwise read
+    // the rows as far as the row a refresh left the cursor on.
     if (toFirst)
         rows->first();
+    joinProduct(*rows, source);
     DBGrid1->setDataSource(source);
     DBNavigator1->setDataSource(source);
     m_shownSlot = slot;

@@ -2,6 +2,7 @@
 #include "movementviews/warehouse_movements.h"
 
 #include "data/module/data_module.h"
+#include "platform/db/controls_disabled.h"
 #include "platform/db/table.h"
 #include "platform/ui/cursor_guard.h"
 #include "platform/ui/exceptions.h"
@@ -45,9 +46,14 @@ void TForm84::SpeedButton2Click()
 {
     const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
     module().tbl_Vemsor->first();
-    if (!orderNamedWarehouse())
-        return;
-    refreshMovementTables();
+    {
+        // The new order and the refresh after it reach the grid once: the rows are read once,
+        // in the new order, not first for the order and again for the refresh.
+        const vem::db::ControlsDisabled quiet(shownTable());
+        if (!orderNamedWarehouse())
+            return;
+        refreshMovementTables();
+    }
     showCount();
 }
 

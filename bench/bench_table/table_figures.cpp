@@ -5,6 +5,7 @@
 #include "bench/bench_table/grid_screen.h"
 #include "bench/bench_table/timing.h"
 #include "data/schema/schema.h"
+#include "platform/db/controls_disabled.h"
 #include "platform/db/data_source.h"
 #include "platform/db/table.h"
 #include "platform/text/number_text.h"
@@ -61,12 +62,13 @@ QString mb(double bytes)
     return QString::number(bytes / (1024.0 * 1024.0), 'f', 1);
 }
 
-QString orderedSelect(const vem::data::TableDef& def, const QString& where = {})
+// Every row of `def` in `indexOrder` ("A;B").
+QString orderedSelectBy(const vem::data::TableDef& def, const QString& indexOrder, const QString& where = {})
 {
     QString sql = QStringLiteral("SELECT %1 FROM `%2`").arg(bareSelectList(def), def.name);
     // Every row: walking the order's index sends the first row at once, where the server would
     // otherwise sort them all first.
-    const QStringList order = def.indexOrder.split(u';', Qt::SkipEmptyParts);
+    const QStringList order = indexOrder.split(u';', Qt::SkipEmptyParts);
     for (qsizetype i = 0; where.isEmpty() && !order.isEmpty() && i < def.indexNames.size(); ++i)
         if (def.indexColumns[i] == order) {
             sql += QStringLiteral(" FORCE INDEX FOR ORDER BY (`%1`)").arg(def.indexNames[i]);
@@ -74,10 +76,18 @@ QString orderedSelect(const vem::data::TableDef& def, const QString& where = {})
         }
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    if (!def.indexOrder.isEmpty())
-        sql += QStringLiteral(" ORDER BY `") + def.indexOrder.split(u';').join(QStringLiteral("`, `")) + u'`';
+    if (!indexOrder.isEmpty())
+        sql += QStringLiteral(" ORDER BY `") + indexOrder.split(u';').join(QStringLiteral("`, `")) + u'`';
     return sql;
 }
+
+QString orderedSelect(const vem::data::TableDef& def, const QString& where = {})
+{
+    return orderedSelectBy(def, def.indexOrder, where);
+}
+
+// The order a movement list is given by its order box in the figures: another index's.
+const QString otherMovementOrder = QStringLiteral("MEGN;TTSZ");
 
 // One product's movement rows in the order a detail view shows them, through the MEGNTET index.
 QString productMovementsSelect(const vem::data::TableDef& def)
@@ -146,7 +156,9 @@ QStringList TableFigures::figureNames()
             QStringLiteral("filter_products"),   QStringLiteral("edit_post_product"),
             QStringLiteral("open_products_pictures"), QStringLiteral("rss_mb"),
             QStringLiteral("refresh_movements_unread"), QStringLiteral("open_filtered_movements"),
-            QStringLiteral("detail_rows"), QStringLiteral("closed_list_rss")};
+            QStringLiteral("detail_rows"),       QStringLiteral("reopen_movements_at_end"),
+            QStringLiteral("order_movements_coming"), QStringLiteral("order_movements_read"),
+            QStringLiteral("closed_list_rss")};
 }
 
 bool TableFigures::wanted(const QString& name) const
@@ -230,6 +242,12 @@ void TableFigures::run()
         openFilteredMovements();
     if (wanted(QStringLiteral("detail_rows")))
         detailRows();
+    if (wanted(QStringLiteral("reopen_movements_at_end")))
+        reopenMovementsAtEnd();
+    if (wanted(QStringLiteral("order_movements_coming")))
+        orderMovements(QStringLiteral("order_movements_coming"), false);
+    if (wanted(QStringLiteral("order_movements_read")))
+        orderMovements(QStringLiteral("order_movements_read"), true);
     if (wanted(QStringLiteral("open_products_pictures"))) {
         if (m_options.noPicturesDatabase.isEmpty())
             warn(QStringLiteral("open_products_pictures: left out, no --nopic-database given"));
@@ -474,6 +492,82 @@ void TableFigures::refreshProducts()
 void TableFigures::openMovements()
 {
     openTable(QStringLiteral("open_movements"), m_movements);
+}
+
+void TableFigures::reopenMovementsAtEnd()
+{
+    const QString figure = QStringLiteral("reopen_movements_at_end");
+    auto movements = table(m_app, m_movements);
+    movements->open();
+    vem::db::DataSource source(movements.get());
+    m_screen->setColumnsOf(m_movements);
+    const auto [app, bare] = bestScreens(
+        [&] {
+            // A list left with its cursor on the last row, every row read, and closed...
+            movements->last();
+            m_screen->hide();
+            m_screen->bind(nullptr);
+            // ...opened again as the movement lists open: the opener's refresh, the list's first
+            // row, the grid shown.
+            const ScreenTimes t = timeScreen(
+                [&] {
+                    movements->refresh();
+                    movements->first();
+                    m_screen->bind(&source);
+                },
+                orderColumn(m_movements).name);
+            return t;
+        },
+        [&] { return bareScreen(m_bare, orderedSelect(m_movements)); });
+    m_screen->hide();
+    m_screen->bind(nullptr);
+    checkScreen(figure, m_bare, m_movements, app);
+    sameCount(figure, app.rows, bare.rows);
+    printScreens(figure, app, bare);
+}
+
+void TableFigures::orderMovements(const QString& figure, bool everyRowRead)
+{
+    m_screen->setColumnsOf(m_movements);
+    const QString key = QStringLiteral("MEGN");
+    const auto [app, bare] = bestScreens(
+        [&] {
+            // A list shown in its first order (its first screen; every row read when asked)...
+            auto movements = table(m_app, m_movements);
+            movements->open();
+            vem::db::DataSource source(movements.get());
+            m_screen->bind(&source);
+            m_screen->showAndPaint();
+            if (everyRowRead)
+                movements->readAllRows();
+            else if (movements->allRowsRead())
+                throw BenchError(figure + QStringLiteral(": every row was read before the order changed"));
+            // ...given another order as the lists give it: the order and a refresh, the grid told
+            // once.
+            const ScreenTimes t = timeScreen(
+                [&] {
+                    const vem::db::ControlsDisabled quiet(movements.get());
+                    movements->setIndexFieldNames(otherMovementOrder);
+                    movements->refresh();
+                },
+                key);
+            m_screen->hide();
+            m_screen->bind(nullptr);
+            return t;
+        },
+        [&] { return bareScreen(m_bare, orderedSelectBy(m_movements, otherMovementOrder)); });
+    // The first screen as the server orders the rows.
+    QStringList server;
+    QSqlQuery q = bareExec(m_bare, QStringLiteral("SELECT MEGN FROM `%1` ORDER BY MEGN, TTSZ LIMIT %2")
+                                       .arg(m_movements.name)
+                                       .arg(app.firstTexts.size()));
+    while (q.next())
+        server << q.value(0).toString();
+    if (server != app.firstTexts)
+        warn(QStringLiteral("%1: the first screen shows MEGN as %2, the server holds %3")
+                 .arg(figure, app.firstTexts.join(u'|'), server.join(u'|')));
+    sameCount(figure, app.rows, bare.rows);
+    printScreens(figure, app, bare);
 }
 
 void TableFigures::locateProduct()

@@ -90,6 +90,12 @@ private:
     //! A refresh of the products shown in a grid, to the rows painted again.
     void refreshProducts();
     void openMovements();
+    //! A movement list left with its cursor on the last row, opened again: refreshed, to its
+    //! first row, shown in a grid, to the first screen painted.
+    void reopenMovementsAtEnd();
+    //! A movement list shown, given another order (with the refresh the lists make after it),
+    //! to the first screen of the new order painted; its rows still coming, or `everyRowRead`.
+    void orderMovements(const QString& figure, bool everyRowRead);
     void locateProduct();
     //! A filter set on the products shown in a grid (their rows held), to the rows painted.
     void filterProducts();

@@ -53,9 +53,19 @@ struct StreamedRows::Shared : DrainTarget {
     bool ended() const { return !rows || rows->atEnd() || failure; }
 };
 
+namespace {
+std::atomic<quint64> readsStarted{0};
+} // namespace
+
+quint64 StreamedRows::started()
+{
+    return readsStarted.load();
+}
+
 StreamedRows::StreamedRows(Connection& connection, const QString& sql, const QVariantList& binds, const QString& step)
     : m_owner(connection), m_shared(std::make_shared<Shared>())
 {
+    ++readsStarted;
     connection.readStarting(this);
     try {
         m_connection = connection.acquire();

@@ -35,6 +35,8 @@ public:
     void finishSoon();
     //! When the rows were last taken (ReadDrainer::nowMs()).
     qint64 lastTakenMs() const;
+    //! Reads started so far in this process: what tests count a step's statements by.
+    static quint64 started();
 
     //! How long the rows of a read may wait untaken before the drainer takes them (ms).
     static constexpr int drainAfterMs = 300;

@@ -4,6 +4,7 @@
 #include "platform/db/collation.h"
 #include "platform/db/data_source.h"
 #include "platform/db/filter.h"
+#include "platform/db/long_read.h"
 #include "platform/db/streamed_rows.h"
 #include "platform/db/unit_of_work.h"
 #include "platform/text/number_text.h"
@@ -95,11 +96,16 @@ void Table::setIndexFieldNames(const QString& names)
         return;
     for (const QString& n : splitNames(names))
         m_indexColumns.push_back(requireColumn(n));
-    if (!m_loaded)
+    if (!m_loaded) {
+        // Stale rows read in the new order: where the cursor stood says little there.
+        if (m_pending && m_pending->how > CursorAfterRead::NearValues)
+            m_pending->how = CursorAfterRead::NearValues;
         return;
-    if (m_reading) {
-        // Part of the rows is held: the server sorts them again, as it reads.
-        markStale(CursorAfterRead::SameValues);
+    }
+    if (m_reading || m_order.size() > size_t(readStepRows)) {
+        // The server sends them in the new order, the first screen at once; sorting every row
+        // held here would cost as much as the table is large before anything is shown.
+        markStale(CursorAfterRead::NearValues);
         notifyView();
         return;
     }
@@ -414,9 +420,14 @@ void Table::readThrough(int index) const
 
 void Table::readAll() const
 {
-    // In large steps: a step's cost is its rows, and the view is told once per step.
-    while (m_reading)
+    // In large steps: a step's cost is its rows, and the view is told once per step. Past the
+    // first, the user sees that work goes on (LongRead).
+    LongRead shown;
+    while (m_reading) {
         readOn(std::max(readStepRows, 20000));
+        if (m_reading)
+            shown.step();
+    }
 }
 
 bool Table::mayReadOn() const
@@ -448,7 +459,7 @@ void Table::readWhileIdle()
     // locks (a box it shows lets the event loop in).
     if (!m_reading)
         return;
-    if (!mayReadOn()) {
+    if (!mayReadOn() || LongRead::inProgress()) {
         m_idleReading->start(firstIdleDelayMs);
         return;
     }
@@ -508,6 +519,12 @@ void Table::applyPendingCursor()
     m_pending.reset();
     if (m_view.empty() || p.how == CursorAfterRead::First)
         return;
+    if (p.how == CursorAfterRead::NearValues) {
+        // Among the rows the read brought so far only.
+        if (const int found = heldInView(p.values); found >= 0)
+            m_cur = found;
+        return;
+    }
     // By all its values first (keys repeat), then by its key values, else on the same position.
     int found = p.values.isEmpty() ? -1 : findInView(p.values);
     if (p.how == CursorAfterRead::SameRow) {
@@ -622,16 +639,39 @@ void Table::refresh()
     Q_EMIT afterScroll();
 }
 
+namespace {
+bool holdsAll(const RowStore& store, const QList<Column>& columns, int row, const QVector<QVariant>& values)
+{
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].type != ColumnType::Blob && store.value(row, c) != values[c])
+            return false;
+    return true;
+}
+} // namespace
+
 int Table::findInView(const QVector<QVariant>& values) const
 {
     if (values.size() != m_columns.size())
         return -1;
-    return firstInView([&](int r) {
-        for (int c = 0; c < m_columns.size(); ++c)
-            if (m_columns[c].type != ColumnType::Blob && m_store.value(r, c) != values[c])
-                return false;
-        return true;
-    });
+    return firstInView([&](int r) { return holdsAll(m_store, m_columns, r, values); });
+}
+
+int Table::heldInView(const QVector<QVariant>& values) const
+{
+    if (values.size() != m_columns.size())
+        return -1;
+    for (size_t i = 0; i < m_view.size(); ++i)
+        if (holdsAll(m_store, m_columns, m_view[i], values))
+            return int(i);
+    return -1;
+}
+
+void Table::forgetCursorWish()
+{
+    if (!m_loaded && m_pending) {
+        m_pending->how = CursorAfterRead::First;
+        m_pending->values.clear();
+    }
 }
 
 // ---- order and view ----
@@ -871,6 +911,7 @@ void Table::setCurrent(int index, bool notify)
 void Table::first()
 {
     checkBrowseMode();
+    forgetCursorWish();
     ensureLoaded();
     readThrough(0);
     m_bof = true;
@@ -918,6 +959,7 @@ void Table::prior()
 void Table::moveTo(int recNo)
 {
     checkBrowseMode();
+    forgetCursorWish();
     ensureLoaded();
     readThrough(recNo - 1);
     if (m_view.empty())

@@ -83,7 +83,10 @@ public:
     //! statements of the caller's own that must go through it too.
     QString keyIndexOf(QStringView column) const;
     //! Ascending order by one or more columns ("MEGN;TTSZ"); text in the server's collation,
-    //! NULL first. Ends an edit first. Empty: the server's natural order.
+    //! NULL first. Ends an edit first. Empty: the server's natural order. Rows held that are
+    //! more than a read step, or still coming, are read again in the new order at their next
+    //! use (not sorted here); the cursor then stands on its row when the first step brings it,
+    //! else on the first row. A few rows all held are sorted in place, the cursor on its row.
     void setIndexFieldNames(const QString& names);
     const QString& indexFieldNames() const { return m_indexFieldNames; }
 
@@ -121,6 +124,8 @@ public:
     std::optional<int> columnIndex(QStringView name) const { return m_columnNames.find(name); }
 
     // ---- cursor ----
+    //! first() and moveTo() on rows marked stale read only as far as the row they go to: the row
+    //! a refresh left the cursor on is not looked for first.
     void first();
     void next();
     void prior();
@@ -345,8 +350,10 @@ Q_SIGNALS:
 private:
     friend class UnitOfWork;
 
-    // What the cursor does when stale rows are read again, weakest first.
-    enum class CursorAfterRead { First, SameValues, SameRow };
+    // What the cursor does when stale rows are read again, weakest first. NearValues: the row
+    // with the same values if the first step of the read brought it, else the first row (after
+    // a change of order, which may put the row anywhere: finding it could read every row).
+    enum class CursorAfterRead { First, NearValues, SameValues, SameRow };
     struct PendingCursor {
         CursorAfterRead how = CursorAfterRead::First;
         QVector<QVariant> values; // the row to stand on
@@ -387,6 +394,9 @@ private:
     //! Forgets the rows (read again at next use) and says where the cursor goes then.
     void markStale(CursorAfterRead how);
     void applyPendingCursor();
+    //! The cursor goes elsewhere once stale rows are read (first(), moveTo()): the row it stood
+    //! on is not looked for.
+    void forgetCursorWish();
     //! Marks the rows stale; a linked detail reads its master's rows at once.
     void invalidate(CursorAfterRead how);
     //! Holds no rows, as if read: what a detail shows when its read failed.
@@ -471,6 +481,8 @@ private:
     void resyncAfterRetry();
     void refuseOwnLockInsideUnit() const;
     int findInView(const QVector<QVariant>& values) const;
+    //! findInView among the rows read so far, reading nothing more.
+    int heldInView(const QVector<QVariant>& values) const;
     void doPost();
     void finishPost(const QVector<QVariant>& written, const QBitArray& modified, bool inserted);
     void releaseLock();

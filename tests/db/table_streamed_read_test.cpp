@@ -3,7 +3,9 @@
 // rows show each path that reads on: moves, locates, filters, copies for reports, edits and
 // deletes among rows not all read, another workstation's changes meanwhile, and a read that
 // breaks off halfway.
+#include "platform/db/controls_disabled.h"
 #include "platform/db/data_source.h"
+#include "platform/db/streamed_rows.h"
 #include "tests/db/db_fixture.h"
 #include "tests/support/read_step.h"
 
@@ -251,6 +253,73 @@ private Q_SLOTS:
         t->post();
         QCOMPARE(keyOf(*t), QStringLiteral("T0150/3.25"));
         QCOMPARE(walk(*t), serverColumn(*db, serverOrder));
+    }
+
+    // A first screen reads one statement's first step, wherever the cursor stood: a list opened
+    // again with its cursor left on the last row (refreshed, then to its first row), and a new
+    // order, given while the rows still come or once all are held, with the refresh a list
+    // makes after it (its controls told once). Whoever shows the rows reads them when told (as
+    // a grid does), so a read the refresh gives up would count.
+    void firstScreenReadsOneStepWhereverTheCursorStood()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, movesTable, movesRows);
+        const QStringList byItem =
+            serverColumn(*db, QStringLiteral("SELECT CONCAT(MEGN, '/', TTSZ) FROM Mozg ORDER BY TTSZ, BEVET"));
+        const QStringList byName = serverColumn(*db, serverOrder);
+        Workstation ws(*db);
+        const struct {
+            const char* name;
+            bool readAll;   // every row held before the step
+            int cursorAt;   // where the cursor stands before it (1-based; 0: the last row)
+            const char* order; // the new order; null: reopened (refresh, first)
+        } cases[] = {
+            {"reopened at the end", true, 0, nullptr},
+            {"reopened near the end", false, totalRows - 5, nullptr},
+            {"order while rows come", false, 10, "TTSZ;BEVET"},
+            {"order of every row held", true, 10, "TTSZ;BEVET"},
+            {"order of every row held, cursor at the end", true, 0, "TTSZ;BEVET"},
+        };
+        for (const auto& c : cases) {
+            auto t = movesOf(ws);
+            if (c.readAll)
+                t->readAllRows();
+            if (c.cursorAt == 0)
+                t->last();
+            else
+                t->moveTo(c.cursorAt);
+            QObject shown;
+            const auto show = [&] { connect(t.get(), &Table::viewChanged, &shown, [&t] { t->rowsInViewRead(); }); };
+            const quint64 before = StreamedRows::started();
+            if (c.order) {
+                show();
+                const ControlsDisabled quiet(t.get());
+                t->setIndexFieldNames(QString::fromLatin1(c.order));
+                t->refresh();
+            } else {
+                t->refresh(); // the opener's, the list closed
+                show();
+                t->first();
+            }
+            t->rowsInViewRead();
+            QVERIFY2(StreamedRows::started() - before == 1, c.name);
+            QVERIFY2(t->rowsHeld() == step, qPrintable(QStringLiteral("%1: %2 rows").arg(QString::fromLatin1(c.name)).arg(t->rowsHeld())));
+            QVERIFY2(t->recNo() == 1, c.name);
+            QVERIFY2(walk(*t, 20) == (c.order ? byItem : byName).mid(0, 20), c.name);
+            QVERIFY2(t->rowsHeld() == step, c.name);
+        }
+
+        // A few rows all held are ordered where they stand, the cursor staying on its row.
+        auto t = movesOf(ws);
+        t->setFilter(QStringLiteral("BEVET < 30"));
+        t->setFiltered(true);
+        t->moveTo(12); // T0001/1
+        QVERIFY(t->allRowsRead());
+        const quint64 before = StreamedRows::started();
+        t->setIndexFieldNames(QStringLiteral("TTSZ;BEVET"));
+        QCOMPARE(StreamedRows::started(), before);
+        QCOMPARE(keyOf(*t), QStringLiteral("T0001/1"));
+        QCOMPARE(t->recNo(), 5);
     }
 
     void aBrokenReadIsReadAnew()

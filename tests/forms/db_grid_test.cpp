@@ -2,6 +2,7 @@
 // follow each other, columns by field name with widths, titles and tints, cells edited into
 // the row and posted on leaving it, a new row shown until it is posted.
 #include "platform/forms/colors.h"
+#include "platform/forms/long_read_feedback.h"
 #include "platform/forms/row_count.h"
 #include "platform/forms/table_model.h"
 #include "platform/ui/exceptions.h"
@@ -9,6 +10,7 @@
 #include "tests/support/dialog_script.h"
 #include "tests/support/read_step.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QHeaderView>
 #include <QLabel>
@@ -453,6 +455,53 @@ private Q_SLOTS:
         // At the last row once every row has come, Next and Last go off.
         coming.rows->moveTo(500);
         QVERIFY(!navigator->button(DbNavigator::Action::Next)->isEnabled());
+    }
+
+    // Ctrl+End over a long rest: the wait cursor shows while the rows are read, the grid is
+    // painted between the read's steps, and the cursor is back once the last row stands.
+    void readingALongRestShowsTheWaitAndPaints()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, fiveHundredRows[0], QStringLiteral("INSERT INTO Sor SELECT CONCAT('S', LPAD(seq, 5, '0')), seq FROM seq_1_to_70000"));
+        RowsStillComing coming(*db);
+        struct Shown {
+            Shown() { vem::forms::showLongReads(); }
+            ~Shown() { vem::forms::hideLongReads(); }
+        } shown;
+        QWidget window;
+        auto* grid = new DbGrid(&window);
+        grid->setGeometry(0, 0, 300, 200);
+        grid->setColumns({vem::forms::GridColumn{QStringLiteral("MEGN"), QStringLiteral("Név"), 80}});
+        grid->setReadOnly(true);
+        grid->setDataSource(&coming.source);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!coming.rows->allRowsRead());
+
+        struct PaintWatch : QObject {
+            QWidget* window = nullptr;
+            int paints = 0, waiting = 0;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                // The grid's scroll bar at least changes at every step.
+                if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() == window) {
+                    ++paints;
+                    if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+                        ++waiting;
+                }
+                return false;
+            }
+        } watch;
+        watch.window = &window;
+        QCoreApplication::processEvents();
+        qApp->installEventFilter(&watch);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        qApp->removeEventFilter(&watch);
+        QVERIFY2(watch.waiting > 0, qPrintable(QStringLiteral("%1 paints, none under the wait cursor").arg(watch.paints)));
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(grid->model()->rowCount(), 70000);
+        QCOMPARE(coming.rows->recNo(), 70000);
     }
 
     // Rows that come while a cell is typed into leave the editor and its text alone; the post

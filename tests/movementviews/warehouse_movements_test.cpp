@@ -7,6 +7,7 @@
 #include "data/module/data_module.h"
 #include "data/schema/schema.h"
 #include "movementviews/warehouse_movements.h"
+#include "platform/db/streamed_rows.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_edit.h"
 #include "platform/forms/db_grid.h"
@@ -172,6 +173,42 @@ private Q_SLOTS:
         QCOMPARE(f->Label2->text(), QStringLiteral("2"));
         rows.readAllRows();
         QCOMPARE(f->Label2->text(), QStringLiteral("2"));
+        f->BitBtn1->click();
+    }
+
+    // A list opened again with its cursor left on its last row, and a new order given while its
+    // rows still come, read one step before the first screen shows: not up to the row the
+    // cursor stood on, nor once for the order and again for the refresh after it.
+    void firstScreensReadOneStep()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seedMovementLists(*db);
+        seedManyMovements(*db, 300, u'E');
+        const ReadStep step(20);
+        RunningApp running(*db);
+        vem::db::Table& rows = *running.data().movementTable(u'E');
+        auto* f = vem::ui::form<TForm84>();
+        f->show();
+        rows.last();
+        f->BitBtn1->click();
+
+        rows.refresh(); // as the menu command's refreshes
+        f->show();
+        QCOMPARE(f->Label5->text(), QStringLiteral("Alsó raktár"));
+        QCOMPARE(rows.rowsHeld(), 20);
+        QCOMPARE(rows.recNo(), 1);
+        QCOMPARE(f->DBGrid1->currentIndex().row(), 0);
+
+        const quint64 before = vem::db::StreamedRows::started();
+        order(f, QStringLiteral("Termék név + Tétel szám"));
+        QCOMPARE(rows.indexFieldNames(), QStringLiteral("MEGN;TTSZ"));
+        QCOMPARE(rows.rowsHeld(), 20);
+        QCOMPARE(rows.recNo(), 1);
+        // The movement rows once (the product beside them is read by its key).
+        QCOMPARE(vem::db::StreamedRows::started() - before, quint64(1));
+        QTRY_COMPARE(f->Label2->text(), QStringLiteral("307"));
+        QCOMPARE(walk(rows, {QStringLiteral("MEGN"), QStringLiteral("TTSZ")}),
+                 serverColumn(*db, QStringLiteral("SELECT CONCAT_WS('|', MEGN, TTSZ) FROM VemzE_mozg ORDER BY MEGN, TTSZ")));
         f->BitBtn1->click();
     }
 
