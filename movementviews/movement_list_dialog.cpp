@@ -123,10 +123,13 @@ void MovementListDialog::buildUi(bool refreshButton)
 void MovementListDialog::bind()
 {
     m_data = vem::ui::form<vem::data::TDataModule2>();
-    if (!m_data)
-        return;
+}
+
+void MovementListDialog::showProductFields(bool on)
+{
+    vem::db::DataSource* source = on ? module().dataSource(QStringLiteral("dsr_T_Termek")) : nullptr;
     for (vem::forms::DbEdit* e : {DBEdit1, DBEdit2, DBEdit3, DBEdit4, DBEdit5})
-        e->setDataSource(m_data->dataSource(QStringLiteral("dsr_T_Termek")));
+        e->setDataSource(source);
 }
 
 vem::data::TDataModule2& MovementListDialog::module() const
@@ -182,6 +185,7 @@ bool MovementListDialog::showWarehouseMovements(QChar slot, const QString& wareh
     joinProduct(*rows, source);
     DBGrid1->setDataSource(source);
     DBNavigator1->setDataSource(source);
+    showProductFields(true);
     m_shownSlot = slot;
     m_appliedOrder = vem::data::MovementListOrder().first().caption;
     Label5->setText(warehouseName);
@@ -190,11 +194,15 @@ bool MovementListDialog::showWarehouseMovements(QChar slot, const QString& wareh
 
 void MovementListDialog::joinProduct(vem::db::Table&, vem::db::DataSource* source)
 {
+    // In one step: the row's product is read once, by its name, and no product rows held from
+    // an earlier read are sorted or shown.
     vem::db::Table& products = *module().tbl_T_Termek;
-    products.setIndexFieldNames(QStringLiteral("MEGN"));
-    products.setMasterFields(QStringLiteral("MEGN"));
-    products.setDetailFields(QStringLiteral("MEGN"));
-    products.setMasterSource(source);
+    vem::db::TableView linked = products.view();
+    linked.indexFieldNames = QStringLiteral("MEGN");
+    linked.masterSource = source;
+    linked.masterFields = QStringLiteral("MEGN");
+    linked.detailFields = QStringLiteral("MEGN");
+    products.setView(linked);
 }
 
 bool MovementListDialog::applyOrder(QChar slot)
@@ -239,8 +247,11 @@ void MovementListDialog::FormClose()
     if (!m_viewSaved || !m_data)
         return;
     const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
+    // Nothing shown here follows the views put back: they would read the rows of tables no
+    // longer shown (every product, once the product's link ends).
     DBGrid1->setDataSource(nullptr);
     DBNavigator1->setDataSource(nullptr);
+    showProductFields(false);
     module().tbl_Vemsor->setIndexFieldNames(m_saved.warehouseOrder);
     // The product's link goes first, so that putting back a movement table's view does not
     // make the product table follow it.

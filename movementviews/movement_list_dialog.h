@@ -111,6 +111,8 @@ protected:
 
 private:
     void buildUi(bool refreshButton);
+    //! Binds the product fields to the product table, or lets them go (`on` false).
+    void showProductFields(bool on);
 
     QString m_transferView;
     vem::data::TDataModule2* m_data = nullptr;

@@ -227,7 +227,48 @@ bool Table::linkInForce() const
     return m_masterSource && m_masterSource->table() && !m_masterFields.isEmpty() && !m_detailFields.isEmpty();
 }
 
-bool Table::readCondition(QString& where, QVariantList& binds) const
+Table::LinkKey Table::masterKey() const
+{
+    // The row as stored: an edit or insert in progress on the master changes nothing here until
+    // it is posted (and the post moves the master), so that rows read while it lasts, and those
+    // held when it is cancelled, are the rows of the master's row.
+    LinkKey key;
+    const Table* master = m_masterSource->table();
+    if (!master->isOpen() || master->isEmpty())
+        return key;
+    const int row = master->currentRow();
+    if (row < 0)
+        return key;
+    const QStringList masterNames = splitNames(m_masterFields), detailNames = splitNames(m_detailFields);
+    key.values = QVector<QVariant>(m_columns.size());
+    for (qsizetype i = 0; i < detailNames.size() && i < masterNames.size(); ++i) {
+        const int c = requireColumn(detailNames[i]);
+        const QVariant v = master->m_store.value(row, master->requireColumn(masterNames[i]));
+        if (!v.isValid() || v.isNull())
+            return {}; // NULL links to no row
+        key.columns.push_back(c);
+        key.values[c] = v;
+    }
+    key.none = false;
+    return key;
+}
+
+bool Table::holdsLinkKey(int row) const
+{
+    if (m_linkKey.none)
+        return false;
+    for (int c : m_linkKey.columns) {
+        const QVariant dv = m_store.value(row, c);
+        const QVariant& mv = m_linkKey.values[c];
+        if (!dv.isValid())
+            return false;
+        if (m_columns[c].isText() ? dv.toString() != mv.toString() : dv.toDouble() != mv.toDouble())
+            return false;
+    }
+    return true;
+}
+
+bool Table::readCondition(QString& where, QVariantList& binds, LinkKey* key) const
 {
     QStringList parts;
     if (filterInForce()) {
@@ -236,26 +277,17 @@ bool Table::readCondition(QString& where, QVariantList& binds) const
         binds << f.binds;
     }
     if (linkInForce()) {
-        const Table* master = m_masterSource->table();
-        if (!master->isOpen() || master->isEmpty())
+        LinkKey k = masterKey();
+        if (k.none)
             return false;
-        const QStringList masterNames = splitNames(m_masterFields), detailNames = splitNames(m_detailFields);
-        std::vector<int> columns;
-        QVector<QVariant> values(m_columns.size());
-        for (qsizetype i = 0; i < detailNames.size() && i < masterNames.size(); ++i) {
-            const int c = requireColumn(detailNames[i]);
-            const QVariant v = master->value(masterNames[i]);
-            if (!v.isValid() || v.isNull())
-                return false; // NULL links to no row
-            columns.push_back(c);
-            values[c] = v;
-        }
         // The master's values compared as the link compares them: texts exactly, so that the
         // detail's index serves the read.
-        if (!columns.empty()) {
-            parts << whereText(columns, values);
-            bindWhere(binds, columns, values);
+        if (!k.columns.empty()) {
+            parts << whereText(k.columns, k.values);
+            bindWhere(binds, k.columns, k.values);
         }
+        if (key)
+            *key = std::move(k);
     }
     where = parts.join(QStringLiteral(" AND "));
     return true;
@@ -267,7 +299,8 @@ void Table::load()
     const bool editing = m_state == TableState::Edit || m_state == TableState::Insert;
     QString where;
     QVariantList binds;
-    const bool anyRow = readCondition(where, binds);
+    LinkKey key;
+    const bool anyRow = readCondition(where, binds, &key);
     // Read aside first: the statement can send signals (a lost connection is reported before
     // the error is thrown) whose slots read this table themselves.
     RowStore store;
@@ -339,6 +372,7 @@ void Table::load()
     m_reading = std::move(reading);
     m_serverCount = -1;
     m_scope = ReadScope{filterInForce(), linkInForce()};
+    m_linkKey = std::move(key);
     m_deleted.assign(size_t(m_store.rowCount()), 0);
     m_order.resize(size_t(m_store.rowCount()));
     for (int i = 0; i < m_store.rowCount(); ++i)
@@ -614,6 +648,7 @@ void Table::showNoRows()
     m_blobNull.clear();
     m_detailIndexDirty = true;
     m_scope = ReadScope{filterInForce(), true};
+    m_linkKey = {};
     m_pending.reset();
     m_loaded = true;
 }
@@ -778,22 +813,11 @@ bool Table::rowInView(int row) const
 {
     if (!matchesFilter(row))
         return false;
-    if (!m_masterSource || !m_masterSource->table() || m_masterFields.isEmpty() || m_detailFields.isEmpty())
+    if (!linkInForce())
         return true;
-    const Table* master = m_masterSource->table();
-    if (!master->isOpen())
-        return false;
-    const QStringList masterNames = splitNames(m_masterFields), detailNames = splitNames(m_detailFields);
-    for (qsizetype i = 0; i < detailNames.size() && i < masterNames.size(); ++i) {
-        const QVariant mv = master->isEmpty() ? QVariant() : master->value(masterNames[i]);
-        const int c = requireColumn(detailNames[i]);
-        const QVariant dv = m_store.value(row, c);
-        if (!mv.isValid() || !dv.isValid())
-            return false;
-        if (m_columns[c].isText() ? dv.toString() != mv.toString() : dv.toDouble() != mv.toDouble())
-            return false;
-    }
-    return true;
+    // Rows are held under a link only as read for the master's key (followMaster), and they
+    // are picked by that key, not by the master's edit buffer.
+    return m_masterSource->table()->isOpen() && holdsLinkKey(row);
 }
 
 void Table::rebuildView()
@@ -812,19 +836,13 @@ void Table::rebuildView()
                 m_view.push_back(r);
         return;
     }
-    // The master's values are read once, not per row.
-    const Table* master = m_masterSource->table();
-    const QStringList masterNames = splitNames(m_masterFields), detailNames = splitNames(m_detailFields);
-    if (!master->isOpen() || master->isEmpty())
+    // The key the rows were read for, as rowInView picks them.
+    if (m_linkKey.none || !m_masterSource->table()->isOpen())
         return;
-    std::vector<int> columns;
+    const std::vector<int>& columns = m_linkKey.columns;
     QVariantList values;
-    for (qsizetype i = 0; i < detailNames.size() && i < masterNames.size(); ++i) {
-        columns.push_back(requireColumn(detailNames[i]));
-        values << master->value(masterNames[i]);
-        if (!values.last().isValid())
-            return;
-    }
+    for (int c : columns)
+        values << m_linkKey.values[c];
     // The rows of each master value are kept in an index built once per change of the rows, so
     // that following the master costs the rows shown, not the whole table.
     const QString fields = m_detailFields;
@@ -1529,9 +1547,8 @@ void Table::followMaster(bool linkChanged)
             std::rethrow_exception(notEnded);
     };
     const bool linked = linkInForce();
-    if (m_loaded && !m_scope.linked && (!m_reading || !linked)) {
-        // Every row is held (through the filter): the link picks among them in memory. Rows
-        // still coming are better read through the link by the server.
+    if (m_loaded && !m_scope.linked && !linked) {
+        // No link, now or for the rows held (read through the filter alone): they stay.
         rebuildView();
         readThrough(0);
         m_bof = true;

@@ -222,11 +222,13 @@ public:
     bool findNearest(const QVariantList& values);
 
     // ---- master-detail ----
-    // A detail whose rows were read before the link came into force through these setters keeps
-    // them and follows the master in memory (setView reads the master's rows only). Otherwise
-    // it reads, at each move of the master, only the rows of the master's values; ending the
-    // link then reads every row at next use. A read that fails while
-    // following the master leaves the detail empty and goes to the error route (routeError).
+    // While the link is in force the detail holds the rows of the master's current row as
+    // stored, read from the server (only those rows, whatever was held before) when the link
+    // comes into force, at each move of the master (a post included) and at a refresh of either.
+    // A master's edit buffer picks nothing: while the master edits or inserts, the detail keeps
+    // the rows of the row it stood on, and a cancel leaves them whole. Ending the link reads
+    // every row at next use. A read that fails while following the master leaves the detail
+    // empty and goes to the error route (routeError).
     void setMasterSource(DataSource* source);
     DataSource* masterSource() const { return m_masterSource; }
     void setMasterFields(const QString& names);
@@ -403,8 +405,19 @@ private:
     void showNoRows();
     bool linkInForce() const;
     bool filterInForce() const;
-    //! The WHERE of a read: the filter and the master's values; false when no row can pass.
-    bool readCondition(QString& where, QVariantList& binds) const;
+    // The master's values a detail's rows are read for, by detail column.
+    struct LinkKey {
+        std::vector<int> columns;
+        QVector<QVariant> values; // indexed by column
+        bool none = true;         // no row can pass: the master closed or empty, a value NULL
+    };
+    //! The master's current row as stored, never its edit buffer, as the link picks the rows by it.
+    LinkKey masterKey() const;
+    //! Whether the held row holds the key the rows held were read for (m_linkKey).
+    bool holdsLinkKey(int row) const;
+    //! The WHERE of a read: the filter and the master's values (given in `key` when asked);
+    //! false when no row can pass.
+    bool readCondition(QString& where, QVariantList& binds, LinkKey* key = nullptr) const;
     void masterScrolled();
     void connectMaster();
     // One column's value as locate() compares it.
@@ -611,6 +624,7 @@ private:
     QString m_masterFields;
     QString m_detailFields;
     QMetaObject::Connection m_masterLink;
+    LinkKey m_linkKey; // what the rows held were read for, while read through the link
 
     // edit buffer
     QVector<QVariant> m_buffer;

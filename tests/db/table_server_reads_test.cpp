@@ -5,6 +5,7 @@
 #include "platform/db/saved_views.h"
 #include "platform/db/trimmed_match.h"
 #include "tests/db/db_fixture.h"
+#include "tests/support/read_step.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -324,14 +325,78 @@ private Q_SLOTS:
         QCOMPARE(moves->rowsHeld(), 1);
         QCOMPARE(column(*moves, u"MEGN"), QStringList{QStringLiteral("anya")});
 
-        // Linked step by step, it keeps every row and follows the master in memory.
+        // Linked step by step, a detail that held every row reads the master's rows from the
+        // server all the same: what another workstation changed since shows at once.
         moves->setMasterSource(nullptr);
         moves->readRows();
+        QCOMPARE(moves->rowsHeld(), 8);
+        VEM_EXEC(db, QStringLiteral("UPDATE Mozg SET BEVET = 7 WHERE MEGN = 'csavar' AND TTSZ = 2"));
         moves->setMasterSource(&source);
-        QCOMPARE(moves->rowsHeld(), 8);
+        QCOMPARE(moves->rowsHeld(), 1);
         products->next();
-        QCOMPARE(column(*moves, u"TTSZ"), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-        QCOMPARE(moves->rowsHeld(), 8);
+        QCOMPARE(column(*moves, u"BEVET"), (QStringList{QStringLiteral("2"), QStringLiteral("7")}));
+        QCOMPARE(moves->rowsHeld(), 2);
+    }
+
+    // A master that edits its link column or inserts, then cancels or posts, while its detail's
+    // rows come in several steps: the rows that arrive meanwhile belong to the master's row as
+    // stored, and afterwards the detail holds every row of the master's row as stored.
+    void detailOfAnEditingMasterHoldsEveryRow_data()
+    {
+        QTest::addColumn<bool>("inserts");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("posts");
+        QTest::addColumn<QString>("shows"); // the master's name afterwards
+        QTest::newRow("link column, cancel") << false << "MEGN" << "Orlo" << false << "csavar";
+        QTest::newRow("other column, cancel") << false << "AKTK" << "5" << false << "csavar";
+        QTest::newRow("insert, cancel") << true << "MEGN" << "Csavar" << false << "csavar";
+        QTest::newRow("link column, post") << false << "MEGN" << "Orlo" << true << "Orlo";
+        QTest::newRow("other column, post") << false << "AKTK" << "5" << true << "csavar";
+        QTest::newRow("insert, post") << true << "MEGN" << "Csavar" << true << "Csavar";
+    }
+
+    void detailOfAnEditingMasterHoldsEveryRow()
+    {
+        QFETCH(bool, inserts);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(bool, posts);
+        QFETCH(QString, shows);
+        VEM_TEST_DATABASE(db);
+        for (const QString& sql : productsAndMoves)
+            VEM_EXEC(db, sql);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Mozg SELECT 'csavar', seq, seq FROM seq_3_to_300"));
+        const vem::test::ReadStep step(20);
+        Workstation ws(*db);
+        auto products = ws.table(QStringLiteral("Termek"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        DataSource source(products.get());
+        TableView linked = moves->view();
+        linked.masterSource = &source;
+        linked.masterFields = QStringLiteral("MEGN");
+        linked.detailFields = QStringLiteral("MEGN");
+        moves->setView(linked);
+        QVERIFY(products->locate(u"MEGN", QStringLiteral("csavar")));
+        QVERIFY(!moves->allRowsRead()); // the first step of its 300 rows
+
+        if (inserts)
+            products->insert();
+        else
+            products->edit();
+        products->setValue(field, value);
+        moves->readAllRows(); // the rest arrives while the master edits
+        if (posts)
+            products->post();
+        else
+            products->cancel();
+
+        QCOMPARE(products->asString(u"MEGN"), shows);
+        const QStringList stored = serverColumn(
+            *db, QStringLiteral("SELECT TTSZ FROM Mozg WHERE MEGN = BINARY '%1' ORDER BY TTSZ").arg(shows));
+        QCOMPARE(moves->recordCount(), int(stored.size()));
+        QCOMPARE(column(*moves, u"TTSZ"), stored);
+        QCOMPARE(moves->rowsHeld(), int(stored.size()));
     }
 
     void lostConnectionDuringADetailRead()

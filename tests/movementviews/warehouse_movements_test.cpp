@@ -234,6 +234,44 @@ private Q_SLOTS:
         f->BitBtn1->click();
     }
 
+    // The product beside the rows comes from the server, never from product rows an earlier
+    // read left in memory: at the show, at the refresh and as the grid moves, another
+    // workstation's change shows; only the row's product is read, and the close reads none.
+    void productFieldsAsStoredNow()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seedMovementLists(*db);
+        RunningApp running(*db);
+        vem::db::Table& products = *running.data().tbl_T_Termek;
+        products.readRows(); // every product, as another dialog read them
+        products.readAllRows();
+        auto* f = vem::ui::form<TForm84>();
+        const auto changed = [&](const QString& set) {
+            VEM_EXEC(db, QStringLiteral("UPDATE Termek SET %1 WHERE MEGN = 'Csavar'").arg(set));
+        };
+        changed(QStringLiteral("GYART = 'Szabó Kft', AKTK = 3.85"));
+        f->show();
+        QCOMPARE(f->DBEdit3->text(), QStringLiteral("Szabó Kft"));
+        QCOMPARE(f->DBEdit5->text(), QStringLiteral("3,85"));
+        QCOMPARE(products.rowsHeld(), 1);
+        f->BitBtn1->click();
+        QVERIFY(!products.rowsRead());
+
+        changed(QStringLiteral("GYART = 'Tóth Bt'"));
+        f->show();
+        QCOMPARE(f->DBEdit3->text(), QStringLiteral("Tóth Bt"));
+        changed(QStringLiteral("AKTK = 8.85"));
+        f->DBNavigator1->trigger(vem::forms::DbNavigator::Action::Refresh);
+        QCOMPARE(f->DBEdit5->text(), QStringLiteral("8,85"));
+        changed(QStringLiteral("GYART = 'Kiss Kft'"));
+        f->DBNavigator1->trigger(vem::forms::DbNavigator::Action::Next); // item 2, Csavar again
+        QCOMPARE(f->DBEdit3->text(), QStringLiteral("Kiss Kft"));
+        QCOMPARE(f->DBEdit1->text(), QStringLiteral("Csavar"));
+        QCOMPARE(products.rowsHeld(), 1);
+        f->BitBtn1->click();
+        QVERIFY(!products.rowsRead());
+    }
+
     // Whatever the shared tables stood in before the show, the close puts it back.
     void viewsPutBack()
     {
