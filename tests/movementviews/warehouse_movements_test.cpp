@@ -204,8 +204,9 @@ private Q_SLOTS:
         QCOMPARE(rows.indexFieldNames(), QStringLiteral("MEGN;TTSZ"));
         QCOMPARE(rows.rowsHeld(), 20);
         QCOMPARE(rows.recNo(), 1);
-        // The movement rows once (the product beside them is read by its key).
-        QCOMPARE(vem::db::StreamedRows::started() - before, quint64(1));
+        // The movement rows once, and the product of the new first row by its key.
+        QCOMPARE(vem::db::StreamedRows::started() - before, quint64(2));
+        QCOMPARE(running.data().tbl_T_Termek->rowsHeld(), 1);
         QTRY_COMPARE(f->Label2->text(), QStringLiteral("307"));
         QCOMPARE(walk(rows, {QStringLiteral("MEGN"), QStringLiteral("TTSZ")}),
                  serverColumn(*db, QStringLiteral("SELECT CONCAT_WS('|', MEGN, TTSZ) FROM VemzE_mozg ORDER BY MEGN, TTSZ")));
