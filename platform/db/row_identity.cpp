@@ -83,32 +83,32 @@ bool Table::keyAloneAmongHeld(int row) const
     if (m_keyKind != KeyKind::NamesOneThing || m_keyColumns.empty())
         return false;
     for (int c : m_keyColumns)
-        if (m_store.isNull(row, c))
+        if (m_rows.store().isNull(row, c))
             return false;
     const auto sharesKey = [&](int other) {
         if (other == row)
             return false;
         for (int c : m_keyColumns)
-            if (!m_store.sameValue(other, row, c))
+            if (!m_rows.store().sameValue(other, row, c))
                 return false;
         return true;
     };
     // Where a key column leads the order, a row sharing the key stands in the stretch the order
     // takes as equal: the rows still coming are read only until past it (a product chosen from a
     // list by name). Otherwise every row is looked at, all of them read first.
-    const int lead = m_indexColumns.empty() ? -1 : m_indexColumns.front();
+    const int lead = m_rows.orderColumns().empty() ? -1 : m_rows.orderColumns().front();
     if (lead >= 0 && contains(m_keyColumns, lead)) {
-        const QVariant value = m_store.value(row, lead);
+        const QVariant value = m_rows.store().value(row, lead);
         std::pair<size_t, size_t> stretch = orderStretch(lead, value);
-        while (m_reading && mayReadOn() && stretch.second == m_order.size()) {
+        while (m_reading && mayReadOn() && stretch.second == m_rows.order().size()) {
             readOn(readStep());
             stretch = orderStretch(lead, value);
         }
         bool within = false;
         for (size_t at = stretch.first; at < stretch.second; ++at) {
-            if (m_order[at] == row)
+            if (m_rows.order()[at] == row)
                 within = true;
-            else if (sharesKey(m_order[at]))
+            else if (sharesKey(m_rows.order()[at]))
                 return false;
         }
         if (within)
@@ -119,7 +119,7 @@ bool Table::keyAloneAmongHeld(int row) const
     // Inside a unit of work, whose locks are held, among the rows taken so far.
     if (mayReadOn())
         readAll();
-    return std::none_of(m_order.begin(), m_order.end(), sharesKey);
+    return std::none_of(m_rows.order().begin(), m_rows.order().end(), sharesKey);
 }
 
 bool Table::rowIsIdentified(int row, const RowIdentity& identity) const
@@ -129,14 +129,14 @@ bool Table::rowIsIdentified(int row, const RowIdentity& identity) const
     bool whole = true;
     for (int c = 0; c < m_columns.size() && whole; ++c)
         if (m_columns[c].type != ColumnType::Blob)
-            whole = m_store.holds(row, c, identity.values[c]);
+            whole = m_rows.store().holds(row, c, identity.values[c]);
     if (whole)
         return true;
     // Changed since it was read: its key names it where it named it alone then and does now.
     if (!identity.byKeyAlone)
         return false;
     for (int c : m_keyColumns)
-        if (!m_store.holds(row, c, identity.values[c]))
+        if (!m_rows.store().holds(row, c, identity.values[c]))
             return false;
     return keyAloneAmongHeld(row);
 }
@@ -149,38 +149,38 @@ int Table::findAgain(const RowIdentity& identity) const
         return found;
     const int byKey = firstInView([&](int r) {
         for (int c : m_keyColumns)
-            if (!m_store.holds(r, c, identity.values[c]))
+            if (!m_rows.store().holds(r, c, identity.values[c]))
                 return false;
         return true;
     });
-    return byKey >= 0 && keyAloneAmongHeld(m_view[size_t(byKey)]) ? byKey : -1;
+    return byKey >= 0 && keyAloneAmongHeld(m_rows.view()[size_t(byKey)]) ? byKey : -1;
 }
 
 std::pair<size_t, size_t> Table::orderStretch(int column, const QVariant& value) const
 {
-    if (m_indexColumns.empty() || m_indexColumns.front() != column || isNullValue(value))
-        return {0, m_order.size()};
-    const auto first = std::partition_point(m_order.begin(), m_order.end(),
-                                            [&](int row) { return compareToValue(row, column, value) < 0; });
-    const auto last = std::partition_point(first, m_order.end(), [&](int row) { return compareToValue(row, column, value) == 0; });
-    return {size_t(first - m_order.begin()), size_t(last - m_order.begin())};
+    if (m_rows.orderColumns().empty() || m_rows.orderColumns().front() != column || isNullValue(value))
+        return {0, m_rows.order().size()};
+    const auto first = std::partition_point(m_rows.order().begin(), m_rows.order().end(),
+                                            [&](int row) { return m_rows.compareToValue(row, column, value) < 0; });
+    const auto last = std::partition_point(first, m_rows.order().end(), [&](int row) { return m_rows.compareToValue(row, column, value) == 0; });
+    return {size_t(first - m_rows.order().begin()), size_t(last - m_rows.order().begin())};
 }
 
 int Table::findHeld(const QVector<QVariant>& values) const
 {
     const auto holdsAll = [&](int r) {
         for (int c = 0; c < m_columns.size(); ++c)
-            if (m_columns[c].type != ColumnType::Blob && !m_store.holds(r, c, values[c]))
+            if (m_columns[c].type != ColumnType::Blob && !m_rows.store().holds(r, c, values[c]))
                 return false;
         return true;
     };
-    const std::pair<size_t, size_t> all{0, m_order.size()};
-    const std::pair<size_t, size_t> stretch = m_indexColumns.empty() ? all : orderStretch(m_indexColumns.front(), values[m_indexColumns.front()]);
+    const std::pair<size_t, size_t> all{0, m_rows.order().size()};
+    const std::pair<size_t, size_t> stretch = m_rows.orderColumns().empty() ? all : orderStretch(m_rows.orderColumns().front(), values[m_rows.orderColumns().front()]);
     for (size_t at = stretch.first; at < stretch.second; ++at)
-        if (holdsAll(m_order[at]))
-            return m_order[at];
+        if (holdsAll(m_rows.order()[at]))
+            return m_rows.order()[at];
     if (stretch != all)
-        for (int r : m_order)
+        for (int r : m_rows.order())
             if (holdsAll(r))
                 return r;
     return -1;
@@ -213,10 +213,10 @@ int Table::heldCopyOfLocked()
     if (!m_locked.byKeyAlone)
         return -1;
     int found = -1;
-    for (int r : m_order) {
+    for (int r : m_rows.order()) {
         bool sameKey = true;
         for (size_t k = 0; k < m_keyColumns.size() && sameKey; ++k)
-            sameKey = m_store.holds(r, m_keyColumns[k], m_locked.values[m_keyColumns[k]]);
+            sameKey = m_rows.store().holds(r, m_keyColumns[k], m_locked.values[m_keyColumns[k]]);
         if (!sameKey)
             continue;
         if (found >= 0)

@@ -91,18 +91,17 @@ void Table::setIndexFieldNames(const QString& names)
     if (isOpen() && names == m_indexFieldNames)
         return;
     m_indexFieldNames = names;
-    m_indexColumns.clear();
+    m_rows.setOrderColumns({});
     if (!isOpen())
         return;
-    for (const QString& n : splitNames(names))
-        m_indexColumns.push_back(requireColumn(n));
+    setOrderColumns(names);
     if (!m_loaded) {
         // Stale rows read in the new order: where the cursor stood says little there.
         if (m_pending && m_pending->how > CursorAfterRead::NearValues)
             m_pending->how = CursorAfterRead::NearValues;
         return;
     }
-    if (m_reading || m_order.size() > size_t(readStepRows)) {
+    if (m_reading || m_rows.order().size() > size_t(readStepRows)) {
         // The server sends them in the new order, the first screen at once; sorting every row
         // held here would cost as much as the table is large before anything is shown.
         markStale(CursorAfterRead::NearValues);
@@ -110,11 +109,22 @@ void Table::setIndexFieldNames(const QString& names)
         return;
     }
     const int row = currentRow();
-    rebuildOrder();
+    m_rows.rebuildOrder();
     rebuildView();
-    const auto it = std::find(m_view.begin(), m_view.end(), row);
-    setCurrent(it == m_view.end() ? (m_view.empty() ? -1 : 0) : int(it - m_view.begin()), false);
+    const auto it = std::find(m_rows.view().begin(), m_rows.view().end(), row);
+    setCurrent(it == m_rows.view().end() ? (m_rows.view().empty() ? -1 : 0) : int(it - m_rows.view().begin()), false);
     notifyView();
+}
+
+void Table::setOrderColumns(const QString& names)
+{
+    // A name unknown throws; the columns before it stay in force.
+    std::vector<int> columns;
+    m_rows.setOrderColumns(columns);
+    for (const QString& n : splitNames(names)) {
+        columns.push_back(requireColumn(n));
+        m_rows.setOrderColumns(columns);
+    }
 }
 
 // ---- open, close, refresh ----
@@ -127,14 +137,13 @@ void Table::open()
     m_columnNames.reset(m_columns);
     m_statements.clear();
     m_selectList = buildSelectList();
-    m_collations.assign(size_t(m_columns.size()), nullptr);
+    m_rows.setColumns(m_columns, [this](int column) -> const Collation& {
+        return m_connection.collation(m_connection.columnCollation(m_tableName, m_columns[column].name));
+    });
     m_state = TableState::Browse;
     try {
         setKeyFields(m_keyFieldNames.join(u';'), m_keyKind);
-        const QString order = m_indexFieldNames;
-        m_indexColumns.clear();
-        for (const QString& n : splitNames(order))
-            m_indexColumns.push_back(requireColumn(n));
+        setOrderColumns(m_indexFieldNames);
         if (m_filtered && !m_filterText.trimmed().isEmpty())
             m_filter = std::make_shared<Filter>(Filter::parse(m_filterText, m_columns, textOrder()));
     } catch (...) {
@@ -187,10 +196,7 @@ void Table::close()
     m_serverCount = -1;
     m_pending.reset();
     m_scope = {};
-    m_store.reset({});
-    m_deleted.clear();
-    m_order.clear();
-    m_view.clear();
+    m_rows.clear();
     m_cur = -1;
     m_blobRow = -1;
     m_blobNull.clear();
@@ -227,7 +233,7 @@ bool Table::linkInForce() const
     return m_masterSource && m_masterSource->table() && !m_masterFields.isEmpty() && !m_detailFields.isEmpty();
 }
 
-Table::LinkKey Table::masterKey() const
+LinkKey Table::masterKey() const
 {
     // The row as stored: an edit or insert in progress on the master changes nothing here until
     // it is posted (and the post moves the master), so that rows read while it lasts, and those
@@ -243,7 +249,7 @@ Table::LinkKey Table::masterKey() const
     key.values = QVector<QVariant>(m_columns.size());
     for (qsizetype i = 0; i < detailNames.size() && i < masterNames.size(); ++i) {
         const int c = requireColumn(detailNames[i]);
-        const QVariant v = master->m_store.value(row, master->requireColumn(masterNames[i]));
+        const QVariant v = master->m_rows.store().value(row, master->requireColumn(masterNames[i]));
         if (!v.isValid() || v.isNull())
             return {}; // NULL links to no row
         key.columns.push_back(c);
@@ -251,21 +257,6 @@ Table::LinkKey Table::masterKey() const
     }
     key.none = false;
     return key;
-}
-
-bool Table::holdsLinkKey(int row) const
-{
-    if (m_linkKey.none)
-        return false;
-    for (int c : m_linkKey.columns) {
-        const QVariant dv = m_store.value(row, c);
-        const QVariant& mv = m_linkKey.values[c];
-        if (!dv.isValid())
-            return false;
-        if (m_columns[c].isText() ? dv.toString() != mv.toString() : dv.toDouble() != mv.toDouble())
-            return false;
-    }
-    return true;
 }
 
 bool Table::readCondition(QString& where, QVariantList& binds, LinkKey* key) const
@@ -312,7 +303,7 @@ void Table::load()
         const auto statement = [&] {
             QString source = readSource();
             QStringList order;
-            for (int c : m_indexColumns)
+            for (int c : m_rows.orderColumns())
                 order << m_columns[c].name;
             if (where.isEmpty() && !order.isEmpty()) {
                 // Every row in the index's order: the server would sort them all before sending
@@ -353,33 +344,23 @@ void Table::load()
             // Rows a slot read meanwhile stay. Otherwise nothing stays: the rows are empty until
             // they are read again.
             if (!m_loaded) {
-                m_store.reset(m_columns);
-                m_deleted.clear();
-                m_order.clear();
-                m_view.clear();
+                m_rows.clear();
                 m_cur = -1;
                 m_bof = m_eof = true;
                 m_blobRow = -1;
                 m_blobNull.clear();
-                m_detailIndexDirty = true;
             }
             throw;
         }
     }
     if (m_loaded)
         return; // a slot read them meanwhile, and placed the cursor
-    m_store = std::move(store);
+    m_rows.adopt(std::move(store), std::move(key));
     m_reading = std::move(reading);
     m_serverCount = -1;
     m_scope = ReadScope{filterInForce(), linkInForce()};
-    m_linkKey = std::move(key);
-    m_deleted.assign(size_t(m_store.rowCount()), 0);
-    m_order.resize(size_t(m_store.rowCount()));
-    for (int i = 0; i < m_store.rowCount(); ++i)
-        m_order[size_t(i)] = i;
     m_blobRow = -1;
     m_blobNull.clear();
-    m_detailIndexDirty = true;
     m_loaded = true;
     rebuildView();
     // The rows read on are not announced while the read starts: whoever asked for the rows
@@ -387,14 +368,14 @@ void Table::load()
     ++m_quietReads;
     try {
         readThrough(0); // a view that is empty is empty for good
-        m_cur = m_view.empty() ? -1 : 0;
+        m_cur = m_rows.view().empty() ? -1 : 0;
         m_bof = true;
-        m_eof = m_view.empty();
+        m_eof = m_rows.view().empty();
         applyPendingCursor();
         if (editing) {
             // The row being edited has another number among the rows just read, if it is there.
             const int index = m_state == TableState::Edit ? findInView(m_locked.values) : -1;
-            m_editRow = index >= 0 ? m_view[size_t(index)] : -1;
+            m_editRow = index >= 0 ? m_rows.view()[size_t(index)] : -1;
         }
     } catch (...) {
         --m_quietReads;
@@ -412,15 +393,12 @@ void Table::readOn(int rows) const
     if (!m_reading)
         return;
     Table* self = const_cast<Table*>(this);
-    const size_t viewBefore = m_view.size();
+    const size_t viewBefore = m_rows.view().size();
     try {
         const bool more = m_reading->read(rows, [self](const BinaryRow& values) {
-            const int row = self->m_store.appendRow();
-            self->storeFromRow(self->m_store, row, values);
-            self->m_deleted.push_back(0);
-            self->m_order.push_back(row);
-            if (self->rowInView(row))
-                self->m_view.push_back(row);
+            const int row = self->m_rows.appendRow();
+            self->storeFromRow(self->m_rows.store(), row, values);
+            self->m_rows.appendRead(row, self->rowInView(row));
         });
         if (!more) {
             m_reading.reset();
@@ -433,10 +411,10 @@ void Table::readOn(int rows) const
         self->markStale(CursorAfterRead::SameRow);
         throw;
     }
-    self->m_detailIndexDirty = true;
+    self->m_rows.valuesChanged();
     // The end of the read is news too: whoever shows whether more rows come. Within a quiet
     // read, the step that started it tells the end once the rows stand in place.
-    if ((m_view.size() == viewBefore && m_reading) || m_quietReads > 0)
+    if ((m_rows.view().size() == viewBefore && m_reading) || m_quietReads > 0)
         return;
     if (m_disabledControls > 0)
         m_pendingNotify = true;
@@ -448,7 +426,7 @@ void Table::readOn(int rows) const
 
 void Table::readThrough(int index) const
 {
-    while (m_reading && int(m_view.size()) <= index)
+    while (m_reading && int(m_rows.view().size()) <= index)
         readOn(readStepRows);
 }
 
@@ -530,14 +508,14 @@ int Table::rowsInViewRead() const
     if (!isOpen())
         return 0;
     ensureLoaded();
-    return int(m_view.size());
+    return int(m_rows.view().size());
 }
 
 int Table::firstInView(const std::function<bool(int row)>& hits) const
 {
     for (size_t i = 0;;) {
-        for (; i < m_view.size(); ++i)
-            if (hits(m_view[i]))
+        for (; i < m_rows.view().size(); ++i)
+            if (hits(m_rows.view()[i]))
                 return int(i);
         if (!m_reading)
             return -1;
@@ -551,7 +529,7 @@ void Table::applyPendingCursor()
         return;
     const PendingCursor p = std::move(*m_pending);
     m_pending.reset();
-    if (m_view.empty() || p.how == CursorAfterRead::First)
+    if (m_rows.view().empty() || p.how == CursorAfterRead::First)
         return;
     if (p.how == CursorAfterRead::NearValues) {
         // Among the rows the read brought so far only.
@@ -567,14 +545,14 @@ void Table::applyPendingCursor()
         if (found < 0 && !p.keys.isEmpty() && !m_keyColumns.empty() && keyNamesRow) {
             found = firstInView([&](int row) {
                 for (size_t k = 0; k < m_keyColumns.size(); ++k)
-                    if (m_store.value(row, m_keyColumns[k]) != p.keys[qsizetype(k)])
+                    if (m_rows.store().value(row, m_keyColumns[k]) != p.keys[qsizetype(k)])
                         return false;
                 return true;
             });
         }
         if (found < 0 && p.position >= 0) {
             readThrough(p.position);
-            found = std::clamp(p.position, 0, int(m_view.size()) - 1);
+            found = std::clamp(p.position, 0, int(m_rows.view().size()) - 1);
         }
         if (found >= 0) {
             m_cur = found;
@@ -593,11 +571,11 @@ void Table::markStale(CursorAfterRead how)
     if (m_loaded) {
         PendingCursor p;
         p.how = how;
-        const int row = m_cur >= 0 && m_cur < int(m_view.size()) ? m_view[size_t(m_cur)] : -1;
+        const int row = m_cur >= 0 && m_cur < int(m_rows.view().size()) ? m_rows.view()[size_t(m_cur)] : -1;
         if (row >= 0 && how != CursorAfterRead::First) {
             p.values = rowValues(row);
             for (int c : m_keyColumns)
-                p.keys << m_store.value(row, c);
+                p.keys << m_rows.store().value(row, c);
             p.position = m_cur;
         }
         m_pending = std::move(p);
@@ -638,17 +616,13 @@ void Table::invalidate(CursorAfterRead how)
 void Table::showNoRows()
 {
     stopReading();
-    m_store.reset(m_columns);
-    m_deleted.clear();
-    m_order.clear();
-    m_view.clear();
+    m_rows.clear();
     m_cur = -1;
     m_bof = m_eof = true;
     m_blobRow = -1;
     m_blobNull.clear();
-    m_detailIndexDirty = true;
     m_scope = ReadScope{filterInForce(), true};
-    m_linkKey = {};
+    m_rows.setLinkKey({});
     m_pending.reset();
     m_loaded = true;
 }
@@ -688,15 +662,15 @@ int Table::findInView(const QVector<QVariant>& values) const
 {
     if (values.size() != m_columns.size())
         return -1;
-    return firstInView([&](int r) { return holdsAll(m_store, m_columns, r, values); });
+    return firstInView([&](int r) { return holdsAll(m_rows.store(), m_columns, r, values); });
 }
 
 int Table::heldInView(const QVector<QVariant>& values) const
 {
     if (values.size() != m_columns.size())
         return -1;
-    for (size_t i = 0; i < m_view.size(); ++i)
-        if (holdsAll(m_store, m_columns, m_view[i], values))
+    for (size_t i = 0; i < m_rows.view().size(); ++i)
+        if (holdsAll(m_rows.store(), m_columns, m_rows.view()[i], values))
             return int(i);
     return -1;
 }
@@ -713,10 +687,7 @@ void Table::forgetCursorWish()
 
 const Collation& Table::collationOf(int column) const
 {
-    const Collation*& c = m_collations[size_t(column)];
-    if (!c)
-        c = &m_connection.collation(m_connection.columnCollation(m_tableName, m_columns[column].name));
-    return *c;
+    return m_rows.collation(column);
 }
 
 TextOrder Table::textOrder() const
@@ -725,186 +696,32 @@ TextOrder Table::textOrder() const
     return [this](int column) -> const Collation& { return collationOf(column); };
 }
 
-int Table::compareRows(int a, int b) const
+ViewRule Table::viewRule() const
 {
-    for (int c : m_indexColumns) {
-        const bool na = m_store.isNull(a, c), nb = m_store.isNull(b, c);
-        if (na || nb) {
-            if (na != nb)
-                return na ? -1 : 1;
-            continue;
-        }
-        int r = 0;
-        switch (m_columns[c].type) {
-        case ColumnType::Float: {
-            const float fa = m_store.floatValue(a, c), fb = m_store.floatValue(b, c);
-            r = fa < fb ? -1 : (fb < fa ? 1 : 0);
-            break;
-        }
-        case ColumnType::Int:
-        case ColumnType::Boolean: {
-            const double da = m_store.number(a, c), db = m_store.number(b, c);
-            r = da < db ? -1 : (db < da ? 1 : 0);
-            break;
-        }
-        case ColumnType::Char:
-        case ColumnType::Text: r = collationOf(c).compare(m_store.textView(a, c), m_store.textView(b, c)); break;
-        case ColumnType::Blob: break;
-        }
-        if (r != 0)
-            return r;
+    ViewRule rule;
+    if (filterInForce())
+        rule.filter = m_filter.get();
+    rule.linked = linkInForce();
+    if (rule.linked) {
+        rule.linkShut = !m_masterSource->table()->isOpen();
+        rule.linkFields = m_detailFields;
     }
-    return 0;
+    return rule;
 }
-
-int Table::compareToValues(int row, const QVariantList& values) const
-{
-    for (size_t i = 0; i < m_indexColumns.size() && qsizetype(i) < values.size(); ++i)
-        if (const int r = compareToValue(row, m_indexColumns[i], values[qsizetype(i)]); r != 0)
-            return r;
-    return 0;
-}
-
-int Table::compareToValue(int row, int c, const QVariant& v) const
-{
-    const bool nr = m_store.isNull(row, c), nv = !v.isValid() || v.isNull();
-    if (nr || nv)
-        return nr == nv ? 0 : (nr ? -1 : 1);
-    if (m_columns[c].isText())
-        return collationOf(c).compare(m_store.textView(row, c), v.toString());
-    double dv = v.toDouble();
-    if (v.typeId() == QMetaType::QString)
-        dv = vem::text::parseDecimal(v.toString()).value_or(0.0);
-    if (m_columns[c].type == ColumnType::Float) {
-        const float fr = m_store.floatValue(row, c), fv = float(dv);
-        return fr < fv ? -1 : (fv < fr ? 1 : 0);
-    }
-    const double dr = m_store.number(row, c);
-    return dr < dv ? -1 : (dv < dr ? 1 : 0);
-}
-
-void Table::rebuildOrder()
-{
-    m_detailIndexDirty = true;
-    m_order.clear();
-    for (int r = 0; r < m_store.rowCount(); ++r)
-        if (!m_deleted[size_t(r)])
-            m_order.push_back(r);
-    if (!m_indexColumns.empty())
-        std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) { return compareRows(a, b) < 0; });
-}
-
-bool Table::matchesFilter(int row) const
-{
-    return !m_filtered || !m_filter || m_filter->isEmpty() || m_filter->matches(StoredRow(m_store, row));
-}
-
-namespace {
-// The master's current values for the detail columns, or nothing when the link is not in force.
-struct MasterLink {
-    bool active = false;
-    bool masterEmpty = false;
-    std::vector<int> detailColumns;
-    QVariantList values;
-};
-} // namespace
 
 bool Table::rowInView(int row) const
 {
-    if (!matchesFilter(row))
-        return false;
-    if (!linkInForce())
-        return true;
-    // Rows are held under a link only as read for the master's key (followMaster), and they
-    // are picked by that key, not by the master's edit buffer.
-    return m_masterSource->table()->isOpen() && holdsLinkKey(row);
+    return m_rows.passes(row, viewRule());
 }
 
 void Table::rebuildView()
 {
-    m_view.clear();
-    m_view.reserve(m_order.size());
-    const bool linked = m_masterSource && m_masterSource->table() && !m_masterFields.isEmpty() && !m_detailFields.isEmpty();
-    const bool filtering = m_filtered && m_filter && !m_filter->isEmpty();
-    if (!linked && !filtering) {
-        m_view = m_order;
-        return;
-    }
-    if (!linked) {
-        for (int r : m_order)
-            if (m_filter->matches(StoredRow(m_store, r)))
-                m_view.push_back(r);
-        return;
-    }
-    // The key the rows were read for, as rowInView picks them.
-    if (m_linkKey.none || !m_masterSource->table()->isOpen())
-        return;
-    const std::vector<int>& columns = m_linkKey.columns;
-    QVariantList values;
-    for (int c : columns)
-        values << m_linkKey.values[c];
-    // The rows of each master value are kept in an index built once per change of the rows, so
-    // that following the master costs the rows shown, not the whole table.
-    const QString fields = m_detailFields;
-    if (m_detailIndexDirty || m_detailIndexFields != fields) {
-        m_detailIndex.clear();
-        for (int r : m_order) {
-            bool complete = true;
-            QString key;
-            for (int c : columns) {
-                if (m_store.isNull(r, c)) {
-                    complete = false;
-                    break;
-                }
-                key += detailKeyPart(m_columns[c], m_store.value(r, c)) + QChar(0x1f);
-            }
-            if (complete)
-                m_detailIndex[key].push_back(r);
-        }
-        m_detailIndexFields = fields;
-        m_detailIndexDirty = false;
-    }
-    QString key;
-    for (qsizetype i = 0; i < values.size(); ++i)
-        key += detailKeyPart(m_columns[columns[size_t(i)]], values[i]) + QChar(0x1f);
-    const auto it = m_detailIndex.find(key);
-    if (it == m_detailIndex.end())
-        return;
-    for (int r : it->second)
-        if (!filtering || m_filter->matches(StoredRow(m_store, r)))
-            m_view.push_back(r);
-}
-
-QString Table::detailKeyPart(const Column& column, const QVariant& value)
-{
-    if (column.isText())
-        return value.toString();
-    return QString::number(value.toDouble(), 'g', 17);
+    m_rows.rebuildView(viewRule());
 }
 
 int Table::placeRow(int row)
 {
-    m_detailIndexDirty = true;
-    auto less = [this](int a, int b) { return compareRows(a, b) < 0; };
-    if (m_indexColumns.empty())
-        m_order.push_back(row);
-    else
-        m_order.insert(std::upper_bound(m_order.begin(), m_order.end(), row, less), row);
-    if (!rowInView(row))
-        return -1;
-    if (m_indexColumns.empty()) {
-        m_view.push_back(row);
-        return int(m_view.size()) - 1;
-    }
-    const auto at = m_view.insert(std::upper_bound(m_view.begin(), m_view.end(), row, less), row);
-    return int(at - m_view.begin());
-}
-
-void Table::removeFromOrder(int row)
-{
-    m_detailIndexDirty = true;
-    m_order.erase(std::remove(m_order.begin(), m_order.end(), row), m_order.end());
-    m_view.erase(std::remove(m_view.begin(), m_view.end(), row), m_view.end());
+    return m_rows.place(row, rowInView(row));
 }
 
 // ---- cursor ----
@@ -912,7 +729,7 @@ void Table::removeFromOrder(int row)
 int Table::currentRow() const
 {
     ensureLoaded();
-    return m_cur >= 0 && m_cur < int(m_view.size()) ? m_view[size_t(m_cur)] : -1;
+    return m_cur >= 0 && m_cur < int(m_rows.view().size()) ? m_rows.view()[size_t(m_cur)] : -1;
 }
 
 void Table::setCurrent(int index, bool notify)
@@ -933,8 +750,8 @@ void Table::first()
     ensureLoaded();
     readThrough(0);
     m_bof = true;
-    m_eof = m_view.empty();
-    setCurrent(m_view.empty() ? -1 : 0);
+    m_eof = m_rows.view().empty();
+    setCurrent(m_rows.view().empty() ? -1 : 0);
 }
 
 void Table::last()
@@ -943,8 +760,8 @@ void Table::last()
     ensureLoaded();
     readAll();
     m_eof = true;
-    m_bof = m_view.empty();
-    setCurrent(int(m_view.size()) - 1);
+    m_bof = m_rows.view().empty();
+    setCurrent(int(m_rows.view().size()) - 1);
 }
 
 void Table::next()
@@ -952,7 +769,7 @@ void Table::next()
     checkBrowseMode();
     ensureLoaded();
     readThrough(m_cur + 1);
-    if (m_cur + 1 < int(m_view.size())) {
+    if (m_cur + 1 < int(m_rows.view().size())) {
         m_bof = false;
         m_eof = false;
         setCurrent(m_cur + 1);
@@ -980,9 +797,9 @@ void Table::moveTo(int recNo)
     forgetCursorWish();
     ensureLoaded();
     readThrough(recNo - 1);
-    if (m_view.empty())
+    if (m_rows.view().empty())
         return;
-    const int index = std::clamp(recNo - 1, 0, int(m_view.size()) - 1);
+    const int index = std::clamp(recNo - 1, 0, int(m_rows.view().size()) - 1);
     m_bof = m_eof = false;
     if (index != m_cur)
         setCurrent(index);
@@ -992,14 +809,14 @@ bool Table::eof() const
 {
     ensureLoaded();
     readThrough(0);
-    return m_view.empty() || m_eof;
+    return m_rows.view().empty() || m_eof;
 }
 
 bool Table::bof() const
 {
     ensureLoaded();
     readThrough(0);
-    return m_view.empty() || m_bof;
+    return m_rows.view().empty() || m_bof;
 }
 
 int Table::recordCount() const
@@ -1008,7 +825,7 @@ int Table::recordCount() const
         return 0;
     if (m_loaded) {
         readAll();
-        return int(m_view.size());
+        return int(m_rows.view().size());
     }
     // A count alone (a label's number) does not read 100,000 rows into memory.
     if (m_serverCount < 0)
@@ -1032,7 +849,7 @@ bool Table::isEmpty() const
 {
     if (m_loaded) {
         readThrough(0);
-        return m_view.empty();
+        return m_rows.view().empty();
     }
     if (!isOpen() || m_serverCount >= 0)
         return recordCount() == 0;
@@ -1108,7 +925,7 @@ QVariant Table::valueOf(int c) const
     if (m_columns[c].type == ColumnType::Blob)
         return isNull(m_columns[c].name) ? QVariant() : QVariant(blob(m_columns[c].name));
     const int row = currentRow();
-    return row < 0 ? QVariant() : m_store.value(row, c);
+    return row < 0 ? QVariant() : m_rows.store().value(row, c);
 }
 
 namespace {
@@ -1183,9 +1000,9 @@ QVariant Table::valueAt(int recNo, int column) const
     readThrough(recNo - 1);
     if (recNo == this->recNo() && (m_state == TableState::Edit || m_state == TableState::Insert))
         return value(m_columns[column].name);
-    if (recNo < 1 || recNo > int(m_view.size()) || m_columns[column].type == ColumnType::Blob)
+    if (recNo < 1 || recNo > int(m_rows.view().size()) || m_columns[column].type == ColumnType::Blob)
         return {};
-    return m_store.value(m_view[size_t(recNo - 1)], column);
+    return m_rows.store().value(m_rows.view()[size_t(recNo - 1)], column);
 }
 
 QString Table::stringAt(int recNo, int column) const
@@ -1198,23 +1015,23 @@ RowsInView Table::copyRowsInView() const
     ensureLoaded();
     readAll();
     RowsInView copy;
-    if (m_view.size() * 8 >= size_t(m_store.rowCount())) {
+    if (m_rows.view().size() * 8 >= size_t(m_rows.store().rowCount())) {
         // Most of the held rows: one copy of the whole store costs less than row by row.
-        copy.store = m_store;
-        copy.rows.assign(m_view.begin(), m_view.end());
+        copy.store = m_rows.store();
+        copy.rows.assign(m_rows.view().begin(), m_rows.view().end());
     } else {
         // A few rows of many (one master's rows of a detail that holds every row): only those.
         copy.store.reset(m_columns);
-        copy.store.reserve(qsizetype(m_view.size()));
-        for (const int row : m_view) {
+        copy.store.reserve(qsizetype(m_rows.view().size()));
+        for (const int row : m_rows.view()) {
             const int to = copy.store.appendRow();
             for (int c = 0; c < m_columns.size(); ++c)
-                if (m_columns[c].type != ColumnType::Blob && !m_store.isNull(row, c))
-                    copy.store.setValue(to, c, m_store.value(row, c));
+                if (m_columns[c].type != ColumnType::Blob && !m_rows.store().isNull(row, c))
+                    copy.store.setValue(to, c, m_rows.store().value(row, c));
             copy.rows.push_back(to);
         }
     }
-    if ((m_state == TableState::Edit || m_state == TableState::Insert) && m_cur >= 0 && m_cur < int(m_view.size())) {
+    if ((m_state == TableState::Edit || m_state == TableState::Insert) && m_cur >= 0 && m_cur < int(m_rows.view().size())) {
         const int row = copy.rows[size_t(m_cur)];
         for (int c = 0; c < m_columns.size(); ++c)
             if (m_columns[c].type != ColumnType::Blob)
@@ -1343,17 +1160,17 @@ void Table::applyFilterText(const QString& text, bool on)
         // Every row is held and current: the filter picks among them in memory.
         const int row = currentRow();
         rebuildView();
-        const auto it = std::find(m_view.begin(), m_view.end(), row);
+        const auto it = std::find(m_rows.view().begin(), m_rows.view().end(), row);
         m_bof = true;
-        m_eof = m_view.empty();
-        setCurrent(it == m_view.end() ? (m_view.empty() ? -1 : 0) : int(it - m_view.begin()), false);
+        m_eof = m_rows.view().empty();
+        setCurrent(it == m_rows.view().end() ? (m_rows.view().empty() ? -1 : 0) : int(it - m_rows.view().begin()), false);
     } else if (!(m_loaded && sameFilter)) {
         // The rows held were read through another filter, or none are held: they are read
         // through the new filter's WHERE (an index serves it), or all of them when it is off.
         invalidate(CursorAfterRead::SameValues);
         if (m_loaded) {
             m_bof = true;
-            m_eof = m_view.empty();
+            m_eof = m_rows.view().empty();
         }
     }
     notifyView();
@@ -1417,12 +1234,13 @@ bool Table::ValueMatch::hits(const RowStore& store, int row) const
 
 std::pair<size_t, size_t> Table::textCandidates(const std::vector<int>& rows, int column, QStringView text) const
 {
-    if (m_indexColumns.empty() || m_indexColumns.front() != column || !m_columns[column].isText())
+    const std::vector<int>& orderColumns = m_rows.orderColumns();
+    if (orderColumns.empty() || orderColumns.front() != column || !m_columns[column].isText())
         return {0, rows.size()};
     const Collation& collation = collationOf(column);
     // NULL stands first in the order.
     const auto order = [&](int row) {
-        return m_store.isNull(row, column) ? -1 : collation.compare(m_store.textView(row, column), text);
+        return m_rows.store().isNull(row, column) ? -1 : collation.compare(m_rows.store().textView(row, column), text);
     };
     const auto first = std::partition_point(rows.begin(), rows.end(), [&](int row) { return order(row) < 0; });
     const auto last = std::partition_point(first, rows.end(), [&](int row) { return order(row) == 0; });
@@ -1439,18 +1257,18 @@ bool Table::locate(QStringView field, const QVariant& value, Qt::CaseSensitivity
     // none hold it (an order from the server that the collation does not reproduce), every row
     // is searched as below. While rows still come, they are searched as they come instead.
     if (match.kind == ValueMatch::Text && !match.wantNull && cs == Qt::CaseSensitive && !m_reading) {
-        const auto [first, last] = textCandidates(m_view, match.column, match.text);
+        const auto [first, last] = textCandidates(m_rows.view(), match.column, match.text);
         for (size_t i = first; i < last; ++i) {
-            if (match.hits(m_store, m_view[i])) {
+            if (match.hits(m_rows.store(), m_rows.view()[i])) {
                 m_bof = m_eof = false;
                 setCurrent(int(i));
                 return true;
             }
         }
-        if (first == 0 && last == m_view.size())
+        if (first == 0 && last == m_rows.view().size())
             return false;
     }
-    const int found = firstInView([&](int row) { return match.hits(m_store, row); });
+    const int found = firstInView([&](int row) { return match.hits(m_rows.store(), row); });
     if (found < 0)
         return false;
     m_bof = m_eof = false;
@@ -1468,7 +1286,7 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Qt::Ca
     for (qsizetype i = 0; i < fields.size(); ++i)
         matches.push_back(matchFor(requireColumn(fields[i]), values[i], cs));
     const int found = firstInView(
-        [&](int r) { return std::all_of(matches.begin(), matches.end(), [&](const ValueMatch& m) { return m.hits(m_store, r); }); });
+        [&](int r) { return std::all_of(matches.begin(), matches.end(), [&](const ValueMatch& m) { return m.hits(m_rows.store(), r); }); });
     if (found < 0)
         return false;
     m_bof = m_eof = false;
@@ -1482,8 +1300,8 @@ bool Table::locatePrefix(QStringView field, const QString& prefix, Qt::CaseSensi
     ensureLoaded();
     const int c = requireColumn(field);
     const int found = firstInView([&](int r) {
-        const QString s = m_columns[c].isText() ? QString() : m_store.isNull(r, c) ? QString() : textOf(m_columns[c], m_store.value(r, c));
-        const QStringView v = m_columns[c].isText() ? m_store.textView(r, c) : QStringView(s);
+        const QString s = m_columns[c].isText() ? QString() : m_rows.store().isNull(r, c) ? QString() : textOf(m_columns[c], m_rows.store().value(r, c));
+        const QStringView v = m_columns[c].isText() ? m_rows.store().textView(r, c) : QStringView(s);
         return v.startsWith(prefix, cs);
     });
     if (found < 0)
@@ -1498,13 +1316,13 @@ bool Table::findNearest(const QVariantList& values)
     checkBrowseMode();
     ensureLoaded();
     // The rows come in this order: read on until one at or after the values has come.
-    while (m_reading && (m_view.empty() || compareToValues(m_view.back(), values) < 0))
+    while (m_reading && (m_rows.view().empty() || m_rows.compareToValues(m_rows.view().back(), values) < 0))
         readOn(readStepRows);
-    if (m_view.empty())
+    if (m_rows.view().empty())
         return false;
-    const auto it = std::lower_bound(m_view.begin(), m_view.end(), values,
-                                     [this](int row, const QVariantList& v) { return compareToValues(row, v) < 0; });
-    const int index = it == m_view.end() ? int(m_view.size()) - 1 : int(it - m_view.begin());
+    const auto it = std::lower_bound(m_rows.view().begin(), m_rows.view().end(), values,
+                                     [this](int row, const QVariantList& v) { return m_rows.compareToValues(row, v) < 0; });
+    const int index = it == m_rows.view().end() ? int(m_rows.view().size()) - 1 : int(it - m_rows.view().begin());
     m_bof = m_eof = false;
     setCurrent(index);
     return true;
@@ -1552,8 +1370,8 @@ void Table::followMaster(bool linkChanged)
         rebuildView();
         readThrough(0);
         m_bof = true;
-        m_eof = m_view.empty();
-        setCurrent(m_view.empty() ? -1 : 0, false);
+        m_eof = m_rows.view().empty();
+        setCurrent(m_rows.view().empty() ? -1 : 0, false);
         notifyView();
         Q_EMIT afterScroll();
         rethrowNotEnded();
@@ -1581,7 +1399,7 @@ void Table::followMaster(bool linkChanged)
             throw;
         }
         m_bof = true;
-        m_eof = m_view.empty();
+        m_eof = m_rows.view().empty();
     }
     notifyView();
     Q_EMIT afterScroll();

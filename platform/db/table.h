@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/data_source.h"
 #include "platform/db/filter.h"
+#include "platform/db/held_rows.h"
 #include "platform/db/row_identity.h"
 #include "platform/db/row_store.h"
 
@@ -326,7 +327,7 @@ public:
     //! True when rows were given back; a large store is handed back to the system too.
     bool releaseRows();
     //! Rows held in memory (read through the filter and the link), for the figures and tests.
-    int rowsHeld() const { return m_loaded ? int(m_order.size()) : 0; }
+    int rowsHeld() const { return m_loaded ? int(m_rows.order().size()) : 0; }
 
 Q_SIGNALS:
     void afterPost();
@@ -405,16 +406,8 @@ private:
     void showNoRows();
     bool linkInForce() const;
     bool filterInForce() const;
-    // The master's values a detail's rows are read for, by detail column.
-    struct LinkKey {
-        std::vector<int> columns;
-        QVector<QVariant> values; // indexed by column
-        bool none = true;         // no row can pass: the master closed or empty, a value NULL
-    };
     //! The master's current row as stored, never its edit buffer, as the link picks the rows by it.
     LinkKey masterKey() const;
-    //! Whether the held row holds the key the rows held were read for (m_linkKey).
-    bool holdsLinkKey(int row) const;
     //! The WHERE of a read: the filter and the master's values (given in `key` when asked);
     //! false when no row can pass.
     bool readCondition(QString& where, QVariantList& binds, LinkKey* key = nullptr) const;
@@ -437,7 +430,8 @@ private:
     //! equal to `text`: where a row holding it exactly stands, when the column leads the index
     //! order. Every row when it does not.
     std::pair<size_t, size_t> textCandidates(const std::vector<int>& rows, int column, QStringView text) const;
-    void rebuildOrder();
+    //! What the view lets through now: the filter in force and the master link.
+    ViewRule viewRule() const;
     void rebuildView();
     bool rowInView(int row) const;
     int currentRow() const;
@@ -450,24 +444,19 @@ private:
     void notifyView();
     void notifyCurrent();
     void setState(TableState state);
-    int compareRows(int a, int b) const;
-    int compareToValues(int row, const QVariantList& values) const;
-    //! The row's value of column `c` against `v` in the order's terms (NULL first).
-    int compareToValue(int row, int c, const QVariant& v) const;
+    //! The index order's columns, by name ("MEGN;TTSZ").
+    void setOrderColumns(const QString& names);
     const Collation& collationOf(int column) const;
     //! collationOf for the table's filters.
     TextOrder textOrder() const;
     //! Puts the row into the order and, when it passes the filter, the view; gives its view
     //! index, -1 when it is not in view.
     int placeRow(int row);
-    void removeFromOrder(int row);
-    bool matchesFilter(int row) const;
     void masterMoved();
     void followMaster(bool linkChanged);
     void applyFilterText(const QString& text, bool on);
     //! A new filter text or flag; a text that does not parse leaves the flag off and throws.
     void changeFilter(const QString& text, bool on);
-    static QString detailKeyPart(const Column& column, const QVariant& value);
 
     // editing (table_edit.cpp)
     //! The non-blob columns as every read selects them (m_selectList, built when the table opens).
@@ -540,10 +529,10 @@ private:
     //! else, where the lock named it by the one-thing key alone, the only row held of that key;
     //! -1 when none is known to be it.
     int heldCopyOfLocked();
-    //! The stretch [first, last) of m_order that can hold `value` in `column`: where the column
+    //! The stretch [first, last) of the order that can hold `value` in `column`: where the column
     //! leads the order, the rows the order takes as equal to it; every row otherwise.
     std::pair<size_t, size_t> orderStretch(int column, const QVariant& value) const;
-    //! The held row (index into m_order's rows) holding every value of `values`; -1 when none.
+    //! The held row (index into the order) holding every value of `values`; -1 when none.
     int findHeld(const QVector<QVariant>& values) const;
     //! Locks the row `target` names (in the transaction of `lock`), reads it as stored now into
     //! m_locked and, unless `keepBuffer`, into the edit buffer; `row`, its held copy, takes the
@@ -601,18 +590,14 @@ private:
     QSet<QString> m_repeatingKeys;
     KeyKind m_keyKind = KeyKind::Repeating;
     std::vector<int> m_keyColumns;
-    std::vector<int> m_indexColumns;
 
     TableState m_state = TableState::Inactive;
     mutable bool m_loaded = false;
     mutable int m_serverCount = -1; // the server's count of the rows not read yet; -1: not asked
     std::optional<PendingCursor> m_pending;
     ReadScope m_scope;
-    RowStore m_store;
-    std::vector<char> m_deleted;
-    std::vector<int> m_order; // live rows in index order
-    std::vector<int> m_view;  // rows of m_order that pass filter and master link
-    int m_cur = -1;           // index into m_view
+    HeldRows m_rows;
+    int m_cur = -1; // index into m_rows.view()
     bool m_bof = true;
     bool m_eof = true;
 
@@ -624,7 +609,6 @@ private:
     QString m_masterFields;
     QString m_detailFields;
     QMetaObject::Connection m_masterLink;
-    LinkKey m_linkKey; // what the rows held were read for, while read through the link
 
     // edit buffer
     QVector<QVariant> m_buffer;
@@ -646,12 +630,6 @@ private:
     mutable int m_blobColumn = -1;
     mutable QByteArray m_blobValue;
     mutable QHash<quint64, bool> m_blobNull; // (row, column) -> is NULL, asked of the server once
-    mutable std::vector<const Collation*> m_collations;
-
-    // rows of each master value, for following a master link
-    std::unordered_map<QString, std::vector<int>> m_detailIndex;
-    QString m_detailIndexFields;
-    bool m_detailIndexDirty = true;
 
     int m_disabledControls = 0;
     mutable bool m_pendingNotify = false;

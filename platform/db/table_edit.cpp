@@ -52,7 +52,7 @@ QVector<QVariant> Table::rowValues(int row) const
     QVector<QVariant> values(m_columns.size());
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].type != ColumnType::Blob)
-            values[c] = m_store.value(row, c);
+            values[c] = m_rows.store().value(row, c);
     return values;
 }
 
@@ -95,7 +95,7 @@ void Table::resyncAfterRetry()
         return;
     }
     const int index = findInView(m_locked.values);
-    m_editRow = index >= 0 ? m_view[size_t(index)] : -1;
+    m_editRow = index >= 0 ? m_rows.view()[size_t(index)] : -1;
     if (index >= 0)
         m_cur = index;
 }
@@ -103,11 +103,11 @@ void Table::resyncAfterRetry()
 void Table::storeLockedRow(int row)
 {
     bool orderKept = true;
-    for (int c : m_indexColumns)
-        orderKept = orderKept && m_store.holds(row, c, m_locked.values[c]);
+    for (int c : m_rows.orderColumns())
+        orderKept = orderKept && m_rows.store().holds(row, c, m_locked.values[c]);
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].type != ColumnType::Blob)
-            m_store.setValue(row, c, m_locked.values[c]);
+            m_rows.store().setValue(row, c, m_locked.values[c]);
     forgetPictures(row);
     repositionRow(row, false, orderKept, true);
 }
@@ -117,9 +117,9 @@ void Table::repositionRow(int row, bool isNew, bool orderKept, bool underLock)
     // The current row in index order whose order columns kept their values stands where it
     // stood, in the view while it passes the filter and the link: a booking's post costs no
     // pass over the rows.
-    if (!isNew && orderKept && !m_indexColumns.empty() && m_cur >= 0 && m_cur < int(m_view.size())
-        && m_view[size_t(m_cur)] == row && rowInView(row)) {
-        m_detailIndexDirty = true;
+    if (!isNew && orderKept && !m_rows.orderColumns().empty() && m_cur >= 0 && m_cur < int(m_rows.view().size())
+        && m_rows.view()[size_t(m_cur)] == row && rowInView(row)) {
+        m_rows.valuesChanged();
         return;
     }
     // The row's place (placeRow) may be among the rows still coming.
@@ -132,23 +132,15 @@ void Table::repositionRow(int row, bool isNew, bool orderKept, bool underLock)
     int oldIndex = -1;
     if (!isNew) {
         // The row posted is nearly always the current one; only otherwise is it looked for.
-        if (m_cur >= 0 && m_cur < int(m_view.size()) && m_view[size_t(m_cur)] == row) {
-            oldIndex = m_cur;
-        } else {
-            const auto inView = std::find(m_view.begin(), m_view.end(), row);
-            oldIndex = inView == m_view.end() ? -1 : int(inView - m_view.begin());
-        }
-        if (oldIndex >= 0)
-            m_view.erase(m_view.begin() + oldIndex);
-        if (const auto inOrder = std::find(m_order.begin(), m_order.end(), row); inOrder != m_order.end())
-            m_order.erase(inOrder);
+        const bool current = m_cur >= 0 && m_cur < int(m_rows.view().size()) && m_rows.view()[size_t(m_cur)] == row;
+        oldIndex = m_rows.takeOut(row, current ? m_cur : -1);
     }
     const int index = placeRow(row);
     if (index >= 0) {
         m_cur = index;
-    } else if (!m_view.empty()) {
+    } else if (!m_rows.view().empty()) {
         // It left the view: the row that now stands where it stood becomes current.
-        m_cur = std::clamp(oldIndex < 0 ? m_cur : oldIndex, 0, int(m_view.size()) - 1);
+        m_cur = std::clamp(oldIndex < 0 ? m_cur : oldIndex, 0, int(m_rows.view().size()) - 1);
     } else {
         m_cur = -1;
     }
@@ -200,14 +192,14 @@ bool Table::retryOnSameRow(const ErrorHook& hook, const DbError& error, RowIdent
         return false;
     }
     if (m_state == TableState::Edit)
-        m_editRow = m_view[size_t(index)];
+        m_editRow = m_rows.view()[size_t(index)];
     if (index != m_cur) {
         m_bof = m_eof = false;
         setCurrent(index);
     }
     if (action == ErrorAction::Abandon)
         return false;
-    target.values = rowValues(m_view[size_t(index)]);
+    target.values = rowValues(m_rows.view()[size_t(index)]);
     return true;
 }
 
@@ -249,7 +241,7 @@ void Table::edit()
         return;
     }
     ensureLoaded();
-    if (m_view.empty()) {
+    if (m_rows.view().empty()) {
         insert();
         return;
     }
@@ -437,7 +429,7 @@ bool Table::editLocked(const std::function<std::optional<QVector<QVariant>>(Pool
     m_modified = QBitArray(m_columns.size());
     m_reloadedDuringEdit = false;
     // A copy among the rows held is brought up to date and followed, as edit() does.
-    const auto rowInCursor = [this] { return m_loaded && m_cur >= 0 && m_cur < int(m_view.size()) ? m_view[size_t(m_cur)] : -1; };
+    const auto rowInCursor = [this] { return m_loaded && m_cur >= 0 && m_cur < int(m_rows.view().size()) ? m_rows.view()[size_t(m_cur)] : -1; };
     const int before = rowInCursor();
     m_editRow = heldCopyOfLocked();
     if (m_editRow >= 0)
@@ -535,7 +527,7 @@ void Table::post()
     if (m_reading) {
         if (m_lock || m_unit || !mayReadOn()) {
             bool placeMoves = m_state == TableState::Insert;
-            for (int c : m_indexColumns)
+            for (int c : m_rows.orderColumns())
                 placeMoves = placeMoves || m_modified.testBit(c);
             if (placeMoves)
                 readAnewLater();
@@ -646,17 +638,16 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
     }
     int row = m_editRow;
     if (inserted) {
-        row = m_store.appendRow();
-        m_deleted.push_back(0);
+        row = m_rows.appendRow();
         m_cur = std::max(m_cur, 0);
     }
-    const int before = !inserted && m_cur >= 0 && m_cur < int(m_view.size()) && m_view[size_t(m_cur)] == row ? m_cur : -1;
+    const int before = !inserted && m_cur >= 0 && m_cur < int(m_rows.view().size()) && m_rows.view()[size_t(m_cur)] == row ? m_cur : -1;
     bool orderKept = !inserted;
-    for (int c : m_indexColumns)
-        orderKept = orderKept && (!modified.testBit(c) || m_store.holds(row, c, written[c]));
+    for (int c : m_rows.orderColumns())
+        orderKept = orderKept && (!modified.testBit(c) || m_rows.store().holds(row, c, written[c]));
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].type != ColumnType::Blob && (modified.testBit(c) || inserted))
-            m_store.setValue(row, c, written[c]);
+            m_rows.store().setValue(row, c, written[c]);
     forgetPictures(row);
     repositionRow(row, inserted, orderKept);
     m_editRow = -1;
@@ -681,7 +672,7 @@ void Table::deleteRow()
         return;
     }
     ensureLoaded();
-    if (m_view.empty())
+    if (m_rows.view().empty())
         throw UsageError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(m_tableName));
     refuseOwnLockInsideUnit();
     // The row the user asked to delete, as read before the question; the edit's row while editing.
@@ -704,7 +695,7 @@ void Table::deleteRow()
                 int held = currentRow();
                 if (!rowIsIdentified(held, target)) {
                     const int index = findAgain(target);
-                    held = index >= 0 ? m_view[size_t(index)] : -1;
+                    held = index >= 0 ? m_rows.view()[size_t(index)] : -1;
                 }
                 lockRow(*conn, target, held, false);
             } else if (own) {
@@ -743,8 +734,7 @@ void Table::deleteRow()
     m_state = TableState::Browse;
     bool readToTheEnd = false;
     if (row >= 0 && m_loaded) {
-        m_deleted[size_t(row)] = 1;
-        removeFromOrder(row);
+        m_rows.markDeleted(row);
         // The row after it becomes current, also one that has not come yet. A failure to read
         // it leaves the rows to be read anew (the delete is done): the cursor then follows.
         const bool wasReading = bool(m_reading);
@@ -752,13 +742,13 @@ void Table::deleteRow()
         try {
             if (mayReadOn())
                 readThrough(index);
-            else if (index >= int(m_view.size()))
+            else if (index >= int(m_rows.view().size()))
                 readAnewLater(); // not read under a unit's locks
         } catch (const DbError&) {
         }
         --m_quietReads;
         readToTheEnd = wasReading && !m_reading && m_loaded;
-        m_cur = m_view.empty() ? -1 : std::clamp(index, 0, int(m_view.size()) - 1);
+        m_cur = m_rows.view().empty() ? -1 : std::clamp(index, 0, int(m_rows.view().size()) - 1);
     } else {
         markStale(CursorAfterRead::SameRow); // not told apart among the rows held: read them again
     }
@@ -920,7 +910,7 @@ bool Table::isNull(QStringView field) const
     if (row < 0)
         return true;
     if (m_columns[c].type != ColumnType::Blob)
-        return m_store.isNull(row, c);
+        return m_rows.store().isNull(row, c);
     const quint64 key = (quint64(row) << 16) | quint64(c);
     if (auto it = m_blobNull.constFind(key); it != m_blobNull.constEnd())
         return *it;
