@@ -100,7 +100,7 @@ bool Table::keyAloneAmongHeld(int row) const
     if (lead >= 0 && contains(m_keyColumns, lead)) {
         const QVariant value = m_rows.store().value(row, lead);
         std::pair<size_t, size_t> stretch = orderStretch(lead, value);
-        while (m_reading && mayReadOn() && stretch.second == m_rows.order().size()) {
+        while (m_read.active() && mayReadOn() && stretch.second == m_rows.order().size()) {
             readOn(readStep());
             stretch = orderStretch(lead, value);
         }
@@ -203,7 +203,7 @@ int Table::heldCopyOfLocked()
     // The rows still coming were read before the lock, except inside a unit of work.
     if (const int whole = findHeld(m_locked.values); whole >= 0)
         return whole;
-    if (m_reading) {
+    if (m_read.active()) {
         // It may be among them, and would come as it was before this lock: read anew later.
         readAnewLater();
         return -1;

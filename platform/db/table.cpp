@@ -10,7 +10,6 @@
 #include "platform/text/number_text.h"
 #include "platform/text/rounding.h"
 
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
@@ -33,20 +32,23 @@ QString quoted(const QString& name)
 {
     return u'`' + name + u'`';
 }
-
-// Rows taken at the start of a read: more than a tall grid shows.
-int readStepRows = 200;
-// Idle reading works in slices of about this long, so that the user's keys and paints are
-// served in between; the first slice waits a little, for the first screen to be painted.
-constexpr qint64 idleSliceMs = 8;
-constexpr int firstIdleDelayMs = 30;
 } // namespace
 
 Table::Table(Connection& connection, QString tableName, QObject* parent)
-    : QObject(parent), m_connection(connection), m_tableName(std::move(tableName)), m_idleReading(new QTimer(this))
+    : QObject(parent), m_connection(connection), m_tableName(std::move(tableName)),
+      m_read(connection, ReadInProgress::Hooks{
+                             [this](const BinaryRow& row) { return takeReadRow(row); },
+                             [this] { markStale(CursorAfterRead::SameRow); },
+                             [this] {
+                                 if (m_disabledControls > 0)
+                                     m_pendingNotify = true;
+                                 else
+                                     tellControls(&Table::rowsAdded);
+                             },
+                             [this] { Q_EMIT readEnded(); },
+                             [this] { notifyView(); },
+                         })
 {
-    m_idleReading->setSingleShot(true);
-    connect(m_idleReading, &QTimer::timeout, this, &Table::readWhileIdle);
 }
 
 Table::~Table()
@@ -57,12 +59,12 @@ Table::~Table()
 
 void Table::setReadStep(int rows)
 {
-    readStepRows = std::max(rows, 1);
+    ReadInProgress::setStep(rows);
 }
 
 int Table::readStep()
 {
-    return readStepRows;
+    return ReadInProgress::step();
 }
 
 void Table::setKeyFields(const QString& names, KeyKind kind)
@@ -101,7 +103,7 @@ void Table::setIndexFieldNames(const QString& names)
             m_pending->how = CursorAfterRead::NearValues;
         return;
     }
-    if (m_reading || m_rows.order().size() > size_t(readStepRows)) {
+    if (m_read.active() || m_rows.order().size() > size_t(readStep())) {
         // The server sends them in the new order, the first screen at once; sorting every row
         // held here would cost as much as the table is large before anything is shown.
         markStale(CursorAfterRead::NearValues);
@@ -336,7 +338,7 @@ void Table::load()
                                                   BinaryRead{[&store](int rows) { store.reserve(rows); }, keep});
                 } else {
                     reading = std::make_unique<StreamedRows>(m_connection, statement(), binds, QStringLiteral("open"));
-                    if (!reading->read(readStepRows, keep))
+                    if (!reading->read(readStep(), keep))
                         reading.reset();
                 }
             });
@@ -356,7 +358,7 @@ void Table::load()
     if (m_loaded)
         return; // a slot read them meanwhile, and placed the cursor
     m_rows.adopt(std::move(store), std::move(key));
-    m_reading = std::move(reading);
+    m_read.begin(std::move(reading));
     m_serverCount = -1;
     m_scope = ReadScope{filterInForce(), linkInForce()};
     m_blobRow = -1;
@@ -365,8 +367,8 @@ void Table::load()
     rebuildView();
     // The rows read on are not announced while the read starts: whoever asked for the rows
     // takes them as they stand at its end.
-    ++m_quietReads;
-    try {
+    {
+        const ReadInProgress::Quiet quiet(m_read);
         readThrough(0); // a view that is empty is empty for good
         m_cur = m_rows.view().empty() ? -1 : 0;
         m_bof = true;
@@ -377,79 +379,46 @@ void Table::load()
             const int index = m_state == TableState::Edit ? findInView(m_locked.values) : -1;
             m_editRow = index >= 0 ? m_rows.view()[size_t(index)] : -1;
         }
-    } catch (...) {
-        --m_quietReads;
-        throw;
     }
-    --m_quietReads;
-    if (m_reading)
-        m_idleReading->start(firstIdleDelayMs);
-    else
+    if (m_read.active())
+        m_read.readWhenIdle();
+    else if (m_read.takeUntoldEnd())
         Q_EMIT readEnded();
+}
+
+bool Table::takeReadRow(const BinaryRow& values)
+{
+    const int row = m_rows.appendRow();
+    storeFromRow(m_rows.store(), row, values);
+    const bool inView = rowInView(row);
+    m_rows.appendRead(row, inView);
+    return inView;
 }
 
 void Table::readOn(int rows) const
 {
-    if (!m_reading)
-        return;
-    Table* self = const_cast<Table*>(this);
-    const size_t viewBefore = m_rows.view().size();
-    try {
-        const bool more = m_reading->read(rows, [self](const BinaryRow& values) {
-            const int row = self->m_rows.appendRow();
-            self->storeFromRow(self->m_rows.store(), row, values);
-            self->m_rows.appendRead(row, self->rowInView(row));
-        });
-        if (!more) {
-            m_reading.reset();
-            m_idleReading->stop();
-        }
-    } catch (...) {
-        // The rows held are not all the rows: they are read anew at next use.
-        m_reading.reset();
-        m_idleReading->stop();
-        self->markStale(CursorAfterRead::SameRow);
-        throw;
-    }
-    self->m_rows.valuesChanged();
-    // The end of the read is news too: whoever shows whether more rows come. Within a quiet
-    // read, the step that started it tells the end once the rows stand in place.
-    if ((m_rows.view().size() == viewBefore && m_reading) || m_quietReads > 0)
-        return;
-    if (m_disabledControls > 0)
-        m_pendingNotify = true;
-    else
-        tellControls(&Table::rowsAdded);
-    if (!m_reading)
-        Q_EMIT self->readEnded();
+    m_read.readOn(rows);
 }
 
 void Table::readThrough(int index) const
 {
-    while (m_reading && int(m_rows.view().size()) <= index)
-        readOn(readStepRows);
+    while (m_read.active() && int(m_rows.view().size()) <= index)
+        m_read.readOn(readStep());
 }
 
 void Table::readAll() const
 {
-    // In large steps: a step's cost is its rows, and the view is told once per step. Past the
-    // first, the user sees that work goes on (LongRead).
-    LongRead shown;
-    while (m_reading) {
-        readOn(std::max(readStepRows, 20000));
-        if (m_reading)
-            shown.step();
-    }
+    m_read.readAll();
 }
 
 bool Table::mayReadOn() const
 {
-    return m_connection.activeUnit() == nullptr;
+    return m_read.mayReadOn();
 }
 
 void Table::readAnewLater()
 {
-    if (!m_reading)
+    if (!m_read.active())
         return;
     markStale(CursorAfterRead::SameRow);
     notifyView();
@@ -457,43 +426,14 @@ void Table::readAnewLater()
 
 void Table::stopReading() const
 {
-    // Given up without waiting: the connection comes back once the rest sent has been read.
-    if (m_reading)
-        m_connection.abandonRead(std::move(m_reading));
-    if (m_idleReading)
-        m_idleReading->stop();
-}
-
-void Table::readWhileIdle()
-{
-    // Also under an edit: the rows join the end of the view, where no edited row stands, and a
-    // post then has no rest to read while it holds its row. Not while a unit of work holds its
-    // locks (a box it shows lets the event loop in).
-    if (!m_reading)
-        return;
-    if (!mayReadOn() || LongRead::inProgress()) {
-        m_idleReading->start(firstIdleDelayMs);
-        return;
-    }
-    try {
-        QElapsedTimer slice;
-        slice.start();
-        while (m_reading && slice.elapsed() < idleSliceMs)
-            readOn(64);
-    } catch (...) {
-        // Forgotten by readOn: the grid reads the rows anew, where a failure is reported.
-        notifyView();
-        return;
-    }
-    if (m_reading)
-        m_idleReading->start(0);
+    m_read.stop();
 }
 
 void Table::readMoreRows()
 {
     if (isOpen())
         ensureLoaded();
-    readOn(readStepRows);
+    readOn(readStep());
 }
 
 void Table::readAllRows()
@@ -517,9 +457,9 @@ int Table::firstInView(const std::function<bool(int row)>& hits) const
         for (; i < m_rows.view().size(); ++i)
             if (hits(m_rows.view()[i]))
                 return int(i);
-        if (!m_reading)
+        if (!m_read.active())
             return -1;
-        readOn(readStepRows);
+        readOn(readStep());
     }
 }
 
@@ -1156,7 +1096,7 @@ void Table::applyFilterText(const QString& text, bool on)
     m_filter = parsed;
     if (!isOpen())
         return;
-    if (m_loaded && !m_scope.filtered && !m_reading) {
+    if (m_loaded && !m_scope.filtered && !m_read.active()) {
         // Every row is held and current: the filter picks among them in memory.
         const int row = currentRow();
         rebuildView();
@@ -1256,7 +1196,7 @@ bool Table::locate(QStringView field, const QVariant& value, Qt::CaseSensitivity
     // collation takes as equal can hold the text exactly, and they are found by halving. Should
     // none hold it (an order from the server that the collation does not reproduce), every row
     // is searched as below. While rows still come, they are searched as they come instead.
-    if (match.kind == ValueMatch::Text && !match.wantNull && cs == Qt::CaseSensitive && !m_reading) {
+    if (match.kind == ValueMatch::Text && !match.wantNull && cs == Qt::CaseSensitive && !m_read.active()) {
         const auto [first, last] = textCandidates(m_rows.view(), match.column, match.text);
         for (size_t i = first; i < last; ++i) {
             if (match.hits(m_rows.store(), m_rows.view()[i])) {
@@ -1316,8 +1256,8 @@ bool Table::findNearest(const QVariantList& values)
     checkBrowseMode();
     ensureLoaded();
     // The rows come in this order: read on until one at or after the values has come.
-    while (m_reading && (m_rows.view().empty() || m_rows.compareToValues(m_rows.view().back(), values) < 0))
-        readOn(readStepRows);
+    while (m_read.active() && (m_rows.view().empty() || m_rows.compareToValues(m_rows.view().back(), values) < 0))
+        readOn(readStep());
     if (m_rows.view().empty())
         return false;
     const auto it = std::lower_bound(m_rows.view().begin(), m_rows.view().end(), values,

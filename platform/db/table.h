@@ -13,6 +13,7 @@
 #include "platform/db/data_source.h"
 #include "platform/db/filter.h"
 #include "platform/db/held_rows.h"
+#include "platform/db/read_in_progress.h"
 #include "platform/db/row_identity.h"
 #include "platform/db/row_store.h"
 
@@ -112,7 +113,7 @@ public:
     //! False while the rows of the last read are still coming: they are read by whatever needs
     //! them (a move past them, last(), a count, a locate, a copy of the rows, a change of the
     //! rows) and in idle time, each step telling rowsAdded().
-    bool allRowsRead() const { return !m_reading; }
+    bool allRowsRead() const { return !m_read.active(); }
     //! Reads the next step of the rows now (a grid scrolled to the end of the rows read).
     void readMoreRows();
     //! Reads the rows still coming now (a grid going to its last row).
@@ -375,19 +376,19 @@ private:
     //! tells rowsAdded() when the view grew (not within a step that tells the view itself). A failure forgets the read
     //! (the rows are read anew at next use) and is thrown.
     void readOn(int rows) const;
+    //! A row of the read in progress: held, placed at the end of the order and, when it passes,
+    //! of the view (true then).
+    bool takeReadRow(const BinaryRow& values);
     //! Reads on until the view holds index `index` or the read has ended.
     void readThrough(int index) const;
     void readAll() const;
     //! Gives up the read in progress: its statement is ended, the rows not taken never come.
     void stopReading() const;
-    //! Whether the rows still coming may be read now: not while this workstation's unit of work
-    //! holds its row locks (every other workstation booking those products would wait on it).
+    //! ReadInProgress::mayReadOn.
     bool mayReadOn() const;
     //! Gives the read in progress up; the rows are read anew at their next use, the cursor then on
     //! the row it stands on: what a step does that needs rows it may not read now.
     void readAnewLater();
-    //! A slice of the read in progress, in idle time.
-    void readWhileIdle();
     //! The first view index whose row `hits`, reading on as needed; -1 when none.
     int firstInView(const std::function<bool(int row)>& hits) const;
     //! The table as the reads name it: with the key index forced where setKeyIndex asks for it.
@@ -636,9 +637,7 @@ private:
     mutable quint64 m_controlSignals = 0;
 
     // the read in progress: its rows not taken yet
-    mutable std::unique_ptr<StreamedRows> m_reading;
-    QTimer* m_idleReading = nullptr;
-    int m_quietReads = 0; // rowsAdded() is not told while a step of the table's own reads on
+    mutable ReadInProgress m_read;
 };
 
 } // namespace vem::db

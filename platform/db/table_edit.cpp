@@ -123,7 +123,7 @@ void Table::repositionRow(int row, bool isNew, bool orderKept, bool underLock)
         return;
     }
     // The row's place (placeRow) may be among the rows still coming.
-    if (m_reading && (underLock || !mayReadOn())) {
+    if (m_read.active() && (underLock || !mayReadOn())) {
         readAnewLater();
         return;
     }
@@ -524,7 +524,7 @@ void Table::post()
     // anything is written (a failure to read leaves the edit as it is), unless a row lock is held
     // meanwhile (this edit's, or a unit of work's). Then, where the row's place may be among them
     // (a new row, an order column changed), they are read anew later instead.
-    if (m_reading) {
+    if (m_read.active()) {
         if (m_lock || m_unit || !mayReadOn()) {
             bool placeMoves = m_state == TableState::Insert;
             for (int c : m_rows.orderColumns())
@@ -737,17 +737,17 @@ void Table::deleteRow()
         m_rows.markDeleted(row);
         // The row after it becomes current, also one that has not come yet. A failure to read
         // it leaves the rows to be read anew (the delete is done): the cursor then follows.
-        const bool wasReading = bool(m_reading);
-        ++m_quietReads;
-        try {
-            if (mayReadOn())
-                readThrough(index);
-            else if (index >= int(m_rows.view().size()))
-                readAnewLater(); // not read under a unit's locks
-        } catch (const DbError&) {
+        {
+            const ReadInProgress::Quiet quiet(m_read);
+            try {
+                if (mayReadOn())
+                    readThrough(index);
+                else if (index >= int(m_rows.view().size()))
+                    readAnewLater(); // not read under a unit's locks
+            } catch (const DbError&) {
+            }
         }
-        --m_quietReads;
-        readToTheEnd = wasReading && !m_reading && m_loaded;
+        readToTheEnd = m_read.takeUntoldEnd() && m_loaded;
         m_cur = m_rows.view().empty() ? -1 : std::clamp(index, 0, int(m_rows.view().size()) - 1);
     } else {
         markStale(CursorAfterRead::SameRow); // not told apart among the rows held: read them again

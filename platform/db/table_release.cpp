@@ -28,10 +28,10 @@ bool Table::releaseRows()
     // hook, a read placing its rows), or the rows belong to an edit or a unit of work; while a
     // unit holds its locks, rows given back now would be read again under them.
     if (!isOpen() || m_state != TableState::Browse || m_unit || m_lock || m_inErrorHook > 0 || m_disabledControls > 0
-        || m_quietReads > 0 || !mayReadOn())
+        || m_read.quiet() || !mayReadOn())
         return false;
     const qsizetype freed = bytesHeld();
-    if (freed == 0 && !m_reading)
+    if (freed == 0 && !m_read.active())
         return false;
     // As a refresh leaves it: the cursor goes back to its row when the rows are read again.
     markStale(CursorAfterRead::SameRow);
