@@ -71,18 +71,13 @@ void Table::setKeyFields(const QString& names, KeyKind kind)
 {
     m_keyFieldNames = splitNames(names);
     m_keyKind = kind;
-    m_keyColumns.clear();
-    m_valueColumns.clear();
-    m_repeatingKeys.clear();
+    m_writer.setKey({}, kind);
     if (!isOpen())
         return;
+    std::vector<int> columns;
     for (const QString& n : std::as_const(m_keyFieldNames))
-        m_keyColumns.push_back(requireColumn(n));
-    // A row named by every value: the key columns first, so that they pick the index.
-    m_valueColumns = m_keyColumns;
-    for (int c = 0; c < m_columns.size(); ++c)
-        if (m_columns[c].type != ColumnType::Blob && std::find(m_keyColumns.begin(), m_keyColumns.end(), c) == m_keyColumns.end())
-            m_valueColumns.push_back(c);
+        columns.push_back(requireColumn(n));
+    m_writer.setKey(std::move(columns), kind);
 }
 
 void Table::setIndexFieldNames(const QString& names)
@@ -137,8 +132,7 @@ void Table::open()
         return;
     m_columns = m_connection.tableColumns(m_tableName);
     m_columnNames.reset(m_columns);
-    m_statements.clear();
-    m_selectList = buildSelectList();
+    m_writer.setTable(m_tableName, m_columns);
     m_rows.setColumns(m_columns, [this](int column) -> const Collation& {
         return m_connection.collation(m_connection.columnCollation(m_tableName, m_columns[column].name));
     });
@@ -215,16 +209,6 @@ void Table::ensureLoaded() const
     }
 }
 
-QString Table::buildSelectList() const
-{
-    // Every read takes the binary protocol, where a FLOAT comes as its own four bytes.
-    QStringList parts;
-    for (const Column& c : m_columns)
-        if (c.type != ColumnType::Blob)
-            parts << quoted(c.name);
-    return parts.join(QStringLiteral(", "));
-}
-
 bool Table::filterInForce() const
 {
     return m_filtered && m_filter && !m_filter->isEmpty();
@@ -276,8 +260,8 @@ bool Table::readCondition(QString& where, QVariantList& binds, LinkKey* key) con
         // The master's values compared as the link compares them: texts exactly, so that the
         // detail's index serves the read.
         if (!k.columns.empty()) {
-            parts << whereText(k.columns, k.values);
-            bindWhere(binds, k.columns, k.values);
+            parts << m_writer.whereText(k.columns, k.values);
+            m_writer.bindWhere(binds, k.columns, k.values);
         }
         if (key)
             *key = std::move(k);
@@ -315,7 +299,7 @@ void Table::load()
                 if (!index.isEmpty())
                     source += QStringLiteral(" FORCE INDEX FOR ORDER BY (%1)").arg(quoted(index));
             }
-            QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_selectList, source);
+            QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_writer.selectList(), source);
             if (!where.isEmpty())
                 sql += QStringLiteral(" WHERE ") + where;
             if (!order.isEmpty()) {
@@ -482,10 +466,10 @@ void Table::applyPendingCursor()
     if (p.how == CursorAfterRead::SameRow) {
         // A NULL key names no row.
         const bool keyNamesRow = std::none_of(p.keys.begin(), p.keys.end(), [](const QVariant& v) { return !v.isValid() || v.isNull(); });
-        if (found < 0 && !p.keys.isEmpty() && !m_keyColumns.empty() && keyNamesRow) {
+        if (found < 0 && !p.keys.isEmpty() && !m_writer.keyColumns().empty() && keyNamesRow) {
             found = firstInView([&](int row) {
-                for (size_t k = 0; k < m_keyColumns.size(); ++k)
-                    if (m_rows.store().value(row, m_keyColumns[k]) != p.keys[qsizetype(k)])
+                for (size_t k = 0; k < m_writer.keyColumns().size(); ++k)
+                    if (m_rows.store().value(row, m_writer.keyColumns()[k]) != p.keys[qsizetype(k)])
                         return false;
                 return true;
             });
@@ -514,7 +498,7 @@ void Table::markStale(CursorAfterRead how)
         const int row = m_cur >= 0 && m_cur < int(m_rows.view().size()) ? m_rows.view()[size_t(m_cur)] : -1;
         if (row >= 0 && how != CursorAfterRead::First) {
             p.values = rowValues(row);
-            for (int c : m_keyColumns)
+            for (int c : m_writer.keyColumns())
                 p.keys << m_rows.store().value(row, c);
             p.position = m_cur;
         }
@@ -1053,7 +1037,7 @@ RowsInView Table::readLinkedRows(PooledConnection& on, const TableView& view, co
         }
     }
     parts << QStringLiteral("%1 IN (%2)").arg(width == 1 ? names.front() : u'(' + names.join(u',') + u')', tuples.join(u','));
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(m_selectList, quoted(m_tableName), parts.join(QStringLiteral(" AND ")));
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(m_writer.selectList(), quoted(m_tableName), parts.join(QStringLiteral(" AND ")));
     if (const std::vector<int> index = columnsOf(view.indexFieldNames); !index.empty()) {
         QStringList order;
         for (const int c : index)

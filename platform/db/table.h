@@ -460,15 +460,12 @@ private:
     void changeFilter(const QString& text, bool on);
 
     // editing (table_edit.cpp)
-    //! The non-blob columns as every read selects them (m_selectList, built when the table opens).
-    QString buildSelectList() const;
     void storeFromRow(RowStore& store, int row, const BinaryRow& values) const;
     QVariant checkedValue(int column, const QVariant& value) const;
     std::vector<int> columnsOf(const QString& names) const;
     //! keyLookup's statement, with LIMIT `limit` unless it is negative.
     std::pair<QString, QVariantList> lookupStatement(const QString& fields, const QVariantList& values, int limit) const;
     QVector<QVariant> rowValues(int row) const;
-    QVector<QVariant> rowFromBinary(const BinaryRow& row) const;
     //! `f(column, selectIndex)` for each column the select lists name (all but blobs), in order.
     template <class F>
     void forSelectedColumns(F f) const
@@ -510,8 +507,8 @@ private:
     //! Stores the values a lock read into the row held.
     void storeLockedRow(int row);
 
-    // a row's identity: how a step names the row, locks it, writes it and finds it again
-    // (row_identity.cpp, the one home of that rule)
+    // a row's identity among the rows held, and the row locked and written (table_identity.cpp;
+    // the rule and its statements: RowWriter, row_identity.cpp)
     //! The held row `row` as a step names it.
     RowIdentity identityOf(int row) const;
     //! Whether the key of the held row `row` names it alone among the rows held (the rows of the
@@ -523,9 +520,6 @@ private:
     //! The view index of the row `identity` names among the rows held now (read again by an
     //! error hook, say); -1 when none: it is gone.
     int findAgain(const RowIdentity& identity) const;
-    //! Whether a row locked by key (editByKey) as `locked` is named by its key alone: the lock
-    //! found it the only row of columns that are all of a one-thing key, and no key value is NULL.
-    bool lockNamedByKeyAlone(const QVector<QVariant>& locked) const;
     //! The held copy of the row just locked (m_locked): the row holding every value it holds,
     //! else, where the lock named it by the one-thing key alone, the only row held of that key;
     //! -1 when none is known to be it.
@@ -539,42 +533,8 @@ private:
     //! m_locked and, unless `keepBuffer`, into the edit buffer; `row`, its held copy, takes the
     //! values read. A row not found so throws DbError rowGone; one held elsewhere 1205.
     void lockRow(PooledConnection& lock, const RowIdentity& target, int row, bool keepBuffer);
-    //! Writes (UPDATE with `sets` bound first) or deletes the locked row by its identity; gives
-    //! the rows written.
+    //! RowWriter::write of the row locked (m_locked, m_identityColumns).
     int writeLockedRow(PooledConnection& on, bool remove, const std::vector<int>& sets, const QVariantList& setBinds);
-    //! The text of a statement of `shape` (see shapeOf), built by `build` the first time.
-    const QString& statement(const QByteArray& shape, const std::function<QString()>& build) const;
-    //! What a statement's text depends on: its kind, the columns it names a row by with
-    //! whether each value is NULL there, and `more` (the columns written, a picture's column).
-    QByteArray shapeOf(char kind, const std::vector<int>& columns, const QVector<QVariant>& values,
-                       const std::vector<int>& more = {}) const;
-    //! "`A` = ? AND `B` IS NULL …" for `columns` as `values` hold them; `alias` prefixes each name.
-    QString whereText(const std::vector<int>& columns, const QVector<QVariant>& values, QStringView alias = {}) const;
-    //! The values of `columns` that whereText binds, appended to `binds`.
-    void bindWhere(QVariantList& binds, const std::vector<int>& columns, const QVector<QVariant>& values) const;
-    //! whereText, and that no other row holds those values (the rows committed now, and this
-    //! transaction's own).
-    QString onlyRowText(const std::vector<int>& columns, const QVector<QVariant>& values) const;
-    //! Every column but the pictures: what names a row by all it holds.
-    const std::vector<int>& valueColumns() const { return m_valueColumns; }
-    //! The first row `sql` (selecting m_selectList) gives.
-    std::optional<QVector<QVariant>> readOne(PooledConnection& on, const QString& sql, const QVariantList& binds);
-    //! Locks the row holding `values` in every column (SKIP LOCKED, then a plain read to tell a
-    //! row held elsewhere, DbError 1205, from none).
-    std::optional<QVector<QVariant>> lockByValues(PooledConnection& lock, const QVector<QVariant>& values);
-    //! How a locking read by `columns` alone went: the only row holding their values, locked;
-    //! none, because no row or several hold them; or refused, a row of theirs being held elsewhere.
-    enum class UniqueLock { Locked, NotUnique, Refused };
-    UniqueLock lockOnlyRow(PooledConnection& lock, const std::vector<int>& columns, const QVector<QVariant>& values,
-                           QVector<QVariant>& locked);
-    //! Whether `columns` holding `values` were found shared by several rows on the server (kept
-    //! for a while, so that editByKey goes to the first row of a repeating key at once).
-    bool knownToRepeat(const std::vector<int>& columns, const QVector<QVariant>& values) const;
-    void noteRepeats(const std::vector<int>& columns, const QVector<QVariant>& values);
-    //! Locks the first row `columns` of `values` find; nullopt when there is none; DbError 1205
-    //! when it is held.
-    std::optional<QVector<QVariant>> lockFirstByKey(PooledConnection& lock, const std::vector<int>& columns,
-                                                    const QVector<QVariant>& values);
     void forgetPictures(int row);
 
     Connection& m_connection;
@@ -584,13 +544,9 @@ private:
     QString m_keyIndexColumn;
     QString m_keyIndex;
     QList<Column> m_columns;
-    QString m_selectList;
     ColumnNames m_columnNames;
-    std::vector<int> m_valueColumns;
-    mutable QHash<QByteArray, QString> m_statements;
-    QSet<QString> m_repeatingKeys;
     KeyKind m_keyKind = KeyKind::Repeating;
-    std::vector<int> m_keyColumns;
+    RowWriter m_writer; // the key columns, and the statements that lock and write a row
 
     TableState m_state = TableState::Inactive;
     mutable bool m_loaded = false;

@@ -56,24 +56,6 @@ QVector<QVariant> Table::rowValues(int row) const
     return values;
 }
 
-QVector<QVariant> Table::rowFromBinary(const BinaryRow& row) const
-{
-    QVector<QVariant> values(m_columns.size());
-    forSelectedColumns([&](int c, int i) {
-        if (row.isNull(i))
-            return;
-        switch (m_columns[c].type) {
-        // As the row store gives a FLOAT back (its shortest decimal), so that a row read now
-        // compares equal to its stored copy.
-        case ColumnType::Float: values[c] = vem::text::floatValue(float(row.number(i))); break;
-        case ColumnType::Int: values[c] = row.integer(i); break;
-        case ColumnType::Boolean: values[c] = row.integer(i) != 0; break;
-        default: values[c] = row.text(i); break;
-        }
-    });
-    return values;
-}
-
 std::vector<int> Table::columnsOf(const QString& names) const
 {
     std::vector<int> out;
@@ -313,18 +295,18 @@ bool Table::editByKey(const QString& fields, const QVariantList& values)
         keyValues[columns[i]] = checkedValue(columns[i], values[qsizetype(i)]);
     return editLocked([&](PooledConnection& lock) -> std::optional<QVector<QVariant>> {
         // Mostly one row holds the values: locked by them alone, the writes name it by them.
-        UniqueLock byFields = UniqueLock::Refused;
-        if (!knownToRepeat(columns, keyValues)) {
+        RowWriter::UniqueLock byFields = RowWriter::UniqueLock::Refused;
+        if (!m_writer.knownToRepeat(columns, keyValues)) {
             QVector<QVariant> only;
-            byFields = lockOnlyRow(lock, columns, keyValues, only);
-            if (byFields == UniqueLock::Locked) {
+            byFields = m_writer.lockOnlyRow(lock, columns, keyValues, only);
+            if (byFields == RowWriter::UniqueLock::Locked) {
                 m_identityColumns = columns;
                 return only;
             }
         }
-        std::optional<QVector<QVariant>> first = lockFirstByKey(lock, columns, keyValues);
-        if (first && byFields == UniqueLock::NotUnique)
-            noteRepeats(columns, keyValues);
+        std::optional<QVector<QVariant>> first = m_writer.lockFirstByKey(lock, columns, keyValues);
+        if (first && byFields == RowWriter::UniqueLock::NotUnique)
+            m_writer.noteRepeats(columns, keyValues);
         return first;
     });
 }
@@ -372,20 +354,20 @@ bool Table::editByValues(const QVariantMap& row)
             values[c] = checkedValue(c, row.value(m_columns[c].name));
     return editLocked([&](PooledConnection& lock) -> std::optional<QVector<QVariant>> {
         // The key alone, where it names one row; then the row must still hold every value.
-        UniqueLock byKey = UniqueLock::Refused;
-        if (!m_keyColumns.empty() && !knownToRepeat(m_keyColumns, values)) {
+        RowWriter::UniqueLock byKey = RowWriter::UniqueLock::Refused;
+        if (!m_writer.keyColumns().empty() && !m_writer.knownToRepeat(m_writer.keyColumns(), values)) {
             QVector<QVariant> only;
-            byKey = lockOnlyRow(lock, m_keyColumns, values, only);
-            if (byKey == UniqueLock::Locked) {
+            byKey = m_writer.lockOnlyRow(lock, m_writer.keyColumns(), values, only);
+            if (byKey == RowWriter::UniqueLock::Locked) {
                 if (!sameValues(m_columns, only, values))
                     return std::nullopt; // changed since it was read
-                m_identityColumns = m_keyColumns;
+                m_identityColumns = m_writer.keyColumns();
                 return only;
             }
         }
-        std::optional<QVector<QVariant>> locked = lockByValues(lock, values);
-        if (locked && byKey == UniqueLock::NotUnique)
-            noteRepeats(m_keyColumns, values);
+        std::optional<QVector<QVariant>> locked = m_writer.lockByValues(lock, values);
+        if (locked && byKey == RowWriter::UniqueLock::NotUnique)
+            m_writer.noteRepeats(m_writer.keyColumns(), values);
         return locked;
     });
 }
@@ -424,7 +406,7 @@ bool Table::editLocked(const std::function<std::optional<QVector<QVariant>>(Pool
     }
     if (!locked)
         return false;
-    m_locked = RowIdentity{*locked, lockNamedByKeyAlone(*locked)};
+    m_locked = RowIdentity{*locked, m_writer.namedByKeyAlone(*locked, m_identityColumns)};
     m_buffer = m_locked.values;
     m_modified = QBitArray(m_columns.size());
     m_reloadedDuringEdit = false;
@@ -463,13 +445,13 @@ std::pair<QString, QVariantList> Table::lookupStatement(const QString& fields, c
     QVector<QVariant> keyValues(m_columns.size());
     for (size_t i = 0; i < columns.size(); ++i)
         keyValues[columns[i]] = checkedValue(columns[i], values[qsizetype(i)]);
-    const QString& sql = statement(shapeOf('R', columns, keyValues) + QByteArray::number(limit), [&] {
+    const QString& sql = m_writer.statement(m_writer.shapeOf('R', columns, keyValues) + QByteArray::number(limit), [&] {
         const QString lookup =
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(m_selectList, quoted(m_tableName), whereText(columns, keyValues));
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(m_writer.selectList(), quoted(m_tableName), m_writer.whereText(columns, keyValues));
         return limit < 0 ? lookup : lookup + QStringLiteral(" LIMIT %1").arg(limit);
     });
     QVariantList binds;
-    bindWhere(binds, columns, keyValues);
+    m_writer.bindWhere(binds, columns, keyValues);
     return {sql, binds};
 }
 
@@ -480,7 +462,7 @@ QList<QVariantMap> Table::rowsByKey(const QString& fields, const QVariantList& v
     const auto [sql, binds] = lookupStatement(fields, values, std::max(limit, 0));
     QList<QVariantMap> out;
     const BinaryRead read{{}, [&](const BinaryRow& found) {
-                              const QVector<QVariant> row = rowFromBinary(found);
+                              const QVector<QVariant> row = m_writer.rowFromBinary(found);
                               QVariantMap byName;
                               for (int c = 0; c < m_columns.size(); ++c)
                                   if (m_columns[c].type != ColumnType::Blob)
@@ -571,7 +553,7 @@ void Table::doPost()
     }
     const bool inserting = m_state == TableState::Insert;
     if (inserting) {
-        const QString& sql = statement(shapeOf('I', {}, m_buffer, written), [&] {
+        const QString& sql = m_writer.statement(m_writer.shapeOf('I', {}, m_buffer, written), [&] {
             QStringList names;
             for (int c : written)
                 names << quoted(m_columns[c].name);
@@ -625,7 +607,7 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
         m_pending->how = CursorAfterRead::SameRow;
         m_pending->values = expected;
         m_pending->keys.clear();
-        for (int c : m_keyColumns)
+        for (int c : m_writer.keyColumns())
             m_pending->keys << expected[c];
         m_editRow = -1;
         // Only now: a control told of the state may read the rows, and the cursor must find
@@ -918,12 +900,12 @@ bool Table::isNull(QStringView field) const
         return m_blobValue.isNull();
     // Asked of the server for this row alone; the picture itself does not travel.
     const QVector<QVariant> values = rowValues(row);
-    const QString& sql = statement(shapeOf('N', valueColumns(), values, {c}), [&] {
+    const QString& sql = m_writer.statement(m_writer.shapeOf('N', m_writer.valueColumns(), values, {c}), [&] {
         return QStringLiteral("SELECT %1 IS NULL FROM %2 WHERE %3 LIMIT 1")
-            .arg(quoted(m_columns[c].name), quoted(m_tableName), whereText(valueColumns(), values));
+            .arg(quoted(m_columns[c].name), quoted(m_tableName), m_writer.whereText(m_writer.valueColumns(), values));
     });
     QVariantList binds;
-    bindWhere(binds, valueColumns(), values);
+    m_writer.bindWhere(binds, m_writer.valueColumns(), values);
     QSqlQuery q = m_connection.exec(sql, binds, QStringLiteral("open"));
     const bool null = !q.next() || q.value(0).toInt() != 0;
     m_blobNull.insert(key, null);
@@ -943,12 +925,12 @@ QByteArray Table::blob(QStringView field) const
     if (m_blobRow == row && m_blobColumn == c)
         return m_blobValue;
     const QVector<QVariant> values = rowValues(row);
-    const QString& sql = statement(shapeOf('B', valueColumns(), values, {c}), [&] {
+    const QString& sql = m_writer.statement(m_writer.shapeOf('B', m_writer.valueColumns(), values, {c}), [&] {
         return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
-            .arg(quoted(m_columns[c].name), quoted(m_tableName), whereText(valueColumns(), values));
+            .arg(quoted(m_columns[c].name), quoted(m_tableName), m_writer.whereText(m_writer.valueColumns(), values));
     });
     QVariantList binds;
-    bindWhere(binds, valueColumns(), values);
+    m_writer.bindWhere(binds, m_writer.valueColumns(), values);
     QSqlQuery q = m_connection.exec(sql, binds, QStringLiteral("open"));
     QByteArray bytes;
     if (q.next() && !q.isNull(0)) {
