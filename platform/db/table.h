@@ -6,6 +6,14 @@
 // and in idle time, all from the one statement (see StreamedRows).
 // Single rows can also be locked, changed and inserted by their key on the server, without
 // reading the table.
+// The table object owns the cursor, the states and the controls' signals, the filter and the
+// master link, the edit buffer and the retry questions; it delegates the rows as read to
+// HeldRows (held_rows.h), the read in progress to ReadInProgress (read_in_progress.h), and the
+// statements that lock and write the row a step chose to RowWriter (row_identity.h). Its
+// sources: table.cpp (settings, open, reading, order and view), table_cursor.cpp (cursor,
+// fields, copies), table_locate.cpp (filter, locate, master link, controls), table_edit.cpp
+// (editing and its retries), table_values.cpp (values and pictures), table_identity.cpp (a
+// row's identity among the rows held), table_release.cpp (rows given back).
 #pragma once
 
 #include "platform/db/column.h"
