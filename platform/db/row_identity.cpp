@@ -16,9 +16,10 @@
 // row holds this key" (the rows committed now and this transaction's own), which also keeps out
 // a row of that key stored by another connection since. Text keys compare in binary, with the
 // column's index: `col = CONVERT(? USING latin2) COLLATE latin2_bin`.
-#include "platform/db/table.h"
+#include "platform/db/row_identity.h"
 
-#include "platform/db/streamed_rows.h"
+#include "platform/db/db_error.h"
+#include "platform/text/number_text.h"
 
 #include <algorithm>
 
@@ -54,181 +55,71 @@ DbError heldElsewhere(const QString& sql)
 
 } // namespace
 
-// ---- the row as read ----
+// ---- the table ----
 
-RowIdentity Table::identityOf(int row) const
+void RowWriter::setTable(const QString& tableName, const QList<Column>& columns)
 {
-    RowIdentity identity;
-    if (row < 0)
-        return identity;
-    identity.values = rowValues(row);
-    identity.byKeyAlone = keyAloneAmongHeld(row);
-    return identity;
+    m_tableName = tableName;
+    m_columns = columns;
+    m_statements.clear();
+    m_repeatingKeys.clear();
+    m_keyColumns.clear();
+    m_valueColumns.clear();
+    // Every read takes the binary protocol, where a FLOAT comes as its own four bytes.
+    QStringList parts;
+    for (const Column& c : m_columns)
+        if (c.type != ColumnType::Blob)
+            parts << quoted(c.name);
+    m_selectList = parts.join(QStringLiteral(", "));
 }
 
-RowIdentity Table::currentIdentity() const
+void RowWriter::setKey(std::vector<int> keyColumns, KeyKind kind)
 {
-    if (!isOpen())
-        return {};
-    return identityOf(currentRow());
+    m_keyColumns = std::move(keyColumns);
+    m_keyKind = kind;
+    m_repeatingKeys.clear();
+    // A row named by every value: the key columns first, so that they pick the index.
+    m_valueColumns = m_keyColumns;
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].type != ColumnType::Blob && !contains(m_keyColumns, c))
+            m_valueColumns.push_back(c);
 }
 
-bool Table::isCurrentRow(const RowIdentity& identity) const
+QVector<QVariant> RowWriter::rowFromBinary(const BinaryRow& row) const
 {
-    return isOpen() && rowIsIdentified(currentRow(), identity);
-}
-
-bool Table::keyAloneAmongHeld(int row) const
-{
-    if (m_keyKind != KeyKind::NamesOneThing || m_keyColumns.empty())
-        return false;
-    for (int c : m_keyColumns)
-        if (m_store.isNull(row, c))
-            return false;
-    const auto sharesKey = [&](int other) {
-        if (other == row)
-            return false;
-        for (int c : m_keyColumns)
-            if (!m_store.sameValue(other, row, c))
-                return false;
-        return true;
-    };
-    // Where a key column leads the order, a row sharing the key stands in the stretch the order
-    // takes as equal: the rows still coming are read only until past it (a product chosen from a
-    // list by name). Otherwise every row is looked at, all of them read first.
-    const int lead = m_indexColumns.empty() ? -1 : m_indexColumns.front();
-    if (lead >= 0 && contains(m_keyColumns, lead)) {
-        const QVariant value = m_store.value(row, lead);
-        std::pair<size_t, size_t> stretch = orderStretch(lead, value);
-        while (m_reading && mayReadOn() && stretch.second == m_order.size()) {
-            readOn(readStep());
-            stretch = orderStretch(lead, value);
+    QVector<QVariant> values(m_columns.size());
+    int i = 0;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c].type == ColumnType::Blob)
+            continue;
+        const int at = i++;
+        if (row.isNull(at))
+            continue;
+        switch (m_columns[c].type) {
+        // As the row store gives a FLOAT back (its shortest decimal), so that a row read now
+        // compares equal to its stored copy.
+        case ColumnType::Float: values[c] = vem::text::floatValue(float(row.number(at))); break;
+        case ColumnType::Int: values[c] = row.integer(at); break;
+        case ColumnType::Boolean: values[c] = row.integer(at) != 0; break;
+        default: values[c] = row.text(at); break;
         }
-        bool within = false;
-        for (size_t at = stretch.first; at < stretch.second; ++at) {
-            if (m_order[at] == row)
-                within = true;
-            else if (sharesKey(m_order[at]))
-                return false;
-        }
-        if (within)
-            return true;
-        // Not where the order puts it (an order from the server that the collation does not
-        // reproduce): every row is looked at below.
     }
-    // Inside a unit of work, whose locks are held, among the rows taken so far.
-    if (mayReadOn())
-        readAll();
-    return std::none_of(m_order.begin(), m_order.end(), sharesKey);
+    return values;
 }
 
-bool Table::rowIsIdentified(int row, const RowIdentity& identity) const
+bool RowWriter::namedByKeyAlone(const QVector<QVariant>& locked, const std::vector<int>& identityColumns) const
 {
-    if (row < 0 || identity.values.size() != m_columns.size())
+    if (m_keyKind != KeyKind::NamesOneThing || m_keyColumns.empty() || identityColumns.empty())
         return false;
-    bool whole = true;
-    for (int c = 0; c < m_columns.size() && whole; ++c)
-        if (m_columns[c].type != ColumnType::Blob)
-            whole = m_store.holds(row, c, identity.values[c]);
-    if (whole)
-        return true;
-    // Changed since it was read: its key names it where it named it alone then and does now.
-    if (!identity.byKeyAlone)
-        return false;
-    for (int c : m_keyColumns)
-        if (!m_store.holds(row, c, identity.values[c]))
-            return false;
-    return keyAloneAmongHeld(row);
-}
-
-int Table::findAgain(const RowIdentity& identity) const
-{
-    ensureLoaded();
-    const int found = findInView(identity.values);
-    if (found >= 0 || !identity.byKeyAlone)
-        return found;
-    const int byKey = firstInView([&](int r) {
-        for (int c : m_keyColumns)
-            if (!m_store.holds(r, c, identity.values[c]))
-                return false;
-        return true;
-    });
-    return byKey >= 0 && keyAloneAmongHeld(m_view[size_t(byKey)]) ? byKey : -1;
-}
-
-std::pair<size_t, size_t> Table::orderStretch(int column, const QVariant& value) const
-{
-    if (m_indexColumns.empty() || m_indexColumns.front() != column || isNullValue(value))
-        return {0, m_order.size()};
-    const auto first = std::partition_point(m_order.begin(), m_order.end(),
-                                            [&](int row) { return compareToValue(row, column, value) < 0; });
-    const auto last = std::partition_point(first, m_order.end(), [&](int row) { return compareToValue(row, column, value) == 0; });
-    return {size_t(first - m_order.begin()), size_t(last - m_order.begin())};
-}
-
-int Table::findHeld(const QVector<QVariant>& values) const
-{
-    const auto holdsAll = [&](int r) {
-        for (int c = 0; c < m_columns.size(); ++c)
-            if (m_columns[c].type != ColumnType::Blob && !m_store.holds(r, c, values[c]))
-                return false;
-        return true;
-    };
-    const std::pair<size_t, size_t> all{0, m_order.size()};
-    const std::pair<size_t, size_t> stretch = m_indexColumns.empty() ? all : orderStretch(m_indexColumns.front(), values[m_indexColumns.front()]);
-    for (size_t at = stretch.first; at < stretch.second; ++at)
-        if (holdsAll(m_order[at]))
-            return m_order[at];
-    if (stretch != all)
-        for (int r : m_order)
-            if (holdsAll(r))
-                return r;
-    return -1;
-}
-
-bool Table::lockNamedByKeyAlone(const QVector<QVariant>& locked) const
-{
-    if (m_keyKind != KeyKind::NamesOneThing || m_keyColumns.empty() || m_identityColumns.empty())
-        return false;
-    for (int c : m_identityColumns)
+    for (int c : identityColumns)
         if (!contains(m_keyColumns, c))
             return false;
     return std::none_of(m_keyColumns.begin(), m_keyColumns.end(), [&](int c) { return isNullValue(locked[c]); });
 }
 
-int Table::heldCopyOfLocked()
-{
-    if (!m_loaded)
-        return -1;
-    // The rows still coming were read before the lock, except inside a unit of work.
-    if (const int whole = findHeld(m_locked.values); whole >= 0)
-        return whole;
-    if (m_reading) {
-        // It may be among them, and would come as it was before this lock: read anew later.
-        readAnewLater();
-        return -1;
-    }
-    // Changed since the rows were read: locked as the only row of its one-thing key, and that key
-    // held by one row, that row is its copy.
-    if (!m_locked.byKeyAlone)
-        return -1;
-    int found = -1;
-    for (int r : m_order) {
-        bool sameKey = true;
-        for (size_t k = 0; k < m_keyColumns.size() && sameKey; ++k)
-            sameKey = m_store.holds(r, m_keyColumns[k], m_locked.values[m_keyColumns[k]]);
-        if (!sameKey)
-            continue;
-        if (found >= 0)
-            return -1;
-        found = r;
-    }
-    return found;
-}
-
 // ---- statements ----
 
-const QString& Table::statement(const QByteArray& shape, const std::function<QString()>& build) const
+const QString& RowWriter::statement(const QByteArray& shape, const std::function<QString()>& build) const
 {
     auto it = m_statements.constFind(shape);
     if (it == m_statements.constEnd())
@@ -236,7 +127,7 @@ const QString& Table::statement(const QByteArray& shape, const std::function<QSt
     return *it;
 }
 
-QByteArray Table::shapeOf(char kind, const std::vector<int>& columns, const QVector<QVariant>& values,
+QByteArray RowWriter::shapeOf(char kind, const std::vector<int>& columns, const QVector<QVariant>& values,
                           const std::vector<int>& more) const
 {
     QByteArray shape;
@@ -254,7 +145,7 @@ QByteArray Table::shapeOf(char kind, const std::vector<int>& columns, const QVec
     return shape;
 }
 
-QString Table::whereText(const std::vector<int>& columns, const QVector<QVariant>& values, QStringView alias) const
+QString RowWriter::whereText(const std::vector<int>& columns, const QVector<QVariant>& values, QStringView alias) const
 {
     QStringList parts;
     for (int c : columns) {
@@ -271,14 +162,14 @@ QString Table::whereText(const std::vector<int>& columns, const QVector<QVariant
     return parts.join(QStringLiteral(" AND "));
 }
 
-void Table::bindWhere(QVariantList& binds, const std::vector<int>& columns, const QVector<QVariant>& values) const
+void RowWriter::bindWhere(QVariantList& binds, const std::vector<int>& columns, const QVector<QVariant>& values) const
 {
     for (int c : columns)
         if (!isNullValue(values[c]))
             binds << boundValue(m_columns[c], values[c]);
 }
 
-QString Table::onlyRowText(const std::vector<int>& columns, const QVector<QVariant>& values) const
+QString RowWriter::onlyRowText(const std::vector<int>& columns, const QVector<QVariant>& values) const
 {
     // In a locking read the count reads the rows as committed (and as this transaction changed
     // them) without locking them, so that a row of the key another user holds does not stop it;
@@ -287,7 +178,7 @@ QString Table::onlyRowText(const std::vector<int>& columns, const QVector<QVaria
                                             .arg(quoted(m_tableName), whereText(columns, values, u"`vem_other`"));
 }
 
-bool Table::knownToRepeat(const std::vector<int>& columns, const QVector<QVariant>& values) const
+bool RowWriter::knownToRepeat(const std::vector<int>& columns, const QVector<QVariant>& values) const
 {
     if (m_repeatingKeys.isEmpty())
         return false;
@@ -297,7 +188,7 @@ bool Table::knownToRepeat(const std::vector<int>& columns, const QVector<QVarian
     return m_repeatingKeys.contains(key);
 }
 
-void Table::noteRepeats(const std::vector<int>& columns, const QVector<QVariant>& values)
+void RowWriter::noteRepeats(const std::vector<int>& columns, const QVector<QVariant>& values)
 {
     if (m_repeatingKeys.size() >= 4096)
         m_repeatingKeys.clear();
@@ -309,7 +200,7 @@ void Table::noteRepeats(const std::vector<int>& columns, const QVector<QVariant>
 
 // ---- locks ----
 
-std::optional<QVector<QVariant>> Table::readOne(PooledConnection& on, const QString& sql, const QVariantList& binds)
+std::optional<QVector<QVariant>> RowWriter::readOne(PooledConnection& on, const QString& sql, const QVariantList& binds)
 {
     // Through the binary protocol, as the table's rows are read: one round trip with a kept
     // statement, and no value turned into text and back.
@@ -321,7 +212,7 @@ std::optional<QVector<QVariant>> Table::readOne(PooledConnection& on, const QStr
     return found;
 }
 
-Table::UniqueLock Table::lockOnlyRow(PooledConnection& lock, const std::vector<int>& columns,
+RowWriter::UniqueLock RowWriter::lockOnlyRow(PooledConnection& lock, const std::vector<int>& columns,
                                      const QVector<QVariant>& values, QVector<QVariant>& locked)
 {
     const QString& sql = statement(shapeOf('G', columns, values), [&] {
@@ -344,7 +235,7 @@ Table::UniqueLock Table::lockOnlyRow(PooledConnection& lock, const std::vector<i
     }
 }
 
-std::optional<QVector<QVariant>> Table::lockByValues(PooledConnection& lock, const QVector<QVariant>& values)
+std::optional<QVector<QVariant>> RowWriter::lockByValues(PooledConnection& lock, const QVector<QVariant>& values)
 {
     // SKIP LOCKED, not NOWAIT: NOWAIT refuses as soon as the index scan meets any locked row,
     // also a neighbour that shares the key (another run of a work table) but is not ours.
@@ -369,7 +260,7 @@ std::optional<QVector<QVariant>> Table::lockByValues(PooledConnection& lock, con
     return std::nullopt;
 }
 
-std::optional<QVector<QVariant>> Table::lockFirstByKey(PooledConnection& lock, const std::vector<int>& columns,
+std::optional<QVector<QVariant>> RowWriter::lockFirstByKey(PooledConnection& lock, const std::vector<int>& columns,
                                                        const QVector<QVariant>& values)
 {
     // The first row the key finds, read plainly, then locked by all it holds: a locking read on
@@ -405,9 +296,9 @@ std::optional<QVector<QVariant>> Table::lockFirstByKey(PooledConnection& lock, c
     return locked;
 }
 
-void Table::lockRow(PooledConnection& lock, const RowIdentity& target, int row, bool keepBuffer)
+QVector<QVariant> RowWriter::lock(PooledConnection& lock, const RowIdentity& target, std::vector<int>& identityColumns)
 {
-    m_identityColumns.clear();
+    identityColumns.clear();
     const QVector<QVariant>& values = target.values;
     std::optional<QVector<QVariant>> locked;
     if (!target.byKeyAlone) {
@@ -419,7 +310,7 @@ void Table::lockRow(PooledConnection& lock, const RowIdentity& target, int row, 
         switch (lockOnlyRow(lock, m_keyColumns, values, only)) {
         case UniqueLock::Locked:
             locked = std::move(only);
-            m_identityColumns = m_keyColumns;
+            identityColumns = m_keyColumns;
             break;
         case UniqueLock::NotUnique:
             // No row holds the key now, or several do: only every value names it.
@@ -458,17 +349,11 @@ void Table::lockRow(PooledConnection& lock, const RowIdentity& target, int row, 
     }
     if (!locked)
         throw rowGoneError(QStringLiteral("edit"));
-    m_locked = RowIdentity{std::move(*locked), target.byKeyAlone};
-    m_editRow = row;
-    if (row >= 0)
-        storeLockedRow(row);
-    if (!keepBuffer) {
-        m_buffer = m_locked.values;
-        m_modified = QBitArray(m_columns.size());
-    }
+    return std::move(*locked);
 }
 
-int Table::writeLockedRow(PooledConnection& on, bool remove, const std::vector<int>& sets, const QVariantList& setBinds)
+int RowWriter::write(PooledConnection& on, const QVector<QVariant>& values, const std::vector<int>& identityColumns,
+                     bool remove, const std::vector<int>& sets, const QVariantList& setBinds)
 {
     const auto head = [&] {
         if (remove)
@@ -479,12 +364,11 @@ int Table::writeLockedRow(PooledConnection& on, bool remove, const std::vector<i
         return QStringLiteral("UPDATE %1 SET %2").arg(quoted(m_tableName), assignments.join(QStringLiteral(", ")));
     };
     const QString step = remove ? QStringLiteral("delete") : QStringLiteral("post");
-    const QVector<QVariant>& values = m_locked.values;
-    if (!m_identityColumns.empty()) {
+    if (!identityColumns.empty()) {
         // By the columns that told the row alone at the lock, while they still do. The guard's
         // count reads with shared locks: it waits for no one, and a row of the key that another
         // transaction is storing right now refuses it (1205) as a second row would.
-        const std::vector<int>& columns = m_identityColumns;
+        const std::vector<int>& columns = identityColumns;
         const QString& sql = statement(shapeOf(remove ? 'E' : 'V', columns, values, sets), [&] {
             return QStringLiteral("SET STATEMENT innodb_lock_wait_timeout = 0 FOR ") + head()
                 + QStringLiteral(" WHERE %1 LIMIT 1").arg(onlyRowText(columns, values));

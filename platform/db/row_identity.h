@@ -1,9 +1,21 @@
-// A row as a step names it: no table has a primary key and key values repeat, so the row the
-// user chose is the row as it was read. The rule lives in row_identity.cpp.
+// A row as a step names it, and the statements that lock and write it on the server by that name.
+// No table has a primary key and key values repeat, so the row the user chose is the row as it
+// was read. The rule lives in row_identity.cpp. RowWriter holds no rows, no cursor and no edit:
+// it is told the row's identity (and, for a write, what the lock found) and works on the
+// connection it is given; which row is held, current or edited is the table object's to say.
 #pragma once
 
+#include "platform/db/binary_rows.h"
+#include "platform/db/column.h"
+#include "platform/db/connection.h"
+
+#include <QHash>
+#include <QSet>
 #include <QVariant>
 #include <QVector>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace vem::db {
 
@@ -23,6 +35,81 @@ struct RowIdentity {
     bool byKeyAlone = false;
 
     bool isNull() const { return values.isEmpty(); }
+};
+
+//! Locks, writes and reads on the server the row an identity names, one table's statements kept
+//! per shape. A row no longer found so is gone (DbError errors::rowGone); one another connection
+//! holds is refused as a lock wait (DbError 1205).
+class RowWriter {
+public:
+    //! The table's name and columns (at open); forgets the statements and the key.
+    void setTable(const QString& tableName, const QList<Column>& columns);
+    //! The key columns, and whether they name one thing by design.
+    void setKey(std::vector<int> keyColumns, KeyKind kind);
+    const std::vector<int>& keyColumns() const { return m_keyColumns; }
+    KeyKind keyKind() const { return m_keyKind; }
+    //! Every column but the pictures, the key first: what names a row by all it holds.
+    const std::vector<int>& valueColumns() const { return m_valueColumns; }
+    //! The non-blob columns as every read selects them.
+    const QString& selectList() const { return m_selectList; }
+    //! A row as selectList() reads it, by column (pictures invalid).
+    QVector<QVariant> rowFromBinary(const BinaryRow& row) const;
+
+    //! Locks the row `target` names in the transaction on `lock` and gives it as stored now.
+    //! `identityColumns` are set to the columns that name it alone for the writes (the key, where
+    //! it named the row alone and still names one row); empty: every value it was locked with.
+    //! A row not found so throws DbError rowGone; one held elsewhere 1205.
+    QVector<QVariant> lock(PooledConnection& lock, const RowIdentity& target, std::vector<int>& identityColumns);
+    //! Writes (UPDATE with `sets` bound first) or deletes the row locked as `locked` by
+    //! `identityColumns` (lock()), while they still name it alone, else by every value; gives
+    //! the rows written (0: no row holds them any more).
+    int write(PooledConnection& on, const QVector<QVariant>& locked, const std::vector<int>& identityColumns, bool remove,
+              const std::vector<int>& sets, const QVariantList& setBinds);
+    //! Whether a row locked as `locked` by `identityColumns` is named by its key alone: columns
+    //! that are all of a one-thing key, no key value NULL.
+    bool namedByKeyAlone(const QVector<QVariant>& locked, const std::vector<int>& identityColumns) const;
+
+    //! The text of a statement of `shape` (see shapeOf), built by `build` the first time.
+    const QString& statement(const QByteArray& shape, const std::function<QString()>& build) const;
+    //! What a statement's text depends on: its kind, the columns it names a row by with
+    //! whether each value is NULL there, and `more` (the columns written, a picture's column).
+    QByteArray shapeOf(char kind, const std::vector<int>& columns, const QVector<QVariant>& values,
+                       const std::vector<int>& more = {}) const;
+    //! "`A` = ? AND `B` IS NULL …" for `columns` as `values` hold them; `alias` prefixes each name.
+    QString whereText(const std::vector<int>& columns, const QVector<QVariant>& values, QStringView alias = {}) const;
+    //! The values of `columns` that whereText binds, appended to `binds`.
+    void bindWhere(QVariantList& binds, const std::vector<int>& columns, const QVector<QVariant>& values) const;
+    //! whereText, and that no other row holds those values (the rows committed now, and this
+    //! transaction's own).
+    QString onlyRowText(const std::vector<int>& columns, const QVector<QVariant>& values) const;
+    //! The first row `sql` (selecting selectList()) gives.
+    std::optional<QVector<QVariant>> readOne(PooledConnection& on, const QString& sql, const QVariantList& binds);
+    //! Locks the row holding `values` in every column (SKIP LOCKED, then a plain read to tell a
+    //! row held elsewhere, DbError 1205, from none).
+    std::optional<QVector<QVariant>> lockByValues(PooledConnection& lock, const QVector<QVariant>& values);
+    //! How a locking read by `columns` alone went: the only row holding their values, locked;
+    //! none, because no row or several hold them; or refused, a row of theirs being held elsewhere.
+    enum class UniqueLock { Locked, NotUnique, Refused };
+    UniqueLock lockOnlyRow(PooledConnection& lock, const std::vector<int>& columns, const QVector<QVariant>& values,
+                           QVector<QVariant>& locked);
+    //! Locks the first row `columns` of `values` find; nullopt when there is none; DbError 1205
+    //! when it is held.
+    std::optional<QVector<QVariant>> lockFirstByKey(PooledConnection& lock, const std::vector<int>& columns,
+                                                    const QVector<QVariant>& values);
+    //! Whether `columns` holding `values` were found shared by several rows on the server (kept
+    //! for a while, so that a lock by key goes to the first row of a repeating key at once).
+    bool knownToRepeat(const std::vector<int>& columns, const QVector<QVariant>& values) const;
+    void noteRepeats(const std::vector<int>& columns, const QVector<QVariant>& values);
+
+private:
+    QString m_tableName;
+    QList<Column> m_columns;
+    QString m_selectList;
+    std::vector<int> m_keyColumns;
+    KeyKind m_keyKind = KeyKind::Repeating;
+    std::vector<int> m_valueColumns;
+    mutable QHash<QByteArray, QString> m_statements;
+    QSet<QString> m_repeatingKeys;
 };
 
 } // namespace vem::db

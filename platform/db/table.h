@@ -6,12 +6,22 @@
 // and in idle time, all from the one statement (see StreamedRows).
 // Single rows can also be locked, changed and inserted by their key on the server, without
 // reading the table.
+// The table object owns the cursor, the states and the controls' signals, the filter and the
+// master link, the edit buffer and the retry questions; it delegates the rows as read to
+// HeldRows (held_rows.h), the read in progress to ReadInProgress (read_in_progress.h), and the
+// statements that lock and write the row a step chose to RowWriter (row_identity.h). Its
+// sources: table.cpp (settings, open, reading, order and view), table_cursor.cpp (cursor,
+// fields, copies), table_locate.cpp (filter, locate, master link, controls), table_edit.cpp
+// (editing and its retries), table_values.cpp (values and pictures), table_identity.cpp (a
+// row's identity among the rows held), table_release.cpp (rows given back).
 #pragma once
 
 #include "platform/db/column.h"
 #include "platform/db/connection.h"
 #include "platform/db/data_source.h"
 #include "platform/db/filter.h"
+#include "platform/db/held_rows.h"
+#include "platform/db/read_in_progress.h"
 #include "platform/db/row_identity.h"
 #include "platform/db/row_store.h"
 
@@ -111,7 +121,7 @@ public:
     //! False while the rows of the last read are still coming: they are read by whatever needs
     //! them (a move past them, last(), a count, a locate, a copy of the rows, a change of the
     //! rows) and in idle time, each step telling rowsAdded().
-    bool allRowsRead() const { return !m_reading; }
+    bool allRowsRead() const { return !m_read.active(); }
     //! Reads the next step of the rows now (a grid scrolled to the end of the rows read).
     void readMoreRows();
     //! Reads the rows still coming now (a grid going to its last row).
@@ -326,7 +336,7 @@ public:
     //! True when rows were given back; a large store is handed back to the system too.
     bool releaseRows();
     //! Rows held in memory (read through the filter and the link), for the figures and tests.
-    int rowsHeld() const { return m_loaded ? int(m_order.size()) : 0; }
+    int rowsHeld() const { return m_loaded ? int(m_rows.order().size()) : 0; }
 
 Q_SIGNALS:
     void afterPost();
@@ -374,19 +384,19 @@ private:
     //! tells rowsAdded() when the view grew (not within a step that tells the view itself). A failure forgets the read
     //! (the rows are read anew at next use) and is thrown.
     void readOn(int rows) const;
+    //! A row of the read in progress: held, placed at the end of the order and, when it passes,
+    //! of the view (true then).
+    bool takeReadRow(const BinaryRow& values);
     //! Reads on until the view holds index `index` or the read has ended.
     void readThrough(int index) const;
     void readAll() const;
     //! Gives up the read in progress: its statement is ended, the rows not taken never come.
     void stopReading() const;
-    //! Whether the rows still coming may be read now: not while this workstation's unit of work
-    //! holds its row locks (every other workstation booking those products would wait on it).
+    //! ReadInProgress::mayReadOn.
     bool mayReadOn() const;
     //! Gives the read in progress up; the rows are read anew at their next use, the cursor then on
     //! the row it stands on: what a step does that needs rows it may not read now.
     void readAnewLater();
-    //! A slice of the read in progress, in idle time.
-    void readWhileIdle();
     //! The first view index whose row `hits`, reading on as needed; -1 when none.
     int firstInView(const std::function<bool(int row)>& hits) const;
     //! The table as the reads name it: with the key index forced where setKeyIndex asks for it.
@@ -405,16 +415,8 @@ private:
     void showNoRows();
     bool linkInForce() const;
     bool filterInForce() const;
-    // The master's values a detail's rows are read for, by detail column.
-    struct LinkKey {
-        std::vector<int> columns;
-        QVector<QVariant> values; // indexed by column
-        bool none = true;         // no row can pass: the master closed or empty, a value NULL
-    };
     //! The master's current row as stored, never its edit buffer, as the link picks the rows by it.
     LinkKey masterKey() const;
-    //! Whether the held row holds the key the rows held were read for (m_linkKey).
-    bool holdsLinkKey(int row) const;
     //! The WHERE of a read: the filter and the master's values (given in `key` when asked);
     //! false when no row can pass.
     bool readCondition(QString& where, QVariantList& binds, LinkKey* key = nullptr) const;
@@ -437,7 +439,8 @@ private:
     //! equal to `text`: where a row holding it exactly stands, when the column leads the index
     //! order. Every row when it does not.
     std::pair<size_t, size_t> textCandidates(const std::vector<int>& rows, int column, QStringView text) const;
-    void rebuildOrder();
+    //! What the view lets through now: the filter in force and the master link.
+    ViewRule viewRule() const;
     void rebuildView();
     bool rowInView(int row) const;
     int currentRow() const;
@@ -450,35 +453,27 @@ private:
     void notifyView();
     void notifyCurrent();
     void setState(TableState state);
-    int compareRows(int a, int b) const;
-    int compareToValues(int row, const QVariantList& values) const;
-    //! The row's value of column `c` against `v` in the order's terms (NULL first).
-    int compareToValue(int row, int c, const QVariant& v) const;
+    //! The index order's columns, by name ("MEGN;TTSZ").
+    void setOrderColumns(const QString& names);
     const Collation& collationOf(int column) const;
     //! collationOf for the table's filters.
     TextOrder textOrder() const;
     //! Puts the row into the order and, when it passes the filter, the view; gives its view
     //! index, -1 when it is not in view.
     int placeRow(int row);
-    void removeFromOrder(int row);
-    bool matchesFilter(int row) const;
     void masterMoved();
     void followMaster(bool linkChanged);
     void applyFilterText(const QString& text, bool on);
     //! A new filter text or flag; a text that does not parse leaves the flag off and throws.
     void changeFilter(const QString& text, bool on);
-    static QString detailKeyPart(const Column& column, const QVariant& value);
 
     // editing (table_edit.cpp)
-    //! The non-blob columns as every read selects them (m_selectList, built when the table opens).
-    QString buildSelectList() const;
     void storeFromRow(RowStore& store, int row, const BinaryRow& values) const;
     QVariant checkedValue(int column, const QVariant& value) const;
     std::vector<int> columnsOf(const QString& names) const;
     //! keyLookup's statement, with LIMIT `limit` unless it is negative.
     std::pair<QString, QVariantList> lookupStatement(const QString& fields, const QVariantList& values, int limit) const;
     QVector<QVariant> rowValues(int row) const;
-    QVector<QVariant> rowFromBinary(const BinaryRow& row) const;
     //! `f(column, selectIndex)` for each column the select lists name (all but blobs), in order.
     template <class F>
     void forSelectedColumns(F f) const
@@ -520,8 +515,8 @@ private:
     //! Stores the values a lock read into the row held.
     void storeLockedRow(int row);
 
-    // a row's identity: how a step names the row, locks it, writes it and finds it again
-    // (row_identity.cpp, the one home of that rule)
+    // a row's identity among the rows held, and the row locked and written (table_identity.cpp;
+    // the rule and its statements: RowWriter, row_identity.cpp)
     //! The held row `row` as a step names it.
     RowIdentity identityOf(int row) const;
     //! Whether the key of the held row `row` names it alone among the rows held (the rows of the
@@ -533,58 +528,21 @@ private:
     //! The view index of the row `identity` names among the rows held now (read again by an
     //! error hook, say); -1 when none: it is gone.
     int findAgain(const RowIdentity& identity) const;
-    //! Whether a row locked by key (editByKey) as `locked` is named by its key alone: the lock
-    //! found it the only row of columns that are all of a one-thing key, and no key value is NULL.
-    bool lockNamedByKeyAlone(const QVector<QVariant>& locked) const;
     //! The held copy of the row just locked (m_locked): the row holding every value it holds,
     //! else, where the lock named it by the one-thing key alone, the only row held of that key;
     //! -1 when none is known to be it.
     int heldCopyOfLocked();
-    //! The stretch [first, last) of m_order that can hold `value` in `column`: where the column
+    //! The stretch [first, last) of the order that can hold `value` in `column`: where the column
     //! leads the order, the rows the order takes as equal to it; every row otherwise.
     std::pair<size_t, size_t> orderStretch(int column, const QVariant& value) const;
-    //! The held row (index into m_order's rows) holding every value of `values`; -1 when none.
+    //! The held row (index into the order) holding every value of `values`; -1 when none.
     int findHeld(const QVector<QVariant>& values) const;
     //! Locks the row `target` names (in the transaction of `lock`), reads it as stored now into
     //! m_locked and, unless `keepBuffer`, into the edit buffer; `row`, its held copy, takes the
     //! values read. A row not found so throws DbError rowGone; one held elsewhere 1205.
     void lockRow(PooledConnection& lock, const RowIdentity& target, int row, bool keepBuffer);
-    //! Writes (UPDATE with `sets` bound first) or deletes the locked row by its identity; gives
-    //! the rows written.
+    //! RowWriter::write of the row locked (m_locked, m_identityColumns).
     int writeLockedRow(PooledConnection& on, bool remove, const std::vector<int>& sets, const QVariantList& setBinds);
-    //! The text of a statement of `shape` (see shapeOf), built by `build` the first time.
-    const QString& statement(const QByteArray& shape, const std::function<QString()>& build) const;
-    //! What a statement's text depends on: its kind, the columns it names a row by with
-    //! whether each value is NULL there, and `more` (the columns written, a picture's column).
-    QByteArray shapeOf(char kind, const std::vector<int>& columns, const QVector<QVariant>& values,
-                       const std::vector<int>& more = {}) const;
-    //! "`A` = ? AND `B` IS NULL …" for `columns` as `values` hold them; `alias` prefixes each name.
-    QString whereText(const std::vector<int>& columns, const QVector<QVariant>& values, QStringView alias = {}) const;
-    //! The values of `columns` that whereText binds, appended to `binds`.
-    void bindWhere(QVariantList& binds, const std::vector<int>& columns, const QVector<QVariant>& values) const;
-    //! whereText, and that no other row holds those values (the rows committed now, and this
-    //! transaction's own).
-    QString onlyRowText(const std::vector<int>& columns, const QVector<QVariant>& values) const;
-    //! Every column but the pictures: what names a row by all it holds.
-    const std::vector<int>& valueColumns() const { return m_valueColumns; }
-    //! The first row `sql` (selecting m_selectList) gives.
-    std::optional<QVector<QVariant>> readOne(PooledConnection& on, const QString& sql, const QVariantList& binds);
-    //! Locks the row holding `values` in every column (SKIP LOCKED, then a plain read to tell a
-    //! row held elsewhere, DbError 1205, from none).
-    std::optional<QVector<QVariant>> lockByValues(PooledConnection& lock, const QVector<QVariant>& values);
-    //! How a locking read by `columns` alone went: the only row holding their values, locked;
-    //! none, because no row or several hold them; or refused, a row of theirs being held elsewhere.
-    enum class UniqueLock { Locked, NotUnique, Refused };
-    UniqueLock lockOnlyRow(PooledConnection& lock, const std::vector<int>& columns, const QVector<QVariant>& values,
-                           QVector<QVariant>& locked);
-    //! Whether `columns` holding `values` were found shared by several rows on the server (kept
-    //! for a while, so that editByKey goes to the first row of a repeating key at once).
-    bool knownToRepeat(const std::vector<int>& columns, const QVector<QVariant>& values) const;
-    void noteRepeats(const std::vector<int>& columns, const QVector<QVariant>& values);
-    //! Locks the first row `columns` of `values` find; nullopt when there is none; DbError 1205
-    //! when it is held.
-    std::optional<QVector<QVariant>> lockFirstByKey(PooledConnection& lock, const std::vector<int>& columns,
-                                                    const QVector<QVariant>& values);
     void forgetPictures(int row);
 
     Connection& m_connection;
@@ -594,25 +552,17 @@ private:
     QString m_keyIndexColumn;
     QString m_keyIndex;
     QList<Column> m_columns;
-    QString m_selectList;
     ColumnNames m_columnNames;
-    std::vector<int> m_valueColumns;
-    mutable QHash<QByteArray, QString> m_statements;
-    QSet<QString> m_repeatingKeys;
     KeyKind m_keyKind = KeyKind::Repeating;
-    std::vector<int> m_keyColumns;
-    std::vector<int> m_indexColumns;
+    RowWriter m_writer; // the key columns, and the statements that lock and write a row
 
     TableState m_state = TableState::Inactive;
     mutable bool m_loaded = false;
     mutable int m_serverCount = -1; // the server's count of the rows not read yet; -1: not asked
     std::optional<PendingCursor> m_pending;
     ReadScope m_scope;
-    RowStore m_store;
-    std::vector<char> m_deleted;
-    std::vector<int> m_order; // live rows in index order
-    std::vector<int> m_view;  // rows of m_order that pass filter and master link
-    int m_cur = -1;           // index into m_view
+    HeldRows m_rows;
+    int m_cur = -1; // index into m_rows.view()
     bool m_bof = true;
     bool m_eof = true;
 
@@ -624,7 +574,6 @@ private:
     QString m_masterFields;
     QString m_detailFields;
     QMetaObject::Connection m_masterLink;
-    LinkKey m_linkKey; // what the rows held were read for, while read through the link
 
     // edit buffer
     QVector<QVariant> m_buffer;
@@ -646,21 +595,13 @@ private:
     mutable int m_blobColumn = -1;
     mutable QByteArray m_blobValue;
     mutable QHash<quint64, bool> m_blobNull; // (row, column) -> is NULL, asked of the server once
-    mutable std::vector<const Collation*> m_collations;
-
-    // rows of each master value, for following a master link
-    std::unordered_map<QString, std::vector<int>> m_detailIndex;
-    QString m_detailIndexFields;
-    bool m_detailIndexDirty = true;
 
     int m_disabledControls = 0;
     mutable bool m_pendingNotify = false;
     mutable quint64 m_controlSignals = 0;
 
     // the read in progress: its rows not taken yet
-    mutable std::unique_ptr<StreamedRows> m_reading;
-    QTimer* m_idleReading = nullptr;
-    int m_quietReads = 0; // rowsAdded() is not told while a step of the table's own reads on
+    mutable ReadInProgress m_read;
 };
 
 } // namespace vem::db

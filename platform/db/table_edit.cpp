@@ -1,5 +1,5 @@
-// Table object: edit, insert, post, cancel and delete with their retries, rows locked by key, the
-// values a column can hold, and pictures. How a step names its row is in row_identity.cpp.
+// Table object: edit, insert, post, cancel and delete with their retries, and rows locked by key.
+// How a step names its row is in row_identity.cpp; values and pictures in table_values.cpp.
 #include "platform/db/table.h"
 
 #include "platform/db/unit_of_work.h"
@@ -52,25 +52,7 @@ QVector<QVariant> Table::rowValues(int row) const
     QVector<QVariant> values(m_columns.size());
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].type != ColumnType::Blob)
-            values[c] = m_store.value(row, c);
-    return values;
-}
-
-QVector<QVariant> Table::rowFromBinary(const BinaryRow& row) const
-{
-    QVector<QVariant> values(m_columns.size());
-    forSelectedColumns([&](int c, int i) {
-        if (row.isNull(i))
-            return;
-        switch (m_columns[c].type) {
-        // As the row store gives a FLOAT back (its shortest decimal), so that a row read now
-        // compares equal to its stored copy.
-        case ColumnType::Float: values[c] = vem::text::floatValue(float(row.number(i))); break;
-        case ColumnType::Int: values[c] = row.integer(i); break;
-        case ColumnType::Boolean: values[c] = row.integer(i) != 0; break;
-        default: values[c] = row.text(i); break;
-        }
-    });
+            values[c] = m_rows.store().value(row, c);
     return values;
 }
 
@@ -95,7 +77,7 @@ void Table::resyncAfterRetry()
         return;
     }
     const int index = findInView(m_locked.values);
-    m_editRow = index >= 0 ? m_view[size_t(index)] : -1;
+    m_editRow = index >= 0 ? m_rows.view()[size_t(index)] : -1;
     if (index >= 0)
         m_cur = index;
 }
@@ -103,11 +85,11 @@ void Table::resyncAfterRetry()
 void Table::storeLockedRow(int row)
 {
     bool orderKept = true;
-    for (int c : m_indexColumns)
-        orderKept = orderKept && m_store.holds(row, c, m_locked.values[c]);
+    for (int c : m_rows.orderColumns())
+        orderKept = orderKept && m_rows.store().holds(row, c, m_locked.values[c]);
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].type != ColumnType::Blob)
-            m_store.setValue(row, c, m_locked.values[c]);
+            m_rows.store().setValue(row, c, m_locked.values[c]);
     forgetPictures(row);
     repositionRow(row, false, orderKept, true);
 }
@@ -117,13 +99,13 @@ void Table::repositionRow(int row, bool isNew, bool orderKept, bool underLock)
     // The current row in index order whose order columns kept their values stands where it
     // stood, in the view while it passes the filter and the link: a booking's post costs no
     // pass over the rows.
-    if (!isNew && orderKept && !m_indexColumns.empty() && m_cur >= 0 && m_cur < int(m_view.size())
-        && m_view[size_t(m_cur)] == row && rowInView(row)) {
-        m_detailIndexDirty = true;
+    if (!isNew && orderKept && !m_rows.orderColumns().empty() && m_cur >= 0 && m_cur < int(m_rows.view().size())
+        && m_rows.view()[size_t(m_cur)] == row && rowInView(row)) {
+        m_rows.valuesChanged();
         return;
     }
     // The row's place (placeRow) may be among the rows still coming.
-    if (m_reading && (underLock || !mayReadOn())) {
+    if (m_read.active() && (underLock || !mayReadOn())) {
         readAnewLater();
         return;
     }
@@ -132,23 +114,15 @@ void Table::repositionRow(int row, bool isNew, bool orderKept, bool underLock)
     int oldIndex = -1;
     if (!isNew) {
         // The row posted is nearly always the current one; only otherwise is it looked for.
-        if (m_cur >= 0 && m_cur < int(m_view.size()) && m_view[size_t(m_cur)] == row) {
-            oldIndex = m_cur;
-        } else {
-            const auto inView = std::find(m_view.begin(), m_view.end(), row);
-            oldIndex = inView == m_view.end() ? -1 : int(inView - m_view.begin());
-        }
-        if (oldIndex >= 0)
-            m_view.erase(m_view.begin() + oldIndex);
-        if (const auto inOrder = std::find(m_order.begin(), m_order.end(), row); inOrder != m_order.end())
-            m_order.erase(inOrder);
+        const bool current = m_cur >= 0 && m_cur < int(m_rows.view().size()) && m_rows.view()[size_t(m_cur)] == row;
+        oldIndex = m_rows.takeOut(row, current ? m_cur : -1);
     }
     const int index = placeRow(row);
     if (index >= 0) {
         m_cur = index;
-    } else if (!m_view.empty()) {
+    } else if (!m_rows.view().empty()) {
         // It left the view: the row that now stands where it stood becomes current.
-        m_cur = std::clamp(oldIndex < 0 ? m_cur : oldIndex, 0, int(m_view.size()) - 1);
+        m_cur = std::clamp(oldIndex < 0 ? m_cur : oldIndex, 0, int(m_rows.view().size()) - 1);
     } else {
         m_cur = -1;
     }
@@ -200,14 +174,14 @@ bool Table::retryOnSameRow(const ErrorHook& hook, const DbError& error, RowIdent
         return false;
     }
     if (m_state == TableState::Edit)
-        m_editRow = m_view[size_t(index)];
+        m_editRow = m_rows.view()[size_t(index)];
     if (index != m_cur) {
         m_bof = m_eof = false;
         setCurrent(index);
     }
     if (action == ErrorAction::Abandon)
         return false;
-    target.values = rowValues(m_view[size_t(index)]);
+    target.values = rowValues(m_rows.view()[size_t(index)]);
     return true;
 }
 
@@ -249,7 +223,7 @@ void Table::edit()
         return;
     }
     ensureLoaded();
-    if (m_view.empty()) {
+    if (m_rows.view().empty()) {
         insert();
         return;
     }
@@ -321,18 +295,18 @@ bool Table::editByKey(const QString& fields, const QVariantList& values)
         keyValues[columns[i]] = checkedValue(columns[i], values[qsizetype(i)]);
     return editLocked([&](PooledConnection& lock) -> std::optional<QVector<QVariant>> {
         // Mostly one row holds the values: locked by them alone, the writes name it by them.
-        UniqueLock byFields = UniqueLock::Refused;
-        if (!knownToRepeat(columns, keyValues)) {
+        RowWriter::UniqueLock byFields = RowWriter::UniqueLock::Refused;
+        if (!m_writer.knownToRepeat(columns, keyValues)) {
             QVector<QVariant> only;
-            byFields = lockOnlyRow(lock, columns, keyValues, only);
-            if (byFields == UniqueLock::Locked) {
+            byFields = m_writer.lockOnlyRow(lock, columns, keyValues, only);
+            if (byFields == RowWriter::UniqueLock::Locked) {
                 m_identityColumns = columns;
                 return only;
             }
         }
-        std::optional<QVector<QVariant>> first = lockFirstByKey(lock, columns, keyValues);
-        if (first && byFields == UniqueLock::NotUnique)
-            noteRepeats(columns, keyValues);
+        std::optional<QVector<QVariant>> first = m_writer.lockFirstByKey(lock, columns, keyValues);
+        if (first && byFields == RowWriter::UniqueLock::NotUnique)
+            m_writer.noteRepeats(columns, keyValues);
         return first;
     });
 }
@@ -380,20 +354,20 @@ bool Table::editByValues(const QVariantMap& row)
             values[c] = checkedValue(c, row.value(m_columns[c].name));
     return editLocked([&](PooledConnection& lock) -> std::optional<QVector<QVariant>> {
         // The key alone, where it names one row; then the row must still hold every value.
-        UniqueLock byKey = UniqueLock::Refused;
-        if (!m_keyColumns.empty() && !knownToRepeat(m_keyColumns, values)) {
+        RowWriter::UniqueLock byKey = RowWriter::UniqueLock::Refused;
+        if (!m_writer.keyColumns().empty() && !m_writer.knownToRepeat(m_writer.keyColumns(), values)) {
             QVector<QVariant> only;
-            byKey = lockOnlyRow(lock, m_keyColumns, values, only);
-            if (byKey == UniqueLock::Locked) {
+            byKey = m_writer.lockOnlyRow(lock, m_writer.keyColumns(), values, only);
+            if (byKey == RowWriter::UniqueLock::Locked) {
                 if (!sameValues(m_columns, only, values))
                     return std::nullopt; // changed since it was read
-                m_identityColumns = m_keyColumns;
+                m_identityColumns = m_writer.keyColumns();
                 return only;
             }
         }
-        std::optional<QVector<QVariant>> locked = lockByValues(lock, values);
-        if (locked && byKey == UniqueLock::NotUnique)
-            noteRepeats(m_keyColumns, values);
+        std::optional<QVector<QVariant>> locked = m_writer.lockByValues(lock, values);
+        if (locked && byKey == RowWriter::UniqueLock::NotUnique)
+            m_writer.noteRepeats(m_writer.keyColumns(), values);
         return locked;
     });
 }
@@ -432,12 +406,12 @@ bool Table::editLocked(const std::function<std::optional<QVector<QVariant>>(Pool
     }
     if (!locked)
         return false;
-    m_locked = RowIdentity{*locked, lockNamedByKeyAlone(*locked)};
+    m_locked = RowIdentity{*locked, m_writer.namedByKeyAlone(*locked, m_identityColumns)};
     m_buffer = m_locked.values;
     m_modified = QBitArray(m_columns.size());
     m_reloadedDuringEdit = false;
     // A copy among the rows held is brought up to date and followed, as edit() does.
-    const auto rowInCursor = [this] { return m_loaded && m_cur >= 0 && m_cur < int(m_view.size()) ? m_view[size_t(m_cur)] : -1; };
+    const auto rowInCursor = [this] { return m_loaded && m_cur >= 0 && m_cur < int(m_rows.view().size()) ? m_rows.view()[size_t(m_cur)] : -1; };
     const int before = rowInCursor();
     m_editRow = heldCopyOfLocked();
     if (m_editRow >= 0)
@@ -471,13 +445,13 @@ std::pair<QString, QVariantList> Table::lookupStatement(const QString& fields, c
     QVector<QVariant> keyValues(m_columns.size());
     for (size_t i = 0; i < columns.size(); ++i)
         keyValues[columns[i]] = checkedValue(columns[i], values[qsizetype(i)]);
-    const QString& sql = statement(shapeOf('R', columns, keyValues) + QByteArray::number(limit), [&] {
+    const QString& sql = m_writer.statement(m_writer.shapeOf('R', columns, keyValues) + QByteArray::number(limit), [&] {
         const QString lookup =
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(m_selectList, quoted(m_tableName), whereText(columns, keyValues));
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(m_writer.selectList(), quoted(m_tableName), m_writer.whereText(columns, keyValues));
         return limit < 0 ? lookup : lookup + QStringLiteral(" LIMIT %1").arg(limit);
     });
     QVariantList binds;
-    bindWhere(binds, columns, keyValues);
+    m_writer.bindWhere(binds, columns, keyValues);
     return {sql, binds};
 }
 
@@ -488,7 +462,7 @@ QList<QVariantMap> Table::rowsByKey(const QString& fields, const QVariantList& v
     const auto [sql, binds] = lookupStatement(fields, values, std::max(limit, 0));
     QList<QVariantMap> out;
     const BinaryRead read{{}, [&](const BinaryRow& found) {
-                              const QVector<QVariant> row = rowFromBinary(found);
+                              const QVector<QVariant> row = m_writer.rowFromBinary(found);
                               QVariantMap byName;
                               for (int c = 0; c < m_columns.size(); ++c)
                                   if (m_columns[c].type != ColumnType::Blob)
@@ -532,10 +506,10 @@ void Table::post()
     // anything is written (a failure to read leaves the edit as it is), unless a row lock is held
     // meanwhile (this edit's, or a unit of work's). Then, where the row's place may be among them
     // (a new row, an order column changed), they are read anew later instead.
-    if (m_reading) {
+    if (m_read.active()) {
         if (m_lock || m_unit || !mayReadOn()) {
             bool placeMoves = m_state == TableState::Insert;
-            for (int c : m_indexColumns)
+            for (int c : m_rows.orderColumns())
                 placeMoves = placeMoves || m_modified.testBit(c);
             if (placeMoves)
                 readAnewLater();
@@ -579,7 +553,7 @@ void Table::doPost()
     }
     const bool inserting = m_state == TableState::Insert;
     if (inserting) {
-        const QString& sql = statement(shapeOf('I', {}, m_buffer, written), [&] {
+        const QString& sql = m_writer.statement(m_writer.shapeOf('I', {}, m_buffer, written), [&] {
             QStringList names;
             for (int c : written)
                 names << quoted(m_columns[c].name);
@@ -633,7 +607,7 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
         m_pending->how = CursorAfterRead::SameRow;
         m_pending->values = expected;
         m_pending->keys.clear();
-        for (int c : m_keyColumns)
+        for (int c : m_writer.keyColumns())
             m_pending->keys << expected[c];
         m_editRow = -1;
         // Only now: a control told of the state may read the rows, and the cursor must find
@@ -646,17 +620,16 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
     }
     int row = m_editRow;
     if (inserted) {
-        row = m_store.appendRow();
-        m_deleted.push_back(0);
+        row = m_rows.appendRow();
         m_cur = std::max(m_cur, 0);
     }
-    const int before = !inserted && m_cur >= 0 && m_cur < int(m_view.size()) && m_view[size_t(m_cur)] == row ? m_cur : -1;
+    const int before = !inserted && m_cur >= 0 && m_cur < int(m_rows.view().size()) && m_rows.view()[size_t(m_cur)] == row ? m_cur : -1;
     bool orderKept = !inserted;
-    for (int c : m_indexColumns)
-        orderKept = orderKept && (!modified.testBit(c) || m_store.holds(row, c, written[c]));
+    for (int c : m_rows.orderColumns())
+        orderKept = orderKept && (!modified.testBit(c) || m_rows.store().holds(row, c, written[c]));
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].type != ColumnType::Blob && (modified.testBit(c) || inserted))
-            m_store.setValue(row, c, written[c]);
+            m_rows.store().setValue(row, c, written[c]);
     forgetPictures(row);
     repositionRow(row, inserted, orderKept);
     m_editRow = -1;
@@ -681,7 +654,7 @@ void Table::deleteRow()
         return;
     }
     ensureLoaded();
-    if (m_view.empty())
+    if (m_rows.view().empty())
         throw UsageError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(m_tableName));
     refuseOwnLockInsideUnit();
     // The row the user asked to delete, as read before the question; the edit's row while editing.
@@ -704,7 +677,7 @@ void Table::deleteRow()
                 int held = currentRow();
                 if (!rowIsIdentified(held, target)) {
                     const int index = findAgain(target);
-                    held = index >= 0 ? m_view[size_t(index)] : -1;
+                    held = index >= 0 ? m_rows.view()[size_t(index)] : -1;
                 }
                 lockRow(*conn, target, held, false);
             } else if (own) {
@@ -743,22 +716,21 @@ void Table::deleteRow()
     m_state = TableState::Browse;
     bool readToTheEnd = false;
     if (row >= 0 && m_loaded) {
-        m_deleted[size_t(row)] = 1;
-        removeFromOrder(row);
+        m_rows.markDeleted(row);
         // The row after it becomes current, also one that has not come yet. A failure to read
         // it leaves the rows to be read anew (the delete is done): the cursor then follows.
-        const bool wasReading = bool(m_reading);
-        ++m_quietReads;
-        try {
-            if (mayReadOn())
-                readThrough(index);
-            else if (index >= int(m_view.size()))
-                readAnewLater(); // not read under a unit's locks
-        } catch (const DbError&) {
+        {
+            const ReadInProgress::Quiet quiet(m_read);
+            try {
+                if (mayReadOn())
+                    readThrough(index);
+                else if (index >= int(m_rows.view().size()))
+                    readAnewLater(); // not read under a unit's locks
+            } catch (const DbError&) {
+            }
         }
-        --m_quietReads;
-        readToTheEnd = wasReading && !m_reading && m_loaded;
-        m_cur = m_view.empty() ? -1 : std::clamp(index, 0, int(m_view.size()) - 1);
+        readToTheEnd = m_read.takeUntoldEnd() && m_loaded;
+        m_cur = m_rows.view().empty() ? -1 : std::clamp(index, 0, int(m_rows.view().size()) - 1);
     } else {
         markStale(CursorAfterRead::SameRow); // not told apart among the rows held: read them again
     }
@@ -800,177 +772,6 @@ void Table::unitFinished(bool committed)
         m_loaded = false;
         notifyView();
     }
-}
-
-// ---- values ----
-
-QVariant Table::checkedValue(int column, const QVariant& value) const
-{
-    const Column& c = m_columns[column];
-    if (!value.isValid() || value.isNull())
-        return {};
-    switch (c.type) {
-    case ColumnType::Char:
-    case ColumnType::Text: {
-        QString s = value.toString();
-        if (c.type == ColumnType::Char) {
-            qsizetype n = s.size();
-            while (n > 0 && s[n - 1] == u' ')
-                --n;
-            s.truncate(n);
-        }
-        const qsizetype bad = vem::text::firstNonLatin2(s);
-        if (bad >= 0) {
-            const QString ch = s.mid(bad, s[bad].isHighSurrogate() ? 2 : 1);
-            throw ValueError(c.name, QStringLiteral("A(z) %1 mező nem tartalmazhatja ezt a karaktert: \"%2\" !").arg(c.name, ch));
-        }
-        const qsizetype limit = c.type == ColumnType::Char ? c.width : 65535;
-        if (limit > 0 && s.size() > limit)
-            throw ValueError(c.name, QStringLiteral("A(z) %1 mezőbe legfeljebb %2 karakter írható !").arg(c.name).arg(limit));
-        return s;
-    }
-    case ColumnType::Float:
-    case ColumnType::Int: {
-        double d;
-        if (value.typeId() == QMetaType::QString) {
-            const auto parsed = vem::text::parseDecimal(value.toString());
-            if (!parsed)
-                throw ValueError(c.name, QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
-            d = *parsed;
-        } else {
-            bool ok = false;
-            d = value.toDouble(&ok);
-            if (!ok)
-                throw ValueError(c.name, QStringLiteral("A(z) %1 mező értéke nem szám !").arg(c.name));
-        }
-        if (c.type == ColumnType::Float) {
-            if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX))
-                throw ValueError(c.name, QStringLiteral("A(z) %1 mező értéke kívül esik a megengedett tartományon !").arg(c.name));
-            return vem::text::floatValue(float(d));
-        }
-        const double r = vem::text::roundHalfEven(d);
-        if (!std::isfinite(r) || r < -2147483648.0 || r > 2147483647.0)
-            throw ValueError(c.name, QStringLiteral("A(z) %1 mező értéke kívül esik a megengedett tartományon !").arg(c.name));
-        return qlonglong(r);
-    }
-    case ColumnType::Boolean:
-        if (value.typeId() == QMetaType::QString)
-            return value.toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
-        return value.toBool();
-    case ColumnType::Blob: return value.toByteArray();
-    }
-    return value;
-}
-
-void Table::setValue(QStringView field, const QVariant& value)
-{
-    const int c = requireColumn(field);
-    if (m_state != TableState::Edit && m_state != TableState::Insert)
-        throw UsageError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(m_tableName));
-    m_buffer[c] = checkedValue(c, value);
-    m_modified.setBit(c);
-    notifyCurrent();
-}
-
-void Table::setValues(std::initializer_list<std::pair<QStringView, QVariant>> values)
-{
-    if (m_state != TableState::Edit && m_state != TableState::Insert)
-        throw UsageError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(m_tableName));
-    bool changed = false;
-    try {
-        for (const auto& [field, value] : values) {
-            const int c = requireColumn(field);
-            m_buffer[c] = checkedValue(c, value);
-            m_modified.setBit(c);
-            changed = true;
-        }
-    } catch (...) {
-        if (changed)
-            notifyCurrent();
-        throw;
-    }
-    if (changed)
-        notifyCurrent();
-}
-
-void Table::setBlob(QStringView field, const QByteArray& bytes)
-{
-    setValue(field, bytes.isNull() ? QVariant() : QVariant(bytes));
-}
-
-// ---- pictures ----
-
-void Table::forgetPictures(int row)
-{
-    for (int c = 0; c < m_columns.size(); ++c)
-        if (m_columns[c].type == ColumnType::Blob)
-            m_blobNull.remove((quint64(row) << 16) | quint64(c));
-    if (m_blobRow == row)
-        m_blobRow = -1;
-}
-
-bool Table::isNull(QStringView field) const
-{
-    const int c = requireColumn(field);
-    if (m_state == TableState::Edit || m_state == TableState::Insert) {
-        if (m_modified.testBit(c) || m_state == TableState::Insert || m_columns[c].type != ColumnType::Blob)
-            return !m_buffer[c].isValid() || m_buffer[c].isNull();
-    }
-    const int row = currentRow();
-    if (row < 0)
-        return true;
-    if (m_columns[c].type != ColumnType::Blob)
-        return m_store.isNull(row, c);
-    const quint64 key = (quint64(row) << 16) | quint64(c);
-    if (auto it = m_blobNull.constFind(key); it != m_blobNull.constEnd())
-        return *it;
-    if (m_blobRow == row && m_blobColumn == c)
-        return m_blobValue.isNull();
-    // Asked of the server for this row alone; the picture itself does not travel.
-    const QVector<QVariant> values = rowValues(row);
-    const QString& sql = statement(shapeOf('N', valueColumns(), values, {c}), [&] {
-        return QStringLiteral("SELECT %1 IS NULL FROM %2 WHERE %3 LIMIT 1")
-            .arg(quoted(m_columns[c].name), quoted(m_tableName), whereText(valueColumns(), values));
-    });
-    QVariantList binds;
-    bindWhere(binds, valueColumns(), values);
-    QSqlQuery q = m_connection.exec(sql, binds, QStringLiteral("open"));
-    const bool null = !q.next() || q.value(0).toInt() != 0;
-    m_blobNull.insert(key, null);
-    return null;
-}
-
-QByteArray Table::blob(QStringView field) const
-{
-    const int c = requireColumn(field);
-    if ((m_state == TableState::Edit || m_state == TableState::Insert) && m_modified.testBit(c))
-        return m_buffer[c].toByteArray();
-    if (m_state == TableState::Insert)
-        return {};
-    const int row = currentRow();
-    if (row < 0)
-        return {};
-    if (m_blobRow == row && m_blobColumn == c)
-        return m_blobValue;
-    const QVector<QVariant> values = rowValues(row);
-    const QString& sql = statement(shapeOf('B', valueColumns(), values, {c}), [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
-            .arg(quoted(m_columns[c].name), quoted(m_tableName), whereText(valueColumns(), values));
-    });
-    QVariantList binds;
-    bindWhere(binds, valueColumns(), values);
-    QSqlQuery q = m_connection.exec(sql, binds, QStringLiteral("open"));
-    QByteArray bytes;
-    if (q.next() && !q.isNull(0)) {
-        bytes = q.value(0).toByteArray();
-        if (bytes.isNull())
-            bytes = QByteArray("");
-    }
-    m_blobRow = row;
-    m_blobColumn = c;
-    m_blobValue = bytes;
-    m_blobNull.insert((quint64(row) << 16) | quint64(c), bytes.isNull());
-    return bytes;
 }
 
 } // namespace vem::db

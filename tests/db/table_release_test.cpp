@@ -45,7 +45,7 @@ QStringList walk(Table& t)
 int readersOfMozg(vem::test::TestDatabase& db)
 {
     return serverColumn(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST"
-                                           " WHERE INFO LIKE 'SELECT %FROM `Mozg`%' AND ID <> CONNECTION_ID()"))
+                                           " WHERE DB = DATABASE() AND INFO LIKE 'SELECT %FROM `Mozg`%' AND ID <> CONNECTION_ID()"))
         .value(0)
         .toInt();
 }

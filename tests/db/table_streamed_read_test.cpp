@@ -52,7 +52,7 @@ QStringList walk(Table& t, int limit = -1)
 qlonglong readerOf(vem::test::TestDatabase& db)
 {
     const QStringList ids = serverColumn(db, QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST"
-                                                            " WHERE INFO LIKE 'SELECT %FROM `Mozg`%' AND ID <> CONNECTION_ID()"));
+                                                            " WHERE DB = DATABASE() AND INFO LIKE 'SELECT %FROM `Mozg`%' AND ID <> CONNECTION_ID()"));
     return ids.size() == 1 ? ids.first().toLongLong() : -1;
 }
 
