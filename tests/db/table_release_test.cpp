@@ -3,6 +3,7 @@
 // them then. It keeps them while an edit, a loop or a unit of work needs them.
 #include "platform/db/unit_of_work.h"
 #include "tests/db/db_fixture.h"
+#include "tests/db/moves_fixture.h"
 #include "tests/support/read_step.h"
 
 #include <QSignalSpy>
@@ -18,36 +19,19 @@ namespace {
 constexpr int totalRows = 3000;
 constexpr int step = 50;
 
-// Product 'T' + n / 10, item number n % 10, receipt n: the order is the server's, without ties.
-const QString movesTable = QStringLiteral(
-    "CREATE TABLE Mozg (MEGN CHAR(30) NULL, TTSZ FLOAT NULL, BEVET FLOAT NULL, INDEX MEGNTET (MEGN, TTSZ)) ENGINE = InnoDB");
-const QString movesRows = QStringLiteral(
-    "INSERT INTO Mozg SELECT CONCAT('T', LPAD(seq DIV 10, 4, '0')), seq MOD 10, seq FROM seq_0_to_%1").arg(totalRows - 1);
+const QString movesTable = vem::test::moves::table;
+const QString movesRows = vem::test::moves::rows(totalRows);
+using vem::test::moves::keyOf;
+using vem::test::moves::walk;
 
 std::unique_ptr<Table> movesOf(Workstation& ws)
 {
     return ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"), KeyKind::Repeating);
 }
 
-QString keyOf(const Table& t)
-{
-    return t.asString(u"MEGN") + u'/' + QString::number(t.asFloat(u"TTSZ"));
-}
-
-QStringList walk(Table& t)
-{
-    QStringList out;
-    for (t.first(); !t.eof(); t.next())
-        out << keyOf(t);
-    return out;
-}
-
 int readersOfMozg(vem::test::TestDatabase& db)
 {
-    return serverColumn(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST"
-                                           " WHERE DB = DATABASE() AND INFO LIKE 'SELECT %FROM `Mozg`%' AND ID <> CONNECTION_ID()"))
-        .value(0)
-        .toInt();
+    return int(vem::test::moves::readersOfMozg(db).size());
 }
 
 } // namespace

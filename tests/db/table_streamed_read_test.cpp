@@ -7,6 +7,7 @@
 #include "platform/db/data_source.h"
 #include "platform/db/streamed_rows.h"
 #include "tests/db/db_fixture.h"
+#include "tests/db/moves_fixture.h"
 #include "tests/support/read_step.h"
 
 #include <QSignalSpy>
@@ -22,12 +23,8 @@ namespace {
 constexpr int totalRows = 3000;
 constexpr int step = 50;
 
-// Item n: product 'T' + n / 10 (four digits), item number n % 10, receipt n; the pairs are
-// unique, so that the order is the server's without ties.
-const QString movesTable = QStringLiteral(
-    "CREATE TABLE Mozg (MEGN CHAR(30) NULL, TTSZ FLOAT NULL, BEVET FLOAT NULL, INDEX MEGNTET (MEGN, TTSZ)) ENGINE = InnoDB");
-const QString movesRows = QStringLiteral(
-    "INSERT INTO Mozg SELECT CONCAT('T', LPAD(seq DIV 10, 4, '0')), seq MOD 10, seq FROM seq_0_to_%1").arg(totalRows - 1);
+const QString movesTable = vem::test::moves::table;
+const QString movesRows = vem::test::moves::rows(totalRows);
 const QString serverOrder = QStringLiteral("SELECT CONCAT(MEGN, '/', TTSZ) FROM Mozg ORDER BY MEGN, TTSZ");
 
 std::unique_ptr<Table> movesOf(Workstation& ws)
@@ -35,24 +32,13 @@ std::unique_ptr<Table> movesOf(Workstation& ws)
     return ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
 }
 
-QString keyOf(const Table& t)
-{
-    return t.asString(u"MEGN") + u'/' + QString::number(t.asFloat(u"TTSZ"));
-}
-
-QStringList walk(Table& t, int limit = -1)
-{
-    QStringList out;
-    for (t.first(); !t.eof() && limit != 0; t.next(), --limit)
-        out << keyOf(t);
-    return out;
-}
+using vem::test::moves::keyOf;
+using vem::test::moves::walk;
 
 // The connection whose statement reads Mozg, as the server lists it; -1 when none does.
 qlonglong readerOf(vem::test::TestDatabase& db)
 {
-    const QStringList ids = serverColumn(db, QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST"
-                                                            " WHERE DB = DATABASE() AND INFO LIKE 'SELECT %FROM `Mozg`%' AND ID <> CONNECTION_ID()"));
+    const QStringList ids = vem::test::moves::readersOfMozg(db);
     return ids.size() == 1 ? ids.first().toLongLong() : -1;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/db/named_lock.h"
 #include "platform/db/table.h"
 #include "platform/local/local_store.h"
+#include "tests/reports/run_fixture.h"
 #include "tests/masterdata/masterdata_fixture.h"
 #include "tests/support/data_fixture.h"
 #include "tests/support/dialog_script.h"
@@ -54,24 +55,6 @@ QStringList runRows(vem::test::TestDatabase& db)
     return serverColumn(db, QStringLiteral("SELECT CONCAT(MEGN, ':', CARTMP) FROM Termek_tmp ORDER BY MEGN"));
 }
 
-void addRow(WorkTableRun& run, const QString& name)
-{
-    run.append();
-    run.table().setValue(u"MEGN", name);
-    run.table().post();
-}
-
-std::function<qint64()> keys(std::initializer_list<qint64> list)
-{
-    auto left = std::make_shared<std::deque<qint64>>(list);
-    return [left] {
-        const qint64 k = left->front();
-        if (left->size() > 1)
-            left->pop_front();
-        return k;
-    };
-}
-
 } // namespace
 
 class UnfinishedRunsTest : public QObject {
@@ -115,7 +98,7 @@ private slots:
         QCOMPARE(rememberedRuns(ws), 1);
         // A new run passes the key over while the statement holds it.
         WorkTableRun run(*ws.data->tbl_T_Termek_tmp, QStringLiteral("CARTMP"), &ws.data->unfinishedRuns());
-        run.setKeyCandidates(keys({key, key + 1}));
+        run.setKeyCandidates(vem::test::runKeys({key, key + 1}));
         run.begin();
         QCOMPARE(*run.key(), key + 1);
         run.end();
@@ -138,19 +121,19 @@ private slots:
         DataWorkstation a(*db);
         DataWorkstation b(*db, a.dir.path());
         WorkTableRun liveA(*a.data->tbl_T_Termek_tmp, QStringLiteral("CARTMP"), &a.data->unfinishedRuns());
-        liveA.setKeyCandidates(keys({101}));
+        liveA.setKeyCandidates(vem::test::runKeys({101}));
         liveA.begin();
-        addRow(liveA, QStringLiteral("A élő"));
+        vem::test::addRunRow(liveA, QStringLiteral("A élő"));
         WorkTableRun liveB(*b.data->tbl_T_Termek_tmp, QStringLiteral("CARTMP"), &b.data->unfinishedRuns());
-        liveB.setKeyCandidates(keys({202}));
+        liveB.setKeyCandidates(vem::test::runKeys({202}));
         liveB.begin();
-        addRow(liveB, QStringLiteral("B élő"));
+        vem::test::addRunRow(liveB, QStringLiteral("B élő"));
         {
             // B's dialog goes without its rows deleted (its deletion failed, say).
             WorkTableRun leftB(*b.data->tbl_T_Termek_tmp, QStringLiteral("CARTMP"), &b.data->unfinishedRuns());
-            leftB.setKeyCandidates(keys({303}));
+            leftB.setKeyCandidates(vem::test::runKeys({303}));
             leftB.begin();
-            addRow(leftB, QStringLiteral("B hagyott"));
+            vem::test::addRunRow(leftB, QStringLiteral("B hagyott"));
         }
         VEM_EXEC(db, QStringLiteral("INSERT INTO Termek_tmp (MEGN, CARTMP, CARTMPB) VALUES ('Idegen', '404', '1')"));
 

@@ -8,6 +8,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/collection_guard.h"
+#include "tests/reports/run_fixture.h"
 #include "tests/booking/booking_fixture.h"
 #include "tests/support/data_fixture.h"
 #include "tests/support/dialog_script.h"
@@ -43,14 +44,6 @@ Table& workTable(DataWorkstation& ws, const QString& objectName)
     return *t;
 }
 
-//! A run row of product `name`, posted.
-void addRow(WorkTableRun& run, const QString& name)
-{
-    run.append();
-    run.table().setValue(u"MEGN", name);
-    run.table().post();
-}
-
 //! The products in view, in the table object's order.
 QStringList shown(Table& t)
 {
@@ -67,18 +60,6 @@ QStringList stored(vem::test::TestDatabase& db, const QString& table, const QStr
     for (const QVariantMap& r : rows(db, QStringLiteral("SELECT MEGN, %1 FROM %2 ORDER BY MEGN, %1").arg(key, table)))
         out << r.value(QStringLiteral("MEGN")).toString() + u':' + r.value(key).toString();
     return out;
-}
-
-//! Keys tried in turn by begin(); past the list, the last again.
-std::function<qint64()> keys(std::initializer_list<qint64> list)
-{
-    auto left = std::make_shared<std::deque<qint64>>(list);
-    return [left] {
-        const qint64 k = left->front();
-        if (left->size() > 1)
-            left->pop_front();
-        return k;
-    };
 }
 
 } // namespace
@@ -141,7 +122,7 @@ void WorkTableRunTest::filterAndTaggedRows()
     QCOMPARE(t.filter(), QStringLiteral("%1 = '%2'").arg(key, k));
     QVERIFY(t.filtered());
     for (const char* name : {"csavar", "anya", "alátét"})
-        addRow(run, QString::fromUtf8(name));
+        vem::test::addRunRow(run, QString::fromUtf8(name));
     QCOMPARE(stored(*db, table, key), (QStringList{u"alátét:"_qs + k, u"anya:"_qs + k, u"csavar:"_qs + k}));
     QCOMPARE(shown(t), (QStringList{u"alátét"_qs, u"anya"_qs, u"csavar"_qs}));
     if (table == u"Termek_tmp")
@@ -151,7 +132,7 @@ void WorkTableRunTest::filterAndTaggedRows()
     run.begin();
     QVERIFY(QString::number(*run.key()) != k);
     QCOMPARE(stored(*db, table, key), QStringList());
-    addRow(run, QStringLiteral("csavar"));
+    vem::test::addRunRow(run, QStringLiteral("csavar"));
     if (table == u"Termek_tmp")
         QCOMPARE(stored(*db, table, QStringLiteral("CARTMPB")), QStringList{u"csavar:1"_qs});
 
@@ -179,10 +160,10 @@ void WorkTableRunTest::twoWorkstationsKeptApart()
     WorkTableRun runA(workTable(a, object), key), runB(workTable(b, object), key);
     runA.begin();
     runB.begin();
-    addRow(runA, QStringLiteral("a1"));
-    addRow(runB, QStringLiteral("b1"));
-    addRow(runA, QStringLiteral("a2"));
-    addRow(runB, QStringLiteral("b2"));
+    vem::test::addRunRow(runA, QStringLiteral("a1"));
+    vem::test::addRunRow(runB, QStringLiteral("b1"));
+    vem::test::addRunRow(runA, QStringLiteral("a2"));
+    vem::test::addRunRow(runB, QStringLiteral("b2"));
     runA.table().refresh();
     runB.table().refresh();
     QCOMPARE(shown(runA.table()), (QStringList{u"a1"_qs, u"a2"_qs}));
@@ -206,10 +187,10 @@ void WorkTableRunTest::narrowedRunEndsWithHiddenRows()
     DataWorkstation a(*db), b(*db);
     WorkTableRun run(workTable(a, object), key), other(workTable(b, object), key);
     other.begin();
-    addRow(other, QStringLiteral("z"));
+    vem::test::addRunRow(other, QStringLiteral("z"));
     run.begin();
     for (const char* name : {"x", "y", "z"})
-        addRow(run, QString::fromLatin1(name));
+        vem::test::addRunRow(run, QString::fromLatin1(name));
     const QString keyFilter = run.keyFilter();
 
     // A condition of several terms is bracketed: the other run's "z" stays out of view.
@@ -245,12 +226,12 @@ void WorkTableRunTest::keyZeroAndTakenKeysDrawnAgain()
     EXEC(db, QStringLiteral("INSERT INTO %1 (MEGN, %2) VALUES ('öt', '5'), ('hét', '7')").arg(table, key));
     DataWorkstation ws(*db);
     WorkTableRun run(workTable(ws, object), key);
-    run.setKeyCandidates(keys({5, 7, 0}));
+    run.setKeyCandidates(vem::test::runKeys({5, 7, 0}));
     run.begin();
     QCOMPARE(*run.key(), qint64(0));
     QCOMPARE(run.table().filter(), QStringLiteral("%1 = '0'").arg(key));
     QVERIFY(run.table().isEmpty());
-    addRow(run, QStringLiteral("nulla"));
+    vem::test::addRunRow(run, QStringLiteral("nulla"));
     QCOMPARE(shown(run.table()), QStringList{u"nulla"_qs});
     QCOMPARE(stored(*db, table, key), (QStringList{u"hét:7"_qs, u"nulla:0"_qs, u"öt:5"_qs}));
     run.end();
@@ -266,9 +247,9 @@ void WorkTableRunTest::openingWithoutRunDeletesNothing()
     DataWorkstation ws(*db);
     WorkTableRun run(workTable(ws, object), key);
     // An earlier opening's run under key 41, ended.
-    run.setKeyCandidates(keys({41}));
+    run.setKeyCandidates(vem::test::runKeys({41}));
     run.begin();
-    addRow(run, QStringLiteral("régi"));
+    vem::test::addRunRow(run, QStringLiteral("régi"));
     run.end();
     // Since then another workstation drew 41, and rows under 0 are about.
     EXEC(db, QStringLiteral("INSERT INTO %1 (MEGN, %2) VALUES ('másik', '41'), ('nulla', '0')").arg(table, key));
@@ -296,13 +277,13 @@ void WorkTableRunTest::killedRunUntouched()
         DataWorkstation b(*db);
         WorkTableRun killed(workTable(b, object), key);
         killed.begin();
-        addRow(killed, QStringLiteral("hagyott"));
+        vem::test::addRunRow(killed, QStringLiteral("hagyott"));
         killedKey = *killed.key();
     }
     DataWorkstation a(*db);
     WorkTableRun run(workTable(a, object), key);
     run.begin();
-    addRow(run, QStringLiteral("új"));
+    vem::test::addRunRow(run, QStringLiteral("új"));
     QCOMPARE(shown(run.table()), QStringList{u"új"_qs});
     run.end();
     QCOMPARE(stored(*db, table, key), QStringList{u"hagyott:"_qs + QString::number(killedKey)});
@@ -318,14 +299,14 @@ void WorkTableRunTest::rowsInsertedAtOnceNumberedOnServer()
     DataWorkstation ws(*db);
     WorkTableRun run(workTable(ws, object), key);
     run.begin();
-    addRow(run, QStringLiteral("kézi"));
+    vem::test::addRunRow(run, QStringLiteral("kézi"));
     QCOMPARE(run.insertSelected(QStringLiteral("`MEGN`"), QStringLiteral("`MEGN` FROM `Termek` WHERE `ME` = ?"),
                                 {QStringLiteral("kg")}, QStringLiteral("`MEGN` DESC")),
              2);
     QCOMPARE(run.insertSelected(QStringLiteral("`MEGN`"), QStringLiteral("`MEGN` FROM `Termek` WHERE `ME` = 'db'"), {},
                                 QStringLiteral("`MEGN`")),
              2);
-    addRow(run, QStringLiteral("utolsó"));
+    vem::test::addRunRow(run, QStringLiteral("utolsó"));
     const QString k = QString::number(*run.key());
     QCOMPARE(stored(*db, table, key),
              (QStringList{u"a:"_qs + k, u"b:"_qs + k, u"c:"_qs + k, u"d:"_qs + k, u"kézi:"_qs + k, u"utolsó:"_qs + k}));
@@ -379,8 +360,8 @@ void WorkTableRunTest::equalRowNumbersEditedApart()
     runA.begin();
     runB.begin();
     // The same product as row 1 of both runs.
-    addRow(runA, QStringLiteral("csavar"));
-    addRow(runB, QStringLiteral("csavar"));
+    vem::test::addRunRow(runA, QStringLiteral("csavar"));
+    vem::test::addRunRow(runB, QStringLiteral("csavar"));
     Table& ta = runA.table();
     ta.first();
     ta.edit();
@@ -427,7 +408,7 @@ void WorkTableRunTest::failedDeletion()
     DataWorkstation ws(*db);
     WorkTableRun run(workTable(ws, object), key);
     run.begin();
-    addRow(run, QStringLiteral("zárt"));
+    vem::test::addRunRow(run, QStringLiteral("zárt"));
     const QString filter = run.table().filter();
     // Another session holds the run's row.
     QSqlDatabase holder = db->openConnection();
