@@ -69,6 +69,9 @@ TForm128::TForm128(QWidget* parent)
 void TForm128::bind()
 {
     m_run.emplace(*module().tbl_Vkod_tmp, QStringLiteral("SZUR"), &module().unfinishedRuns());
+    // Codes deleted elsewhere while the connection was lost: the dialog is reset, as its
+    // "Alaphelyzet" resets it.
+    m_run->onRowsLost = [this] { BitBtn2Click(); };
 }
 
 void TForm128::resetFields()
@@ -131,7 +134,10 @@ void TForm128::BitBtn1Click()
     auto* labels = vem::ui::form<TForm129>();
     if (!labels)
         throw std::logic_error("the label template is created at start");
-    labels->printLabels(*sheet, vem::report::snapshotOf(m_run->table()), this);
+    const vem::report::DataBinding codes = vem::report::snapshotOf(m_run->table());
+    if (m_run->refuseLostRows())
+        return;
+    labels->printLabels(*sheet, codes, this);
 }
 
 bool TForm128::generate(qint64 count)

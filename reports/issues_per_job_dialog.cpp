@@ -5,6 +5,7 @@
 #include "data/module/warehouse_lookup.h"
 #include "data/module/workstation.h"
 #include "data/worktables/work_table_run.h"
+#include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/date_picker.h"
@@ -98,6 +99,8 @@ void TForm22::bind()
     WarehouseListingDialog::bind();
     vem::data::TDataModule2& dm = module();
     m_run = std::make_unique<vem::data::WorkTableRun>(*dm.tbl_Kiv_ossz, QStringLiteral("SZUR"), &dm.unfinishedRuns());
+    // Rows deleted elsewhere while the connection was lost: what is left is no result to show.
+    m_run->onRowsLost = [this] { BitBtn3Click(); };
 }
 
 void TForm22::resetControls()
@@ -168,8 +171,14 @@ void TForm22::BitBtn3Click()
     const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
     // The old run ends inside the new one's beginning, the grid told once: it never shows the
     // work table unfiltered, every run's rows, in between. First: a reset refused for a lock
-    // ("Nem" to the retry question) leaves the dialog showing the rows it still holds.
-    m_run->begin();
+    // ("Nem" to the retry question) leaves the dialog showing the rows it still holds; one that
+    // failed leaves "Adatgyűjtés" to begin anew itself.
+    try {
+        m_run->begin();
+    } catch (const vem::db::DbError&) {
+        BitBtn2->setEnabled(true);
+        throw;
+    }
     resetControls();
     module().tbl_Vemsor->refresh();
     listWarehouses(ComboBox1);
@@ -183,7 +192,10 @@ void TForm22::SpeedButton1Click()
         return;
     vem::db::Table& rows = *module().tbl_Kiv_ossz;
     rows.refresh();
-    if (rows.isEmpty()) {
+    const bool empty = rows.isEmpty();
+    if (m_run->refuseLostRows())
+        return;
+    if (empty) {
         vem::ui::ShowWarningBox(QStringLiteral("Nincsenek nyomtatható adatok !!!"));
         return;
     }

@@ -209,6 +209,9 @@ void ValuedInventoryDialog::bind()
         return;
     m_run = std::make_unique<vem::data::WorkTableRun>(*m_data->tbl_T_Termek_tmp, QStringLiteral("CARTMP"),
                                                       &m_data->unfinishedRuns());
+    // Rows deleted elsewhere while the connection was lost: the dialog is reset, as its
+    // "Alaphelyzet" resets it.
+    m_run->onRowsLost = [this] { BitBtn3Click(); };
 }
 
 void ValuedInventoryDialog::showRun(bool shown)
@@ -337,6 +340,9 @@ void ValuedInventoryDialog::previewReport(const QString& warehouse, PriceMode pr
             layout = &report->layout();
         }
     }
+    // Checked once the rows are read: a reconnect inside the read may have found them lost.
+    if (m_run->refuseLostRows())
+        return;
     vem::report::previewModeless(*layout, this);
 }
 

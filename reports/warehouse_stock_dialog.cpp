@@ -204,9 +204,23 @@ void WarehouseStockDialog::setGridColumns(bool averagePrice)
 void WarehouseStockDialog::bind()
 {
     m_data = vem::ui::form<vem::data::TDataModule2>();
-    if (m_data)
+    if (m_data) {
         m_run = std::make_unique<vem::data::WorkTableRun>(*m_data->tbl_T_Termek_tmp, QStringLiteral("CARTMP"),
                                                           &m_data->unfinishedRuns());
+        // Rows deleted elsewhere while the connection was lost: nothing is shown, and the list
+        // may be collected again.
+        m_run->onRowsLost = [this] {
+            showRun(false);
+            enableInputs();
+            ProgressBar1->setValue(0);
+        };
+    }
+}
+
+void WarehouseStockDialog::enableInputs()
+{
+    for (QWidget* w : inputs())
+        w->setEnabled(true);
 }
 
 vem::data::TDataModule2& WarehouseStockDialog::module() const
@@ -257,8 +271,7 @@ void WarehouseStockDialog::FormShow()
         ComboBox1->setCurrentIndex(0);
         ComboBox1->setEditText(ComboBox1->itemText(0));
     }
-    for (QWidget* w : inputs())
-        w->setEnabled(true);
+    enableInputs();
     for (vem::forms::MaskEdit* edit : dateEdits())
         edit->clear();
     if (m_params.valued) {
@@ -319,8 +332,9 @@ void WarehouseStockDialog::BitBtn2Click()
         return;
     }
 
-    // One opening collects once, whatever happens from here. Leaving a date edit because it is
-    // switched off copies nothing into the price period: the edits keep what this run used.
+    // One opening collects once; only a collection that failed may be made again. Leaving a date
+    // edit because it is switched off copies nothing into the price period: the edits keep what
+    // this run used.
     m_disablingInputs = true;
     for (QWidget* w : inputs())
         w->setEnabled(false);
@@ -331,11 +345,15 @@ void WarehouseStockDialog::BitBtn2Click()
     }
     int written = 0;
     QStringList outOfRange;
-    {
+    try {
         const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
         // A code that is no slot letter lists every product without figures.
         written = CollectWarehouseStock(*m_run, *dm.tbl_T_Termek, vem::data::slotLetterOf(QString(*code)), range, valuation, &outOfRange);
         ShowCollectedStock(*m_run);
+    } catch (...) {
+        // Nothing was collected: the list may be collected again.
+        enableInputs();
+        throw;
     }
     // One statement wrote the rows: the bar shows them done.
     ProgressBar1->setRange(0, std::max(written, 1));
@@ -381,6 +399,9 @@ void WarehouseStockDialog::BitBtn4Click()
     report->fill(QStringLiteral("Vemsor: ") + ComboBox1->currentText(), range, m_collected ? module().tbl_T_Termek_tmp : nullptr);
     if (m_params.valued)
         report->layout().setText(u"QRLabel13", RadioButton1->isChecked() ? QStringLiteral("Ut. bev. ár:") : QStringLiteral("Átl. bev. ár:"));
+    // Checked once the rows are read: a reconnect inside the read may have found them lost.
+    if (m_collected && m_run->refuseLostRows())
+        return;
     vem::report::previewModal(report->layout(), this);
 }
 

@@ -124,6 +124,7 @@ private:
     QList<QWidget*> inputs() const;
     //! The grid, the edits and the navigator on the work table, or on nothing.
     void showRun(bool shown);
+    void enableInputs();
     //! The dates checked in the order the dialog checks them; false after the first refused.
     bool datesPass() const;
     void setGridColumns(bool averagePrice);

@@ -114,6 +114,8 @@ void TForm151::bind()
         throw std::logic_error("the product-group count is bound once the data module exists");
     m_products = module->tbl_T_Termek;
     m_run = std::make_unique<vem::data::WorkTableRun>(*module->tbl_Vkod_tmp, QStringLiteral("SZUR"), &module->unfinishedRuns());
+    // Groups deleted elsewhere while the connection was lost: counted again from the start.
+    m_run->onRowsLost = [this] { FormShow(); };
     m_rowsSource = module->dataSource(QStringLiteral("dsr_Vkod_tmp"));
 }
 
@@ -151,6 +153,8 @@ void TForm151::BitBtn2Click()
             m_run->begin();
         groups = m_run->insertSelected(QStringLiteral("`MEGN`, `NUM`"), select.tail, select.binds, QString());
     } catch (const vem::db::DbError&) {
+        // Nothing was written: the groups may be counted again.
+        BitBtn2->setEnabled(true);
         vem::ui::ShowDatabaseErrorBox(QStringLiteral("Figyelem:"));
         return;
     }

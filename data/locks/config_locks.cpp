@@ -136,21 +136,41 @@ ConfigLocks::ConfigLocks(vem::db::Connection& connection)
     const quint64 high = QRandomGenerator::system()->generate64();
     const quint64 low = QRandomGenerator::system()->generate64();
     m_token = QStringLiteral("%1%2").arg(high, 16, 16, QChar(u'0')).arg(low, 16, 16, QChar(u'0'));
+    // A holder from before a reconnect is replaced at once: while its token's lock is free,
+    // another workstation takes the rows it keeps for those of a dead program.
+    m_reconnectWatch = QObject::connect(&connection, &vem::db::Connection::reconnected, &connection, [this] {
+        if (!m_holder || m_holder->connection.isCurrent())
+            return;
+        try {
+            ensureHolder();
+        } catch (...) {
+            // Out of reach again: the next take replaces it.
+        }
+    });
 }
 
-ConfigLocks::~ConfigLocks() = default;
+ConfigLocks::~ConfigLocks()
+{
+    QObject::disconnect(m_reconnectWatch);
+}
 
 void ConfigLocks::ensureHolder()
 {
     if (m_holder) {
-        try {
-            QSqlQuery q = m_holder->connection.exec(QStringLiteral("SELECT IS_USED_LOCK(?) = CONNECTION_ID()"),
-                                                    {m_holder->lock->serverName()}, step);
-            if (q.next() && q.value(0).toInt() == 1)
-                return;
-        } catch (const DbError&) {
-            // The holder connection is gone; a new one takes the same token again.
+        // A holder from before a reconnect, or one the server no longer answers on, is let go
+        // without a word: the take goes on with a new one, which takes the same token again.
+        if (m_holder->connection.isCurrent() && m_holder->connection.ping()) {
+            try {
+                QSqlQuery q = m_holder->connection.exec(QStringLiteral("SELECT IS_USED_LOCK(?) = CONNECTION_ID()"),
+                                                        {m_holder->lock->serverName()}, step);
+                if (q.next() && q.value(0).toInt() == 1)
+                    return;
+            } catch (const DbError&) {
+            }
         }
+        // Closed, never lent again: whatever it still holds goes with it.
+        m_holder->lock.reset();
+        m_holder->connection.discard();
         m_holder.reset();
         m_holderId = 0;
     }

@@ -64,7 +64,8 @@ private:
 //! The lock rows of one running application. From its first take to its end the application
 //! keeps a holder connection holding a named lock on a token drawn once; every row it takes
 //! carries that token, so a row whose token lock is free belongs to a workstation that died and
-//! is deleted before the next test. Must be destroyed before its connection.
+//! is deleted before the next test. A holder lost with the connection is replaced, its token's
+//! lock taken again, as soon as the program reconnects. Must be destroyed before its connection.
 class ConfigLocks {
 public:
     explicit ConfigLocks(vem::db::Connection& connection);
@@ -101,6 +102,7 @@ private:
     int deleteOwnRow(const QString& key, const QString& holder);
 
     vem::db::Connection& m_connection;
+    QMetaObject::Connection m_reconnectWatch;
     QString m_token;
     int m_serial = 0;
     qint64 m_holderId = 0;

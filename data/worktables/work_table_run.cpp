@@ -8,6 +8,10 @@
 #include "platform/db/named_lock.h"
 #include "platform/db/table.h"
 #include "platform/db/table_lock.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messages.h"
+
+#include <QTimer>
 
 namespace vem::data {
 
@@ -85,9 +89,14 @@ WorkTableRun::WorkTableRun(Table& table, QString keyColumn, UnfinishedRuns* unfi
     // needs a name within its run.
     if (m_table.tableName().compare(u"Termek_tmp", Qt::CaseInsensitive) == 0)
         m_rowNumberColumn = QStringLiteral("CARTMPB");
+    m_reconnectWatch = QObject::connect(&m_table.connection(), &vem::db::Connection::reconnected, &m_table,
+                                        [this] { keepLockAcrossReconnect(); });
 }
 
-WorkTableRun::~WorkTableRun() = default;
+WorkTableRun::~WorkTableRun()
+{
+    QObject::disconnect(m_reconnectWatch);
+}
 
 QString WorkTableRun::lockName(const QString& table, qint64 key)
 {
@@ -121,7 +130,11 @@ void WorkTableRun::showOnly(const QString& filter)
 
 vem::db::PooledConnection& WorkTableRun::writer()
 {
-    if (!m_hold || !m_hold->writer.isValid() || !m_hold->writer.database().isOpen()) {
+    if (m_hold && m_hold->writer.isCurrent())
+        return m_hold->writer;
+    if (m_key) {
+        takeLockAgain();
+    } else {
         auto hold = std::make_unique<Hold>();
         hold->writer = m_table.connection().acquire();
         // The server keeps it, and with it the run's lock, however long the dialog stays open
@@ -130,6 +143,79 @@ vem::db::PooledConnection& WorkTableRun::writer()
         m_hold = std::move(hold);
     }
     return m_hold->writer;
+}
+
+void WorkTableRun::takeLockAgain()
+{
+    // The old writer is closed first: a session that lived through the loss lets the lock go
+    // with it.
+    m_hold.reset();
+    auto hold = std::make_unique<Hold>();
+    hold->writer = m_table.connection().acquire();
+    hold->writer.exec(QStringLiteral("SET SESSION wait_timeout = 31536000"), {}, runStep);
+    bool held = true;
+    try {
+        hold->lock.emplace(hold->writer, lockName(m_table.tableName(), *m_key), runStep);
+    } catch (const vem::db::DbError& e) {
+        if (e.number() != vem::db::errors::lockWaitTimeout)
+            throw;
+        held = false; // a cleanup elsewhere holds it, deleting the rows
+    }
+    m_hold = std::move(hold);
+    if (held && m_rowsWritten > 0) {
+        const QString where = QStringLiteral(" FROM %1 WHERE %2 = ?").arg(quoted(m_table.tableName()), quoted(m_keyColumn));
+        QSqlQuery stored = m_hold->writer.exec(QStringLiteral("SELECT COUNT(*)") + where, {keyValue()}, runStep);
+        if (stored.next() && stored.value(0).toLongLong() >= m_rowsWritten)
+            return;
+        // Nothing partial stays to be shown or printed as the collection.
+        m_hold->writer.exec(QStringLiteral("DELETE") + where, {keyValue()}, runStep);
+    } else if (held) {
+        return;
+    }
+    markRowsLost();
+}
+
+void WorkTableRun::keepLockAcrossReconnect() noexcept
+{
+    if (!m_key || m_ended || !m_hold || m_hold->writer.isCurrent())
+        return;
+    try {
+        takeLockAgain();
+    } catch (...) {
+        // Out of reach again: the run's next statement tries once more.
+    }
+}
+
+void WorkTableRun::markRowsLost()
+{
+    m_rowsLost = true;
+    m_lostUntold = true;
+    m_rowsWritten = 0;
+    m_rowsNumbered = 0;
+    // From the event loop: the reconnect may have come inside a step of this very table, and
+    // the loss is told first.
+    QTimer::singleShot(0, &m_table, [this, alive = std::weak_ptr<int>(m_alive)] {
+        if (!alive.lock() || !std::exchange(m_lostUntold, false))
+            return;
+        vem::ui::runGuarded(&m_table, [this] {
+            vem::ui::ShowWarningBox(runRowsLostText);
+            if (!m_rowsLost)
+                return; // collected anew meanwhile
+            m_table.refresh();
+            if (onRowsLost)
+                onRowsLost();
+        });
+    });
+}
+
+bool WorkTableRun::refuseLostRows() const
+{
+    if (!m_rowsLost)
+        return false;
+    // Told by the run itself in a moment, when that is still to come.
+    if (!m_lostUntold)
+        vem::ui::ShowWarningBox(runRowsLostText);
+    return true;
 }
 
 void WorkTableRun::begin()
@@ -156,6 +242,10 @@ void WorkTableRun::begin()
         break;
     }
     m_rowsNumbered = 0;
+    m_rowsWritten = 0;
+    m_rowsLost = false;
+    m_lostUntold = false;
+    m_ended = false;
     // Remembered before a row is written: a program killed from here on leaves rows that a
     // later cleanup deletes once the server has let its lock go.
     if (m_unfinished)
@@ -217,7 +307,9 @@ int WorkTableRun::insertSelected(const QString& columns, const QString& selectTa
 qint64 WorkTableRun::write(const QString& sql, const QVariantList& binds, const QString& step)
 {
     requireKey("write");
-    return writer().exec(sql, binds, step).numRowsAffected();
+    const qint64 rows = writer().exec(sql, binds, step).numRowsAffected();
+    m_rowsWritten += std::max<qint64>(rows, 0);
+    return rows;
 }
 
 void WorkTableRun::narrow(const QString& condition)
@@ -249,6 +341,7 @@ void WorkTableRun::deleteKeyed()
         }
     }
     m_rowsNumbered = 0;
+    m_rowsWritten = 0;
     m_table.refresh();
 }
 
@@ -272,6 +365,11 @@ void WorkTableRun::finishRun()
 
 void WorkTableRun::end()
 {
+    m_rowsLost = false;
+    m_lostUntold = false;
+    // Over from here, whether its rows go now or not: a deletion that fails leaves them to the
+    // next cleanup, which a lock taken again at a reconnect would keep out.
+    m_ended = true;
     if (!m_key) {
         m_hold.reset();
         return;

@@ -1,6 +1,7 @@
 // One dialog's rows in a shared work table, kept apart from every other run by a key of its own.
 #pragma once
 
+#include <QMetaObject>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -42,6 +43,12 @@ int deleteRunRows(vem::db::Table& table, const QString& keyColumn, qint64 key);
 //!
 //! The table's key index is the one named as the key column: every read, check and deletion of
 //! a run goes through it.
+//!
+//! A run lives through a lost connection: as soon as the program has reconnected, a run whose
+//! writer was lost takes its lock again on a new writer. Should a cleanup elsewhere have deleted
+//! rows of the run meanwhile (its lock was free while the server had ended its writer), the run
+//! deletes the rest rather than show or print a part as the whole: rowsLost() says so, and
+//! onRowsLost is told from the event loop.
 class WorkTableRun {
 public:
     WorkTableRun(vem::db::Table& table, QString keyColumn, UnfinishedRuns* unfinished = nullptr);
@@ -109,6 +116,17 @@ public:
     //! a dialog's opening.
     void cleanUpUnfinished();
 
+    //! Whether rows the run wrote were deleted elsewhere while its lock was lost: what it holds is
+    //! no longer its collection, which is to be made again. begin() and end() clear it.
+    bool rowsLost() const { return m_rowsLost; }
+    //! Told from the event loop when rowsLost() has become true, once runRowsLostText is shown and
+    //! the table object read again: the dialog resets itself.
+    std::function<void()> onRowsLost;
+    //! True when rowsLost(): for the steps that show or print what the run collected, after they
+    //! read its rows (a reconnect inside the read may find them lost). Shows runRowsLostText
+    //! unless the run is about to tell it itself.
+    bool refuseLostRows() const;
+
     //! The documented names of the steps.
     void BeginWorkTableRun() { begin(); }
     void EndWorkTableRun() { end(); }
@@ -120,8 +138,15 @@ public:
 private:
     struct Hold;
     QVariant keyValue() const;
-    //! The writer, connected anew when it has none or lost it.
+    //! The writer, connected anew when it has none or it is not current; with a key held, the
+    //! run's lock is taken again on the new one (takeLockAgain).
     vem::db::PooledConnection& writer();
+    //! A new writer takes the lock of the key held and checks that every row the run wrote is
+    //! still stored; when not, the rest is deleted and the rows are marked lost.
+    void takeLockAgain();
+    //! The program reconnected: a writer from before is replaced now, before anything else is done.
+    void keepLockAcrossReconnect() noexcept;
+    void markRowsLost();
     //! Deletes the key's rows, forgets the key and gives its lock up; the writer stays.
     void finishRun();
     void requireKey(const char* step) const;
@@ -135,9 +160,19 @@ private:
     bool m_textKey = false;
     std::optional<qint64> m_key;
     qint64 m_rowsNumbered = 0;
+    qint64 m_rowsWritten = 0; // by the run's own statements since its rows were last deleted
+    bool m_rowsLost = false;
+    bool m_lostUntold = false; // rowsLost() not told yet: the run tells it from the event loop
+    bool m_ended = false;      // end() was asked: a key still held is the cleanup's
     std::function<qint64()> m_candidates;
     UnfinishedRuns* m_unfinished;
     std::unique_ptr<Hold> m_hold; // the writer and, while a key is held, its lock
+    QMetaObject::Connection m_reconnectWatch;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(); // for what is told from the event loop
 };
+
+//! What a work-table dialog says when its run's rows were lost (WorkTableRun::rowsLost).
+inline const QString runRowsLostText =
+    QStringLiteral("Az adatgyűjtés adatai a kapcsolat megszakadása alatt törlődtek ! Kérem, ismételje meg az adatgyűjtést !");
 
 } // namespace vem::data

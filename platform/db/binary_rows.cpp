@@ -720,6 +720,19 @@ int SavedRows::replay(int rows, const std::function<void(const BinaryRow&)>& row
     return given;
 }
 
+void SavedRows::append(SavedRows&& later)
+{
+    if (later.m_rows == 0)
+        return;
+    if (m_rows == 0) {
+        *this = std::move(later);
+    } else {
+        m_bytes.insert(m_bytes.end(), later.m_bytes.begin() + qsizetype(later.m_next), later.m_bytes.end());
+        m_rows += later.m_rows;
+    }
+    later = SavedRows();
+}
+
 bool BinaryRowStream::save(int rows, SavedRows& into)
 {
     if (into.m_kinds.empty() && m_state->row)

@@ -75,6 +75,9 @@ public:
     int count() const { return m_rows; }
     //! Hands over up to `rows` of them, oldest first; the number handed over.
     int replay(int rows, const std::function<void(const BinaryRow& row)>& row);
+    //! Takes the rows `later` keeps behind the ones kept here (rows of the same statement), and
+    //! leaves it empty.
+    void append(SavedRows&& later);
 
 private:
     friend class BinaryRowStream;

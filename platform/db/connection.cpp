@@ -2,7 +2,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/collation.h"
-
+#include "platform/db/server_probe.h"
 #include "platform/db/streamed_rows.h"
 
 #include <QRegularExpression>
@@ -112,11 +112,27 @@ void PooledConnection::release() noexcept
         return;
     bool broken = false;
     if (m_inTransaction) {
-        QSqlQuery q(database());
-        broken = !q.exec(QStringLiteral("ROLLBACK"));
+        // A connection that is not current is closed instead: the server rolls back what it held.
+        broken = !isCurrent() || !QSqlQuery(database()).exec(QStringLiteral("ROLLBACK"));
         m_inTransaction = false;
     }
     std::exchange(m_owner, nullptr)->giveBack(m_name, broken);
+}
+
+bool PooledConnection::isCurrent() const
+{
+    return m_owner && m_owner->isCurrent(m_name);
+}
+
+bool PooledConnection::ping()
+{
+    if (!isCurrent())
+        return false;
+    if (pingConnection(database()))
+        return true;
+    if (auto it = m_owner->m_links.find(m_name); it != m_owner->m_links.end())
+        it->dead = true;
+    return false;
 }
 
 QSqlDatabase PooledConnection::database() const
@@ -169,8 +185,10 @@ void PooledConnection::rollback() noexcept
 {
     if (!m_owner || !m_inTransaction)
         return;
-    QSqlQuery q(database());
-    q.exec(QStringLiteral("ROLLBACK"));
+    // A connection that is not current gets no statement: it is closed when given back, and the
+    // server rolls back then.
+    if (isCurrent())
+        QSqlQuery(database()).exec(QStringLiteral("ROLLBACK"));
     m_inTransaction = false;
 }
 
@@ -178,7 +196,8 @@ void PooledConnection::rollback() noexcept
 
 Connection::Connection(QObject* parent)
     : QObject(parent), m_prefix(QStringLiteral("vem_db_") + QUuid::createUuid().toString(QUuid::Id128)),
-      m_restTimer(new QTimer(this))
+      m_restTimer(new QTimer(this)),
+      m_probe(std::make_unique<ServerProbe>(this, [this](bool reached) { serverAnswered(reached); }))
 {
     m_sharedName = m_prefix + QStringLiteral("_shared");
     m_clock.start();
@@ -190,6 +209,7 @@ Connection::Connection(QObject* parent)
 Connection::~Connection()
 {
     std::erase(allConnections(), this);
+    m_probe.reset();
     close();
     QSqlDatabase::removeDatabase(m_sharedName);
 }
@@ -307,11 +327,14 @@ void Connection::reopenShared(bool afterLoss)
     QSqlDatabase db = QSqlDatabase::database(m_sharedName, false);
     db.close();
     db = addConnection(m_sharedName);
-    // What fails later on a connection opened before the reconnect belongs to the loss told.
+    // Connections opened before the reconnect are never given a statement again: a session
+    // that lived through the loss cannot be told from one the server has ended.
     if (afterLoss)
         ++m_generation;
     openConnection(db, QStringLiteral("reconnect"));
     m_lost = false;
+    if (afterLoss)
+        Q_EMIT reconnected();
 }
 
 QSqlDatabase Connection::database()
@@ -349,6 +372,7 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& binds, const 
 QSqlQuery Connection::execOn(QSqlDatabase db, const QString& sql, const QVariantList& binds, const QString& step)
 {
     const QString name = db.connectionName();
+    requireCurrent(name, sql, step);
     if (binds.isEmpty()) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -405,6 +429,7 @@ void Connection::readRows(const QString& sql, const QVariantList& binds, const Q
 void Connection::readOn(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step,
                         const BinaryRead& read)
 {
+    requireCurrent(db.connectionName(), sql, step);
     try {
         readBinaryRows(db, sql, binds, step, read);
     } catch (DbError& error) {
@@ -424,6 +449,7 @@ qint64 Connection::write(const QString& sql, const QVariantList& binds, const QS
 
 qint64 Connection::writeOn(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step)
 {
+    requireCurrent(db.connectionName(), sql, step);
     try {
         const qint64 rows = runBinaryStatement(db, sql, binds, step);
         touch(db.connectionName());
@@ -462,10 +488,15 @@ void Connection::noteFailure(DbError& error, const QString& name)
 {
     if (!error.isConnectionLost())
         return;
-    error.setLossTold();
-    // A connection opened before the last reconnect: its loss was told then.
-    if (const auto it = m_links.constFind(name); it != m_links.constEnd() && it->generation < m_generation)
+    const auto it = m_links.find(name);
+    const bool openedBefore = it != m_links.end() && it->generation < m_generation;
+    if (it != m_links.end())
+        it->dead = true;
+    // Opened before the program reconnected: the loss told then is over, and the step that met
+    // this one tells it as its own failure.
+    if (openedBefore)
         return;
+    error.setLossTold();
     if (m_lost)
         return;
     m_lost = true;
@@ -476,6 +507,38 @@ void Connection::noteFailure(DbError& error, const QString& name)
         // Told from the event loop: a box opened inside the step that found the loss would let
         // the event loop into that step (an idle read whose read is on the stack).
         QMetaObject::invokeMethod(this, &Connection::tellLoss, Qt::QueuedConnection);
+    }
+}
+
+bool Connection::isCurrent(const QString& name) const
+{
+    const auto it = m_links.constFind(name);
+    // Not known: never opened here (the shared connection is reopened before its statements).
+    return it == m_links.constEnd() || (!it->dead && it->generation == m_generation);
+}
+
+void Connection::requireCurrent(const QString& name, const QString& sql, const QString& step)
+{
+    if (isCurrent(name))
+        return;
+    // Never a loss found here: the connection was set aside for one known already. Within the
+    // loss told it is part of it; after the reconnect, the step's own failure.
+    DbError error = DbError::raisedHere(errors::serverGone, QStringLiteral("connection lost or opened before the reconnect"), sql, step);
+    if (const auto it = m_links.constFind(name); m_lost && it != m_links.constEnd() && it->generation == m_generation)
+        error.setLossTold();
+    throw error;
+}
+
+void Connection::serverAnswered(bool reached)
+{
+    // Not under a unit of work (a box it shows lets the event loop in): its connection would be
+    // from before the reconnect; its own next statement reconnects, or the next answer.
+    if (!m_open || !m_lost || !reached || m_activeUnit)
+        return;
+    try {
+        database(); // reconnects, and tells reconnected()
+    } catch (const DbError&) {
+        // Gone again meanwhile: the loss told stands, and the probe tries again.
     }
 }
 
@@ -511,7 +574,7 @@ PooledConnection Connection::acquire()
         name = m_idle.takeLast();
         // Idle long enough for the server to have ended it: tried first, and replaced without a
         // word when it is gone (nothing was in progress on it).
-        if (mayBeEnded(name) && !pingConnection(QSqlDatabase::database(name, false))) {
+        if (!isCurrent(name) || (mayBeEnded(name) && !pingConnection(QSqlDatabase::database(name, false)))) {
             closePooled(name);
             name.clear();
         }
@@ -536,8 +599,10 @@ PooledConnection Connection::acquire()
 void Connection::giveBack(const QString& name, bool broken) noexcept
 {
     m_busy.removeOne(name);
+    // The driver says a connection is open until it is closed, lost or not: whether it may serve
+    // again is ours to know.
     const bool open = QSqlDatabase::database(name, false).isOpen();
-    if (broken || !m_open || m_lost || !open || m_idle.size() >= maxIdle) {
+    if (broken || !m_open || m_lost || !open || !isCurrent(name) || m_idle.size() >= maxIdle) {
         closePooled(name);
         return;
     }
@@ -549,6 +614,10 @@ void Connection::restIdle()
 {
     if (!m_open)
         return;
+    // Lost: asked on the probe's thread whether the server answers again, so that lists and
+    // holders waiting for it are served without the user's next command.
+    if (m_lost)
+        m_probe->tryOnce(m_settings);
     reapAbandoned(false);
     // The most recently used idle connection is kept while the server would keep it; the others
     // go after a short rest. Closed by the program, none is ended by the server (which logs it

@@ -20,9 +20,12 @@
 #include <memory>
 #include <vector>
 
+class QTimer;
+
 namespace vem::db {
 
 class Collation;
+class ServerProbe;
 class StreamedRows;
 class UnitOfWork;
 
@@ -46,6 +49,14 @@ public:
     ~PooledConnection();
 
     bool isValid() const { return m_owner != nullptr; }
+    //! Whether statements may still be given to it: not once it failed with a lost connection,
+    //! nor once the program has reconnected after a loss since it was opened (whatever the driver
+    //! says of it). Its statements are refused then, and whoever holds it for long (a lock
+    //! holder, a run's writer) takes a new one. False for an empty one.
+    bool isCurrent() const;
+    //! Asks the server whether it is still there (one round trip); a connection that does not
+    //! answer is marked dead, silently: it is never given a statement again.
+    bool ping();
     QSqlDatabase database() const;
     //! Runs one statement on this connection; throws DbError.
     QSqlQuery exec(const QString& sql, const QVariantList& binds = {}, const QString& step = {}) const;
@@ -63,7 +74,8 @@ public:
     void rollback() noexcept;
     bool inTransaction() const { return m_inTransaction; }
     //! Closes the connection instead of returning it to the pool: what a read whose rows still
-    //! come leaves behind (draining them would cost what reading them does).
+    //! come leaves behind (draining them would cost what reading them does), or a session set
+    //! apart for one holder (its locks go with it).
     void discard() noexcept;
 
 private:
@@ -93,7 +105,8 @@ public:
     bool isOpen() const { return m_open; }
 
     //! Runs one statement on the shared connection with bound values; throws DbError. A lost
-    //! connection is reported through connectionLost() once and reopened by the next statement.
+    //! connection is reported through connectionLost() once and reopened by the next statement
+    //! (or as soon as the server answers again, see reconnected()).
     QSqlQuery exec(const QString& sql, const QVariantList& binds = {}, const QString& step = {});
     //! Reads one SELECT's rows on the shared connection through the binary protocol (see
     //! binary_rows.h); failures as exec() reports them.
@@ -104,7 +117,8 @@ public:
     //! The shared connection, reopened first when it was lost.
     QSqlDatabase database();
 
-    //! A pool connection for one transaction.
+    //! A pool connection for one transaction: an idle one that is current (see
+    //! PooledConnection::isCurrent), or a new one.
     PooledConnection acquire();
     //! A driver connection named `name` to the server and database of `settings`, not yet open,
     //! with the options every connection of the program has; for a thread of its own, which
@@ -174,9 +188,17 @@ public:
 
 Q_SIGNALS:
     //! The server connection was lost: told once per loss, from the event loop (never inside the
-    //! step that found it), whichever connection found it first. The next statement reconnects;
-    //! what failed on connections opened before that is not told again.
+    //! step that found it), whichever connection found it first: every failure of a lost
+    //! connection until the program reconnects is marked told (DbError::lossTold). The next
+    //! statement reconnects, or the program does as soon as the server answers again. A failure
+    //! after that on a connection opened before it is the failure of the step that met it, never
+    //! marked told: the step tells it as its own.
     void connectionLost();
+    //! The program has reconnected after a loss: connections opened before are never given a
+    //! statement again. Emitted inside the statement that reconnected, or from the event loop when
+    //! the server answered again: a slot may run statements of its own on pool connections (a
+    //! holder taking its locks again), but touches no table object, whose step it may be in.
+    void reconnected();
     //! A unit of work's transaction has just committed (its table objects not yet settled).
     void unitCommitted();
     //! A statement found an index of `table` gone (noteIndexGone).
@@ -192,6 +214,7 @@ private:
         int generation = 0;      // m_generation when it was opened
         qint64 serverId = 0;     // CONNECTION_ID()
         int waitTimeout = 28800; // seconds of idleness after which the server ends it
+        bool dead = false;       // failed with a lost connection, or did not answer a ping
     };
     QSqlDatabase addConnection(const QString& name);
     void openConnection(QSqlDatabase& db, const QString& step);
@@ -199,9 +222,15 @@ private:
     QSqlQuery execOn(QSqlDatabase db, const QString& sql, const QVariantList& binds, const QString& step);
     void readOn(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step, const BinaryRead& read);
     qint64 writeOn(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step);
-    //! A failure of the connection `name`: a lost one is marked told and, the first time since
-    //! the last reconnect, told from the event loop.
+    //! A failure of the connection `name`: a lost one marks it dead; on a connection opened since
+    //! the last reconnect it is marked told and, the first time, told from the event loop.
     void noteFailure(DbError& error, const QString& name);
+    //! Whether the connection `name` may be given a statement (PooledConnection::isCurrent).
+    bool isCurrent(const QString& name) const;
+    //! Refuses a statement to a connection that is not current, as the lost connection it is.
+    void requireCurrent(const QString& name, const QString& sql, const QString& step);
+    //! The probe's answer: the server can be reached again, so the program reconnects now.
+    void serverAnswered(bool reached);
     void giveBack(const QString& name, bool broken) noexcept;
     void dropPrepared(const QString& name) noexcept;
     //! Closes a pool connection that is not lent out and forgets it.
@@ -236,7 +265,8 @@ private:
     QStringList m_busy;
     QHash<QString, Link> m_links;
     QElapsedTimer m_clock;
-    class QTimer* m_restTimer = nullptr;
+    QTimer* m_restTimer = nullptr;
+    std::unique_ptr<ServerProbe> m_probe; // asks whether the server is back while lost
     std::vector<StreamedRows*> m_reads; // in progress
     std::vector<std::unique_ptr<StreamedRows>> m_abandoned; // given up, their rest being read
     struct TableInfo {

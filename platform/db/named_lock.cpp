@@ -77,6 +77,12 @@ void NamedLock::release() noexcept
     if (!m_connection)
         return;
     PooledConnection* connection = std::exchange(m_connection, nullptr);
+    // A connection that is no longer current gets no statement: the lock goes with its session,
+    // which is closed when given back.
+    if (!connection->isCurrent()) {
+        m_serverName.clear();
+        return;
+    }
     try {
         connection->exec(QStringLiteral("SELECT RELEASE_LOCK(?)"), {m_serverName}, m_step);
     } catch (...) {

@@ -19,7 +19,8 @@ public:
     //! its step; nothing is held then.
     NamedLock(PooledConnection& connection, const QString& name, const QString& step, const QString& refusal = {},
               int waitSeconds = Connection::lockWaitSeconds);
-    //! Releases the lock; errors are ignored (a lost connection has released it by itself).
+    //! Releases the lock; errors are ignored (a lost connection has released it by itself). On a
+    //! connection that is no longer current nothing is sent: the lock goes when it is closed.
     ~NamedLock();
     NamedLock(NamedLock&& other) noexcept;
     NamedLock& operator=(NamedLock&& other) noexcept;

@@ -205,33 +205,40 @@ StreamedRows::~StreamedRows()
 
 bool StreamedRows::read(int rows, const std::function<void(const BinaryRow&)>& row)
 {
-    std::unique_lock lock(m_shared->mutex);
-    int given = m_shared->saved.replay(rows, row);
-    if (given < rows && m_shared->failure) {
-        const std::exception_ptr failure = m_shared->failure;
-        lock.unlock();
+    std::exception_ptr failure;
+    bool more = false;
+    {
+        std::lock_guard lock(m_shared->mutex);
+        // Rows the drainer took ahead come first, then the server's.
+        if (m_handing.count() < rows)
+            m_handing.append(std::move(m_shared->saved));
+        if (m_handing.count() < rows && m_shared->failure)
+            failure = m_shared->failure;
+        if (!failure && m_handing.count() < rows && m_shared->rows && !m_shared->rows->atEnd()) {
+            try {
+                m_shared->rows->save(rows - m_handing.count(), m_handing);
+            } catch (...) {
+                failure = std::current_exception(); // the rows before it are handed over first
+            }
+        }
+        // One row ahead: the read knows it has ended as soon as its last row is handed over, not
+        // only at a further step that nobody may take (a list whose every row is in view).
+        if (!failure && m_handing.count() <= rows && m_shared->saved.count() == 0 && m_shared->rows
+            && !m_shared->rows->atEnd() && !m_shared->failure) {
+            try {
+                m_shared->rows->save(1, m_handing);
+            } catch (...) {
+                m_shared->failure = std::current_exception(); // told at the next step
+            }
+        }
+        m_shared->lastTakenMs = ReadDrainer::nowMs();
+        more = m_handing.count() > rows || m_shared->saved.count() > 0 || m_shared->failure
+            || (m_shared->rows && !m_shared->rows->atEnd());
+    }
+    // Handed over without the lock: the drainer takes what the server sends meanwhile.
+    m_handing.replay(rows, row);
+    if (failure)
         failed(failure);
-    }
-    if (given < rows && m_shared->rows && !m_shared->rows->atEnd()) {
-        try {
-            m_shared->rows->read(rows - given, row);
-        } catch (...) {
-            lock.unlock();
-            failed(std::current_exception());
-        }
-    }
-    // One row ahead: the read knows it has ended as soon as its last row is handed over, not only
-    // at a further step that nobody may take (a list whose every row is in view).
-    if (m_shared->saved.count() == 0 && m_shared->rows && !m_shared->rows->atEnd()) {
-        try {
-            m_shared->rows->save(1, m_shared->saved);
-        } catch (...) {
-            m_shared->failure = std::current_exception(); // told at the next step
-        }
-    }
-    m_shared->lastTakenMs = ReadDrainer::nowMs();
-    const bool more = m_shared->saved.count() > 0 || m_shared->failure || (m_shared->rows && !m_shared->rows->atEnd());
-    lock.unlock();
     if (m_connection.isValid())
         m_owner.touch(m_connection.m_name);
     settleIfFetched();

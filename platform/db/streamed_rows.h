@@ -29,7 +29,9 @@ public:
     StreamedRows& operator=(const StreamedRows&) = delete;
 
     //! Hands over up to `rows` rows; false once the last has come (the connection is back in
-    //! the pool then). Throws DbError; the read is over after a failure.
+    //! the pool then). Throws DbError; the read is over after a failure. The rows are taken from
+    //! the server under the read's lock and handed over after it is let go: however long `row`
+    //! takes, the drainer is kept out for one batch at most.
     bool read(int rows, const std::function<void(const BinaryRow& row)>& row);
     //! Has the drainer take every row still coming into memory now, on its thread.
     void finishSoon();
@@ -62,6 +64,9 @@ private:
     Connection& m_owner;
     PooledConnection m_connection;
     std::shared_ptr<Shared> m_shared;
+    // The batch being handed over, taken under the read's lock and handed over without it; the
+    // main thread's own.
+    SavedRows m_handing;
     bool m_stopped = false; // its statement was stopped on the server
 };
 

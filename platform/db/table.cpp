@@ -24,7 +24,10 @@ Table::Table(Connection& connection, QString tableName, QObject* parent)
     : QObject(parent), m_connection(connection), m_tableName(std::move(tableName)),
       m_read(connection, ReadInProgress::Hooks{
                              [this](const BinaryRow& row) { return takeReadRow(row); },
-                             [this] { markStale(CursorAfterRead::SameRow); },
+                             [this] {
+                                 m_readBroken = true;
+                                 markStale(CursorAfterRead::SameRow);
+                             },
                              [this] {
                                  if (m_disabledControls > 0)
                                      m_pendingNotify = true;
@@ -35,6 +38,8 @@ Table::Table(Connection& connection, QString tableName, QObject* parent)
                              [this] { notifyView(); },
                          })
 {
+    // From the event loop: the reconnect may come inside a step of this very table.
+    connect(&m_connection, &Connection::reconnected, this, &Table::readAgainAfterReconnect, Qt::QueuedConnection);
 }
 
 Table::~Table()
@@ -312,9 +317,20 @@ void Table::load()
                         reading.reset();
                 }
             });
-        } catch (...) {
+        } catch (const DbError& e) {
+            if (e.isConnectionLost())
+                m_readBroken = true;
             // Rows a slot read meanwhile stay. Otherwise nothing stays: the rows are empty until
             // they are read again.
+            if (!m_loaded) {
+                m_rows.clear();
+                m_cur = -1;
+                m_bof = m_eof = true;
+                m_blobRow = -1;
+                m_blobNull.clear();
+            }
+            throw;
+        } catch (...) {
             if (!m_loaded) {
                 m_rows.clear();
                 m_cur = -1;
@@ -327,6 +343,7 @@ void Table::load()
     }
     if (m_loaded)
         return; // a slot read them meanwhile, and placed the cursor
+    m_readBroken = false;
     m_rows.adopt(std::move(store), std::move(key));
     m_read.begin(std::move(reading));
     m_serverCount = -1;
@@ -535,6 +552,24 @@ void Table::showNoRows()
     m_rows.setLinkKey({});
     m_pending.reset();
     m_loaded = true;
+}
+
+void Table::readAgainAfterReconnect()
+{
+    if (!std::exchange(m_readBroken, false) || !isOpen())
+        return;
+    try {
+        // As a refresh does, so that what follows the rows (a count, the line of the current row's
+        // product) follows them again; a row in edit is left to its edit.
+        if (m_state == TableState::Browse) {
+            refresh();
+        } else {
+            markStale(CursorAfterRead::SameRow);
+            notifyView();
+        }
+    } catch (...) {
+        routeError(this, std::current_exception());
+    }
 }
 
 void Table::refresh()

@@ -411,6 +411,9 @@ private:
     void forgetCursorWish();
     //! Marks the rows stale; a linked detail reads its master's rows at once.
     void invalidate(CursorAfterRead how);
+    //! The program reconnected after a loss: a read the loss broke is made again now, as a
+    //! refresh would (one whose connection alone was killed is made again at once).
+    void readAgainAfterReconnect();
     //! Holds no rows, as if read: what a detail shows when its read failed.
     void showNoRows();
     bool linkInForce() const;
@@ -503,9 +506,13 @@ private:
     //! Tells `hook` that the row is gone; its answer changes nothing. Without a hook: throws.
     void tellRowGone(const ErrorHook& hook, const DbError& error);
     PooledConnection* writeConnection();
+    //! Lets go of a row lock whose connection is no longer current, so that the step takes the
+    //! lock again on a connection of its own.
+    void dropLockOfAnotherSession();
     void unitFinished(bool committed);
     //! The transaction holding this table's row lock, given up to a unit of work starting on
-    //! `connection`; null when the table holds no lock of its own there.
+    //! `connection`; null when the table holds no lock of its own there, and when its connection
+    //! is no longer current (the edit is cancelled then: the lock went with the session).
     std::unique_ptr<PooledConnection> handOverLock(const Connection& connection);
     //! Moves a changed row (or places a new one) where the order puts it; the cursor follows it.
     //! `orderKept`: its order columns hold the values they held; the current row then stays
@@ -558,6 +565,7 @@ private:
 
     TableState m_state = TableState::Inactive;
     mutable bool m_loaded = false;
+    mutable bool m_readBroken = false; // the last read broke; read again once the program reconnects
     mutable int m_serverCount = -1; // the server's count of the rows not read yet; -1: not asked
     std::optional<PendingCursor> m_pending;
     ReadScope m_scope;

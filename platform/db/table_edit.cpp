@@ -185,6 +185,12 @@ bool Table::retryOnSameRow(const ErrorHook& hook, const DbError& error, RowIdent
     return true;
 }
 
+void Table::dropLockOfAnotherSession()
+{
+    if (m_lock && !m_lock->isCurrent())
+        m_lock.reset(); // closed when given back: the server has let the row go, or does now
+}
+
 PooledConnection* Table::writeConnection()
 {
     if (m_lock)
@@ -566,6 +572,9 @@ void Table::doPost()
         else
             m_connection.write(sql, binds, QStringLiteral("post"));
     } else {
+        // A lock whose session is from before the program reconnected went with it: taken again
+        // below without a word, as nothing was sent on it.
+        dropLockOfAnotherSession();
         if (!m_lock && !m_unit) {
             // A retry after the lock's connection was lost: lock the row again by the values it
             // was locked with, and keep what was typed.
@@ -664,6 +673,7 @@ void Table::deleteRow()
     int row = -1;
     for (;;) {
         try {
+            dropLockOfAnotherSession();
             std::unique_ptr<PooledConnection> own;
             PooledConnection* conn = writeConnection();
             if (!conn) {
@@ -748,6 +758,12 @@ std::unique_ptr<PooledConnection> Table::handOverLock(const Connection& connecti
 {
     if (m_state != TableState::Edit || !m_lock || m_unit || &m_connection != &connection || !m_lock->inTransaction())
         return nullptr;
+    if (!m_lock->isCurrent()) {
+        // Its session is from before the program reconnected: the row lock went with it. The
+        // edit is given up, and the unit locks the row itself on a connection of its own.
+        cancel();
+        return nullptr;
+    }
     return std::move(m_lock);
 }
 
