@@ -1,8 +1,9 @@
 // Connections that are alive when used and reads that never hold the server: connections the
 // server ended while idle, reads cut by a killed connection or a stopped server, a read left
-// unread while another workstation adds an index and empties its table, reads given up, and how
-// many connections a workstation holds.
+// unread while another workstation adds an index and empties its table, a read whose step stops
+// while it hands rows over, reads given up, and how many connections a workstation holds.
 #include "platform/db/data_source.h"
+#include "platform/db/streamed_rows.h"
 #include "platform/db/table_lock.h"
 #include "tests/db/db_fixture.h"
 #include "tests/support/fault_proxy.h"
@@ -301,6 +302,45 @@ private Q_SLOTS:
         QCOMPARE(list->recordCount(), bigRows);
         list->last();
         QCOMPARE(list->asInteger(u"K"), bigRows);
+    }
+
+    // The main thread stopped inside the step that hands a read's rows over (a box, a freeze at
+    // any instant): the drainer takes the rest meanwhile, so that the server ends the statement
+    // and lets go of the table; afterwards every row is handed over, in order.
+    void drainerTakesRowsWhileAStepStops()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, bigTable());
+        Connection c;
+        connectTo(c, *db, Account::Test);
+        StreamedRows read(c, QStringLiteral("SELECT K, T FROM `Big` ORDER BY K"), {}, QStringLiteral("open"));
+        const qlonglong reader = readingConnection(*db, QStringLiteral("Big"));
+        QVERIFY(reader > 0);
+        bool endedMeanwhile = false;
+        int next = 1;
+        const auto inOrder = [&](const BinaryRow& row) {
+            if (row.integer(0) != next)
+                throw std::logic_error("a row out of order");
+            ++next;
+        };
+        read.read(200, [&](const BinaryRow& row) {
+            if (next == 1) {
+                // Stopped here, in the middle of the step: the server can end its statement only
+                // if the drainer takes the rows.
+                QElapsedTimer clock;
+                clock.start();
+                while (!endedMeanwhile && clock.elapsed() < 60000) {
+                    endedMeanwhile = commandOf(*db, reader) == QStringLiteral("Sleep");
+                    QThread::msleep(20);
+                }
+            }
+            inOrder(row);
+        });
+        QVERIFY2(endedMeanwhile, "the read kept its statement running while the step stood still");
+        QCOMPARE(next, 201);
+        while (read.read(5000, inOrder)) {
+        }
+        QCOMPARE(next, bigRows + 1);
     }
 
     // A read given up (another order, the table closed) stops on the server at once; its

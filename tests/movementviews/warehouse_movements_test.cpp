@@ -1,7 +1,7 @@
 // TForm84 inside the application on a test server: the show through the menu command (only the
 // shown warehouse's rows read), the eight orders and an unknown text as one table, a renamed
 // product, a choice and a failed one, the print's order line, which dialog each kind of row
-// opens, and every table view put back on close.
+// opens, a list cut by a server restart, and every table view put back on close.
 #include "app/main_window.h"
 #include "data/documents/movement_list_report.h"
 #include "data/module/data_module.h"
@@ -15,6 +15,7 @@
 #include "platform/report/capture.h"
 #include "platform/report/preview_window.h"
 #include "tests/movementviews/movement_list_checks.h"
+#include "tests/support/fault_proxy.h"
 #include "tests/support/read_step.h"
 
 #include <QComboBox>
@@ -271,6 +272,48 @@ private Q_SLOTS:
         QCOMPARE(products.rowsHeld(), 1);
         f->BitBtn1->click();
         QVERIFY(!products.rowsRead());
+    }
+
+    // The server stopped while the list read its rows, and started again: the loss is told once,
+    // and once the server answers the list reads again by itself, with nobody pressing Refresh:
+    // every row, the count, and the product beside the current row as stored now.
+    void listCutByAServerRestart()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seedMovementLists(*db);
+        const int many = 200000;
+        VEM_EXEC(db, QStringLiteral("INSERT INTO VemzE_mozg %1 SELECT seq + 7, 'Csavar', '2026.02.01', 'Szállító', 'SZ', 'BEV',"
+                                    " '', '', 0, 10, 1, 0, 10, 1, 0, 0, 0, '', '', '', '' FROM seq_1_to_%2")
+                         .arg(movementColumns)
+                         .arg(many));
+        const ReadStep step(20);
+        RunningApp running(*db);
+        vem::test::FaultProxy proxy(db->server().host, db->server().port);
+        vem::db::Connection& connection = *running.data().UniConnection1;
+        vem::db::ConnectionSettings throughProxy = connection.settings();
+        throughProxy.port = proxy.port();
+        connection.setSettings(throughProxy);
+        connection.open();
+        vem::db::Table& rows = *running.data().movementTable(u'E');
+        auto* f = vem::ui::form<TForm84>();
+        MessageScript messages;
+        messages.expect(QStringLiteral("Figyelem:"), QStringLiteral("Megszakadt az adatbázissal a kapcsolat !"));
+        f->show();
+        proxy.stall(); // the rest of the list is on its way when the server goes
+        QVERIFY(!rows.allRowsRead());
+        QCOMPARE(f->DBEdit3->text(), QStringLiteral("Kovács Bt"));
+        proxy.stop();
+        proxy.resume();
+        QTRY_COMPARE(messages.seen().size(), 1);
+        QTest::qWait(300);
+        QCOMPARE(f->Label2->text(), QString());
+        VEM_EXEC(db, QStringLiteral("UPDATE Termek SET GYART = 'Tóth Bt' WHERE MEGN = 'Csavar'"));
+        proxy.start();
+        QTRY_COMPARE_WITH_TIMEOUT(f->Label2->text(), QString::number(many + 7), 60000);
+        QCOMPARE(f->DBGrid1->model()->rowCount(), many + 7);
+        QCOMPARE(f->DBEdit3->text(), QStringLiteral("Tóth Bt"));
+        VEM_VERIFY_SCRIPT(messages);
+        f->BitBtn1->click();
     }
 
     // Whatever the shared tables stood in before the show, the close puts it back.

@@ -1,0 +1,315 @@
+// Each work-table dialog after every connection of its workstation was cut, through its own
+// controls: its next buttons work or say why, the loss told once and nothing else shown, and none
+// is left in a state no press can leave; at the end it collects again, its rows whole.
+#include "barcodes/label_series.h"
+#include "barcodes/label_sheet.h"
+#include "data/worktables/work_table_run.h"
+#include "platform/db/table.h"
+#include "platform/forms/mask_edit.h"
+#include "platform/report/preview_window.h"
+#include "platform/ui/messages.h"
+#include "reports/issues_per_job_dialog.h"
+#include "reports/valued_inventory_dialogs.h"
+#include "reports/warehouse_stock_dialogs.h"
+#include "statistics/product_groups.h"
+#include "tests/masterdata/masterdata_fixture.h"
+#include "tests/reversal/reversal_fixture.h"
+#include "tests/support/data_fixture.h"
+#include "tests/support/dialog_script.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+#include <functional>
+
+using namespace vem::test;
+
+namespace {
+
+const QString lossText = QStringLiteral("Megszakadt az adatbázissal a kapcsolat !");
+
+// Every box shown while it lives, each answered "OK" (or "Igen").
+class ShownBoxes {
+public:
+    ShownBoxes()
+        : m_previous(vem::ui::Messages::presenter())
+    {
+        vem::ui::Messages::setPresenter([this](const vem::ui::Message& m) {
+            m_seen << m.caption + u'|' + m.text;
+            return m.buttons == vem::ui::Buttons::YesNo ? vem::ui::Answer::Yes : vem::ui::Answer::Ok;
+        });
+    }
+    ~ShownBoxes() { vem::ui::Messages::setPresenter(m_previous); }
+    ShownBoxes(const ShownBoxes&) = delete;
+    ShownBoxes& operator=(const ShownBoxes&) = delete;
+    const QStringList& seen() const { return m_seen; }
+
+private:
+    vem::ui::Messages::Presenter m_previous;
+    QStringList m_seen;
+};
+
+void seed(TestDatabase& db)
+{
+    seedWarehouses(db);
+    for (int i = 1; i <= 5; ++i) {
+        const QString name = QStringLiteral("Termék %1").arg(i);
+        insertProduct(db, {{QStringLiteral("MEGN"), name}, {QStringLiteral("ME"), QStringLiteral("db")},
+                           {QStringLiteral("TCSA"), QStringLiteral("Csoport %1").arg(i % 2)}, {QStringLiteral("AKTK"), 10},
+                           {QStringLiteral("KESZLA"), 10}, {QStringLiteral("TTSZA"), 2}});
+        insertMovement(db, u'A', {{QStringLiteral("TTSZ"), 1}, {QStringLiteral("MEGN"), name}, {QStringLiteral("BEVET"), 12},
+                                  {QStringLiteral("EGYSAR"), 2.5}, {QStringLiteral("DAT"), QStringLiteral("2026.03.01")},
+                                  {QStringLiteral("BEVBIZ"), QStringLiteral("BEV-%1").arg(i)}, {QStringLiteral("STORNO"), false},
+                                  {QStringLiteral("STORNOT"), false}});
+        insertMovement(db, u'A', {{QStringLiteral("TTSZ"), 2}, {QStringLiteral("MEGN"), name}, {QStringLiteral("KIVET"), 2},
+                                  {QStringLiteral("EC"), QStringLiteral("MSZ-%1").arg(i)}, {QStringLiteral("DAT"), QStringLiteral("2026.03.10")},
+                                  {QStringLiteral("KIVBIZ"), QStringLiteral("KIV-%1").arg(i)}, {QStringLiteral("STORNO"), false},
+                                  {QStringLiteral("STORNOT"), false}});
+    }
+    countersFromRows(db);
+}
+
+int runRows(TestDatabase& db, const vem::data::WorkTableRun* run)
+{
+    if (!run || !run->key())
+        return 0;
+    const QString column = run->keyColumn();
+    return serverColumn(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '%3'").arg(run->table().tableName(), column).arg(*run->key()))
+        .value(0)
+        .toInt();
+}
+
+//! Every connection the workstation holds is cut, as when its network drops.
+void cutEveryConnection(TestDatabase& db)
+{
+    for (const QVariantMap& id : rows(db, QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' "
+                                                         "AND ID <> CONNECTION_ID()").arg(db.name())))
+        killAndWait(db, id.value(QStringLiteral("ID")).toLongLong());
+}
+
+void settle()
+{
+    QTest::qWait(100); // the loss is told from the event loop
+}
+
+// One dialog: how it is opened, collected and checked, and the buttons a clerk presses next.
+struct DialogCase {
+    std::function<QDialog*()> open;
+    std::function<void(QDialog*)> collect;            // a collection from a fresh state
+    std::function<int(QDialog*)> rowsCollected;       // the run's rows on the server
+    std::function<void(QDialog*)> next;               // the buttons pressed right after the cut
+};
+
+QStringList labelCodesPrinted(vem::barcodes::TForm128* f)
+{
+    QStringList codes;
+    ModalScript modal;
+    modal.expect(QStringLiteral("frxReport1"), [&](QDialog* d) {
+        codes << QStringLiteral("previewed");
+        d->reject();
+    });
+    f->BitBtn1->click();
+    QString why;
+    if (!modal.verify(&why))
+        codes << why;
+    return codes;
+}
+
+DialogCase caseOf(const QString& name, TestDatabase& db)
+{
+    using namespace vem::reports;
+    if (name == u"TForm22") {
+        return {[] {
+                    auto* f = vem::ui::form<TForm22>();
+                    f->show();
+                    return static_cast<QDialog*>(f);
+                },
+                [](QDialog* d) {
+                    auto* f = static_cast<TForm22*>(d);
+                    f->ComboBox1->setEditText(warehouseNamed(u'A'));
+                    f->DateTimePicker1->setDate(QDate(2026, 3, 1));
+                    f->DateTimePicker2->setDate(QDate(2026, 3, 31));
+                    f->BitBtn2->click();
+                },
+                [&db](QDialog* d) { return runRows(db, static_cast<TForm22*>(d)->run()); },
+                [](QDialog* d) {
+                    auto* f = static_cast<TForm22*>(d);
+                    f->BitBtn3->click(); // "Alaphelyzet"
+                    settle();
+                    f->BitBtn3->click();
+                }};
+    }
+    if (name == u"TForm166") {
+        return {[] {
+                    auto* f = vem::ui::form<TForm166>();
+                    f->show();
+                    return static_cast<QDialog*>(f);
+                },
+                [](QDialog* d) {
+                    auto* f = static_cast<TForm166*>(d);
+                    f->ComboBox1->setEditText(warehouseNamed(u'A'));
+                    f->MaskEdit1->setText(QStringLiteral("2026.01.01"));
+                    f->MaskEdit2->setText(QStringLiteral("2026.12.31"));
+                    f->BitBtn2->click();
+                },
+                [&db](QDialog* d) { return runRows(db, static_cast<TForm166*>(d)->run()); },
+                [](QDialog* d) {
+                    auto* f = static_cast<TForm166*>(d);
+                    // Collected once this opening: closed and opened again to collect anew.
+                    f->close();
+                    settle();
+                    f->show();
+                }};
+    }
+    if (name == u"TForm163") {
+        return {[] {
+                    auto* f = vem::ui::form<TForm163>();
+                    f->show();
+                    return static_cast<QDialog*>(f);
+                },
+                [](QDialog* d) {
+                    auto* f = static_cast<TForm163*>(d);
+                    f->ComboBox1->setEditText(warehouseNamed(u'A'));
+                    f->DateTimePicker2->setDate(QDate(2026, 1, 1));
+                    f->DateTimePicker1->setDate(QDate(2026, 12, 31));
+                    f->BitBtn2->click();
+                },
+                [&db](QDialog* d) { return runRows(db, static_cast<TForm163*>(d)->run()); },
+                [](QDialog* d) {
+                    auto* f = static_cast<TForm163*>(d);
+                    f->BitBtn3->click(); // "Alaphelyzet"
+                }};
+    }
+    if (name == u"TForm151") {
+        return {[] {
+                    auto* f = vem::ui::form<vem::statistics::TForm151>();
+                    f->show();
+                    return static_cast<QDialog*>(f);
+                },
+                [](QDialog* d) { static_cast<vem::statistics::TForm151*>(d)->BitBtn2->click(); },
+                [&db](QDialog* d) { return runRows(db, static_cast<vem::statistics::TForm151*>(d)->run()); },
+                [](QDialog* d) {
+                    auto* f = static_cast<vem::statistics::TForm151*>(d);
+                    f->close();
+                    settle();
+                    f->show();
+                }};
+    }
+    // TForm128, the label series: collected and printed in one press.
+    return {[] {
+                auto* f = vem::ui::form<vem::barcodes::TForm128>();
+                f->show();
+                return static_cast<QDialog*>(f);
+            },
+            [](QDialog* d) {
+                auto* f = static_cast<vem::barcodes::TForm128*>(d);
+                f->MaskEdit1->setText(QStringLiteral("3"));
+                f->Sheet->ComboBox1->setEditText(QStringLiteral("Codabar"));
+                f->Sheet->MaskEdit2->setText(QStringLiteral("297"));
+                f->Sheet->MaskEdit3->setText(QStringLiteral("210"));
+                f->Sheet->MaskEdit8->setText(QStringLiteral("3"));
+                f->Sheet->MaskEdit9->setText(QStringLiteral("25"));
+                QCOMPARE(labelCodesPrinted(f), QStringList{QStringLiteral("previewed")});
+            },
+            [&db](QDialog* d) { return runRows(db, &static_cast<vem::barcodes::TForm128*>(d)->run()); },
+            [](QDialog* d) {
+                auto* f = static_cast<vem::barcodes::TForm128*>(d);
+                f->BitBtn2->click(); // "Alaphelyzet"
+                settle();
+                f->BitBtn2->click();
+            }};
+}
+
+} // namespace
+
+class WorkTableDialogsAfterLossTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { failOnUnscriptedDialogs(); }
+
+    void nextButtonsAfterTheCut_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("issues per job number") << "TForm22";
+        QTest::newRow("warehouse stock for a period") << "TForm166";
+        QTest::newRow("valued inventory by warehouse") << "TForm163";
+        QTest::newRow("product groups") << "TForm151";
+        QTest::newRow("label series") << "TForm128";
+    }
+
+    void nextButtonsAfterTheCut()
+    {
+        QFETCH(QString, dialog);
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        RunningApp running(*db);
+        const DialogCase c = caseOf(dialog, *db);
+        QDialog* d = c.open();
+        c.collect(d);
+        const int collected = c.rowsCollected(d);
+        QVERIFY(collected > 0);
+
+        cutEveryConnection(*db);
+        {
+            ShownBoxes boxes;
+            c.next(d);
+            settle();
+            // Back in a working state: a collection now is whole.
+            c.collect(d);
+            settle();
+            QCOMPARE(c.rowsCollected(d), collected);
+            QVERIFY2(boxes.seen().size() <= 1, qPrintable(boxes.seen().join(u'\n')));
+            for (const QString& seen : boxes.seen())
+                QCOMPARE(seen, QStringLiteral("Figyelem:|") + lossText);
+        }
+        d->close();
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT (SELECT COUNT(*) FROM Kiv_ossz) + (SELECT COUNT(*) FROM Termek_tmp)"
+                                                  " + (SELECT COUNT(*) FROM Vkod_tmp)")),
+                 QStringList{QStringLiteral("0")});
+    }
+
+    // The collection shown, every connection cut, and another workstation sharing the program
+    // directory cleans the run up while its lock is free: once the program is back, the dialog
+    // says the collection must be made again, shows none of it and prints nothing; then it
+    // collects anew.
+    void rowsTakenDuringTheLoss()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        RunningApp running(*db);
+        auto* f = vem::ui::form<vem::reports::TForm22>();
+        const DialogCase c = caseOf(QStringLiteral("TForm22"), *db);
+        c.open();
+        c.collect(f);
+        const int collected = c.rowsCollected(f);
+        QVERIFY(collected > 0);
+        QVERIFY(f->SpeedButton1->isEnabled());
+        cutEveryConnection(*db);
+        {
+            DataWorkstation other(*db, running.dir.path()); // its opening cleans up
+        }
+        QCOMPARE(c.rowsCollected(f), 0);
+        {
+            ShownBoxes boxes;
+            // Printing meets the loss, told once; the program is back a moment later.
+            f->SpeedButton1->click();
+            QTRY_VERIFY_WITH_TIMEOUT(boxes.seen().size() >= 2, 10000);
+            settle();
+            QCOMPARE(boxes.seen(), (QStringList{QStringLiteral("Figyelem:|") + lossText,
+                                                QStringLiteral("Figyelem:|") + vem::data::runRowsLostText}));
+            QVERIFY(f->BitBtn2->isEnabled());
+            QVERIFY(!f->SpeedButton1->isEnabled());
+            QCOMPARE(running.data().tbl_Kiv_ossz->recordCount(), 0);
+            QVERIFY(!f->run()->rowsLost());
+        }
+        c.collect(f);
+        QCOMPARE(c.rowsCollected(f), collected);
+        QCOMPARE(running.data().tbl_Kiv_ossz->recordCount(), collected);
+        f->close();
+    }
+};
+
+QTEST_MAIN(WorkTableDialogsAfterLossTest)
+#include "work_table_dialogs_after_loss_test.moc"
