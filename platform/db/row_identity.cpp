@@ -14,8 +14,11 @@
 // A row this transaction holds locked cannot change under it: once locked it is written by the
 // values it was locked with, or by the key that named it alone at the lock, guarded by "no other
 // row holds this key" (the rows committed now and this transaction's own), which also keeps out
-// a row of that key stored by another connection since. Text keys compare in binary, with the
-// column's index: `col = CONVERT(? USING latin2) COLLATE latin2_bin`.
+// a row of that key stored by another connection since. Texts compare in binary with their
+// trailing blanks (latin2_bin pads them away), and still with the column's index:
+// `col = CONVERT(? USING latin2) COLLATE latin2_nopad_bin`. A lock takes the one row it names:
+// the server's plans that read an index ahead with locks (a rowid filter, an index merge) would
+// hold the rows of the key beside it.
 #include "platform/db/row_identity.h"
 
 #include "platform/db/db_error.h"
@@ -46,6 +49,11 @@ DbError rowGoneError(const QString& step)
 {
     return DbError::raisedHere(errors::rowGone, QStringLiteral("Record not found or changed by another user"), QString(), step);
 }
+
+// A locking read or a write by values, planned so that the server reads no index ahead under
+// locks: a rowid filter built from a second index, or an index merge, locks every row of that
+// index's range (the settlements sharing a post code) and keeps them locked to the end.
+const QString oneRowPlan = QStringLiteral("SET STATEMENT optimizer_switch = 'rowid_filter=off,index_merge=off' FOR ");
 
 DbError heldElsewhere(const QString& sql)
 {
@@ -154,8 +162,9 @@ QString RowWriter::whereText(const std::vector<int>& columns, const QVector<QVar
         if (isNullValue(values[c]))
             parts << name + QStringLiteral(" IS NULL");
         else if (column.isText())
-            // Binary comparison that still uses the column's index and matches accented keys.
-            parts << name + QStringLiteral(" = CONVERT(? USING latin2) COLLATE latin2_bin");
+            // Binary comparison with the trailing blanks, that still uses the column's index and
+            // matches accented keys.
+            parts << name + QStringLiteral(" = CONVERT(? USING latin2) COLLATE latin2_nopad_bin");
         else
             parts << name + QStringLiteral(" = ?");
     }
@@ -216,7 +225,7 @@ RowWriter::UniqueLock RowWriter::lockOnlyRow(PooledConnection& lock, const std::
                                      const QVector<QVariant>& values, QVector<QVariant>& locked)
 {
     const QString& sql = statement(shapeOf('G', columns, values), [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE NOWAIT")
+        return oneRowPlan + QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE NOWAIT")
             .arg(m_selectList, quoted(m_tableName), onlyRowText(columns, values));
     });
     QVariantList binds;
@@ -242,7 +251,7 @@ std::optional<QVector<QVariant>> RowWriter::lockByValues(PooledConnection& lock,
     const std::vector<int>& columns = valueColumns();
     const QByteArray shape = shapeOf('L', columns, values);
     const QString& locking = statement(shape, [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE SKIP LOCKED")
+        return oneRowPlan + QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE SKIP LOCKED")
             .arg(m_selectList, quoted(m_tableName), whereText(columns, values));
     });
     QVariantList binds;
@@ -270,7 +279,7 @@ std::optional<QVector<QVariant>> RowWriter::lockFirstByKey(PooledConnection& loc
     bindWhere(binds, columns, values);
     const QByteArray shape = shapeOf('F', columns, values);
     const QString& locking = statement(shape, [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE NOWAIT")
+        return oneRowPlan + QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE NOWAIT")
             .arg(m_selectList, quoted(m_tableName), whereText(columns, values));
     });
     // Mostly nobody holds a row of the key: then one locking read takes the first row. NOWAIT
@@ -370,7 +379,8 @@ int RowWriter::write(PooledConnection& on, const QVector<QVariant>& values, cons
         // transaction is storing right now refuses it (1205) as a second row would.
         const std::vector<int>& columns = identityColumns;
         const QString& sql = statement(shapeOf(remove ? 'E' : 'V', columns, values, sets), [&] {
-            return QStringLiteral("SET STATEMENT innodb_lock_wait_timeout = 0 FOR ") + head()
+            return QStringLiteral("SET STATEMENT innodb_lock_wait_timeout = 0, optimizer_switch = 'rowid_filter=off,index_merge=off' FOR ")
+                + head()
                 + QStringLiteral(" WHERE %1 LIMIT 1").arg(onlyRowText(columns, values));
         });
         QVariantList binds = setBinds;
@@ -390,7 +400,7 @@ int RowWriter::write(PooledConnection& on, const QVector<QVariant>& values, cons
     }
     const std::vector<int>& columns = valueColumns();
     const QString& sql = statement(shapeOf(remove ? 'D' : 'U', columns, values, sets), [&] {
-        return head() + QStringLiteral(" WHERE %1 LIMIT 1").arg(whereText(columns, values));
+        return oneRowPlan + head() + QStringLiteral(" WHERE %1 LIMIT 1").arg(whereText(columns, values));
     });
     QVariantList binds = setBinds;
     bindWhere(binds, columns, values);

@@ -114,6 +114,38 @@ private Q_SLOTS:
         QCOMPARE(t->asString(u"DB"), QStringLiteral("7")); // the following row
     }
 
+    // Two workstations edit two settlements of one post code at once, in a post-code table large
+    // enough that the server would plan a lock by its second index read ahead: both succeed.
+    void settlementsOfOnePostCodeEditedAtOnce()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db,
+                 QStringLiteral("CREATE TABLE Irsz (IRSZ CHAR(4) NULL, TELEP CHAR(38) NULL, TELK CHAR(2) NULL,"
+                                " INDEX IRSZ (IRSZ), INDEX TELEP (TELEP)) ENGINE = InnoDB"),
+                 QStringLiteral("INSERT INTO Irsz VALUES ('3881','Abaújszántó','47'),('3882','Abaújalpár','47'),"
+                                "('3882','Abaújkér','47'),('3882','Boldogkőújfalu','46'),('3882','Boldogkőváralja','46'),"
+                                "('3882','Arka','46'),('3883','Fony','46')"),
+                 QStringLiteral("INSERT INTO Irsz SELECT LPAD(seq, 4, '0'), CONCAT('Telep', seq), '11' FROM seq_1000_to_2999"),
+                 QStringLiteral("ANALYZE TABLE Irsz"));
+        Workstation a(*db), b(*db);
+        auto ta = a.table(QStringLiteral("Irsz"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"), KeyKind::Repeating);
+        auto tb = b.table(QStringLiteral("Irsz"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"), KeyKind::Repeating);
+        ScriptedHook refused;
+        ta->onEditError = tb->onEditError = refused.hook();
+        QVERIFY(ta->locate(u"TELEP", QStringLiteral("Abaújalpár")));
+        ta->edit();
+        QVERIFY(tb->locate(u"TELEP", QStringLiteral("Abaújkér")));
+        tb->edit();
+        QCOMPARE(refused.seen.size(), 0);
+        ta->setValue(u"TELK", QStringLiteral("48"));
+        tb->setValue(u"TELK", QStringLiteral("49"));
+        tb->post();
+        ta->post();
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT(TELEP, ':', TELK) FROM Irsz WHERE IRSZ = '3882' ORDER BY TELEP")),
+                 (QStringList{QStringLiteral("Abaújalpár:48"), QStringLiteral("Abaújkér:49"), QStringLiteral("Arka:46"),
+                              QStringLiteral("Boldogkőújfalu:46"), QStringLiteral("Boldogkőváralja:46")}));
+    }
+
     // A write names the row the user is on by its key alone where the key told it from every
     // other row at the lock, by every value where keys repeat, and never touches another row:
     // also one stored under the same key by another workstation between the lock and the write.
