@@ -182,6 +182,7 @@ void Table::close()
     m_cur = -1;
     m_blobRow = -1;
     m_blobNull.clear();
+    m_pictures.clear();
     tellControls(&Table::stateChanged);
     notifyView();
 }
@@ -321,6 +322,7 @@ void Table::load()
                 m_bof = m_eof = true;
                 m_blobRow = -1;
                 m_blobNull.clear();
+                m_pictures.clear();
             }
             throw;
         }
@@ -333,6 +335,7 @@ void Table::load()
     m_scope = ReadScope{filterInForce(), linkInForce()};
     m_blobRow = -1;
     m_blobNull.clear();
+    m_pictures.clear();
     m_loaded = true;
     rebuildView();
     // The rows read on are not announced while the read starts: whoever asked for the rows
@@ -531,6 +534,7 @@ void Table::showNoRows()
     m_bof = m_eof = true;
     m_blobRow = -1;
     m_blobNull.clear();
+    m_pictures.clear();
     m_scope = ReadScope{filterInForce(), true};
     m_rows.setLinkKey({});
     m_pending.reset();
@@ -558,21 +562,11 @@ void Table::refresh()
     Q_EMIT afterScroll();
 }
 
-namespace {
-bool holdsAll(const RowStore& store, const QList<Column>& columns, int row, const QVector<QVariant>& values)
-{
-    for (int c = 0; c < columns.size(); ++c)
-        if (columns[c].type != ColumnType::Blob && store.value(row, c) != values[c])
-            return false;
-    return true;
-}
-} // namespace
-
 int Table::findInView(const QVector<QVariant>& values) const
 {
     if (values.size() != m_columns.size())
         return -1;
-    return firstInView([&](int r) { return holdsAll(m_rows.store(), m_columns, r, values); });
+    return firstInView([&](int r) { return holdsValues(r, values); });
 }
 
 int Table::heldInView(const QVector<QVariant>& values) const
@@ -580,7 +574,7 @@ int Table::heldInView(const QVector<QVariant>& values) const
     if (values.size() != m_columns.size())
         return -1;
     for (size_t i = 0; i < m_rows.view().size(); ++i)
-        if (holdsAll(m_rows.store(), m_columns, m_rows.view()[i], values))
+        if (holdsValues(m_rows.view()[i], values))
             return int(i);
     return -1;
 }

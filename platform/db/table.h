@@ -537,6 +537,23 @@ private:
     std::pair<size_t, size_t> orderStretch(int column, const QVariant& value) const;
     //! The held row (index into the order) holding every value of `values`; -1 when none.
     int findHeld(const QVector<QVariant>& values) const;
+    //! Whether the held row `row` holds every value of `values`: each column but the pictures,
+    //! and each picture whose identity `values` knows (learned for the row as picturesOf does).
+    bool holdsValues(int row, const QVector<QVariant>& values) const;
+    //! The held row's values as its identity names it: rowValues, and with `pictures` the
+    //! identities of its pictures (picturesOf).
+    QVector<QVariant> identityValues(int row, bool pictures) const;
+    //! The identities of the held row's pictures (pictureIdentity), each picture column in turn,
+    //! learned from the server the first time a step needs them and kept while the rows are:
+    //! rows alike but for their pictures are told apart by the pictures the server holds for
+    //! their values, each held row taking the first not given to another one yet (in the order
+    //! of the identities); one for which none is left is gone and names no row.
+    const QStringList& picturesOf(int row) const;
+    //! The identities of the first pictures among `found` (the server's rows of the held row's
+    //! values) that no other held row of the same values holds, given to `row`.
+    const QStringList& takePictures(int row, QList<QStringList> found) const;
+    //! The picture identities the held row `row` keeps once `written` was written or locked.
+    void notePictures(int row, const QVector<QVariant>& written, const QBitArray& modified);
     //! Locks the row `target` names (in the transaction of `lock`), reads it as stored now into
     //! m_locked and, unless `keepBuffer`, into the edit buffer; `row`, its held copy, takes the
     //! values read. A row not found so throws DbError rowGone; one held elsewhere 1205.
@@ -595,6 +612,7 @@ private:
     mutable int m_blobColumn = -1;
     mutable QByteArray m_blobValue;
     mutable QHash<quint64, bool> m_blobNull; // (row, column) -> is NULL, asked of the server once
+    mutable QHash<int, QStringList> m_pictures; // held row -> its pictures' identities, once learned
 
     int m_disabledControls = 0;
     mutable bool m_pendingNotify = false;

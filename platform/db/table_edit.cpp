@@ -91,6 +91,9 @@ void Table::storeLockedRow(int row)
         if (m_columns[c].type != ColumnType::Blob)
             m_rows.store().setValue(row, c, m_locked.values[c]);
     forgetPictures(row);
+    // Its pictures as the lock named them; a lock by the key alone read none of them.
+    m_pictures.remove(row);
+    notePictures(row, m_locked.values, {});
     repositionRow(row, false, orderKept, true);
 }
 
@@ -181,7 +184,10 @@ bool Table::retryOnSameRow(const ErrorHook& hook, const DbError& error, RowIdent
     }
     if (action == ErrorAction::Abandon)
         return false;
-    target.values = rowValues(m_rows.view()[size_t(index)]);
+    bool pictures = false;
+    for (int c : m_writer.pictureColumns())
+        pictures = pictures || (target.values[c].isValid() && !target.values[c].isNull());
+    target.values = identityValues(m_rows.view()[size_t(index)], pictures);
     return true;
 }
 
@@ -408,6 +414,8 @@ bool Table::editLocked(const std::function<std::optional<QVector<QVariant>>(Pool
         return false;
     m_locked = RowIdentity{*locked, m_writer.namedByKeyAlone(*locked, m_identityColumns)};
     m_buffer = m_locked.values;
+    for (int c : m_writer.pictureColumns())
+        m_buffer[c] = QVariant(); // a picture's identity is no value to write
     m_modified = QBitArray(m_columns.size());
     m_reloadedDuringEdit = false;
     // A copy among the rows held is brought up to date and followed, as edit() does.
@@ -631,6 +639,11 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
         if (m_columns[c].type != ColumnType::Blob && (modified.testBit(c) || inserted))
             m_rows.store().setValue(row, c, written[c]);
     forgetPictures(row);
+    // A new row's pictures are those written, NULL where none was.
+    QBitArray picturesWritten = modified;
+    if (inserted)
+        picturesWritten.fill(true);
+    notePictures(row, written, picturesWritten);
     repositionRow(row, inserted, orderKept);
     m_editRow = -1;
     m_bof = m_eof = false;

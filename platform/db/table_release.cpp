@@ -41,6 +41,7 @@ bool Table::releaseRows()
     m_blobRow = -1;
     m_blobValue = QByteArray();
     m_blobNull = {};
+    m_pictures.clear();
     if (freed >= trimFromBytes)
         returnFreedMemory();
     return true;

@@ -7,6 +7,7 @@
 #include "platform/text/rounding.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -138,16 +139,23 @@ bool Table::isNull(QStringView field) const
         return *it;
     if (m_blobRow == row && m_blobColumn == c)
         return m_blobValue.isNull();
-    // Asked of the server for this row alone; the picture itself does not travel.
+    const qsizetype picture = qsizetype(std::find(m_writer.pictureColumns().begin(), m_writer.pictureColumns().end(), c)
+                                        - m_writer.pictureColumns().begin());
+    if (const auto known = m_pictures.constFind(row); known != m_pictures.constEnd())
+        return known->value(picture) == pictureIdentity(QByteArray());
+    // Asked of the server for the rows of its values; the picture itself does not travel. Rows
+    // alike but for their pictures that differ here are told apart by their pictures' identities.
     const QVector<QVariant> values = rowValues(row);
     const QString& sql = m_writer.statement(m_writer.shapeOf('N', m_writer.valueColumns(), values, {c}), [&] {
-        return QStringLiteral("SELECT %1 IS NULL FROM %2 WHERE %3 LIMIT 1")
+        return QStringLiteral("SELECT %1 IS NULL FROM %2 WHERE %3 LIMIT 2")
             .arg(quoted(m_columns[c].name), quoted(m_tableName), m_writer.whereText(m_writer.valueColumns(), values));
     });
     QVariantList binds;
     m_writer.bindWhere(binds, m_writer.valueColumns(), values);
     QSqlQuery q = m_connection.exec(sql, binds, QStringLiteral("open"));
     const bool null = !q.next() || q.value(0).toInt() != 0;
+    if (q.next() && (q.value(0).toInt() != 0) != null)
+        return picturesOf(row).value(picture) == pictureIdentity(QByteArray());
     m_blobNull.insert(key, null);
     return null;
 }
@@ -164,19 +172,51 @@ QByteArray Table::blob(QStringView field) const
         return {};
     if (m_blobRow == row && m_blobColumn == c)
         return m_blobValue;
-    const QVector<QVariant> values = rowValues(row);
-    const QString& sql = m_writer.statement(m_writer.shapeOf('B', m_writer.valueColumns(), values, {c}), [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
-            .arg(quoted(m_columns[c].name), quoted(m_tableName), m_writer.whereText(m_writer.valueColumns(), values));
-    });
-    QVariantList binds;
-    m_writer.bindWhere(binds, m_writer.valueColumns(), values);
-    QSqlQuery q = m_connection.exec(sql, binds, QStringLiteral("open"));
+    const qsizetype picture = qsizetype(std::find(m_writer.pictureColumns().begin(), m_writer.pictureColumns().end(), c)
+                                        - m_writer.pictureColumns().begin());
     QByteArray bytes;
-    if (q.next() && !q.isNull(0)) {
-        bytes = q.value(0).toByteArray();
-        if (bytes.isNull())
-            bytes = QByteArray("");
+    if (m_pictures.contains(row)) {
+        // By every value and the identities of its pictures: that row's picture, not a twin's.
+        const QVector<QVariant> values = identityValues(row, true);
+        const QString& sql = m_writer.statement(m_writer.shapeOf('B', m_writer.valueColumns(), values, {c}), [&] {
+            return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
+                .arg(quoted(m_columns[c].name), quoted(m_tableName), m_writer.whereText(m_writer.valueColumns(), values));
+        });
+        QVariantList binds;
+        m_writer.bindWhere(binds, m_writer.valueColumns(), values);
+        QSqlQuery q = m_connection.exec(sql, binds, QStringLiteral("open"));
+        if (q.next() && !q.isNull(0)) {
+            bytes = q.value(0).toByteArray();
+            if (bytes.isNull())
+                bytes = QByteArray("");
+        }
+    } else {
+        // The pictures of every row of its values (mostly the one row): each one's identity is
+        // told here, and the row takes its own as picturesOf gives it.
+        QVariantList binds;
+        const QString& sql = m_writer.picturesStatement(rowValues(row), binds);
+        QSqlQuery q = m_connection.exec(sql, binds, QStringLiteral("open"));
+        QList<QList<QByteArray>> pictures;
+        QList<QStringList> identities;
+        while (q.next()) {
+            QList<QByteArray> found;
+            QStringList named;
+            for (size_t i = 0; i < m_writer.pictureColumns().size(); ++i) {
+                QByteArray one;
+                if (!q.isNull(int(i))) {
+                    one = q.value(int(i)).toByteArray();
+                    if (one.isNull())
+                        one = QByteArray("");
+                }
+                named << pictureIdentity(one);
+                found << one;
+            }
+            pictures << found;
+            identities << named;
+        }
+        const QStringList mine = takePictures(row, identities);
+        if (const qsizetype at = identities.indexOf(mine); at >= 0)
+            bytes = pictures[at].value(picture);
     }
     m_blobRow = row;
     m_blobColumn = c;

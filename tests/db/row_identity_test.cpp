@@ -1,9 +1,11 @@
 // A row's identity on the server, without a table object: the row a step chose (as it was read,
 // and whether its key named it alone among the rows held), what another workstation made of the
 // table since, and the row the lock then takes and the write changes, or "gone" (nothing
-// written), or "held" (a lock wait refused). Rows are written "IRSZ|NEV", "-" for NULL; after the
-// write the table reads "IRSZ|NEV|MEGJ", the row written holding MEGJ 'W' (or deleted). Also: a
-// lock takes the one row and leaves its key's other rows to another workstation.
+// written), or "held" (a lock wait refused). Rows are written "IRSZ|NEV", "-" for NULL, with
+// "|picture" where the row holds one (its bytes; "-" a picture known to be NULL); after the
+// write the table reads "IRSZ|NEV|MEGJ" and "|picture" where there is one, the row written
+// holding MEGJ 'W' (or deleted). Also: a lock takes the one row and leaves its key's other rows
+// to another workstation.
 #include "platform/db/row_identity.h"
 #include "tests/db/db_fixture.h"
 
@@ -21,14 +23,17 @@ QString sqlText(const QString& v)
     return v == u"-" ? QStringLiteral("NULL") : u'\'' + v + u'\'';
 }
 
-// "IRSZ|NEV" as the values a read gives: a text, or invalid for NULL; MEGJ NULL.
+// "IRSZ|NEV" as the values a read gives: a text, or invalid for NULL; MEGJ NULL; the picture's
+// identity where "|picture" gives one (as the server computes it), else not known.
 QVector<QVariant> valuesOf(const QString& row)
 {
-    QVector<QVariant> values(3);
+    QVector<QVariant> values(4);
     const QStringList parts = row.split(u'|');
     for (int c = 0; c < 2; ++c)
         if (parts[c] != u"-")
             values[c] = parts[c];
+    if (parts.size() > 2)
+        values[3] = pictureIdentity(parts[2] == u"-" ? QByteArray() : parts[2].toUtf8());
     return values;
 }
 
@@ -42,8 +47,8 @@ QString rowText(const QVector<QVariant>& values, int columns)
 
 QStringList tableNow(vem::test::TestDatabase& db)
 {
-    QStringList rows = serverColumn(
-        db, QStringLiteral("SELECT CONCAT(IFNULL(IRSZ, '-'), '|', IFNULL(NEV, '-'), '|', IFNULL(MEGJ, '-')) FROM Hely"));
+    QStringList rows = serverColumn(db, QStringLiteral("SELECT CONCAT(IFNULL(IRSZ, '-'), '|', IFNULL(NEV, '-'), '|', IFNULL(MEGJ, '-'),"
+                                                      " IFNULL(CONCAT('|', CONVERT(KEP USING ascii)), '')) FROM Hely"));
     std::sort(rows.begin(), rows.end());
     return rows;
 }
@@ -173,6 +178,26 @@ private Q_SLOTS:
         QTest::newRow("own text key with a trailing blank")
             << one << "NEV" << blanks << "1111|Alfa " << true << QStringList{} << QStringList{} << false << "1111|Alfa "
             << QStringList{"1111|Alfa |W", "1111|Alfa|-"};
+
+        // A picture is part of the row: by its length and the server's digest of it.
+        const QStringList pictures{QStringLiteral("1111|Alfa|A"), QStringLiteral("1111|Alfa|B")};
+        QTest::newRow("rows alike but their pictures: update")
+            << repeating << "IRSZ" << pictures << "1111|Alfa|B" << false << QStringList{} << QStringList{} << false << alfa
+            << QStringList{"1111|Alfa|-|A", "1111|Alfa|W|B"};
+        QTest::newRow("rows alike but their pictures: delete")
+            << repeating << "IRSZ" << pictures << "1111|Alfa|B" << false << QStringList{} << QStringList{} << true << alfa
+            << QStringList{"1111|Alfa|-|A"};
+        QTest::newRow("picture changed since: gone")
+            << repeating << "IRSZ" << pictures << "1111|Alfa|B" << false
+            << QStringList{"UPDATE Hely SET KEP = 'C' WHERE KEP = 'B'"} << QStringList{} << false << "gone"
+            << QStringList{"1111|Alfa|-|A", "1111|Alfa|-|C"};
+        QTest::newRow("no picture beside a picture")
+            << repeating << "IRSZ" << QStringList{"1111|Alfa|-", "1111|Alfa|A"} << "1111|Alfa|-" << false << QStringList{}
+            << QStringList{} << false << alfa << QStringList{"1111|Alfa|-|A", "1111|Alfa|W"};
+        QTest::newRow("own key, picture changed since: by its key")
+            << one << "IRSZ" << QStringList{"1111|Alfa|A", "2222|Beta"} << alfa << true
+            << QStringList{"UPDATE Hely SET KEP = 'C' WHERE NEV = 'Alfa'"} << QStringList{} << false << alfa
+            << QStringList{"1111|Alfa|W|C", "2222|Beta|-"};
     }
 
     void theRowChosenOrGone()
@@ -192,12 +217,12 @@ private Q_SLOTS:
         QStringList rows;
         for (const QString& r : held) {
             const QStringList parts = r.split(u'|');
-            rows << u'(' + sqlText(parts[0]) + u',' + sqlText(parts[1]) + u')';
+            rows << u'(' + sqlText(parts[0]) + u',' + sqlText(parts[1]) + u',' + sqlText(parts.value(2, QStringLiteral("-"))) + u')';
         }
         VEM_EXEC(db,
-                 QStringLiteral("CREATE TABLE Hely (IRSZ CHAR(4) NULL, NEV VARCHAR(30) NULL, MEGJ CHAR(1) NULL,"
+                 QStringLiteral("CREATE TABLE Hely (IRSZ CHAR(4) NULL, NEV VARCHAR(30) NULL, MEGJ CHAR(1) NULL, KEP LONGBLOB NULL,"
                                 " INDEX IRSZ (IRSZ), INDEX NEV (NEV)) ENGINE = InnoDB CHARACTER SET latin2 COLLATE latin2_hungarian_ci"),
-                 QStringLiteral("INSERT INTO Hely (IRSZ, NEV) VALUES ") + rows.join(u','));
+                 QStringLiteral("INSERT INTO Hely (IRSZ, NEV, KEP) VALUES ") + rows.join(u','));
 
         // The other workstation: its statements, a lock it takes held until the case ends.
         QSqlDatabase other = db->openConnection();
