@@ -68,6 +68,7 @@ void Table::setKeyFields(const QString& names, KeyKind kind)
 
 void Table::setIndexFieldNames(const QString& names)
 {
+    const Step step(*this);
     checkBrowseMode();
     // The rows are kept in this order already (posts place their row); sorting them again
     // would cost as much as the table is large.
@@ -168,6 +169,8 @@ QString Table::readSource() const
 
 void Table::close()
 {
+    const Step step(*this);
+    m_releaseDue = false;
     if (!isOpen())
         return;
     if (m_state == TableState::Edit || m_state == TableState::Insert)
@@ -404,6 +407,7 @@ void Table::stopReading() const
 
 void Table::readMoreRows()
 {
+    const Step step(*this);
     if (isOpen())
         ensureLoaded();
     readOn(readStep());
@@ -411,6 +415,7 @@ void Table::readMoreRows()
 
 void Table::readAllRows()
 {
+    const Step step(*this);
     if (isOpen())
         ensureLoaded();
     readAll();
@@ -418,6 +423,7 @@ void Table::readAllRows()
 
 int Table::rowsInViewRead() const
 {
+    const Step step(*this);
     if (!isOpen())
         return 0;
     ensureLoaded();
@@ -543,6 +549,7 @@ void Table::showNoRows()
 
 void Table::refresh()
 {
+    const Step step(*this);
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
     const bool editing = m_state == TableState::Edit || m_state == TableState::Insert;

@@ -222,6 +222,7 @@ void Table::checkBrowseMode()
 
 void Table::edit()
 {
+    const Step step(*this);
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
     if (m_state == TableState::Edit || m_state == TableState::Insert) {
@@ -266,6 +267,7 @@ void Table::edit()
 
 void Table::insert()
 {
+    const Step step(*this);
     checkBrowseMode();
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
@@ -290,6 +292,7 @@ void Table::append()
 
 bool Table::editByKey(const QString& fields, const QVariantList& values)
 {
+    const Step step(*this);
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
     const std::vector<int> columns = columnsOf(fields);
@@ -351,6 +354,7 @@ bool sameValues(const QList<Column>& columns, const QVector<QVariant>& a, const 
 
 bool Table::editByValues(const QVariantMap& row)
 {
+    const Step step(*this);
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
     checkBrowseMode();
@@ -465,6 +469,7 @@ std::pair<QString, QVariantList> Table::lookupStatement(const QString& fields, c
 
 QList<QVariantMap> Table::rowsByKey(const QString& fields, const QVariantList& values, int limit) const
 {
+    const Step step(*this);
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
     const auto [sql, binds] = lookupStatement(fields, values, std::max(limit, 0));
@@ -486,6 +491,7 @@ QList<QVariantMap> Table::rowsByKey(const QString& fields, const QVariantList& v
 
 void Table::cancel()
 {
+    const Step step(*this);
     if (m_state == TableState::Edit && !m_unit)
         releaseLock();
     if (m_state != TableState::Edit && m_state != TableState::Insert)
@@ -503,6 +509,7 @@ void Table::cancel()
 
 void Table::post()
 {
+    const Step step(*this);
     if (m_state != TableState::Edit && m_state != TableState::Insert)
         return;
     refuseOwnLockInsideUnit();
@@ -660,6 +667,7 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
 
 void Table::deleteRow()
 {
+    const Step step(*this);
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
     if (m_state == TableState::Insert) {
@@ -766,6 +774,7 @@ std::unique_ptr<PooledConnection> Table::handOverLock(const Connection& connecti
 
 void Table::unitFinished(bool committed)
 {
+    const Step step(*this);
     // Called for every table of the unit in turn: it must neither throw nor leave a table
     // pointing at the finished unit.
     m_unit = nullptr;

@@ -130,6 +130,7 @@ void Table::notePictures(int row, const QVector<QVariant>& written, const QBitAr
 
 RowIdentity Table::currentIdentity() const
 {
+    const Step step(*this);
     if (!isOpen())
         return {};
     return identityOf(currentRow());
@@ -137,6 +138,7 @@ RowIdentity Table::currentIdentity() const
 
 bool Table::isCurrentRow(const RowIdentity& identity) const
 {
+    const Step step(*this);
     return isOpen() && rowIsIdentified(currentRow(), identity);
 }
 

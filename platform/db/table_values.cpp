@@ -77,6 +77,7 @@ QVariant Table::checkedValue(int column, const QVariant& value) const
 
 void Table::setValue(QStringView field, const QVariant& value)
 {
+    const Step step(*this);
     const int c = requireColumn(field);
     if (m_state != TableState::Edit && m_state != TableState::Insert)
         throw UsageError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(m_tableName));
@@ -87,6 +88,7 @@ void Table::setValue(QStringView field, const QVariant& value)
 
 void Table::setValues(std::initializer_list<std::pair<QStringView, QVariant>> values)
 {
+    const Step step(*this);
     if (m_state != TableState::Edit && m_state != TableState::Insert)
         throw UsageError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(m_tableName));
     bool changed = false;
@@ -124,6 +126,7 @@ void Table::forgetPictures(int row)
 
 bool Table::isNull(QStringView field) const
 {
+    const Step step(*this);
     const int c = requireColumn(field);
     if (m_state == TableState::Edit || m_state == TableState::Insert) {
         if (m_modified.testBit(c) || m_state == TableState::Insert || m_columns[c].type != ColumnType::Blob)
@@ -162,6 +165,7 @@ bool Table::isNull(QStringView field) const
 
 QByteArray Table::blob(QStringView field) const
 {
+    const Step step(*this);
     const int c = requireColumn(field);
     if ((m_state == TableState::Edit || m_state == TableState::Insert) && m_modified.testBit(c))
         return m_buffer[c].toByteArray();
