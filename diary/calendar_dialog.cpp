@@ -110,7 +110,13 @@ void TForm106::buildUi()
     // The calendar's keys and clicks go to its inner view, which holds the focus for it.
     QWidget* calendarFocus = MonthCalendar1->focusProxy() ? MonthCalendar1->focusProxy() : MonthCalendar1;
     calendarFocus->installEventFilter(this);
-    connect(MonthCalendar1, &QCalendarWidget::clicked, this, vem::ui::guard(MonthCalendar1, [this] { Hiv(); }));
+    // A click or a key in the list chooses the entry shown.
+    DBGrid1->installEventFilter(this);
+    DBGrid1->viewport()->installEventFilter(this);
+    connect(MonthCalendar1, &QCalendarWidget::clicked, this, vem::ui::guard(MonthCalendar1, [this] {
+        m_seen.forget();
+        Hiv();
+    }));
     connect(BitBtn1, &QPushButton::clicked, this, vem::ui::guard(BitBtn1, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, vem::ui::guard(BitBtn2, [this] { BitBtn2Click(); }));
     connect(BitBtn3, &QPushButton::clicked, this, vem::ui::guard(BitBtn3, [this] { BitBtn3Click(); }));
@@ -137,8 +143,12 @@ vem::db::Table& TForm106::diary() const
 
 bool TForm106::eventFilter(QObject* watched, QEvent* event)
 {
-    if (vem::forms::leavesForAnotherControl(*event))
-        vem::ui::runGuarded(MonthCalendar1, [this] { Hiv(); });
+    if (watched == DBGrid1 || watched == DBGrid1->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+            m_seen.forget();
+    } else if (vem::forms::leavesForAnotherControl(*event)) {
+        vem::ui::runGuarded(MonthCalendar1, [this] { m_seen.keepAcross(diary(), [this] { Hiv(); }); });
+    }
     return FormDialog::eventFilter(watched, event);
 }
 
@@ -154,6 +164,7 @@ void TForm106::FormShow()
     names.filtered = false;
     m_names->setView(names);
     t.setFiltered(false);
+    m_seen.forget();
     const QDate today = QDate::currentDate();
     MonthCalendar1->setSelectedDate(today);
     showDay(today);
@@ -212,29 +223,36 @@ void TForm106::BitBtn1Click()
     openDiaryForm(QStringLiteral("Form107"));
 }
 
+bool TForm106::seenEntryStays()
+{
+    vem::db::Table& t = diary();
+    // The entry the user saw, as read: after the re-read the cursor may stand on another.
+    const vem::data::ShownRow chosen = m_seen.take(t);
+    if (!dayHasEntries())
+        return false;
+    if (chosen.isCurrent(t))
+        return true;
+    vem::ui::ShowWarningBox(entryGoneText);
+    return false;
+}
+
 void TForm106::BitBtn2Click()
 {
-    if (dayHasEntries())
+    if (seenEntryStays())
         openDiaryForm(QStringLiteral("Form108"));
 }
 
 void TForm106::BitBtn3Click()
 {
-    if (dayHasEntries())
+    if (seenEntryStays())
         openDiaryForm(QStringLiteral("Form109"));
 }
 
 void TForm106::BitBtn5Click()
 {
     vem::db::Table& t = diary();
-    // The entry the user chose, by its key: after the re-read the cursor may stand on another.
-    const vem::data::ShownRow chosen(t);
-    if (!dayHasEntries())
+    if (!seenEntryStays())
         return;
-    if (!chosen.isCurrent(t)) {
-        vem::ui::ShowWarningBox(entryGoneText);
-        return;
-    }
     bool alreadyDone = false;
     writeEntry(t, [&] {
         // Tested on the locked row: another workstation may have marked it since the re-read.

@@ -3,6 +3,7 @@
 // it is open the shared diary shows the chosen day only; both tables' views go back on closing.
 #pragma once
 
+#include "data/module/record_store.h"
 #include "platform/forms/table_views_guard.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/form_registry.h"
@@ -40,9 +41,11 @@ public:
     //! The day chosen in the calendar: its label, its name day, the diary re-read and filtered to it.
     void Hiv();
     void BitBtn1Click(); // Új tétel
-    void BitBtn2Click(); // Módosítás
-    void BitBtn3Click(); // Törlés
-    //! Marks the entry under the cursor done.
+    //! Módosítás, Törlés: the entry the user saw when the click began (see m_seen), re-read; one
+    //! gone meanwhile is refused (entryGoneText), no dialog opened.
+    void BitBtn2Click();
+    void BitBtn3Click();
+    //! Marks the entry under the cursor done: the one the user saw, refused when it is gone.
     void BitBtn5Click();
     void BitBtn4Click() { close(); }
 
@@ -76,11 +79,17 @@ private:
     void lookUpNameDay();
     //! Re-reads the diary; false (told) when the day has no entry.
     bool dayHasEntries();
+    //! The entry the user saw when the step began, re-read: true when it is still current; a
+    //! day without entries, or the entry gone, is told and gives false.
+    bool seenEntryStays();
 
     vem::db::Table* m_diary = nullptr;
     vem::db::Table* m_names = nullptr;
     vem::forms::TableViewsGuard m_views{this};
     QString m_day;
+    // Leaving the calendar re-reads the day before the click that left it reaches its button:
+    // the entry seen before that re-read is the one the button acts on.
+    vem::data::SeenRow m_seen;
 };
 
 } // namespace vem::diary

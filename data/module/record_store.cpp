@@ -125,4 +125,28 @@ bool ShownRow::isCurrentOrRefused(const vem::db::Table& table) const
     return false;
 }
 
+void SeenRow::keepAcross(const vem::db::Table& table, const std::function<void()>& reread)
+{
+    if (!m_before)
+        m_before.emplace(table);
+    reread();
+    // Where the re-read leaves the cursor (read now, as the list shows it): a cursor found
+    // elsewhere when a step begins was moved by a choice since.
+    m_after.emplace(table);
+}
+
+void SeenRow::forget()
+{
+    m_before.reset();
+    m_after.reset();
+}
+
+ShownRow SeenRow::take(const vem::db::Table& table)
+{
+    const bool kept = m_before && m_after && m_after->isCurrent(table);
+    ShownRow row = kept ? *m_before : ShownRow(table);
+    forget();
+    return row;
+}
+
 } // namespace vem::data

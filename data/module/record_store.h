@@ -1,5 +1,5 @@
 // What the dialogs that store or delete a record share: the server's test whether a name or
-// code is stored already and the lock it is stored under, and the row a delete dialog shows.
+// code is stored already and the lock it is stored under, and the row a dialog shows and acts on.
 #pragma once
 
 #include "platform/db/named_lock.h"
@@ -79,6 +79,25 @@ public:
 
 private:
     vem::db::RowIdentity m_row;
+};
+
+//! The row a dialog shows, kept across a re-read that the dialog makes of its own accord before
+//! a step of the user's can begin (a control losing the focus to the button clicked): the step
+//! acts on the row the user saw, never on whatever the re-read left current in its place.
+class SeenRow {
+public:
+    //! Runs `reread`, which may re-read `table`. The row current before it is the one the user
+    //! sees, unless one is kept already from an earlier re-read that no step took yet.
+    void keepAcross(const vem::db::Table& table, const std::function<void()>& reread);
+    //! The user chose the row shown (a click or a key in the list, another day): none is kept.
+    void forget();
+    //! What a step beginning now acts on: the row kept, while the cursor stands where the
+    //! re-read left it; else the current row. None is kept afterwards.
+    ShownRow take(const vem::db::Table& table);
+
+private:
+    std::optional<ShownRow> m_before; // the row seen
+    std::optional<ShownRow> m_after;  // where the re-read left the cursor
 };
 
 } // namespace vem::data

@@ -4,7 +4,8 @@
 // No table has a primary key and key values repeat: settlements share a post code, the rows of a
 // work-table run share its key, diary entries an earlier build wrote share an empty or NULL key.
 // So a step acts on the row as it was read (RowIdentity):
-// - the row holding every value it was read with (NULL-safe, LIMIT 1) is that row;
+// - the row holding every value it was read with (NULL-safe, LIMIT 1) is that row: two rows that
+//   differ in any value are two rows, a text's trailing blanks or a picture included;
 // - its key alone names it only where that key named this one row among the rows held when it
 //   was read, in a table whose key names one thing by design, and names one row on the server
 //   now. A key shared when read stays shared for that row, whatever becomes of the others; a NULL
@@ -14,13 +15,18 @@
 // A row this transaction holds locked cannot change under it: once locked it is written by the
 // values it was locked with, or by the key that named it alone at the lock, guarded by "no other
 // row holds this key" (the rows committed now and this transaction's own), which also keeps out
-// a row of that key stored by another connection since. Text keys compare in binary, with the
-// column's index: `col = CONVERT(? USING latin2) COLLATE latin2_bin`.
+// a row of that key stored by another connection since. Texts compare in binary with their
+// trailing blanks (latin2_bin pads them away), and still with the column's index:
+// `col = CONVERT(? USING latin2) COLLATE latin2_nopad_bin`. A picture takes part by its length
+// and the server's MD5 of it, so that the statement stays light and the bytes stay where they
+// are. A lock takes the one row it names: the server's plans that read an index ahead with
+// locks (a rowid filter, an index merge) would hold the rows of the key beside it.
 #include "platform/db/row_identity.h"
 
 #include "platform/db/db_error.h"
 #include "platform/text/number_text.h"
 
+#include <QCryptographicHash>
 #include <algorithm>
 
 namespace vem::db {
@@ -47,6 +53,19 @@ DbError rowGoneError(const QString& step)
     return DbError::raisedHere(errors::rowGone, QStringLiteral("Record not found or changed by another user"), QString(), step);
 }
 
+// Where a picture identity is not known, the picture names nothing.
+bool pictureUnknown(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+const QString noPicture = QStringLiteral("-");
+
+// A locking read or a write by values, planned so that the server reads no index ahead under
+// locks: a rowid filter built from a second index, or an index merge, locks every row of that
+// index's range (the settlements sharing a post code) and keeps them locked to the end.
+const QString oneRowPlan = QStringLiteral("SET STATEMENT optimizer_switch = 'rowid_filter=off,index_merge=off' FOR ");
+
 DbError heldElsewhere(const QString& sql)
 {
     return DbError::raisedHere(errors::lockWaitTimeout, QStringLiteral("The row is locked by another user"), sql,
@@ -54,6 +73,14 @@ DbError heldElsewhere(const QString& sql)
 }
 
 } // namespace
+
+QString pictureIdentity(const QByteArray& bytes)
+{
+    if (bytes.isNull())
+        return noPicture;
+    return QString::number(bytes.size()) + u':'
+           + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
 
 // ---- the table ----
 
@@ -65,6 +92,10 @@ void RowWriter::setTable(const QString& tableName, const QList<Column>& columns)
     m_repeatingKeys.clear();
     m_keyColumns.clear();
     m_valueColumns.clear();
+    m_pictureColumns.clear();
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].type == ColumnType::Blob)
+            m_pictureColumns.push_back(c);
     // Every read takes the binary protocol, where a FLOAT comes as its own four bytes.
     QStringList parts;
     for (const Column& c : m_columns)
@@ -78,11 +109,13 @@ void RowWriter::setKey(std::vector<int> keyColumns, KeyKind kind)
     m_keyColumns = std::move(keyColumns);
     m_keyKind = kind;
     m_repeatingKeys.clear();
-    // A row named by every value: the key columns first, so that they pick the index.
+    // A row named by every value: the key columns first, so that they pick the index; the
+    // pictures last, each by its length and digest where its identity is known.
     m_valueColumns = m_keyColumns;
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].type != ColumnType::Blob && !contains(m_keyColumns, c))
             m_valueColumns.push_back(c);
+    m_valueColumns.insert(m_valueColumns.end(), m_pictureColumns.begin(), m_pictureColumns.end());
 }
 
 QVector<QVariant> RowWriter::rowFromBinary(const BinaryRow& row) const
@@ -139,8 +172,11 @@ QByteArray RowWriter::shapeOf(char kind, const std::vector<int>& columns, const 
     }
     shape.append('|');
     for (int c : columns) {
+        char flags = isNullValue(values[c]) ? char(0x80) : char(0);
+        if (m_columns[c].type == ColumnType::Blob && !pictureUnknown(values[c]) && values[c].toString() == noPicture)
+            flags = char(0x40);
         shape.append(char(c & 0xff));
-        shape.append(char((c >> 8) | (isNullValue(values[c]) ? 0x80 : 0)));
+        shape.append(char((c >> 8) | flags));
     }
     return shape;
 }
@@ -151,22 +187,44 @@ QString RowWriter::whereText(const std::vector<int>& columns, const QVector<QVar
     for (int c : columns) {
         const Column& column = m_columns[c];
         const QString name = alias.isEmpty() ? quoted(column.name) : alias.toString() + u'.' + quoted(column.name);
-        if (isNullValue(values[c]))
+        if (column.type == ColumnType::Blob) {
+            if (pictureUnknown(values[c]))
+                continue;
+            if (values[c].toString() == noPicture)
+                parts << name + QStringLiteral(" IS NULL");
+            else
+                parts << QStringLiteral("OCTET_LENGTH(%1) = ? AND MD5(%1) = ?").arg(name);
+        } else if (isNullValue(values[c])) {
             parts << name + QStringLiteral(" IS NULL");
-        else if (column.isText())
-            // Binary comparison that still uses the column's index and matches accented keys.
-            parts << name + QStringLiteral(" = CONVERT(? USING latin2) COLLATE latin2_bin");
-        else
+        } else if (column.isText()) {
+            // Binary comparison with the trailing blanks, that still uses the column's index
+            // and matches accented keys.
+            parts << name + QStringLiteral(" = CONVERT(? USING latin2) COLLATE latin2_nopad_bin");
+        } else {
             parts << name + QStringLiteral(" = ?");
+        }
     }
     return parts.join(QStringLiteral(" AND "));
 }
 
 void RowWriter::bindWhere(QVariantList& binds, const std::vector<int>& columns, const QVector<QVariant>& values) const
 {
-    for (int c : columns)
-        if (!isNullValue(values[c]))
+    for (int c : columns) {
+        if (isNullValue(values[c]))
+            continue;
+        if (m_columns[c].type != ColumnType::Blob) {
             binds << boundValue(m_columns[c], values[c]);
+            continue;
+        }
+        const QString identity = values[c].toString();
+        if (identity == noPicture)
+            continue;
+        // "length:digest"; anything else names no picture the server holds.
+        const qsizetype colon = identity.indexOf(u':');
+        bool ok = false;
+        const qlonglong length = colon > 0 ? identity.left(colon).toLongLong(&ok) : -1;
+        binds << (ok ? length : qlonglong(-1)) << (colon > 0 ? identity.mid(colon + 1) : QString());
+    }
 }
 
 QString RowWriter::onlyRowText(const std::vector<int>& columns, const QVector<QVariant>& values) const
@@ -198,6 +256,33 @@ void RowWriter::noteRepeats(const std::vector<int>& columns, const QVector<QVari
     m_repeatingKeys.insert(key);
 }
 
+// ---- pictures ----
+
+const QString& RowWriter::pictureIdentitiesStatement(const QVector<QVariant>& values, QVariantList& binds) const
+{
+    std::vector<int> others(m_valueColumns.begin(), m_valueColumns.end() - qsizetype(m_pictureColumns.size()));
+    bindWhere(binds, others, values);
+    return statement(shapeOf('p', others, values), [&] {
+        QStringList identities;
+        for (int c : m_pictureColumns)
+            identities << QStringLiteral("IFNULL(CONCAT(OCTET_LENGTH(%1), ':', MD5(%1)), '-')").arg(quoted(m_columns[c].name));
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+            .arg(identities.join(QStringLiteral(", ")), quoted(m_tableName), whereText(others, values));
+    });
+}
+
+const QString& RowWriter::picturesStatement(const QVector<QVariant>& values, QVariantList& binds) const
+{
+    std::vector<int> others(m_valueColumns.begin(), m_valueColumns.end() - qsizetype(m_pictureColumns.size()));
+    bindWhere(binds, others, values);
+    return statement(shapeOf('b', others, values), [&] {
+        QStringList pictures;
+        for (int c : m_pictureColumns)
+            pictures << quoted(m_columns[c].name);
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(pictures.join(QStringLiteral(", ")), quoted(m_tableName), whereText(others, values));
+    });
+}
+
 // ---- locks ----
 
 std::optional<QVector<QVariant>> RowWriter::readOne(PooledConnection& on, const QString& sql, const QVariantList& binds)
@@ -216,7 +301,7 @@ RowWriter::UniqueLock RowWriter::lockOnlyRow(PooledConnection& lock, const std::
                                      const QVector<QVariant>& values, QVector<QVariant>& locked)
 {
     const QString& sql = statement(shapeOf('G', columns, values), [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE NOWAIT")
+        return oneRowPlan + QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE NOWAIT")
             .arg(m_selectList, quoted(m_tableName), onlyRowText(columns, values));
     });
     QVariantList binds;
@@ -242,13 +327,17 @@ std::optional<QVector<QVariant>> RowWriter::lockByValues(PooledConnection& lock,
     const std::vector<int>& columns = valueColumns();
     const QByteArray shape = shapeOf('L', columns, values);
     const QString& locking = statement(shape, [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE SKIP LOCKED")
+        return oneRowPlan + QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE SKIP LOCKED")
             .arg(m_selectList, quoted(m_tableName), whereText(columns, values));
     });
     QVariantList binds;
     bindWhere(binds, columns, values);
-    if (std::optional<QVector<QVariant>> row = readOne(lock, locking, binds))
+    if (std::optional<QVector<QVariant>> row = readOne(lock, locking, binds)) {
+        // It holds the pictures it was found by.
+        for (int c : m_pictureColumns)
+            (*row)[c] = values[c];
         return row;
+    }
     // Nothing came back: the row is held by someone else, or it is not there as it was read.
     QByteArray plainShape = shape;
     plainShape[0] = 'P';
@@ -270,7 +359,7 @@ std::optional<QVector<QVariant>> RowWriter::lockFirstByKey(PooledConnection& loc
     bindWhere(binds, columns, values);
     const QByteArray shape = shapeOf('F', columns, values);
     const QString& locking = statement(shape, [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE NOWAIT")
+        return oneRowPlan + QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE NOWAIT")
             .arg(m_selectList, quoted(m_tableName), whereText(columns, values));
     });
     // Mostly nobody holds a row of the key: then one locking read takes the first row. NOWAIT
@@ -370,7 +459,8 @@ int RowWriter::write(PooledConnection& on, const QVector<QVariant>& values, cons
         // transaction is storing right now refuses it (1205) as a second row would.
         const std::vector<int>& columns = identityColumns;
         const QString& sql = statement(shapeOf(remove ? 'E' : 'V', columns, values, sets), [&] {
-            return QStringLiteral("SET STATEMENT innodb_lock_wait_timeout = 0 FOR ") + head()
+            return QStringLiteral("SET STATEMENT innodb_lock_wait_timeout = 0, optimizer_switch = 'rowid_filter=off,index_merge=off' FOR ")
+                + head()
                 + QStringLiteral(" WHERE %1 LIMIT 1").arg(onlyRowText(columns, values));
         });
         QVariantList binds = setBinds;
@@ -390,7 +480,7 @@ int RowWriter::write(PooledConnection& on, const QVector<QVariant>& values, cons
     }
     const std::vector<int>& columns = valueColumns();
     const QString& sql = statement(shapeOf(remove ? 'D' : 'U', columns, values, sets), [&] {
-        return head() + QStringLiteral(" WHERE %1 LIMIT 1").arg(whereText(columns, values));
+        return oneRowPlan + head() + QStringLiteral(" WHERE %1 LIMIT 1").arg(whereText(columns, values));
     });
     QVariantList binds = setBinds;
     bindWhere(binds, columns, values);

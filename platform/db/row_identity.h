@@ -24,11 +24,18 @@ namespace vem::db {
 //! post code and its settlements, a name and its name days, a work-table run and its rows).
 enum class KeyKind { Repeating, NamesOneThing };
 
+//! A picture as a row's identity holds it (pictureIdentity): its length and the MD5 digest the
+//! server's MD5() gives of it, "length:digest"; "-" for no picture (NULL). The bytes themselves
+//! never travel for a row's identity.
+QString pictureIdentity(const QByteArray& bytes);
+
 //! The row a step acts on, as it was read. The row holding every value it was read with is that
 //! row; its key alone names it only where `byKeyAlone`, and then only while the key names one row
 //! on the server. A null identity (no row was current) names no row.
 struct RowIdentity {
-    //! Every value the row was read with, by column; pictures are left out (invalid).
+    //! Every value the row was read with, by column. A picture column holds its pictureIdentity
+    //! where that is known, else it is invalid and left out (the key or the other values name
+    //! the row); texts hold their trailing blanks.
     QVector<QVariant> values;
     //! When it was read its key named this row alone: the table's key names one thing, no key
     //! value was NULL, and no other row held shared the key. Kept whatever happens later.
@@ -48,8 +55,11 @@ public:
     void setKey(std::vector<int> keyColumns, KeyKind kind);
     const std::vector<int>& keyColumns() const { return m_keyColumns; }
     KeyKind keyKind() const { return m_keyKind; }
-    //! Every column but the pictures, the key first: what names a row by all it holds.
+    //! Every column, the key first and the pictures last: what names a row by all it holds (a
+    //! picture only where its identity is known).
     const std::vector<int>& valueColumns() const { return m_valueColumns; }
+    //! The picture (LONGBLOB) columns, in the table's order.
+    const std::vector<int>& pictureColumns() const { return m_pictureColumns; }
     //! The non-blob columns as every read selects them.
     const QString& selectList() const { return m_selectList; }
     //! A row as selectList() reads it, by column (pictures invalid).
@@ -76,6 +86,8 @@ public:
     QByteArray shapeOf(char kind, const std::vector<int>& columns, const QVector<QVariant>& values,
                        const std::vector<int>& more = {}) const;
     //! "`A` = ? AND `B` IS NULL …" for `columns` as `values` hold them; `alias` prefixes each name.
+    //! Texts compare in binary with their trailing blanks, a picture by its length and digest;
+    //! a picture whose identity is not known is left out.
     QString whereText(const std::vector<int>& columns, const QVector<QVariant>& values, QStringView alias = {}) const;
     //! The values of `columns` that whereText binds, appended to `binds`.
     void bindWhere(QVariantList& binds, const std::vector<int>& columns, const QVector<QVariant>& values) const;
@@ -85,7 +97,8 @@ public:
     //! The first row `sql` (selecting selectList()) gives.
     std::optional<QVector<QVariant>> readOne(PooledConnection& on, const QString& sql, const QVariantList& binds);
     //! Locks the row holding `values` in every column (SKIP LOCKED, then a plain read to tell a
-    //! row held elsewhere, DbError 1205, from none).
+    //! row held elsewhere, DbError 1205, from none); the row locked keeps the identities of the
+    //! pictures that named it.
     std::optional<QVector<QVariant>> lockByValues(PooledConnection& lock, const QVector<QVariant>& values);
     //! How a locking read by `columns` alone went: the only row holding their values, locked;
     //! none, because no row or several hold them; or refused, a row of theirs being held elsewhere.
@@ -101,6 +114,14 @@ public:
     bool knownToRepeat(const std::vector<int>& columns, const QVector<QVariant>& values) const;
     void noteRepeats(const std::vector<int>& columns, const QVector<QVariant>& values);
 
+    //! The statement that gives, for every row holding the values of `values` but its pictures,
+    //! the identity of each picture column in turn (pictureIdentity, computed by the server), with
+    //! its binds appended to `binds`.
+    const QString& pictureIdentitiesStatement(const QVector<QVariant>& values, QVariantList& binds) const;
+    //! The statement that gives the pictures themselves of those rows (each picture column in
+    //! turn), with its binds appended to `binds`.
+    const QString& picturesStatement(const QVector<QVariant>& values, QVariantList& binds) const;
+
 private:
     QString m_tableName;
     QList<Column> m_columns;
@@ -108,6 +129,7 @@ private:
     std::vector<int> m_keyColumns;
     KeyKind m_keyKind = KeyKind::Repeating;
     std::vector<int> m_valueColumns;
+    std::vector<int> m_pictureColumns;
     mutable QHash<QByteArray, QString> m_statements;
     QSet<QString> m_repeatingKeys;
 };

@@ -73,6 +73,7 @@ void Table::setKeyFields(const QString& names, KeyKind kind)
 
 void Table::setIndexFieldNames(const QString& names)
 {
+    const Step step(*this);
     checkBrowseMode();
     // The rows are kept in this order already (posts place their row); sorting them again
     // would cost as much as the table is large.
@@ -173,6 +174,8 @@ QString Table::readSource() const
 
 void Table::close()
 {
+    const Step step(*this);
+    m_releaseDue = false;
     if (!isOpen())
         return;
     if (m_state == TableState::Edit || m_state == TableState::Insert)
@@ -187,6 +190,7 @@ void Table::close()
     m_cur = -1;
     m_blobRow = -1;
     m_blobNull.clear();
+    m_pictures.clear();
     tellControls(&Table::stateChanged);
     notifyView();
 }
@@ -328,6 +332,7 @@ void Table::load()
                 m_bof = m_eof = true;
                 m_blobRow = -1;
                 m_blobNull.clear();
+                m_pictures.clear();
             }
             throw;
         } catch (...) {
@@ -350,6 +355,7 @@ void Table::load()
     m_scope = ReadScope{filterInForce(), linkInForce()};
     m_blobRow = -1;
     m_blobNull.clear();
+    m_pictures.clear();
     m_loaded = true;
     rebuildView();
     // The rows read on are not announced while the read starts: whoever asked for the rows
@@ -418,6 +424,7 @@ void Table::stopReading() const
 
 void Table::readMoreRows()
 {
+    const Step step(*this);
     if (isOpen())
         ensureLoaded();
     readOn(readStep());
@@ -425,6 +432,7 @@ void Table::readMoreRows()
 
 void Table::readAllRows()
 {
+    const Step step(*this);
     if (isOpen())
         ensureLoaded();
     readAll();
@@ -432,6 +440,7 @@ void Table::readAllRows()
 
 int Table::rowsInViewRead() const
 {
+    const Step step(*this);
     if (!isOpen())
         return 0;
     ensureLoaded();
@@ -548,6 +557,7 @@ void Table::showNoRows()
     m_bof = m_eof = true;
     m_blobRow = -1;
     m_blobNull.clear();
+    m_pictures.clear();
     m_scope = ReadScope{filterInForce(), true};
     m_rows.setLinkKey({});
     m_pending.reset();
@@ -574,6 +584,7 @@ void Table::readAgainAfterReconnect()
 
 void Table::refresh()
 {
+    const Step step(*this);
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
     const bool editing = m_state == TableState::Edit || m_state == TableState::Insert;
@@ -593,21 +604,11 @@ void Table::refresh()
     Q_EMIT afterScroll();
 }
 
-namespace {
-bool holdsAll(const RowStore& store, const QList<Column>& columns, int row, const QVector<QVariant>& values)
-{
-    for (int c = 0; c < columns.size(); ++c)
-        if (columns[c].type != ColumnType::Blob && store.value(row, c) != values[c])
-            return false;
-    return true;
-}
-} // namespace
-
 int Table::findInView(const QVector<QVariant>& values) const
 {
     if (values.size() != m_columns.size())
         return -1;
-    return firstInView([&](int r) { return holdsAll(m_rows.store(), m_columns, r, values); });
+    return firstInView([&](int r) { return holdsValues(r, values); });
 }
 
 int Table::heldInView(const QVector<QVariant>& values) const
@@ -615,7 +616,7 @@ int Table::heldInView(const QVector<QVariant>& values) const
     if (values.size() != m_columns.size())
         return -1;
     for (size_t i = 0; i < m_rows.view().size(); ++i)
-        if (holdsAll(m_rows.store(), m_columns, m_rows.view()[i], values))
+        if (holdsValues(m_rows.view()[i], values))
             return int(i);
     return -1;
 }

@@ -331,10 +331,17 @@ public:
     //! Gives back the rows held and a read in progress, as a table that no shown control shows
     //! does: filter, order, link and the cursor's row stay, and the rows are read again at their
     //! next use, the cursor on its row as after refresh() (eof and bof read as a fresh read sets
-    //! them). Does nothing while editing or inserting, inside a unit of work, in an error hook,
-    //! while the controls are disabled (a loop walks the rows) or while a read places its rows.
-    //! True when rows were given back; a large store is handed back to the system too.
+    //! them). True when rows were given back; a large store is handed back to the system too.
+    //! Never while a step of the table is under way: a call of it on the stack (a long read that
+    //! lets the event loop run, a question asked inside a delete, a copy for a print), an edit
+    //! or insert, a unit of work, an error hook, controls disabled (a loop walks the rows). Then
+    //! it gives false, and the release waits: it comes from the event loop once the step is over
+    //! (keepRows() calls it off).
     bool releaseRows();
+    //! Calls off a release that waits for a step to end (the table is shown again).
+    void keepRows() { m_releaseDue = false; }
+    //! Whether a release waits for a step of the table to end.
+    bool releaseDue() const { return m_releaseDue; }
     //! Rows held in memory (read through the filter and the link), for the figures and tests.
     int rowsHeld() const { return m_loaded ? int(m_rows.order().size()) : 0; }
 
@@ -361,6 +368,25 @@ Q_SIGNALS:
 
 private:
     friend class UnitOfWork;
+
+    // A step of the table under way: its rows are not given back until the outermost one ends.
+    class Step {
+    public:
+        explicit Step(const Table& table) : m_table(const_cast<Table&>(table)) { ++m_table.m_steps; }
+        ~Step();
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        Table& m_table;
+    };
+    //! Whatever keeps the rows now: a step, an edit, a unit of work, a loop, a read placing rows
+    //! (rowsInOwnUse), or a unit of work of other tables on the connection.
+    bool rowsInUse() const;
+    bool rowsInOwnUse() const;
+    //! Tries the release that waits once the event loop runs again (and, while a unit of work of
+    //! another table holds the connection, again a little later).
+    void releaseWhenFree();
 
     // What the cursor does when stale rows are read again, weakest first. NearValues: the row
     // with the same values if the first step of the read brought it, else the first row (after
@@ -544,6 +570,23 @@ private:
     std::pair<size_t, size_t> orderStretch(int column, const QVariant& value) const;
     //! The held row (index into the order) holding every value of `values`; -1 when none.
     int findHeld(const QVector<QVariant>& values) const;
+    //! Whether the held row `row` holds every value of `values`: each column but the pictures,
+    //! and each picture whose identity `values` knows (learned for the row as picturesOf does).
+    bool holdsValues(int row, const QVector<QVariant>& values) const;
+    //! The held row's values as its identity names it: rowValues, and with `pictures` the
+    //! identities of its pictures (picturesOf).
+    QVector<QVariant> identityValues(int row, bool pictures) const;
+    //! The identities of the held row's pictures (pictureIdentity), each picture column in turn,
+    //! learned from the server the first time a step needs them and kept while the rows are:
+    //! rows alike but for their pictures are told apart by the pictures the server holds for
+    //! their values, each held row taking the first not given to another one yet (in the order
+    //! of the identities); one for which none is left is gone and names no row.
+    const QStringList& picturesOf(int row) const;
+    //! The identities of the first pictures among `found` (the server's rows of the held row's
+    //! values) that no other held row of the same values holds, given to `row`.
+    const QStringList& takePictures(int row, QList<QStringList> found) const;
+    //! The picture identities the held row `row` keeps once `written` was written or locked.
+    void notePictures(int row, const QVector<QVariant>& written, const QBitArray& modified);
     //! Locks the row `target` names (in the transaction of `lock`), reads it as stored now into
     //! m_locked and, unless `keepBuffer`, into the edit buffer; `row`, its held copy, takes the
     //! values read. A row not found so throws DbError rowGone; one held elsewhere 1205.
@@ -603,8 +646,12 @@ private:
     mutable int m_blobColumn = -1;
     mutable QByteArray m_blobValue;
     mutable QHash<quint64, bool> m_blobNull; // (row, column) -> is NULL, asked of the server once
+    mutable QHash<int, QStringList> m_pictures; // held row -> its pictures' identities, once learned
 
     int m_disabledControls = 0;
+    mutable int m_steps = 0;      // calls of the table on the stack (Step)
+    bool m_releaseDue = false;    // a release waits for them to end
+    bool m_releaseQueued = false; // its next try is queued
     mutable bool m_pendingNotify = false;
     mutable quint64 m_controlSignals = 0;
 

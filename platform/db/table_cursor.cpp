@@ -42,6 +42,7 @@ void Table::setCurrent(int index, bool notify)
 
 void Table::first()
 {
+    const Step step(*this);
     checkBrowseMode();
     forgetCursorWish();
     ensureLoaded();
@@ -53,6 +54,7 @@ void Table::first()
 
 void Table::last()
 {
+    const Step step(*this);
     checkBrowseMode();
     ensureLoaded();
     readAll();
@@ -63,6 +65,7 @@ void Table::last()
 
 void Table::next()
 {
+    const Step step(*this);
     checkBrowseMode();
     ensureLoaded();
     readThrough(m_cur + 1);
@@ -77,6 +80,7 @@ void Table::next()
 
 void Table::prior()
 {
+    const Step step(*this);
     checkBrowseMode();
     ensureLoaded();
     if (m_cur > 0) {
@@ -90,6 +94,7 @@ void Table::prior()
 
 void Table::moveTo(int recNo)
 {
+    const Step step(*this);
     checkBrowseMode();
     forgetCursorWish();
     ensureLoaded();
@@ -104,6 +109,7 @@ void Table::moveTo(int recNo)
 
 bool Table::eof() const
 {
+    const Step step(*this);
     ensureLoaded();
     readThrough(0);
     return m_rows.view().empty() || m_eof;
@@ -111,6 +117,7 @@ bool Table::eof() const
 
 bool Table::bof() const
 {
+    const Step step(*this);
     ensureLoaded();
     readThrough(0);
     return m_rows.view().empty() || m_bof;
@@ -118,6 +125,7 @@ bool Table::bof() const
 
 int Table::recordCount() const
 {
+    const Step step(*this);
     if (!isOpen())
         return 0;
     if (m_loaded) {
@@ -132,6 +140,7 @@ int Table::recordCount() const
 
 void Table::readRows() const
 {
+    const Step step(*this);
     if (isOpen())
         ensureLoaded();
 }
@@ -144,6 +153,7 @@ constexpr int rowFoundUncounted = -2;
 
 bool Table::isEmpty() const
 {
+    const Step step(*this);
     if (m_loaded) {
         readThrough(0);
         return m_rows.view().empty();
@@ -191,6 +201,7 @@ int Table::countOnServer() const
 
 int Table::recNo() const
 {
+    const Step step(*this);
     if (!isOpen())
         return 0;
     ensureLoaded();
@@ -209,6 +220,7 @@ int Table::requireColumn(QStringView field) const
 
 QVariant Table::value(QStringView field) const
 {
+    const Step step(*this);
     return valueOf(requireColumn(field));
 }
 
@@ -249,27 +261,32 @@ QString textOf(const Column& column, const QVariant& v)
 
 QString Table::asString(QStringView field) const
 {
+    const Step step(*this);
     return columnText(requireColumn(field));
 }
 
 QString Table::columnText(int column) const
 {
+    const Step step(*this);
     return textOf(m_columns[column], valueOf(column));
 }
 
 double Table::asFloat(QStringView field) const
 {
+    const Step step(*this);
     const int c = requireColumn(field);
     return numberOf(m_columns[c], valueOf(c));
 }
 
 qint64 Table::asInteger(QStringView field) const
 {
+    const Step step(*this);
     return qint64(vem::text::roundHalfEven(asFloat(field)));
 }
 
 bool Table::asBoolean(QStringView field) const
 {
+    const Step step(*this);
     const QVariant v = value(field);
     if (!v.isValid() || v.isNull())
         return false;
@@ -280,6 +297,7 @@ bool Table::asBoolean(QStringView field) const
 
 QVariant Table::valueAt(int recNo, int column) const
 {
+    const Step step(*this);
     ensureLoaded();
     readThrough(recNo - 1);
     if (recNo == this->recNo() && (m_state == TableState::Edit || m_state == TableState::Insert))
@@ -291,11 +309,13 @@ QVariant Table::valueAt(int recNo, int column) const
 
 QString Table::stringAt(int recNo, int column) const
 {
+    const Step step(*this);
     return textOf(m_columns[column], valueAt(recNo, column));
 }
 
 RowsInView Table::copyRowsInView() const
 {
+    const Step step(*this);
     ensureLoaded();
     readAll();
     RowsInView copy;
@@ -326,6 +346,7 @@ RowsInView Table::copyRowsInView() const
 
 RowsInView Table::readLinkedRows(PooledConnection& on, const TableView& view, const QList<QStringList>& keys) const
 {
+    const Step step(*this);
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
     const QStringList detailNames = splitNames(view.detailFields);

@@ -91,6 +91,9 @@ void Table::storeLockedRow(int row)
         if (m_columns[c].type != ColumnType::Blob)
             m_rows.store().setValue(row, c, m_locked.values[c]);
     forgetPictures(row);
+    // Its pictures as the lock named them; a lock by the key alone read none of them.
+    m_pictures.remove(row);
+    notePictures(row, m_locked.values, {});
     repositionRow(row, false, orderKept, true);
 }
 
@@ -181,7 +184,10 @@ bool Table::retryOnSameRow(const ErrorHook& hook, const DbError& error, RowIdent
     }
     if (action == ErrorAction::Abandon)
         return false;
-    target.values = rowValues(m_rows.view()[size_t(index)]);
+    bool pictures = false;
+    for (int c : m_writer.pictureColumns())
+        pictures = pictures || (target.values[c].isValid() && !target.values[c].isNull());
+    target.values = identityValues(m_rows.view()[size_t(index)], pictures);
     return true;
 }
 
@@ -222,6 +228,7 @@ void Table::checkBrowseMode()
 
 void Table::edit()
 {
+    const Step step(*this);
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
     if (m_state == TableState::Edit || m_state == TableState::Insert) {
@@ -266,6 +273,7 @@ void Table::edit()
 
 void Table::insert()
 {
+    const Step step(*this);
     checkBrowseMode();
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
@@ -290,6 +298,7 @@ void Table::append()
 
 bool Table::editByKey(const QString& fields, const QVariantList& values)
 {
+    const Step step(*this);
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
     const std::vector<int> columns = columnsOf(fields);
@@ -351,6 +360,7 @@ bool sameValues(const QList<Column>& columns, const QVector<QVariant>& a, const 
 
 bool Table::editByValues(const QVariantMap& row)
 {
+    const Step step(*this);
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
     checkBrowseMode();
@@ -414,6 +424,8 @@ bool Table::editLocked(const std::function<std::optional<QVector<QVariant>>(Pool
         return false;
     m_locked = RowIdentity{*locked, m_writer.namedByKeyAlone(*locked, m_identityColumns)};
     m_buffer = m_locked.values;
+    for (int c : m_writer.pictureColumns())
+        m_buffer[c] = QVariant(); // a picture's identity is no value to write
     m_modified = QBitArray(m_columns.size());
     m_reloadedDuringEdit = false;
     // A copy among the rows held is brought up to date and followed, as edit() does.
@@ -463,6 +475,7 @@ std::pair<QString, QVariantList> Table::lookupStatement(const QString& fields, c
 
 QList<QVariantMap> Table::rowsByKey(const QString& fields, const QVariantList& values, int limit) const
 {
+    const Step step(*this);
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
     const auto [sql, binds] = lookupStatement(fields, values, std::max(limit, 0));
@@ -484,6 +497,7 @@ QList<QVariantMap> Table::rowsByKey(const QString& fields, const QVariantList& v
 
 void Table::cancel()
 {
+    const Step step(*this);
     if (m_state == TableState::Edit && !m_unit)
         releaseLock();
     if (m_state != TableState::Edit && m_state != TableState::Insert)
@@ -501,6 +515,7 @@ void Table::cancel()
 
 void Table::post()
 {
+    const Step step(*this);
     if (m_state != TableState::Edit && m_state != TableState::Insert)
         return;
     refuseOwnLockInsideUnit();
@@ -640,6 +655,11 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
         if (m_columns[c].type != ColumnType::Blob && (modified.testBit(c) || inserted))
             m_rows.store().setValue(row, c, written[c]);
     forgetPictures(row);
+    // A new row's pictures are those written, NULL where none was.
+    QBitArray picturesWritten = modified;
+    if (inserted)
+        picturesWritten.fill(true);
+    notePictures(row, written, picturesWritten);
     repositionRow(row, inserted, orderKept);
     m_editRow = -1;
     m_bof = m_eof = false;
@@ -656,6 +676,7 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
 
 void Table::deleteRow()
 {
+    const Step step(*this);
     if (!isOpen())
         throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
     if (m_state == TableState::Insert) {
@@ -769,6 +790,7 @@ std::unique_ptr<PooledConnection> Table::handOverLock(const Connection& connecti
 
 void Table::unitFinished(bool committed)
 {
+    const Step step(*this);
     // Called for every table of the unit in turn: it must neither throw nor leave a table
     // pointing at the finished unit.
     m_unit = nullptr;

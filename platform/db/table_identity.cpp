@@ -3,6 +3,9 @@
 // The rule itself, and the statements that lock and write the row, are in row_identity.cpp.
 #include "platform/db/table.h"
 
+#include "platform/db/unit_of_work.h"
+
+#include <QSqlQuery>
 #include <algorithm>
 
 namespace vem::db {
@@ -28,13 +31,106 @@ RowIdentity Table::identityOf(int row) const
     RowIdentity identity;
     if (row < 0)
         return identity;
-    identity.values = rowValues(row);
     identity.byKeyAlone = keyAloneAmongHeld(row);
+    // Where the key does not name it, rows alike but for their pictures are told apart by them.
+    identity.values = identityValues(row, !identity.byKeyAlone);
     return identity;
+}
+
+QVector<QVariant> Table::identityValues(int row, bool pictures) const
+{
+    QVector<QVariant> values = rowValues(row);
+    if (pictures && !m_writer.pictureColumns().empty()) {
+        const QStringList& identities = picturesOf(row);
+        for (size_t i = 0; i < m_writer.pictureColumns().size(); ++i)
+            values[m_writer.pictureColumns()[i]] = identities.value(qsizetype(i));
+    }
+    return values;
+}
+
+bool Table::holdsValues(int row, const QVector<QVariant>& values) const
+{
+    if (values.size() != m_columns.size())
+        return false;
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].type != ColumnType::Blob && !m_rows.store().holds(row, c, values[c]))
+            return false;
+    const std::vector<int>& pictures = m_writer.pictureColumns();
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const QVariant& wanted = values[pictures[i]];
+        if (wanted.isValid() && !wanted.isNull() && picturesOf(row).value(qsizetype(i)) != wanted.toString())
+            return false;
+    }
+    return true;
+}
+
+// ---- pictures ----
+
+namespace {
+// The identity of a picture that no row holds any more: it names no row.
+const QString pictureGone = QStringLiteral("-1:gone");
+} // namespace
+
+const QStringList& Table::picturesOf(int row) const
+{
+    if (const auto it = m_pictures.constFind(row); it != m_pictures.constEnd())
+        return *it;
+    // The server says what pictures the rows of these values hold; the bytes stay there.
+    QVariantList binds;
+    const QString& sql = m_writer.pictureIdentitiesStatement(rowValues(row), binds);
+    UnitOfWork* unit = m_connection.activeUnit();
+    QSqlQuery q = unit ? unit->connection().exec(sql, binds, QStringLiteral("open")) : m_connection.exec(sql, binds, QStringLiteral("open"));
+    QList<QStringList> found;
+    while (q.next()) {
+        QStringList identities;
+        for (size_t i = 0; i < m_writer.pictureColumns().size(); ++i)
+            identities << q.value(int(i)).toString();
+        found << identities;
+    }
+    return takePictures(row, std::move(found));
+}
+
+const QStringList& Table::takePictures(int row, QList<QStringList> found) const
+{
+    // Those another held row of the same values took already are not this row's.
+    for (auto it = m_pictures.constBegin(); it != m_pictures.constEnd(); ++it) {
+        if (it.key() == row)
+            continue;
+        bool alike = true;
+        for (int c = 0; c < m_columns.size() && alike; ++c)
+            alike = m_columns[c].type == ColumnType::Blob || m_rows.store().sameValue(it.key(), row, c);
+        if (alike)
+            found.removeOne(*it);
+    }
+    std::sort(found.begin(), found.end());
+    const QStringList mine = found.isEmpty() ? QStringList(qsizetype(m_writer.pictureColumns().size()), pictureGone) : found.first();
+    return *m_pictures.insert(row, mine);
+}
+
+void Table::notePictures(int row, const QVector<QVariant>& written, const QBitArray& modified)
+{
+    // A picture written is known by its bytes, one locked by its identity, one the write left as
+    // it was by what was known of it; where one is not known, none is kept.
+    const QStringList before = m_pictures.take(row);
+    QStringList identities;
+    for (size_t i = 0; i < m_writer.pictureColumns().size(); ++i) {
+        const int c = m_writer.pictureColumns()[i];
+        if (c < modified.size() && modified.testBit(c))
+            identities << pictureIdentity(written[c].toByteArray());
+        else if (written[c].isValid() && !written[c].isNull())
+            identities << written[c].toString();
+        else if (!before.isEmpty())
+            identities << before[qsizetype(i)];
+        else
+            return;
+    }
+    if (!identities.isEmpty())
+        m_pictures.insert(row, identities);
 }
 
 RowIdentity Table::currentIdentity() const
 {
+    const Step step(*this);
     if (!isOpen())
         return {};
     return identityOf(currentRow());
@@ -42,6 +138,7 @@ RowIdentity Table::currentIdentity() const
 
 bool Table::isCurrentRow(const RowIdentity& identity) const
 {
+    const Step step(*this);
     return isOpen() && rowIsIdentified(currentRow(), identity);
 }
 
@@ -93,11 +190,7 @@ bool Table::rowIsIdentified(int row, const RowIdentity& identity) const
 {
     if (row < 0 || identity.values.size() != m_columns.size())
         return false;
-    bool whole = true;
-    for (int c = 0; c < m_columns.size() && whole; ++c)
-        if (m_columns[c].type != ColumnType::Blob)
-            whole = m_rows.store().holds(row, c, identity.values[c]);
-    if (whole)
+    if (holdsValues(row, identity.values))
         return true;
     // Changed since it was read: its key names it where it named it alone then and does now.
     if (!identity.byKeyAlone)
@@ -135,12 +228,7 @@ std::pair<size_t, size_t> Table::orderStretch(int column, const QVariant& value)
 
 int Table::findHeld(const QVector<QVariant>& values) const
 {
-    const auto holdsAll = [&](int r) {
-        for (int c = 0; c < m_columns.size(); ++c)
-            if (m_columns[c].type != ColumnType::Blob && !m_rows.store().holds(r, c, values[c]))
-                return false;
-        return true;
-    };
+    const auto holdsAll = [&](int r) { return holdsValues(r, values); };
     const std::pair<size_t, size_t> all{0, m_rows.order().size()};
     const std::pair<size_t, size_t> stretch = m_rows.orderColumns().empty() ? all : orderStretch(m_rows.orderColumns().front(), values[m_rows.orderColumns().front()]);
     for (size_t at = stretch.first; at < stretch.second; ++at)
@@ -195,6 +283,8 @@ void Table::lockRow(PooledConnection& lock, const RowIdentity& target, int row, 
         storeLockedRow(row);
     if (!keepBuffer) {
         m_buffer = m_locked.values;
+        for (int c : m_writer.pictureColumns())
+            m_buffer[c] = QVariant(); // a picture's identity is no value to write
         m_modified = QBitArray(m_columns.size());
     }
 }

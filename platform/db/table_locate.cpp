@@ -66,11 +66,13 @@ void Table::changeFilter(const QString& text, bool on)
 
 void Table::setFilter(const QString& text)
 {
+    const Step step(*this);
     changeFilter(text, m_filtered);
 }
 
 void Table::setFiltered(bool on)
 {
+    const Step step(*this);
     changeFilter(m_filterText, on);
 }
 
@@ -125,6 +127,7 @@ std::pair<size_t, size_t> Table::textCandidates(const std::vector<int>& rows, in
 
 bool Table::locate(QStringView field, const QVariant& value, Qt::CaseSensitivity cs)
 {
+    const Step step(*this);
     checkBrowseMode();
     ensureLoaded();
     const ValueMatch match = matchFor(requireColumn(field), value, cs);
@@ -154,6 +157,7 @@ bool Table::locate(QStringView field, const QVariant& value, Qt::CaseSensitivity
 
 bool Table::locate(const QStringList& fields, const QVariantList& values, Qt::CaseSensitivity cs)
 {
+    const Step step(*this);
     if (fields.size() != values.size())
         throw UsageError(QStringLiteral("%1: %2 fields located by %3 values").arg(m_tableName).arg(fields.size()).arg(values.size()));
     checkBrowseMode();
@@ -172,6 +176,7 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Qt::Ca
 
 bool Table::locatePrefix(QStringView field, const QString& prefix, Qt::CaseSensitivity cs)
 {
+    const Step step(*this);
     checkBrowseMode();
     ensureLoaded();
     const int c = requireColumn(field);
@@ -189,6 +194,7 @@ bool Table::locatePrefix(QStringView field, const QString& prefix, Qt::CaseSensi
 
 bool Table::findNearest(const QVariantList& values)
 {
+    const Step step(*this);
     checkBrowseMode();
     ensureLoaded();
     // The rows come in this order: read on until one at or after the values has come.
@@ -208,6 +214,7 @@ bool Table::findNearest(const QVariantList& values)
 
 void Table::masterScrolled()
 {
+    const Step step(*this);
     // A slot: whatever goes wrong while following the master is routed, never thrown through
     // the master's signal.
     try {
@@ -292,6 +299,7 @@ void Table::connectMaster()
 
 void Table::setMasterSource(DataSource* source)
 {
+    const Step step(*this);
     checkBrowseMode();
     m_masterSource = source;
     connectMaster();
@@ -300,6 +308,7 @@ void Table::setMasterSource(DataSource* source)
 
 void Table::setMasterFields(const QString& names)
 {
+    const Step step(*this);
     checkBrowseMode();
     m_masterFields = names;
     followMaster(true);
@@ -307,6 +316,7 @@ void Table::setMasterFields(const QString& names)
 
 void Table::setDetailFields(const QString& names)
 {
+    const Step step(*this);
     checkBrowseMode();
     m_detailFields = names;
     followMaster(true);
@@ -319,6 +329,7 @@ TableView Table::view() const
 
 void Table::setView(const TableView& view)
 {
+    const Step step(*this);
     checkBrowseMode();
     const bool linkChanged = view.masterSource != m_masterSource || view.masterFields != m_masterFields
                              || view.detailFields != m_detailFields;
@@ -353,6 +364,7 @@ void Table::disableControls()
 
 void Table::enableControls()
 {
+    const Step step(*this);
     if (m_disabledControls > 0 && --m_disabledControls == 0 && m_pendingNotify) {
         m_pendingNotify = false;
         tellControls(&Table::viewChanged);

@@ -1,4 +1,4 @@
-// Table object: giving its rows back to the system while nothing shows them.
+// Table object: giving its rows back to the system while nothing shows them, never inside a step.
 #include "platform/db/table.h"
 
 #include "platform/db/streamed_rows.h"
@@ -24,12 +24,17 @@ void returnFreedMemory()
 
 bool Table::releaseRows()
 {
-    // A step of the table's own may be under way (a loop with the controls disabled, an error
-    // hook, a read placing its rows), or the rows belong to an edit or a unit of work; while a
-    // unit holds its locks, rows given back now would be read again under them.
-    if (!isOpen() || m_state != TableState::Browse || m_unit || m_lock || m_inErrorHook > 0 || m_disabledControls > 0
-        || m_read.quiet() || !mayReadOn())
+    if (!isOpen())
         return false;
+    if (rowsInUse()) {
+        // Rows given back inside a step would have it go on as if it had read them all (a
+        // count of none, a print of none), or read them again under a unit's locks: the
+        // release waits for the step's end and comes from the event loop after it.
+        m_releaseDue = true;
+        releaseWhenFree();
+        return false;
+    }
+    m_releaseDue = false;
     const qsizetype freed = bytesHeld();
     if (freed == 0 && !m_read.active())
         return false;
@@ -41,9 +46,46 @@ bool Table::releaseRows()
     m_blobRow = -1;
     m_blobValue = QByteArray();
     m_blobNull = {};
+    m_pictures.clear();
     if (freed >= trimFromBytes)
         returnFreedMemory();
     return true;
+}
+
+bool Table::rowsInUse() const
+{
+    // A call of the table on the stack (a long read letting the event loop run, a question inside
+    // a delete, a copy for a print, an error hook), the rows of an edit or of a unit of work, a
+    // loop with the controls disabled, a read placing its rows; or a unit of work holding its
+    // locks on the connection, under which rows given back would be read again.
+    return rowsInOwnUse() || !mayReadOn();
+}
+
+bool Table::rowsInOwnUse() const
+{
+    return m_steps > 0 || m_state != TableState::Browse || m_unit || m_lock || m_inErrorHook > 0
+           || m_disabledControls > 0 || m_read.quiet();
+}
+
+void Table::releaseWhenFree()
+{
+    // Each use of the table's own ends in a step of the table, whose end tries again; a unit of
+    // work of other tables on the connection is waited for.
+    if (!m_releaseDue || m_releaseQueued || rowsInOwnUse())
+        return;
+    m_releaseQueued = true;
+    constexpr int unitWaitMs = 250;
+    QTimer::singleShot(mayReadOn() ? 0 : unitWaitMs, this, [this] {
+        m_releaseQueued = false;
+        if (m_releaseDue)
+            releaseRows();
+    });
+}
+
+Table::Step::~Step()
+{
+    if (--m_table.m_steps == 0 && m_table.m_releaseDue)
+        m_table.releaseWhenFree();
 }
 
 qsizetype Table::bytesHeld() const

@@ -7,6 +7,7 @@
 #include "platform/text/rounding.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -76,6 +77,7 @@ QVariant Table::checkedValue(int column, const QVariant& value) const
 
 void Table::setValue(QStringView field, const QVariant& value)
 {
+    const Step step(*this);
     const int c = requireColumn(field);
     if (m_state != TableState::Edit && m_state != TableState::Insert)
         throw UsageError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(m_tableName));
@@ -86,6 +88,7 @@ void Table::setValue(QStringView field, const QVariant& value)
 
 void Table::setValues(std::initializer_list<std::pair<QStringView, QVariant>> values)
 {
+    const Step step(*this);
     if (m_state != TableState::Edit && m_state != TableState::Insert)
         throw UsageError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(m_tableName));
     bool changed = false;
@@ -123,6 +126,7 @@ void Table::forgetPictures(int row)
 
 bool Table::isNull(QStringView field) const
 {
+    const Step step(*this);
     const int c = requireColumn(field);
     if (m_state == TableState::Edit || m_state == TableState::Insert) {
         if (m_modified.testBit(c) || m_state == TableState::Insert || m_columns[c].type != ColumnType::Blob)
@@ -138,22 +142,30 @@ bool Table::isNull(QStringView field) const
         return *it;
     if (m_blobRow == row && m_blobColumn == c)
         return m_blobValue.isNull();
-    // Asked of the server for this row alone; the picture itself does not travel.
+    const qsizetype picture = qsizetype(std::find(m_writer.pictureColumns().begin(), m_writer.pictureColumns().end(), c)
+                                        - m_writer.pictureColumns().begin());
+    if (const auto known = m_pictures.constFind(row); known != m_pictures.constEnd())
+        return known->value(picture) == pictureIdentity(QByteArray());
+    // Asked of the server for the rows of its values; the picture itself does not travel. Rows
+    // alike but for their pictures that differ here are told apart by their pictures' identities.
     const QVector<QVariant> values = rowValues(row);
     const QString& sql = m_writer.statement(m_writer.shapeOf('N', m_writer.valueColumns(), values, {c}), [&] {
-        return QStringLiteral("SELECT %1 IS NULL FROM %2 WHERE %3 LIMIT 1")
+        return QStringLiteral("SELECT %1 IS NULL FROM %2 WHERE %3 LIMIT 2")
             .arg(quoted(m_columns[c].name), quoted(m_tableName), m_writer.whereText(m_writer.valueColumns(), values));
     });
     QVariantList binds;
     m_writer.bindWhere(binds, m_writer.valueColumns(), values);
     QSqlQuery q = m_connection.exec(sql, binds, QStringLiteral("open"));
     const bool null = !q.next() || q.value(0).toInt() != 0;
+    if (q.next() && (q.value(0).toInt() != 0) != null)
+        return picturesOf(row).value(picture) == pictureIdentity(QByteArray());
     m_blobNull.insert(key, null);
     return null;
 }
 
 QByteArray Table::blob(QStringView field) const
 {
+    const Step step(*this);
     const int c = requireColumn(field);
     if ((m_state == TableState::Edit || m_state == TableState::Insert) && m_modified.testBit(c))
         return m_buffer[c].toByteArray();
@@ -164,19 +176,51 @@ QByteArray Table::blob(QStringView field) const
         return {};
     if (m_blobRow == row && m_blobColumn == c)
         return m_blobValue;
-    const QVector<QVariant> values = rowValues(row);
-    const QString& sql = m_writer.statement(m_writer.shapeOf('B', m_writer.valueColumns(), values, {c}), [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
-            .arg(quoted(m_columns[c].name), quoted(m_tableName), m_writer.whereText(m_writer.valueColumns(), values));
-    });
-    QVariantList binds;
-    m_writer.bindWhere(binds, m_writer.valueColumns(), values);
-    QSqlQuery q = m_connection.exec(sql, binds, QStringLiteral("open"));
+    const qsizetype picture = qsizetype(std::find(m_writer.pictureColumns().begin(), m_writer.pictureColumns().end(), c)
+                                        - m_writer.pictureColumns().begin());
     QByteArray bytes;
-    if (q.next() && !q.isNull(0)) {
-        bytes = q.value(0).toByteArray();
-        if (bytes.isNull())
-            bytes = QByteArray("");
+    if (m_pictures.contains(row)) {
+        // By every value and the identities of its pictures: that row's picture, not a twin's.
+        const QVector<QVariant> values = identityValues(row, true);
+        const QString& sql = m_writer.statement(m_writer.shapeOf('B', m_writer.valueColumns(), values, {c}), [&] {
+            return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
+                .arg(quoted(m_columns[c].name), quoted(m_tableName), m_writer.whereText(m_writer.valueColumns(), values));
+        });
+        QVariantList binds;
+        m_writer.bindWhere(binds, m_writer.valueColumns(), values);
+        QSqlQuery q = m_connection.exec(sql, binds, QStringLiteral("open"));
+        if (q.next() && !q.isNull(0)) {
+            bytes = q.value(0).toByteArray();
+            if (bytes.isNull())
+                bytes = QByteArray("");
+        }
+    } else {
+        // The pictures of every row of its values (mostly the one row): each one's identity is
+        // told here, and the row takes its own as picturesOf gives it.
+        QVariantList binds;
+        const QString& sql = m_writer.picturesStatement(rowValues(row), binds);
+        QSqlQuery q = m_connection.exec(sql, binds, QStringLiteral("open"));
+        QList<QList<QByteArray>> pictures;
+        QList<QStringList> identities;
+        while (q.next()) {
+            QList<QByteArray> found;
+            QStringList named;
+            for (size_t i = 0; i < m_writer.pictureColumns().size(); ++i) {
+                QByteArray one;
+                if (!q.isNull(int(i))) {
+                    one = q.value(int(i)).toByteArray();
+                    if (one.isNull())
+                        one = QByteArray("");
+                }
+                named << pictureIdentity(one);
+                found << one;
+            }
+            pictures << found;
+            identities << named;
+        }
+        const QStringList mine = takePictures(row, identities);
+        if (const qsizetype at = identities.indexOf(mine); at >= 0)
+            bytes = pictures[at].value(picture);
     }
     m_blobRow = row;
     m_blobColumn = c;

@@ -51,6 +51,12 @@ void ShownTables::shown(vem::db::Table* table)
     }
     ++it->controls;
     it->hiddenAt = 0;
+    // A release that waits for a step of the table to end is called off, and so is one of a
+    // master this table follows.
+    table->keepRows();
+    vem::db::Table* master = masterOf(table);
+    for (int depth = 0; master && depth < linkDepth; ++depth, master = masterOf(master))
+        master->keepRows();
 }
 
 void ShownTables::hidden(vem::db::Table* table)

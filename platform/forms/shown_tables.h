@@ -16,8 +16,9 @@ namespace vem::forms {
 //! closed and the next one opened on the same table read nothing again. A table whose rows are
 //! all read and hold less than keptBelowBytes() keeps them (a code table: giving back so little
 //! saves nothing, and its rows stay as last read); a read still in progress is always given up.
-//! What a table cannot give back then (an edit, a unit of work, a loop with the controls
-//! disabled) it keeps until it is shown and closed again; so do tables only code reads.
+//! A table in the middle of a step then (a long read, an edit, a unit of work, a loop with the
+//! controls disabled) gives them back once the step is over, unless it is shown again first.
+//! Tables only code reads keep their rows.
 class ShownTables {
 public:
     static void shown(vem::db::Table* table);

@@ -1,8 +1,11 @@
 // A row's identity on the server, without a table object: the row a step chose (as it was read,
 // and whether its key named it alone among the rows held), what another workstation made of the
 // table since, and the row the lock then takes and the write changes, or "gone" (nothing
-// written), or "held" (a lock wait refused). Rows are written "IRSZ|NEV", "-" for NULL; after the
-// write the table reads "IRSZ|NEV|MEGJ", the row written holding MEGJ 'W' (or deleted).
+// written), or "held" (a lock wait refused). Rows are written "IRSZ|NEV", "-" for NULL, with
+// "|picture" where the row holds one (its bytes; "-" a picture known to be NULL); after the
+// write the table reads "IRSZ|NEV|MEGJ" and "|picture" where there is one, the row written
+// holding MEGJ 'W' (or deleted). Also: a lock takes the one row and leaves its key's other rows
+// to another workstation.
 #include "platform/db/row_identity.h"
 #include "tests/db/db_fixture.h"
 
@@ -20,14 +23,17 @@ QString sqlText(const QString& v)
     return v == u"-" ? QStringLiteral("NULL") : u'\'' + v + u'\'';
 }
 
-// "IRSZ|NEV" as the values a read gives: a text, or invalid for NULL; MEGJ NULL.
+// "IRSZ|NEV" as the values a read gives: a text, or invalid for NULL; MEGJ NULL; the picture's
+// identity where "|picture" gives one (as the server computes it), else not known.
 QVector<QVariant> valuesOf(const QString& row)
 {
-    QVector<QVariant> values(3);
+    QVector<QVariant> values(4);
     const QStringList parts = row.split(u'|');
     for (int c = 0; c < 2; ++c)
         if (parts[c] != u"-")
             values[c] = parts[c];
+    if (parts.size() > 2)
+        values[3] = pictureIdentity(parts[2] == u"-" ? QByteArray() : parts[2].toUtf8());
     return values;
 }
 
@@ -41,8 +47,8 @@ QString rowText(const QVector<QVariant>& values, int columns)
 
 QStringList tableNow(vem::test::TestDatabase& db)
 {
-    QStringList rows = serverColumn(
-        db, QStringLiteral("SELECT CONCAT(IFNULL(IRSZ, '-'), '|', IFNULL(NEV, '-'), '|', IFNULL(MEGJ, '-')) FROM Hely"));
+    QStringList rows = serverColumn(db, QStringLiteral("SELECT CONCAT(IFNULL(IRSZ, '-'), '|', IFNULL(NEV, '-'), '|', IFNULL(MEGJ, '-'),"
+                                                      " IFNULL(CONCAT('|', CONVERT(KEP USING ascii)), '')) FROM Hely"));
     std::sort(rows.begin(), rows.end());
     return rows;
 }
@@ -155,6 +161,43 @@ private Q_SLOTS:
         QTest::newRow("rows alike, delete one")
             << repeating << "IRSZ" << QStringList{alfa, alfa} << alfa << false << QStringList{} << QStringList{} << true
             << alfa << QStringList{"1111|Alfa|-"};
+
+        // A text's trailing blanks are part of it (NEV keeps them; the server's padding
+        // collations would not tell the two rows apart).
+        const QStringList blanks{alfa, QStringLiteral("1111|Alfa ")};
+        QTest::newRow("trailing blank, repeating key: update")
+            << repeating << "IRSZ" << blanks << "1111|Alfa " << false << QStringList{} << QStringList{} << false
+            << "1111|Alfa " << QStringList{"1111|Alfa |W", "1111|Alfa|-"};
+        QTest::newRow("trailing blank, repeating key: delete")
+            << repeating << "IRSZ" << blanks << "1111|Alfa " << false << QStringList{} << QStringList{} << true
+            << "1111|Alfa " << QStringList{"1111|Alfa|-"};
+        QTest::newRow("trailing blank, gone: not its twin")
+            << repeating << "IRSZ" << blanks << "1111|Alfa " << false
+            << QStringList{"DELETE FROM Hely WHERE NEV COLLATE latin2_nopad_bin = 'Alfa '"} << QStringList{} << false
+            << "gone" << QStringList{"1111|Alfa|-"};
+        QTest::newRow("own text key with a trailing blank")
+            << one << "NEV" << blanks << "1111|Alfa " << true << QStringList{} << QStringList{} << false << "1111|Alfa "
+            << QStringList{"1111|Alfa |W", "1111|Alfa|-"};
+
+        // A picture is part of the row: by its length and the server's digest of it.
+        const QStringList pictures{QStringLiteral("1111|Alfa|A"), QStringLiteral("1111|Alfa|B")};
+        QTest::newRow("rows alike but their pictures: update")
+            << repeating << "IRSZ" << pictures << "1111|Alfa|B" << false << QStringList{} << QStringList{} << false << alfa
+            << QStringList{"1111|Alfa|-|A", "1111|Alfa|W|B"};
+        QTest::newRow("rows alike but their pictures: delete")
+            << repeating << "IRSZ" << pictures << "1111|Alfa|B" << false << QStringList{} << QStringList{} << true << alfa
+            << QStringList{"1111|Alfa|-|A"};
+        QTest::newRow("picture changed since: gone")
+            << repeating << "IRSZ" << pictures << "1111|Alfa|B" << false
+            << QStringList{"UPDATE Hely SET KEP = 'C' WHERE KEP = 'B'"} << QStringList{} << false << "gone"
+            << QStringList{"1111|Alfa|-|A", "1111|Alfa|-|C"};
+        QTest::newRow("no picture beside a picture")
+            << repeating << "IRSZ" << QStringList{"1111|Alfa|-", "1111|Alfa|A"} << "1111|Alfa|-" << false << QStringList{}
+            << QStringList{} << false << alfa << QStringList{"1111|Alfa|-|A", "1111|Alfa|W"};
+        QTest::newRow("own key, picture changed since: by its key")
+            << one << "IRSZ" << QStringList{"1111|Alfa|A", "2222|Beta"} << alfa << true
+            << QStringList{"UPDATE Hely SET KEP = 'C' WHERE NEV = 'Alfa'"} << QStringList{} << false << alfa
+            << QStringList{"1111|Alfa|W|C", "2222|Beta|-"};
     }
 
     void theRowChosenOrGone()
@@ -174,12 +217,12 @@ private Q_SLOTS:
         QStringList rows;
         for (const QString& r : held) {
             const QStringList parts = r.split(u'|');
-            rows << u'(' + sqlText(parts[0]) + u',' + sqlText(parts[1]) + u')';
+            rows << u'(' + sqlText(parts[0]) + u',' + sqlText(parts[1]) + u',' + sqlText(parts.value(2, QStringLiteral("-"))) + u')';
         }
         VEM_EXEC(db,
-                 QStringLiteral("CREATE TABLE Hely (IRSZ CHAR(4) NULL, NEV VARCHAR(30) NULL, MEGJ CHAR(1) NULL,"
+                 QStringLiteral("CREATE TABLE Hely (IRSZ CHAR(4) NULL, NEV VARCHAR(30) NULL, MEGJ CHAR(1) NULL, KEP LONGBLOB NULL,"
                                 " INDEX IRSZ (IRSZ), INDEX NEV (NEV)) ENGINE = InnoDB CHARACTER SET latin2 COLLATE latin2_hungarian_ci"),
-                 QStringLiteral("INSERT INTO Hely (IRSZ, NEV) VALUES ") + rows.join(u','));
+                 QStringLiteral("INSERT INTO Hely (IRSZ, NEV, KEP) VALUES ") + rows.join(u','));
 
         // The other workstation: its statements, a lock it takes held until the case ends.
         QSqlDatabase other = db->openConnection();
@@ -225,6 +268,48 @@ private Q_SLOTS:
         }
         QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
         QCOMPARE(tableNow(*db), after);
+    }
+
+    // The settlements of one post code, among enough others that the server plans a lock of
+    // one by a second index read ahead (a rowid filter, which locks every row of the post code):
+    // each workstation locks its own settlement while the other holds another.
+    void aLockTakesTheOneRowAndNoSibling()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db,
+                 QStringLiteral("CREATE TABLE Irsz (IRSZ CHAR(4) NULL, TELEP CHAR(38) NULL, TELK CHAR(2) NULL,"
+                                " INDEX IRSZ (IRSZ), INDEX TELEP (TELEP)) ENGINE = InnoDB CHARACTER SET latin2 COLLATE latin2_hungarian_ci"),
+                 QStringLiteral("INSERT INTO Irsz VALUES ('3881','Abaújszántó','47'),('3882','Abaújalpár','47'),"
+                                "('3882','Abaújkér','47'),('3882','Boldogkőújfalu','46'),('3882','Boldogkőváralja','46'),"
+                                "('3882','Arka','46'),('3882','Baskó','46'),('3883','Fony','46')"),
+                 QStringLiteral("INSERT INTO Irsz SELECT LPAD(seq, 4, '0'), CONCAT('Telep', seq), '11' FROM seq_1000_to_2999"),
+                 QStringLiteral("ANALYZE TABLE Irsz"));
+        const QStringList settlements{QStringLiteral("Abaújalpár"), QStringLiteral("Abaújkér"), QStringLiteral("Baskó")};
+        const auto settlement = [](const QString& name) {
+            return RowIdentity{{QStringLiteral("3882"), name, name.startsWith(u"Aba") ? QStringLiteral("47") : QStringLiteral("46")}, false};
+        };
+        for (const QString& first : settlements) {
+            Workstation a(*db), b(*db);
+            RowWriter writer;
+            writer.setTable(QStringLiteral("Irsz"), a.connection.tableColumns(QStringLiteral("Irsz")));
+            writer.setKey({0}, KeyKind::Repeating);
+            PooledConnection lockA = a.connection.acquire(), lockB = b.connection.acquire();
+            lockA.begin(QStringLiteral("edit"));
+            lockB.begin(QStringLiteral("edit"));
+            std::vector<int> identityColumns;
+            QCOMPARE(writer.lock(lockA, settlement(first), identityColumns)[1].toString(), first);
+            for (const QString& sibling : settlements) {
+                if (sibling == first)
+                    continue;
+                try {
+                    QCOMPARE(writer.lock(lockB, settlement(sibling), identityColumns)[1].toString(), sibling);
+                } catch (const DbError& e) {
+                    QFAIL(qPrintable(first + QStringLiteral(" held, ") + sibling + QStringLiteral(": ") + e.serverText()));
+                }
+            }
+            lockA.rollback();
+            lockB.rollback();
+        }
     }
 };
 

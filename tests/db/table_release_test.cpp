@@ -138,6 +138,87 @@ private Q_SLOTS:
         }
     }
 
+    // A release asked for while a step of the table reads the rest of a long read (as the
+    // timer of a list closed a second before fires when the step lets the event loop run) waits
+    // for the step's end: the step's result is the server's, and the rows go once it is over.
+    void aReleaseWaitsForTheStepUnderWay_data()
+    {
+        QTest::addColumn<QString>("step");
+        for (const char* step : {"count", "last", "copy for a print", "read all", "locate", "a shared key's identity"})
+            QTest::newRow(step) << QString::fromLatin1(step);
+    }
+    void aReleaseWaitsForTheStepUnderWay()
+    {
+        QFETCH(QString, step);
+        VEM_TEST_DATABASE(db);
+        constexpr int longRows = 30000;
+        VEM_EXEC(db, movesTable, vem::test::moves::rows(longRows));
+        Workstation ws(*db);
+        // Keyed by the item number, which every product repeats: its identity reads every row.
+        auto t = ws.table(QStringLiteral("Mozg"), QStringLiteral("TTSZ"), QStringLiteral("MEGN;TTSZ"), KeyKind::NamesOneThing);
+        t->readRows();
+        QVERIFY(!t->allRowsRead());
+        int asked = 0;
+        bool released = false;
+        connect(t.get(), &Table::rowsAdded, t.get(), [&] {
+            if (asked++ == 0)
+                released = t->releaseRows();
+        });
+
+        QString result, server;
+        if (step == u"count") {
+            result = QString::number(t->recordCount());
+            server = serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM Mozg")).value(0);
+        } else if (step == u"last") {
+            t->last();
+            result = keyOf(*t) + u'#' + QString::number(t->recNo());
+            server = serverColumn(*db, QStringLiteral("SELECT CONCAT(MEGN, '/', TTSZ, '#', COUNT(*) OVER ()) FROM Mozg"
+                                                      " ORDER BY MEGN DESC, TTSZ DESC LIMIT 1"))
+                         .value(0);
+        } else if (step == u"copy for a print") {
+            const RowsInView copy = t->copyRowsInView();
+            result = QString::number(copy.rows.size()) + u'/' + copy.store.text(copy.rows.back(), 0);
+            server = serverColumn(*db, QStringLiteral("SELECT CONCAT(COUNT(*), '/', MAX(MEGN)) FROM Mozg")).value(0);
+        } else if (step == u"read all") {
+            t->readAllRows();
+            result = QString::number(t->rowsHeld());
+            server = QString::number(longRows);
+        } else if (step == u"locate") {
+            QVERIFY(t->locate(QStringList{QStringLiteral("MEGN"), QStringLiteral("TTSZ")}, QVariantList{QStringLiteral("T2345"), 6.0}));
+            result = keyOf(*t) + u'#' + QString::number(t->recNo());
+            server = QStringLiteral("T2345/6#23457");
+        } else {
+            result = t->currentIdentity().byKeyAlone ? QStringLiteral("names one row") : QStringLiteral("shared");
+            server = QStringLiteral("shared");
+        }
+        QVERIFY(asked > 0);
+        QVERIFY(!released);
+        QCOMPARE(result, server);
+        // Given back once the step was over.
+        QVERIFY(t->releaseDue());
+        QTRY_COMPARE(t->bytesHeld(), 0);
+        QVERIFY(!t->releaseDue());
+        QCOMPARE(t->recordCount(), longRows);
+    }
+
+    // A table shown again before a release that waits for a step has come keeps its rows.
+    void aReleaseWaitingIsCalledOffWhenShownAgain()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, movesTable, movesRows);
+        Workstation ws(*db);
+        auto t = movesOf(ws);
+        t->moveTo(20);
+        t->disableControls();
+        QVERIFY(!t->releaseRows());
+        QVERIFY(t->releaseDue());
+        t->keepRows();
+        t->enableControls();
+        QTest::qWait(50);
+        QVERIFY(t->bytesHeld() > 0);
+        QCOMPARE(t->recNo(), 20);
+    }
+
 private:
     std::unique_ptr<ReadStep> m_step;
 };

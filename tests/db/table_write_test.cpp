@@ -114,10 +114,107 @@ private Q_SLOTS:
         QCOMPARE(t->asString(u"DB"), QStringLiteral("7")); // the following row
     }
 
+    // Two workstations edit two settlements of one post code at once, in a post-code table large
+    // enough that the server would plan a lock by its second index read ahead: both succeed.
+    void settlementsOfOnePostCodeEditedAtOnce()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db,
+                 QStringLiteral("CREATE TABLE Irsz (IRSZ CHAR(4) NULL, TELEP CHAR(38) NULL, TELK CHAR(2) NULL,"
+                                " INDEX IRSZ (IRSZ), INDEX TELEP (TELEP)) ENGINE = InnoDB"),
+                 QStringLiteral("INSERT INTO Irsz VALUES ('3881','Abaújszántó','47'),('3882','Abaújalpár','47'),"
+                                "('3882','Abaújkér','47'),('3882','Boldogkőújfalu','46'),('3882','Boldogkőváralja','46'),"
+                                "('3882','Arka','46'),('3883','Fony','46')"),
+                 QStringLiteral("INSERT INTO Irsz SELECT LPAD(seq, 4, '0'), CONCAT('Telep', seq), '11' FROM seq_1000_to_2999"),
+                 QStringLiteral("ANALYZE TABLE Irsz"));
+        Workstation a(*db), b(*db);
+        auto ta = a.table(QStringLiteral("Irsz"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"), KeyKind::Repeating);
+        auto tb = b.table(QStringLiteral("Irsz"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"), KeyKind::Repeating);
+        ScriptedHook refused;
+        ta->onEditError = tb->onEditError = refused.hook();
+        QVERIFY(ta->locate(u"TELEP", QStringLiteral("Abaújalpár")));
+        ta->edit();
+        QVERIFY(tb->locate(u"TELEP", QStringLiteral("Abaújkér")));
+        tb->edit();
+        QCOMPARE(refused.seen.size(), 0);
+        ta->setValue(u"TELK", QStringLiteral("48"));
+        tb->setValue(u"TELK", QStringLiteral("49"));
+        tb->post();
+        ta->post();
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT(TELEP, ':', TELK) FROM Irsz WHERE IRSZ = '3882' ORDER BY TELEP")),
+                 (QStringList{QStringLiteral("Abaújalpár:48"), QStringLiteral("Abaújkér:49"), QStringLiteral("Arka:46"),
+                              QStringLiteral("Boldogkőújfalu:46"), QStringLiteral("Boldogkőváralja:46")}));
+    }
+
+    // Rows alike but for a text's trailing blank or their picture are two rows: each shows its
+    // own picture, and an edit or a delete of one acts on it alone, its place among the rows
+    // held keeping its own values.
+    void rowsAlikeButABlankOrAPicture_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<bool>("remove");
+        for (const bool remove : {false, true}) {
+            const char* action = remove ? "delete" : "edit";
+            QTest::addRow("trailing blank, %s", action) << "('ugyfel', NULL), ('ugyfel ', NULL)" << remove;
+            QTest::addRow("picture, %s", action) << "(NULL, 'A'), (NULL, 'B')" << remove;
+        }
+    }
+    void rowsAlikeButABlankOrAPicture()
+    {
+        QFETCH(QString, rows);
+        QFETCH(bool, remove);
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db,
+                 QStringLiteral("CREATE TABLE Napl (DAT CHAR(10) NULL, LEIR TEXT NULL, KEP LONGBLOB NULL, OK BOOLEAN NULL,"
+                                " KEYF CHAR(10) NULL, INDEX DAT (DAT)) ENGINE = InnoDB CHARACTER SET latin2 COLLATE latin2_hungarian_ci"),
+                 QStringLiteral("INSERT INTO Napl (LEIR, KEP) VALUES ") + rows,
+                 QStringLiteral("UPDATE Napl SET DAT = '2024.01.02', OK = 0, KEYF = ''"));
+        const bool pictures = rows.contains(u"'A'");
+        Workstation a(*db);
+        auto t = a.table(QStringLiteral("Napl"), QStringLiteral("KEYF"), QStringLiteral("DAT"), KeyKind::Repeating);
+        // "[LEIR]KEP" and the flag, as the table object shows the current row.
+        const auto shown = [&] {
+            return u'[' + (t->isNull(u"LEIR") ? QStringLiteral("-") : t->asString(u"LEIR")) + u']'
+                   + (t->isNull(u"KEP") ? QStringLiteral("-") : QString::fromLatin1(t->blob(u"KEP"))) + (t->asBoolean(u"OK") ? u'1' : u'0');
+        };
+        const auto heldRows = [&] {
+            QStringList held;
+            for (t->first(); !t->eof(); t->next())
+                held << shown();
+            std::sort(held.begin(), held.end());
+            return held;
+        };
+        const QString first = pictures ? QStringLiteral("[-]A0") : QStringLiteral("[ugyfel]-0");
+        const QString second = pictures ? QStringLiteral("[-]B0") : QStringLiteral("[ugyfel ]-0");
+        QStringList both{first, second};
+        std::sort(both.begin(), both.end());
+        QCOMPARE(heldRows(), both);
+
+        // The row stored second, which the server finds after the first by the values alone.
+        for (t->first(); shown() != second; t->next())
+            QVERIFY(!t->eof());
+        if (remove) {
+            t->deleteRow();
+        } else {
+            t->edit();
+            t->setValue(u"OK", true);
+            t->post();
+        }
+        QStringList after{first};
+        if (!remove)
+            after << QString(second).replace(second.size() - 1, 1, u'1');
+        std::sort(after.begin(), after.end());
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT('[', IFNULL(LEIR, '-'), ']', IFNULL(CONVERT(KEP USING ascii), '-'), OK)"
+                                                  " FROM Napl ORDER BY 1")),
+                 after);
+        QCOMPARE(heldRows(), after);
+    }
+
     // A write names the row the user is on by its key alone where the key told it from every
     // other row at the lock, by every value where keys repeat, and never touches another row:
     // also one stored under the same key by another workstation between the lock and the write.
-    // FOTO is not part of what names a row: it tells the rows apart in the results.
+    // FOTO tells the rows apart in the results; where the key does not name the row, its picture
+    // is part of what names it.
     void writesTouchExactlyTheRowTheUserIsOn_data()
     {
         QTest::addColumn<QString>("rows");

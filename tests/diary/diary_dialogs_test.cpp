@@ -615,6 +615,86 @@ private Q_SLOTS:
                  (gone ? QStringList() : QStringList{keyText("11")}) + (secondStored ? QStringList{keyText("12")} : QStringList()));
     }
 
+    // A mouse click on "OK", "Módosítás" or "Törlés" moves the focus out of the calendar first,
+    // which re-reads the day before the button acts: it acts on the entry the user saw, which
+    // another workstation deleted meanwhile is refused, every row as it was (never the entry
+    // that took its place), whatever the keys; one the user clicks in the list then is the one.
+    void aClickActsOnTheEntrySeen_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("keys");
+        for (const char* button : {"BitBtn5", "BitBtn2", "BitBtn3"})
+            for (const char* keys : {"own keys", "NULL keys", "empty keys"})
+                QTest::addRow("%s, %s", button, keys) << QString::fromLatin1(button) << QString::fromLatin1(keys);
+    }
+    void aClickActsOnTheEntrySeen()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, keys);
+        VEM_SCHEMA_DATABASE(db);
+        const auto keyOf = [&](const char* own) {
+            return keys == QStringLiteral("own keys") ? QVariant(QString::fromLatin1(own))
+                   : keys == QStringLiteral("NULL keys") ? QVariant() : QVariant(QStringLiteral(""));
+        };
+        store(*db, today(), QStringLiteral("08:00"), QStringLiteral("Első"), keyOf("11"));
+        store(*db, today(), QStringLiteral("09:00"), QStringLiteral("Második"), keyOf("12"));
+        store(*db, today(), QStringLiteral("10:00"), QStringLiteral("Harmadik"), keyOf("13"));
+        const QString second = QStringLiteral("%1|09:00|Második||0").arg(today());
+        const QString third = QStringLiteral("%1|10:00|Harmadik||0").arg(today());
+        RunningApp running(*db);
+        const QString form = button == u"BitBtn2" ? QStringLiteral("Form108") : QStringLiteral("Form109");
+        EntryDialog* entry = entryDialog(button == u"BitBtn2" ? "Form108" : "Form109");
+        ModalScript modal;
+        inCalendar(running, modal, [&](TForm106* c) {
+            auto* pressed = c->findChild<QPushButton*>(button);
+            QVERIFY(pressed);
+            c->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(c));
+            QWidget* calendar = c->MonthCalendar1->focusProxy() ? c->MonthCalendar1->focusProxy() : c->MonthCalendar1;
+            // The day chosen in the calendar, its first entry shown current.
+            chooseDay(c, QDate::currentDate());
+            calendar->setFocus(Qt::MouseFocusReason);
+            QTRY_VERIFY(calendar->hasFocus());
+            QCOMPARE(gridTexts(c->DBGrid1, u"SZOV").value(c->DBGrid1->currentRow()), QStringLiteral("Első"));
+            VEM_EXEC(db, QStringLiteral("DELETE FROM Hinapl WHERE SZOV = 'Első'"));
+            {
+                MessageScript messages;
+                messages.expect(warning, vem::diary::entryGoneText);
+                QTest::mouseClick(pressed, Qt::LeftButton);
+                VEM_VERIFY_SCRIPT(messages);
+            }
+            QCOMPARE(storedEntry(*db, QStringLiteral("Második")), second);
+            QCOMPARE(storedEntry(*db, QStringLiteral("Harmadik")), third);
+            QCOMPARE(storedCount(*db), 2);
+
+            // "Harmadik" clicked in the list, the focus back in the calendar: that entry.
+            const int row = gridTexts(c->DBGrid1, u"SZOV").indexOf(QStringLiteral("Harmadik"));
+            QVERIFY(row >= 0);
+            QTest::mouseClick(c->DBGrid1->viewport(), Qt::LeftButton, {},
+                              c->DBGrid1->visualRect(c->DBGrid1->model()->index(row, 1)).center());
+            QCOMPARE(c->DBGrid1->currentRow(), row);
+            calendar->setFocus(Qt::MouseFocusReason);
+            QTRY_VERIFY(calendar->hasFocus());
+            MessageScript messages;
+            QString shown;
+            if (button == u"BitBtn5")
+                messages.expect(done, markedText);
+            else
+                modal.expect(form, [&](QDialog* d) {
+                    shown = entry->Edit3->text();
+                    d->close();
+                });
+            QTest::mouseClick(pressed, Qt::LeftButton);
+            VEM_VERIFY_SCRIPT(messages);
+            if (button == u"BitBtn5")
+                QCOMPARE(storedEntry(*db, QStringLiteral("Harmadik")), QString(third).replace(third.size() - 1, 1, u'1'));
+            else
+                QCOMPARE(shown, QStringLiteral("Harmadik"));
+            QCOMPARE(storedEntry(*db, QStringLiteral("Második")), second);
+        });
+        VEM_VERIFY_SCRIPT(modal);
+    }
+
     void searchAndEntryView();
     void entryPrint();
 };

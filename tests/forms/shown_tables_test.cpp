@@ -1,15 +1,17 @@
 // Tables no open dialog shows give their rows back: counted by the shown controls bound to
 // them, whichever dialog shows them; the rows are read again, on the same row, when next used.
 // A table another open dialog shows, or whose detail one shows, keeps its rows; so does one
-// that holds little.
+// that holds little. A release that falls due inside a step of the table comes after it.
 #include "platform/db/data_source.h"
 #include "platform/forms/db_edit.h"
 #include "platform/forms/db_grid.h"
+#include "platform/forms/long_read_feedback.h"
 #include "platform/forms/shown_tables.h"
 #include "tests/db/db_fixture.h"
 #include "tests/support/read_step.h"
 
 #include <QDialog>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -209,6 +211,46 @@ private Q_SLOTS:
         QTRY_VERIFY(moves->allRowsRead());
         QCOMPARE(moves->bytesHeld(), 0);
         QVERIFY(!moves->rowsRead());
+    }
+
+    // A list closed just before a long step of its table (a count, as a listing's count after
+    // the warehouse's list was closed): the release falls due while the step's long read lets
+    // the event loop run, and comes once the step is over; shown again first, the table keeps
+    // its rows.
+    void aReleaseDueDuringAStepComesAfterIt()
+    {
+        VEM_TEST_DATABASE(db);
+        constexpr int longRows = 30000;
+        VEM_EXEC(db, tables[1],
+                 QStringLiteral("INSERT INTO Mozg SELECT CONCAT('T', LPAD(seq DIV 10, 4, '0')), seq MOD 10, seq FROM seq_0_to_%1")
+                     .arg(longRows - 1));
+        Workstation ws(*db);
+        auto moves = ws.table(QStringLiteral("Mozg"), QStringLiteral("MEGN;TTSZ"), QStringLiteral("MEGN;TTSZ"));
+        DataSource source(moves.get());
+        ListDialog list(&source, QStringLiteral("MEGN"), true);
+        ShownTables::setReleaseDelayMs(0);
+        vem::forms::showLongReads();
+        const auto noLongReads = qScopeGuard([] { vem::forms::hideLongReads(); });
+        for (const bool shownAgain : {false, true}) {
+            moves->refresh();
+            list.dialog.show();
+            QVERIFY(list.grid->model()->rowCount() > 0);
+            QVERIFY(!moves->allRowsRead());
+            list.dialog.close();
+            QCOMPARE(moves->recordCount(), longRows);
+            QVERIFY2(moves->releaseDue(), "the release did not fall due inside the count");
+            if (shownAgain) {
+                list.dialog.show();
+                QVERIFY(!moves->releaseDue());
+                QTest::qWait(pastTheDelayMs);
+                QCOMPARE(moves->rowsHeld(), longRows);
+                list.dialog.close();
+                QTRY_COMPARE(moves->bytesHeld(), 0);
+            } else {
+                QTRY_COMPARE(moves->bytesHeld(), 0);
+                QCOMPARE(moves->recordCount(), longRows);
+            }
+        }
     }
 
 private:
