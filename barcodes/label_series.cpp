@@ -4,6 +4,7 @@
 #include "barcodes/label_rows.h"
 #include "data/module/data_module.h"
 #include "data/module/product_codes.h"
+#include "data/worktables/run_opening.h"
 #include "platform/db/table.h"
 #include "platform/forms/collection_guard.h"
 #include "platform/forms/focus_next.h"
@@ -99,8 +100,9 @@ void TForm128::beginNewRun()
 void TForm128::FormShow()
 {
     resetFields();
-    m_run->cleanUpUnfinished();
-    beginNewRun();
+    // None while another session holds Vkod_tmp: "Generálás" begins one.
+    vem::data::beginRunAtOpening(*m_run);
+    m_runWritten = false;
 }
 
 void TForm128::BitBtn2Click()

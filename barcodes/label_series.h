@@ -22,7 +22,8 @@ public:
     explicit TForm128(QWidget* parent = nullptr);
     void bind() override;
 
-    //! Fields reset, a new run begun (its key filters the work table object).
+    //! Fields reset, a new run begun (its key filters the work table object; none while another
+    //! session holds Vkod_tmp, vem::data::beginRunAtOpening: "Generálás" begins it).
     void FormShow() override;
     //! Checks the count and the sheet, stores the codes in batches under a new key and prints
     //! them. Stays disabled until "Alaphelyzet" or the next show.

@@ -2,7 +2,9 @@
 #include "barcodes/label_sheet.h"
 
 #include "platform/report/barcode_element.h"
+#include "platform/report/document.h"
 #include "platform/report/preview_window.h"
+#include "platform/report/shared_printer.h"
 #include "platform/report/text_metrics.h"
 #include "platform/ui/messages.h"
 
@@ -116,11 +118,13 @@ TForm129::TForm129(QObject* parent)
     options.moduleWidth = labelModuleWidth;
     options.minimumModuleWidth = labelMinimumModuleWidth;
     options.minimumModuleDots = labelMinimumModuleDots;
+    // On dots from the start: setUp() lays them on those of the device.
+    options.dotsPerInch = vem::report::pdfDots().dotsPerInch;
     band.addBarcode(barcodeName, {0, barcodeTop, 0, 0}, QStringLiteral("VKOD"), options).setStyle(codeTextStyle());
     setUp(LabelSheet{});
 }
 
-void TForm129::setUp(const LabelSheet& sheet, int dotsPerInch)
+void TForm129::setUp(const LabelSheet& sheet, const vem::report::DeviceDots& dots)
 {
     vem::report::PageSetup page = vem::report::PageSetup::custom(sheet.paperWidth, sheet.paperLength);
     page.margins = {double(sheet.leftMargin), double(sheet.topMargin), double(sheet.rightMargin), double(sheet.bottomMargin)};
@@ -133,13 +137,7 @@ void TForm129::setUp(const LabelSheet& sheet, int dotsPerInch)
     code.rect = QRectF(0, barcodeTop, page.columns > 1 ? page.columnWidth() : page.contentRect().width(),
                        sheet.labelHeight - barcodeTop);
     code.barcode.symbology = sheet.symbology;
-    code.barcode.dotsPerInch = dotsPerInch;
-}
-
-
-void TForm129::setPrintDpi(int dotsPerInch)
-{
-    m_printDpi = dotsPerInch > 0 ? dotsPerInch : labelDefaultDpi;
+    vem::report::layOnDeviceDots(code.barcode, dots);
 }
 
 TForm129::TextOnlyCodes TForm129::textOnlyCodes(const vem::report::DataBinding& rows) const
@@ -172,9 +170,19 @@ bool TForm129::PrintLabelSheet(const LabelSheetSetup& setup, const vem::report::
     return true;
 }
 
+void TForm129::warnTooNarrow(const QStringList& codes)
+{
+    if (!codes.isEmpty())
+        vem::ui::ShowWarningBox(
+            QStringLiteral("Az etikett oszlopa túl keskeny: %1 db kód vonalkódja nem fér el benne, ezek vonalkód nélkül, "
+                           "csak szövegként nyomtatódnak (az első: %2) !!!")
+                .arg(codes.size())
+                .arg(codes.first()));
+}
+
 void TForm129::printLabels(const LabelSheet& sheet, const vem::report::DataBinding& rows, QWidget* parent)
 {
-    setUp(sheet, m_printDpi);
+    setUp(sheet, vem::report::deviceDotsOf(vem::report::sharedPrinter()));
     m_layout.band(bandName)->setData(rows);
     // Two warnings, because they ask for different remedies: another barcode type, or fewer columns.
     const TextOnlyCodes textOnly = textOnlyCodes(rows);
@@ -184,13 +192,17 @@ void TForm129::printLabels(const LabelSheet& sheet, const vem::report::DataBindi
                            "nyomtatódnak (az első: %2) !!!")
                 .arg(textOnly.notDrawable.size())
                 .arg(textOnly.notDrawable.first()));
-    if (!textOnly.tooNarrow.isEmpty())
-        vem::ui::ShowWarningBox(
-            QStringLiteral("Az etikett oszlopa túl keskeny: %1 db kód vonalkódja nem fér el benne, ezek vonalkód nélkül, "
-                           "csak szövegként nyomtatódnak (az első: %2) !!!")
-                .arg(textOnly.tooNarrow.size())
-                .arg(textOnly.tooNarrow.first()));
-    vem::report::previewModal(m_layout, parent);
+    warnTooNarrow(textOnly.tooNarrow);
+    // The preview shows the bars on the dots of the printer it prints on; a print on another
+    // queue, or a PDF file, lays them on its own dots, where other codes may be too wide.
+    vem::report::DocumentOptions options;
+    options.onDeviceDots = [this, sheet, rows](vem::report::Document& document) {
+        if (const std::optional<vem::report::DeviceDots> dots = document.deviceDots()) {
+            setUp(sheet, *dots);
+            warnTooNarrow(textOnlyCodes(rows).tooNarrow);
+        }
+    };
+    vem::report::previewModal(m_layout, parent, options);
 }
 
 } // namespace vem::barcodes

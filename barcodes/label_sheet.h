@@ -4,6 +4,7 @@
 
 #include "platform/labels/symbology.h"
 #include "platform/report/data_source.h"
+#include "platform/report/device_dots.h"
 #include "platform/report/layout.h"
 
 #include <QObject>
@@ -42,11 +43,8 @@ struct LabelSheet {
 };
 
 //! The width of one module on a label: one 96-dpi unit, the template's zoom 1.0. It prints as
-//! the whole printer dots nearest it.
+//! the whole dots nearest it of the device the labels go to.
 constexpr double labelModuleWidth = 0.2646;
-//! The printer's resolution labels are laid out for unless told another: an office printer's, and
-//! its dots are whole dots of 600 and 1200 dpi printers too.
-constexpr int labelDefaultDpi = 300;
 //! The fewest printer dots a module is narrowed to, so that its code fits its column with the
 //! quiet zones: read off whole pages at 300 dpi and at a 203-dpi label printer's, every symbology
 //! reads at two dots, while at one dot EAN 128 codes go unread at both. A code that needs fewer
@@ -54,7 +52,7 @@ constexpr int labelDefaultDpi = 300;
 constexpr int labelMinimumModuleDots = 2;
 //! The least module in millimetres, that of a 300-dpi printer: on a finer printer the reader, not
 //! the printer, sets the least, so its labels fit the columns a 300-dpi printer's do.
-constexpr double labelMinimumModuleWidth = labelMinimumModuleDots * 25.4 / labelDefaultDpi;
+constexpr double labelMinimumModuleWidth = labelMinimumModuleDots * 25.4 / 300.0;
 
 //! The sheet that `setup` describes, or none after one warning under "Figyelem:": the six checks
 //! of the fields (empty, zero, the barcode type), then ours: every number converted (a blank
@@ -84,22 +82,18 @@ public:
     //! Writes the sheet into the template: paper, margins, columns (the column width follows
     //! from them), then the band's height (the label), the barcode's (the label less 3 mm: from
     //! its top at 3 mm it ends at the label's lower edge, its text on the label) and symbology,
-    //! and the printer's resolution (`dotsPerInch`) whose whole dots the bars are laid out on.
-    void setUp(const LabelSheet& sheet, int dotsPerInch = labelDefaultDpi);
-
-    //! The resolution of the printer the labels go to (printLabels() lays them out on its dots);
-    //! labelDefaultDpi until told another, such as a 203-dpi label printer's. Qt's print engine on
-    //! Linux reports a nominal 1200 dpi for every printer and leaves the rasterizing to the
-    //! printer's filter, so the printer's own dots cannot be read from it. 0 or less: labelDefaultDpi.
-    void setPrintDpi(int dotsPerInch);
-    int printDpi() const { return m_printDpi; }
+    //! and the dots of the device the labels go to, whose whole dots the bars are laid out on
+    //! (a PDF file's unless told another).
+    void setUp(const LabelSheet& sheet, const vem::report::DeviceDots& dots = vem::report::pdfDots());
 
     //! Checks `setup` (nothing more happens after a refusal), sets the template up for the
-    //! printer it prints on (printDpi()), binds it to `rows` (VKOD read), warns about the
-    //! codes that print as text without bars (textOnlyCodes(): one warning for those the
-    //! symbology cannot draw, another for those too wide for the column, each with their number
-    //! and the first of them), and shows the labels as a new document in a modal preview. False
-    //! when the checks refused.
+    //! device the preview prints on (the shared printer's queue as its print system reports it,
+    //! vem::report::deviceDotsOf), binds it to `rows` (VKOD read), warns about the codes that
+    //! print as text without bars (textOnlyCodes(): one warning for those the symbology cannot
+    //! draw, another for those too wide for the column, each with their number and the first of
+    //! them), and shows the labels as a new document in a modal preview. A print or PDF from the
+    //! preview lays the bars on the dots of its device; where those leave codes too wide for the
+    //! column, the second warning names them again, by those dots. False when the checks refused.
     bool PrintLabelSheet(const LabelSheetSetup& setup, const vem::report::DataBinding& rows, QWidget* parent);
     //! The same for a sheet already checked.
     void printLabels(const LabelSheet& sheet, const vem::report::DataBinding& rows, QWidget* parent);
@@ -114,8 +108,10 @@ public:
     TextOnlyCodes textOnlyCodes(const vem::report::DataBinding& rows) const;
 
 private:
+    //! The warning of the codes too wide for the column, when there are any.
+    static void warnTooNarrow(const QStringList& codes);
+
     vem::report::Layout m_layout;
-    int m_printDpi = labelDefaultDpi;
 };
 
 } // namespace vem::barcodes

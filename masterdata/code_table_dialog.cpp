@@ -105,6 +105,9 @@ void CodeTableDialog::bind()
 
 void CodeTableDialog::writeCount()
 {
+    // No count until the rows are read: a read that fails leaves the grid without rows and the
+    // label without a count, never an earlier count over an empty grid.
+    Label2->clear();
     Label2->setText(QString::number(m_table->recordCount()));
 }
 
@@ -121,6 +124,8 @@ void CodeTableDialog::FormShow()
 bool CodeTableDialog::DBNavigator1BeforeAction(DbNavigator::Action action)
 {
     if (action == DbNavigator::Action::Refresh) {
+        if (m_params.writesCount)
+            Label2->clear(); // the grid reads its rows in the refresh itself
         m_table->refresh();
         if (m_params.writesCount)
             writeCount();

@@ -4,6 +4,7 @@
 #include "data/module/data_module.h"
 #include "data/module/warehouse_lookup.h"
 #include "data/module/workstation.h"
+#include "data/worktables/run_opening.h"
 #include "data/worktables/work_table_run.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
@@ -120,18 +121,25 @@ void TForm22::FormShow()
     resetControls();
     BitBtn2->setEnabled(true);
     m_savedOrder = module().tbl_Kiv_ossz->indexFieldNames();
-    m_run->cleanUpUnfinished();
-    m_run->begin();
-    // Bound once the run is begun: the grid never reads the work table unfiltered.
-    DBGrid1->setDataSource(module().dataSourceOf(module().tbl_Kiv_ossz));
+    // The warehouses first: a work table held elsewhere keeps nothing else from opening.
     module().tbl_Vemsor->refresh();
     listWarehouses(ComboBox1);
+    if (vem::data::beginRunAtOpening(*m_run))
+        showRun();
+}
+
+void TForm22::showRun()
+{
+    // Bound once the run is begun: the grid never reads the work table unfiltered.
+    if (!DBGrid1->dataSource())
+        DBGrid1->setDataSource(module().dataSourceOf(module().tbl_Kiv_ossz));
 }
 
 void TForm22::BitBtn2Click()
 {
     vem::data::TDataModule2& dm = module();
     m_run->begin();
+    showRun(); // an opening behind another session's lock began none
     BitBtn2->setEnabled(false);
     // Read once: what the user changes while the statement runs does not count.
     const QString name = ComboBox1->currentText();

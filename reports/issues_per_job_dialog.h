@@ -33,8 +33,9 @@ public:
 
     void bind() override;
 
-    //! Printing off, the period from the first day of this year to today, a new run, the
-    //! warehouses listed (the first chosen), "Adatgyűjtés" on.
+    //! Printing off, the period from the first day of this year to today, the warehouses listed
+    //! (the first chosen), "Adatgyűjtés" on, a new run (vem::data::beginRunAtOpening: none while
+    //! another session holds Kiv_ossz; the collection begins it).
     void FormShow() override;
     //! The collection: a new run, "Adatgyűjtés" off until "Alaphelyzet" or the next opening
     //! whatever happens; the named warehouse (read again), refused with "Nem állíthatók be a
@@ -77,6 +78,8 @@ private:
     void buildUi();
     //! What the opening and "Alaphelyzet" both set: printing off, bar and percent, the period.
     void resetControls();
+    //! The grid bound to the run begun.
+    void showRun();
 
     std::unique_ptr<vem::data::WorkTableRun> m_run;
     std::optional<QString> m_savedOrder; // Kiv_ossz's order at the opening

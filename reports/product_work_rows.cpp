@@ -2,6 +2,7 @@
 #include "reports/product_work_rows.h"
 
 #include "data/worktables/work_table_run.h"
+#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/float_sql.h"
 #include "platform/db/table.h"
@@ -76,12 +77,19 @@ QStringList runProductsWhere(vem::data::WorkTableRun& run, const QString& condit
     if (!run.key())
         return names;
     const vem::db::Table& work = run.table();
-    // The run's rows through its key's index; the number within the run gives the list's order.
-    QSqlQuery q = work.connection().exec(QStringLiteral("SELECT `MEGN` FROM `%1` FORCE INDEX (`%2`) WHERE `%2` = ? AND (%3) ORDER BY CAST(`%4` AS UNSIGNED)")
-                                             .arg(work.tableName(), run.keyColumn(), condition, run.rowNumberColumn()),
-                                         {QString::number(*run.key())}, QStringLiteral("CollectedOutOfRange"));
-    while (q.next())
-        names << q.value(0).toString();
+    // The run's rows through its key's index where the table has it (built anew without it
+    // should it be gone); the number within the run gives the list's order.
+    work.connection().withIndexesOf(work.tableName(), [&] {
+        const QString index = work.keyIndexOf(run.keyColumn());
+        const QString source = index.isEmpty() ? QStringLiteral("`%1`").arg(work.tableName())
+                                               : QStringLiteral("`%1` FORCE INDEX (`%2`)").arg(work.tableName(), index);
+        QSqlQuery q = work.connection().exec(QStringLiteral("SELECT `MEGN` FROM %1 WHERE `%2` = ? AND (%3) ORDER BY CAST(`%4` AS UNSIGNED)")
+                                                 .arg(source, run.keyColumn(), condition, run.rowNumberColumn()),
+                                             {QString::number(*run.key())}, QStringLiteral("CollectedOutOfRange"));
+        names.clear();
+        while (q.next())
+            names << q.value(0).toString();
+    });
     return names;
 }
 

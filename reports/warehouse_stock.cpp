@@ -104,6 +104,9 @@ std::optional<QString> readBound(const StockRange& range, const std::optional<St
 //! reading every row, where the server itself would read every row from about a tenth on.
 bool fewRowsUpTo(vem::db::Connection& connection, const QString& table, const QString& bound)
 {
+    // A table whose DAT index is gone (an administrator, a restored backup) has no cheap way there.
+    if (!connection.hasIndex(table, QStringLiteral("DAT")))
+        return false;
     QSqlQuery q = connection.exec(QStringLiteral("EXPLAIN SELECT 1 FROM `%1` FORCE INDEX (`DAT`) WHERE `DAT` <= CONVERT(? USING latin2)"
                                                  " COLLATE latin2_hungarian_ci UNION ALL SELECT 1 FROM `%1`")
                                       .arg(table),
@@ -216,30 +219,36 @@ SqlPart warehouseStockSql(QChar slot, const StockRange& range, const std::option
 int CollectWarehouseStock(vem::data::WorkTableRun& run, const vem::db::Table& products, QChar slot, const StockRange& range,
                           const std::optional<StockValuation>& valuation, QStringList* outOfRange)
 {
-    ProductWorkRows rows(products, QStringLiteral("CollectWarehouseStock"));
-    if (const auto tables = vem::data::warehouseSlotTables(slot)) {
-        // Rows after the date cost nothing where they are many: only the rows up to it are read.
-        const std::optional<QString> bound = readBound(range, valuation, !valuation || pricesWithinRange(range, valuation->period));
-        const bool throughDateIndex = bound && fewRowsUpTo(products.connection(), tables->movementTable, *bound);
-        const SqlPart stock = warehouseStockSql(slot, range, valuation, throughDateIndex);
-        rows.join(QStringLiteral("LEFT JOIN (%1) s ON s.`MEGN` = COALESCE(p.`MEGN`, '') COLLATE latin2_bin").arg(stock.sql), stock.binds);
-        rows.write(QStringLiteral("KESZLA"), QStringLiteral("s.`KESZLA`"));
-        rows.write(QStringLiteral("KESZLB"), QStringLiteral("s.`KESZLB`"));
-        rows.write(QStringLiteral("KESZLC"), QStringLiteral("s.`KESZLC`"));
-        rows.write(QStringLiteral("KESZLD"), QStringLiteral("s.`KESZLD`"));
-        if (valuation) {
-            // The value from the closing stock as the work row stores it (a FLOAT), none where
-            // the closing stock is out of range; rounded in the outer select, so that the long
-            // expression is evaluated once per row.
-            rows.write(QStringLiteral("ARA"), QStringLiteral("s.`AR`"));
-            rows.write(QStringLiteral("KERTA"),
-                       QStringLiteral("IF(s.`KESZLA` IS NOT NULL AND s.`KESZLD` IS NULL, NULL, %1)")
-                           .arg(unroundedStockValueSql(QStringLiteral("s.`d`"), QStringLiteral("s.`AR`"))),
-                       true);
-            rows.keepInnerApart();
+    const auto tables = vem::data::warehouseSlotTables(slot);
+    // The statement names the movement table's DAT index where reading through it pays; should
+    // the index be gone, it is built and run again without it.
+    const auto collect = [&] {
+        ProductWorkRows rows(products, QStringLiteral("CollectWarehouseStock"));
+        if (tables) {
+            // Rows after the date cost nothing where they are many: only the rows up to it are read.
+            const std::optional<QString> bound = readBound(range, valuation, !valuation || pricesWithinRange(range, valuation->period));
+            const bool throughDateIndex = bound && fewRowsUpTo(products.connection(), tables->movementTable, *bound);
+            const SqlPart stock = warehouseStockSql(slot, range, valuation, throughDateIndex);
+            rows.join(QStringLiteral("LEFT JOIN (%1) s ON s.`MEGN` = COALESCE(p.`MEGN`, '') COLLATE latin2_bin").arg(stock.sql), stock.binds);
+            rows.write(QStringLiteral("KESZLA"), QStringLiteral("s.`KESZLA`"));
+            rows.write(QStringLiteral("KESZLB"), QStringLiteral("s.`KESZLB`"));
+            rows.write(QStringLiteral("KESZLC"), QStringLiteral("s.`KESZLC`"));
+            rows.write(QStringLiteral("KESZLD"), QStringLiteral("s.`KESZLD`"));
+            if (valuation) {
+                // The value from the closing stock as the work row stores it (a FLOAT), none where
+                // the closing stock is out of range; rounded in the outer select, so that the long
+                // expression is evaluated once per row.
+                rows.write(QStringLiteral("ARA"), QStringLiteral("s.`AR`"));
+                rows.write(QStringLiteral("KERTA"),
+                           QStringLiteral("IF(s.`KESZLA` IS NOT NULL AND s.`KESZLD` IS NULL, NULL, %1)")
+                               .arg(unroundedStockValueSql(QStringLiteral("s.`d`"), QStringLiteral("s.`AR`"))),
+                           true);
+                rows.keepInnerApart();
+            }
         }
-    }
-    const int written = rows.insert(run);
+        return rows.insert(run);
+    };
+    const int written = tables ? products.connection().withIndexesOf(tables->movementTable, collect) : collect();
     if (outOfRange)
         *outOfRange = runProductsWhere(run, outOfRangeStockCondition);
     return written;

@@ -22,6 +22,9 @@ packages=(
   fonts-liberation2 fontconfig xvfb xauth poppler-utils
   # reading printed labels back in the label tests
   zbar-tools
+  # the resolution a printer's queue reports (CUPS's client library), and a scheduler of their
+  # own for the label tests' printer queue
+  libcups2-dev cups-daemon cups-client
   # X client library: a test reads window titles back from the virtual display
   libxcb1-dev
 )

@@ -2,6 +2,7 @@
 #include "statistics/product_groups.h"
 
 #include "data/module/data_module.h"
+#include "data/worktables/run_opening.h"
 #include "data/worktables/work_table_run.h"
 #include "platform/db/connection.h"
 #include "platform/db/controls_disabled.h"
@@ -129,12 +130,16 @@ void TForm151::FormShow()
     ProgressBar1->setRange(0, m_products ? m_products->recordCount() : 0);
     ProgressBar1->setValue(0);
     DBGrid1->setEnabled(false);
-    if (m_run) {
-        m_run->cleanUpUnfinished();
-        m_run->begin();
-        // Bound once the run is begun: the grid never reads the work table unfiltered.
+    // None while another session holds Vkod_tmp: the collection begins it.
+    if (m_run && vem::data::beginRunAtOpening(*m_run))
+        showRun();
+}
+
+void TForm151::showRun()
+{
+    // Bound once the run is begun: the grid never reads the work table unfiltered.
+    if (!DBGrid1->dataSource())
         DBGrid1->setDataSource(m_rowsSource);
-    }
 }
 
 void TForm151::BitBtn2Click()
@@ -151,6 +156,7 @@ void TForm151::BitBtn2Click()
         // The key drawn at show holds no row yet: the collection writes under it.
         if (!m_run->key())
             m_run->begin();
+        showRun();
         groups = m_run->insertSelected(QStringLiteral("`MEGN`, `NUM`"), select.tail, select.binds, QString());
     } catch (const vem::db::DbError&) {
         // Nothing was written: the groups may be counted again.

@@ -55,7 +55,8 @@ public:
     ~TForm151() override;
     void bind() override;
 
-    //! A run begun, nothing listed, the progress at nought.
+    //! A run begun (vem::data::beginRunAtOpening: none while another session holds Vkod_tmp,
+    //! the collection begins it), nothing listed, the progress at nought.
     void FormShow() override;
     //! Counts the groups of the products as stored now into the run, lists them, counts them
     //! and totals them. A database error stops it: "Hiba történt !!!", no row written.
@@ -84,6 +85,8 @@ protected:
 
 private:
     void buildUi();
+    //! The grid bound to the run begun.
+    void showRun();
 
     std::unique_ptr<vem::data::WorkTableRun> m_run;
     vem::db::Table* m_products = nullptr;

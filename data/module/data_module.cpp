@@ -130,10 +130,11 @@ void TDataModule2::wireHandlers()
     }
     for (Table* t : {tbl_Kiv_ossz, tbl_Vkod_tmp})
         t->onRunDeleteError = [this](Table& table, const vem::db::DbError& e) { return runRowsDeleteError(table, e); };
-    m_unfinishedRuns->onLeftForLater = [] {
-        vem::ui::ShowWarningBox(
-            QStringLiteral("Korábbi adatgyűjtések ideiglenes adatai most nem törölhetők (másik felhasználó zárolta) ! "
-                           "Később újra megpróbáljuk."));
+    // One warning, naming the cause met: another user's lock before the time running out.
+    m_unfinishedRuns->onLeftForLater = [](const UnfinishedRuns::Outcome& outcome) {
+        vem::ui::ShowWarningBox(outcome.locked > 0      ? leftForLaterLocked
+                                : outcome.outOfTime > 0 ? leftForLaterOutOfTime
+                                                        : leftForLaterFailed);
     };
     // The delete confirmations.
     for (Table* t : {tbl_T_Artip, tbl_T_Termtip, tbl_T_Termcs, tbl_T_Rtip, tbl_T_Gyarto, tbl_T_Szall, tbl_T_Termek, tbl_T_Ctip, tbl_Cimtar})

@@ -135,17 +135,21 @@ UnfinishedRuns::Outcome UnfinishedRuns::cleanUp()
             for (;;) {
                 const qint64 left = msLeft - clock.elapsed();
                 if (left <= 0)
-                    return Deletion::Failed;
-                const QString sql = QStringLiteral("SET STATEMENT innodb_lock_wait_timeout = 1, max_statement_time = %1 FOR "
-                                                   "DELETE FROM `%2` WHERE `%3` = ? LIMIT %4")
+                    return Deletion::OutOfTime;
+                // A table or row another session holds refuses the deletion at once, so that a
+                // refusal says whose the hold-up is: a lock, or the time.
+                const QString sql = QStringLiteral("SET STATEMENT lock_wait_timeout = 0, innodb_lock_wait_timeout = 0, "
+                                                   "max_statement_time = %1 FOR DELETE FROM `%2` WHERE `%3` = ? LIMIT %4")
                                         .arg(double(left) / 1000.0, 0, 'f', 3)
                                         .arg(table.tableName(), column)
                                         .arg(rowsPerDeletion);
                 if (cleaner.exec(sql, {bound}, cleanupStep).numRowsAffected() < rowsPerDeletion)
                     return Deletion::Done;
             }
-        } catch (const vem::db::DbError&) {
-            return Deletion::Failed;
+        } catch (const vem::db::DbError& e) {
+            if (e.number() == vem::db::errors::lockWaitTimeout || e.number() == vem::db::errors::lockDeadlock)
+                return Deletion::Locked;
+            return e.number() == vem::db::errors::statementTimeout ? Deletion::OutOfTime : Deletion::Failed;
         }
     };
     for (const QString& e : std::as_const(remembered)) {
@@ -160,8 +164,10 @@ UnfinishedRuns::Outcome UnfinishedRuns::cleanUp()
         const Deletion deletion = deleteIfOver(*table, f[2], key, waitBudgetMs);
         if (deletion == Deletion::Live)
             continue; // its dialog, here or on a machine sharing the store, may still show the rows
-        if (deletion == Deletion::Failed) {
+        if (deletion != Deletion::Done) {
             ++outcome.leftForLater;
+            outcome.locked += deletion == Deletion::Locked ? 1 : 0;
+            outcome.outOfTime += deletion == Deletion::OutOfTime ? 1 : 0;
             continue;
         }
         ++outcome.deleted;
@@ -173,7 +179,7 @@ UnfinishedRuns::Outcome UnfinishedRuns::cleanUp()
         }
     }
     if (outcome.leftForLater > 0 && onLeftForLater)
-        onLeftForLater();
+        onLeftForLater(outcome);
     return outcome;
 }
 

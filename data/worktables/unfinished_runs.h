@@ -18,6 +18,17 @@ class LocalStore;
 
 namespace vem::data {
 
+//! The one warning of a cleanup that left runs for later, by the cause it met: another user's
+//! lock; the time running out; anything else (a lost connection is told on its own).
+inline const QString leftForLaterLocked =
+    QStringLiteral("Korábbi adatgyűjtések ideiglenes adatai most nem törölhetők (másik felhasználó zárolta) ! "
+                   "Később újra megpróbáljuk.");
+inline const QString leftForLaterOutOfTime =
+    QStringLiteral("Korábbi adatgyűjtések ideiglenes adatai most nem törölhetők (letelt a törlésükre szánt idő) ! "
+                   "Később újra megpróbáljuk.");
+inline const QString leftForLaterFailed =
+    QStringLiteral("Korábbi adatgyűjtések ideiglenes adatai most nem törölhetők ! Később újra megpróbáljuk.");
+
 class UnfinishedRuns {
 public:
     //! `tableOf` gives the table object of a work table by its server name ("Termek_tmp"), null
@@ -34,16 +45,19 @@ public:
 
     struct Outcome {
         int deleted = 0;      // runs whose rows are gone now
-        int leftForLater = 0; // runs over whose rows could not be deleted now
+        int leftForLater = 0; // runs over whose rows could not be deleted now, for whatever cause:
+        int locked = 0;       //   another session holds the table or rows of the run
+        int outOfTime = 0;    //   the time ran out (many rows, a table read whole without its index)
     };
     //! Deletes the rows of every run the store remembers for the connected database whose lock
     //! nobody holds: the run's program (this one or another on a machine sharing the store) has
     //! ended it, or has ended and the server has finished its statements. A live run is passed
-    //! over silently. Waits at most waitBudgetMs in all: a deletion that waits on a lock or runs
-    //! past it is left for a later cleanup, and onLeftForLater is told once.
+    //! over silently. Waits on no other session's lock (a table or row held elsewhere refuses the
+    //! deletion at once) and takes at most waitBudgetMs in all: a deletion refused or cut short is
+    //! left for a later cleanup, and onLeftForLater is told once, with the causes met.
     Outcome cleanUp();
     //! Told when a cleanup left runs over for later.
-    std::function<void()> onLeftForLater;
+    std::function<void(const Outcome&)> onLeftForLater;
 
     //! How long a cleanup may hold up a login or a dialog's opening.
     static constexpr int waitBudgetMs = 1000;
@@ -52,7 +66,7 @@ public:
     static bool isRunKey(const QString& table, const QString& column);
 
 private:
-    enum class Deletion { Done, Live, Failed };
+    enum class Deletion { Done, Live, Locked, OutOfTime, Failed };
     //! The connected database, as the remembered runs name it.
     QString databaseId() const;
 

@@ -97,6 +97,7 @@ constexpr int connHostError = 2003;     // CR_CONN_HOST_ERROR
 constexpr int serverShutdown = 1053;    // ER_SERVER_SHUTDOWN
 constexpr int connectionKilled = 1927;  // ER_CONNECTION_KILLED
 constexpr int indexGone = 1176;         // ER_KEY_DOES_NOT_EXITS: a statement named an index the table lacks
+constexpr int statementTimeout = 1969;  // ER_STATEMENT_TIMEOUT: max_statement_time ran out
 // Ours: the row asked for is gone, or another user changed its key (where keys repeat: any of
 // its values). Nothing can be retried on it.
 constexpr int rowGone = -1;

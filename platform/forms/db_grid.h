@@ -31,7 +31,8 @@ class TableModel;
 //! Columns: field, title, width in pixels, alignment of cells and title, tint; titles bold
 //! navy. The layout stays while the rows change (a master move, a refresh, a filter, another
 //! data source): widths as the user left them, the titles not measured again, and the current
-//! column. The inherited doubleClicked() signal comes after the row it names became current; it
+//! column. A window closed and opened again shows the first column (the horizontal scroll bar at
+//! its start), the current row staying. The inherited doubleClicked() signal comes after the row it names became current; it
 //! needs a row under the mouse, viewportDoubleClicked() does not.
 class DbGrid : public QTableView {
     Q_OBJECT
@@ -103,6 +104,7 @@ private:
     bool m_readOnly = false;
     bool m_followingTable = false;
     int m_column = 0; // the current column, kept while a reset leaves no current index
+    bool m_windowClosed = false; // hidden with its window: shown again from the first column
 };
 
 } // namespace vem::forms

@@ -64,11 +64,12 @@ double clean(float v)
     return std::round(double(v) * 1e4) / 1e4;
 }
 
-// libzint draws Codabar's wide elements two modules wide, the least the symbology allows. A
-// printer's dots round narrow and wide elements apart unevenly, and at that ratio a reader can no
-// longer tell them apart on a small module; three to one, the widest allowed, reads wherever the
-// narrow one does. Every boundary between modules moves right by the widening before it.
-void widenCodabar(const zint_symbol& symbol, BarcodeDrawing& drawing)
+// libzint draws the wide elements of Codabar and Code 39 two modules wide, the least the
+// symbologies allow. A printer's dots round Codabar's narrow and wide elements apart unevenly,
+// and so does a rasteriser's smoothing those of Code 39 on a small module: at that ratio a reader
+// can no longer tell them apart; three to one, the widest allowed, reads wherever the narrow one
+// does. Every boundary between modules moves right by the widening before it.
+void widenWideElements(const zint_symbol& symbol, BarcodeDrawing& drawing)
 {
     const auto dark = [&symbol](int i) { return (symbol.encoded_data[0][i / 8] >> (i % 8)) & 1; };
     QList<double> boundary(symbol.width + 1, 0.0);
@@ -134,8 +135,8 @@ BarcodeDrawing renderWithZint(const BarcodeSpec& spec)
     }
     if (drawing.bars.isEmpty())
         return failure(QStringLiteral("No bars drawn"));
-    if (spec.symbology == Symbology::Codabar)
-        widenCodabar(*symbol, drawing);
+    if (spec.symbology == Symbology::Codabar || (spec.symbology == Symbology::Code39 && spec.widestRatio))
+        widenWideElements(*symbol, drawing);
     return drawing;
 }
 

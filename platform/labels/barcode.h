@@ -23,6 +23,10 @@ struct BarcodeSpec {
     bool addCheckDigit = false;
     //! Height of the bars in modules (narrow-bar widths).
     double barHeight = 50.0;
+    //! Code 39's wide elements three modules wide, the widest the symbology allows, instead of
+    //! two: for output whose edges fall between the reader's dots (a PDF file rasterised at any
+    //! resolution), where two to one no longer reads on small modules. Codabar's are always three.
+    bool widestRatio = false;
 };
 
 //! A drawn barcode. The unit is one module: the narrowest bar is 1 wide; the bars stand from
@@ -47,7 +51,8 @@ struct BarcodeDrawing {
 //! Draws `spec`: Codabar, Code 39 and both 2 of 5 codes through libzint's vector output, Code 128
 //! set A and GS1-128 through our own encoder (code128.h). A code that the symbology cannot encode
 //! (a wrong character, a wrong length, empty data) gives a drawing with no bars and the error text.
-//! libzint takes Code 39's lower-case letters as capitals, and the text shows them so.
+//! libzint takes Code 39's lower-case letters as capitals, and the text shows them so. Codabar's
+//! wide elements are three modules wide, Code 39's with widestRatio.
 BarcodeDrawing renderBarcode(const BarcodeSpec& spec);
 
 //! The light margin a reader needs at each side of the bars, in modules: the symbology

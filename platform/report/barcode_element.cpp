@@ -18,6 +18,7 @@ vem::labels::BarcodeDrawing drawingOf(const BarcodeOptions& options, const QStri
     spec.data = code;
     spec.showText = options.showText;
     spec.addCheckDigit = options.addCheckDigit;
+    spec.widestRatio = options.widestRatio;
     return vem::labels::renderBarcode(spec);
 }
 
@@ -40,8 +41,10 @@ Placement placed(const BarcodeOptions& o, const vem::labels::BarcodeDrawing& dra
     const double width = right - left;
     if (o.dotsPerInch > 0.0) {
         const double dot = vem::labels::dotWidth(o.dotsPerInch);
-        // The least module in whole dots: the element's dots, and no narrower than its millimetres.
-        const int least = std::max(o.minimumModuleDots, int(std::ceil(o.minimumModuleWidth / dot - 1e-6)));
+        // The least module in whole dots: the element's dots, and no narrower than its millimetres
+        // nor than the device reads.
+        const double leastWidth = std::max(o.minimumModuleWidth, o.deviceMinimumModuleWidth);
+        const int least = std::max(o.minimumModuleDots, int(std::ceil(leastWidth / dot - 1e-6)));
         const int dots = vem::labels::fittedModuleDots(drawing, width, o.dotsPerInch, o.moduleWidth, least);
         if (dots == 0)
             return {};
@@ -81,6 +84,19 @@ void printCodeText(const Element& element, const QString& text, const Origin& or
 }
 
 } // namespace
+
+bool layOnDeviceDots(BarcodeOptions& options, const DeviceDots& dots)
+{
+    if (!(options.dotsPerInch > 0.0) || !(dots.dotsPerInch > 0.0))
+        return false;
+    if (options.dotsPerInch == dots.dotsPerInch && options.deviceMinimumModuleWidth == dots.leastModule
+        && options.widestRatio == dots.rasterisedElsewhere)
+        return false;
+    options.dotsPerInch = dots.dotsPerInch;
+    options.deviceMinimumModuleWidth = dots.leastModule;
+    options.widestRatio = dots.rasterisedElsewhere;
+    return true;
+}
 
 CodeLayout codeLayout(const BarcodeOptions& options, const QString& code, double width)
 {

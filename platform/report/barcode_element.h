@@ -1,6 +1,7 @@
 // Printing a barcode element: the bars and the code's text as primitives in the element's box.
 #pragma once
 
+#include "platform/report/device_dots.h"
 #include "platform/report/element.h"
 #include "platform/report/page.h"
 
@@ -12,6 +13,11 @@ enum class CodeLayout {
     NotDrawable, //!< its text alone: the symbology cannot draw it as stored (vem::labels::drawnAsStored)
     TooNarrow,   //!< its text alone: the bars with their quiet zones need a narrower module than allowed
 };
+
+//! Lays bars that stand on printer dots (options.dotsPerInch) on the dots of the device `dots`
+//! instead: their resolution, the least module it reads, and the ratio of wide elements it
+//! needs. Nothing for bars laid out in millimetres. True when anything changed.
+bool layOnDeviceDots(BarcodeOptions& options, const DeviceDots& dots);
 
 //! How an element of `options` prints `code` in a box `width` mm wide, wherever the box stands
 //! on the page. An empty code is NotDrawable.

@@ -1,6 +1,7 @@
 // A prepared report with lazily produced pages.
 #include "platform/report/document.h"
 
+#include "platform/report/barcode_element.h"
 #include "platform/report/data_source.h"
 #include "platform/report/paginator.h"
 
@@ -18,6 +19,7 @@ struct Document::State {
     std::vector<PageStart> starts{PageStart{}};
     bool complete = false;
     std::deque<std::pair<int, std::shared_ptr<const Page>>> cache;
+    std::optional<DeviceDots> dots;
 };
 
 namespace {
@@ -179,6 +181,27 @@ std::shared_ptr<const Page> Document::page(int index)
     while (int(d->cache.size()) > std::max(1, d->options.cachedPages))
         d->cache.pop_front();
     return produced;
+}
+
+void Document::setDeviceDots(const DeviceDots& dots)
+{
+    d->dots = dots;
+    bool moved = false;
+    for (Band& b : d->layout.bands())
+        for (Element& e : b.elements())
+            if (e.kind == ElementKind::Barcode && layOnDeviceDots(e.barcode, dots))
+                moved = true;
+    if (!moved)
+        return;
+    // A barcode's bars never change a band's height: the pages begin where they did.
+    d->cache.clear();
+    if (d->options.onDeviceDots)
+        d->options.onDeviceDots(*this);
+}
+
+std::optional<DeviceDots> Document::deviceDots() const
+{
+    return d->dots;
 }
 
 } // namespace vem::report

@@ -2,13 +2,18 @@
 // and its pages, produced when they are first asked for.
 #pragma once
 
+#include "platform/report/device_dots.h"
 #include "platform/report/layout.h"
 #include "platform/report/page.h"
 
 #include <QDateTime>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace vem::report {
+
+class Document;
 
 struct DocumentOptions {
     //! The print date and time that system data elements show.
@@ -20,6 +25,9 @@ struct DocumentOptions {
     //! after it has shown the first page); any other use freezes when the document is made.
     //! A table's snapshot holds every row from the start and has nothing to freeze.
     bool deferFreeze = false;
+    //! Told after setDeviceDots() laid the bars on other dots (the warnings of what the new dots
+    //! leave without bars are the caller's).
+    std::function<void(Document&)> onDeviceDots;
 };
 
 class Document {
@@ -56,6 +64,13 @@ public:
     bool paginateSome(int maxPages);
     //! Finds every page and returns their count.
     int pageCount();
+
+    //! Lays the bars of the barcode elements that stand on printer dots on the dots of the device
+    //! the pages go to (layOnDeviceDots); pages produced before are produced again, where they
+    //! begin stays. Told to onDeviceDots when any bar moved. The printer and PDF outputs call it.
+    void setDeviceDots(const DeviceDots& dots);
+    //! The dots told last; none before the first.
+    std::optional<DeviceDots> deviceDots() const;
 
 private:
     struct State;

@@ -57,6 +57,12 @@ struct BarcodeOptions {
     double dotsPerInch = 0.0;
     //! With dotsPerInch: the fewest dots a module may have (besides minimumModuleWidth).
     int minimumModuleDots = 0;
+    //! With dotsPerInch: the least module the device the bars go to reads, in mm (a PDF file's,
+    //! DeviceDots::leastModule); it narrows no further than minimumModuleWidth does either way.
+    double deviceMinimumModuleWidth = 0.0;
+    //! Wide elements at the widest ratio the symbology allows (vem::labels::BarcodeSpec::widestRatio),
+    //! for a device that reads its own raster of the output (DeviceDots::rasterisedElsewhere).
+    bool widestRatio = false;
 };
 
 //! Positions and sizes are millimetres from the top-left corner of the band (the builder in

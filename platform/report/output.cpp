@@ -1,6 +1,7 @@
 // PDF files, printers and pictures of pages.
 #include "platform/report/output.h"
 
+#include "platform/report/device_dots.h"
 #include "platform/report/document.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/units.h"
@@ -33,6 +34,7 @@ void paintPages(Document& document, QPainter& painter, double pixelsPerMm, int f
 
 bool writePdf(Document& document, const QString& path, QString* error)
 {
+    document.setDeviceDots(pdfDots());
     QPdfWriter writer(path);
     writer.setResolution(int(layoutDpi));
     writer.setPageLayout(document.pageSetup().pageLayout());
@@ -75,6 +77,7 @@ bool printDocument(Document& document, QPrinter& printer)
     if (!printer.setPageLayout(document.pageSetup().pageLayout()))
         printer.setPageSize(document.pageSetup().pageLayout().pageSize());
     printer.setDocName(document.title());
+    document.setDeviceDots(deviceDotsOf(printer));
     int from = 0;
     int to = -1;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {

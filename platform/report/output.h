@@ -10,8 +10,9 @@ namespace vem::report {
 
 class Document;
 
-//! Writes every page to a PDF file of the layout's page size, titled with the document's title.
-//! False, with the reason in `error`, when the file cannot be written.
+//! Writes every page to a PDF file of the layout's page size, titled with the document's title,
+//! its bars on a PDF file's dots (pdfDots()). False, with the reason in `error`, when the file
+//! cannot be written.
 bool writePdf(Document& document, const QString& path, QString* error = nullptr);
 
 //! A document title as a file name (without its suffix): "/" and "\\" become "-", control
@@ -21,7 +22,8 @@ QString fileNameFor(const QString& title);
 
 //! Prints on `printer` as it is set up (printer, copies, page range 1-based as chosen in its
 //! dialog), on paper of the layout's size, the layout placing everything from the paper's
-//! corner. False when the printer cannot be started.
+//! corner, its bars on the dots the printer's queue reports (deviceDotsOf()). False when the
+//! printer cannot be started.
 bool printDocument(Document& document, QPrinter& printer);
 
 //! Page `index` (from 0) as a picture at `dpi`, on white; null past the last page.

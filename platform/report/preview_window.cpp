@@ -223,7 +223,9 @@ void PreviewWindow::keyPressEvent(QKeyEvent* event)
 bool PreviewWindow::saveAsPdf(const QString& path)
 {
     QString error;
-    if (writePdf(*m_document, path, &error))
+    const bool written = writePdf(*m_document, path, &error);
+    m_view->update(); // the bars as the file has them
+    if (written)
         return true;
     vem::ui::ShowErrorBox(error);
     return false;
@@ -256,7 +258,9 @@ bool PreviewWindow::print()
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (vem::ui::showModal(&dialog) != QDialog::Accepted)
         return false;
-    if (!printDocument(*m_document, printer)) {
+    const bool printed = printDocument(*m_document, printer);
+    m_view->update(); // the bars as the printer has them
+    if (!printed) {
         vem::ui::ShowErrorBox(QStringLiteral("A nyomtatás nem indítható el: %1").arg(printer.printerName()));
         return false;
     }

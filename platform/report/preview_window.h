@@ -38,13 +38,15 @@ public:
     void setZoomPercent(double percent);
     double zoomPercent() const;
 
-    //! Writes every page to `path`; false after telling the user why it could not.
+    //! Writes every page to `path` (writePdf: the bars on a PDF file's dots, shown so from then
+    //! on); false after telling the user why it could not.
     bool saveAsPdf(const QString& path);
     //! Asks for the file (a file dialog shown through vem::ui::showModal, offering a name made
     //! from the document's title) and saves.
     void savePdfAsked();
     //! The print dialog on the shared printer (through vem::ui::showModal, object name
-    //! "PrintDialog"); prints when it is accepted. True when printed.
+    //! "PrintDialog"); prints when it is accepted (printDocument: the bars on the dots the chosen
+    //! queue reports, shown so from then on). True when printed.
     bool print();
 
 Q_SIGNALS:

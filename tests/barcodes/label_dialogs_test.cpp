@@ -12,6 +12,7 @@
 #include "platform/forms/mask_edit.h"
 #include "platform/report/capture.h"
 #include "platform/report/preview_window.h"
+#include "platform/report/shared_printer.h"
 #include "tests/masterdata/masterdata_fixture.h"
 #include "tests/support/dialog_script.h"
 
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -116,7 +118,12 @@ bool goTo(vem::db::Table& products, const QString& name)
 class LabelDialogsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { failOnUnscriptedDialogs(); }
+    void initTestCase()
+    {
+        failOnUnscriptedDialogs();
+        // No printer's queue here: the print's preview shows a PDF file's dots.
+        vem::report::sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
+    }
 
     // Show, a series of one and one of 250 under their keys, "Generálás" disabled after each
     // until "Alaphelyzet", which, like the close, deletes the run's rows and nothing else.
@@ -362,8 +369,14 @@ private Q_SLOTS:
             QCOMPARE(print->MaskEdit1->text().trimmed(), QStringLiteral("6"));
             fillSheet(print->Sheet, QStringLiteral("Code 39"), QStringLiteral("100"), QStringLiteral("60"), QStringLiteral("2"),
                       QStringLiteral("20"));
+            // On a PDF file's dots (no printer's queue here) the ten characters of Code 39 need
+            // more than a 40 mm column: the series code prints as its text, and the print says so.
+            MessageScript narrow;
+            narrow.expect(warning, QStringLiteral("Az etikett oszlopa túl keskeny: 1 db kód vonalkódja nem fér el benne, ezek "
+                                                  "vonalkód nélkül, csak szövegként nyomtatódnak (az első: 1000000001) !!!"));
             // In name order: "Alma" before "alma lé" as the server's collation orders them.
             const QStringList printed = previewedCodes(print->BitBtn1);
+            VEM_VERIFY_SCRIPT(narrow);
             QCOMPARE(printed.size(), 6);
             QCOMPARE(printed.first(), QStringLiteral("1000000001"));
             QCOMPARE(QStringList(printed.mid(1)).join(u','),

@@ -1,10 +1,20 @@
-// Whole label pages as they print, read back by a barcode reader: A4 through its PDF at 300 dpi
-// and at a 203-dpi label printer's dots, in 3, 5 and 9 columns of every symbology.
+// Whole label pages as they print, read back by a barcode reader, in 3, 5 and 9 columns of every
+// symbology: the program's PDF file (printed from the label preview) rasterised at a label
+// printer's 203 dpi and at 300 and 600 dpi, and the pages on a 203-dpi and a 300-dpi printer's
+// own dots. Every label reads, or prints as its text and is counted by a warning.
 #include "barcodes/label_sheet.h"
 #include "platform/labels/barcode.h"
+#include "platform/report/output.h"
+#include "platform/report/preview_window.h"
+#include "platform/report/shared_printer.h"
+#include "platform/ui/messages.h"
 #include "tests/barcodes/printed_labels.h"
+#include "tests/support/dialog_script.h"
 
 #include <QImage>
+#include <QImageReader>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -41,6 +51,180 @@ bool blank(const QImage& image, double px, double top, double bottom)
     return true;
 }
 
+struct Kind {
+    Symbology symbology;
+    const char* name;
+    const char* zbar; // empty: read by its bar widths
+};
+const Kind kinds[] = {{Symbology::Codabar, "Codabar", "Codabar"},         {Symbology::Code128A, "Code 128", "CODE-128"},
+                      {Symbology::Code39, "Code 39", "CODE-39"},          {Symbology::Gs1_128, "EAN 128", "CODE-128"},
+                      {Symbology::Interleaved2of5, "I 2 of 5", "I2/5"}, {Symbology::Matrix2of5, "Code 2 of 5", ""}};
+
+// Ten-digit series codes and thirteen-character product codes, two columns of each kind.
+QStringList pageCodes(int columns, Symbology symbology)
+{
+    const bool digitsOnly =
+        symbology == Symbology::Codabar || symbology == Symbology::Interleaved2of5 || symbology == Symbology::Matrix2of5;
+    QStringList codes = seriesCodes(2 * columns, 51);
+    for (int i = 0; i < 2 * columns; ++i)
+        codes << (digitsOnly ? QStringLiteral("599%1").arg(1234567 + 1111 * i, 10, 10, QLatin1Char('0'))
+                             : QStringLiteral("AB-%1").arg(1234567 + 1111 * i, 10, 10, QLatin1Char('0')));
+    return codes;
+}
+
+// The codes a warning counts ("… 3 db kód …") and names first ("(az első: X)"); none when no
+// warning of that kind came.
+struct Warned {
+    int count = 0;
+    QString first;
+};
+Warned warnedIn(const QStringList& messages, const QString& start)
+{
+    static const QRegularExpression counted(QStringLiteral("(\\d+) db kód.*\\(az első: (.*)\\) !!!$"));
+    for (const QString& m : messages)
+        if (m.startsWith(start)) {
+            const QRegularExpressionMatch match = counted.match(m);
+            return {match.captured(1).toInt(), match.captured(2)};
+        }
+    return {};
+}
+
+//! What one page of labels printed: the codes with bars, and those printed as text because the
+//! symbology cannot draw them or their column is too narrow, in the order of the labels.
+struct PrintedPage {
+    QStringList barcoded;
+    QStringList notDrawable;
+    QStringList tooNarrow;
+};
+
+//! Checks one page of `codes` (one label each, 25 mm labels on A4 with 10 mm margins) as
+//! `document` lays it on `dots`: every label's text on its label; a label without bars either
+//! one the symbology cannot draw or one whose bars with their quiet zones need more than its
+//! column's whole dots at the least module; the bars of every other label on whole dots, of
+//! whole-dot modules no narrower than the least, narrowed only as far as the column needs, light
+//! at both sides.
+void checkLabels(Document& document, const QStringList& codes, Symbology symbology, int columns, const DeviceDots& dots,
+                 PrintedPage& found)
+{
+    QCOMPARE(document.pageCount(), 1);
+    const QList<PrintedLabel> printed = printedLabels(document, 0);
+    QCOMPARE(printed.size(), codes.size());
+
+    const double dot = 25.4 / dots.dotsPerInch;
+    const double column = 190.0 / columns;
+    const double leastWidth = std::max(vem::barcodes::labelMinimumModuleWidth, dots.leastModule);
+    const int least = std::max(vem::barcodes::labelMinimumModuleDots, int(std::ceil(leastWidth / dot - 1e-6)));
+    const int designed = std::max(least, int(std::lround(vem::barcodes::labelModuleWidth / dot)));
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const QString& code = codes[i];
+        const PrintedLabel& label = printed[i];
+        // Eleven 25 mm labels down a column.
+        const QRectF cell(10 + column * double(i / 11), 10 + 25 * double(i % 11), column, 25);
+        QVERIFY2(cell.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(label.textRect),
+                 qPrintable(QStringLiteral("%1: text [%2 %3 %4 %5] off its label")
+                                .arg(code)
+                                .arg(label.textRect.left())
+                                .arg(label.textRect.top())
+                                .arg(label.textRect.right())
+                                .arg(label.textRect.bottom())));
+        const vem::labels::BarcodeSpec spec{symbology, code, true, false, 50, dots.rasterisedElsewhere};
+        const vem::labels::BarcodeDrawing drawing = vem::labels::renderBarcode(spec);
+        const bool drawable = vem::labels::drawnAsStored(symbology, code, drawing);
+        const double span = column / dot; // the column in dots
+        const double modules = drawing.size.width() + 2 * vem::labels::quietZoneModules;
+        if (!label.bars) {
+            QVERIFY2(!drawable || modules * least > span - 2,
+                     qPrintable(QStringLiteral("%1: %2 modules would fit %3 dots").arg(code).arg(modules).arg(span)));
+            (drawable ? found.tooNarrow : found.notDrawable) << code;
+            continue;
+        }
+        QVERIFY2(drawable, qPrintable(code));
+        found.barcoded << code;
+        const QRectF extent = label.barsExtent();
+        QRectF drawn; // the bars in modules (a drawing may end in light)
+        for (const QRectF& bar : drawing.bars)
+            drawn |= bar;
+        const double moduleDots = extent.width() / dot / drawn.width();
+        QVERIFY2(std::abs(moduleDots - std::round(moduleDots)) < 1e-6 && moduleDots >= least - 1e-6,
+                 qPrintable(QStringLiteral("%1: a module of %2 dots").arg(code).arg(moduleDots)));
+        for (const QRectF& bar : *label.bars)
+            QVERIFY2(wholeDots(bar.left(), dot) && wholeDots(bar.right(), dot),
+                     qPrintable(QStringLiteral("%1: a bar from %2 to %3 dots").arg(code).arg(bar.left() / dot).arg(bar.right() / dot)));
+        QVERIFY2(std::lround(moduleDots) == designed || modules * (moduleDots + 1) > span - 2,
+                 qPrintable(QStringLiteral("%1: %2 dots a module in %3").arg(code).arg(moduleDots).arg(span)));
+        const double light = vem::labels::quietZoneModules * moduleDots * dot;
+        QVERIFY2(extent.left() - cell.left() >= light - 1e-6 && cell.right() - extent.right() >= light - 1e-6,
+                 qPrintable(QStringLiteral("%1: %2 mm and %3 mm of light, %4 mm needed")
+                                .arg(code)
+                                .arg(extent.left() - cell.left())
+                                .arg(cell.right() - extent.right())
+                                .arg(light)));
+    }
+}
+
+//! The page as pixels at `dpi` (`png`, from the page's top left corner) holds nothing above the
+//! labels' barcodes nor under the last row, and reads as exactly the labels of `document` that
+//! have bars.
+void checkReading(Document& document, const QString& png, int dpi, Symbology symbology, const QString& zbarType,
+                  const QStringList& barcoded)
+{
+    QVERIFY(!png.isEmpty());
+    const QImage page(png);
+    QVERIFY(!page.isNull());
+    const double px = dpi / 25.4;
+    // Above each label's barcode (3 mm from its top) and under the last row nothing prints:
+    // a text run past its label would show there.
+    for (int row = 0; row < 11; ++row)
+        QVERIFY2(blank(page, px, 10 + 25 * row + 0.1, 10 + 25 * row + 2.9), qPrintable(QStringLiteral("ink above row %1").arg(row + 1)));
+    QVERIFY2(blank(page, px, 285.1, 297), "ink under the last row");
+
+    QStringList read;
+    if (zbarType.isEmpty()) {
+        for (const PrintedLabel& label : printedLabels(document, 0)) {
+            if (!label.bars)
+                continue;
+            const QRectF extent = label.barsExtent();
+            read << matrix2of5Read(page.copy(QRect(qRound(extent.left() * px) - 2, qRound(extent.top() * px),
+                                                   qRound(extent.width() * px) + 4, qRound(extent.height() * px))));
+        }
+        QCOMPARE(sorted(read), sorted(barcoded));
+        return;
+    }
+    for (const Decoded& d : zbarRead(png)) {
+        QCOMPARE(d.type, zbarType);
+        // GS1-128 says so by its modifier; plain Code 128 does not.
+        QVERIFY2(d.modifiers.contains(QStringLiteral("GS1")) == (symbology == Symbology::Gs1_128), qPrintable(d.xml));
+        read << d.data;
+    }
+    QCOMPARE(sorted(read), readAs(symbology, barcoded));
+}
+
+//! The page as far as the labels of `codes` reach across it.
+QRectF usedPart(int columns, qsizetype codes)
+{
+    return QRectF(0, 0, std::min(210.0, 10 + 190.0 / columns * double((codes + 10) / 11) + 1), 297);
+}
+
+//! While alive, every message box is answered OK and its text kept.
+class Warnings {
+public:
+    Warnings() : m_previous(vem::ui::Messages::presenter())
+    {
+        vem::ui::Messages::setPresenter([this](const vem::ui::Message& m) {
+            texts << m.text;
+            return vem::ui::Answer::Ok;
+        });
+    }
+    ~Warnings() { vem::ui::Messages::setPresenter(m_previous); }
+    Warnings(const Warnings&) = delete;
+    Warnings& operator=(const Warnings&) = delete;
+
+    QStringList texts;
+
+private:
+    vem::ui::Messages::Presenter m_previous;
+};
+
 } // namespace
 
 class LabelPagesTest : public QObject {
@@ -50,146 +234,118 @@ private Q_SLOTS:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
             QFAIL("zbarimg is missing: scripts/setup.sh installs zbar-tools");
+        failOnUnscriptedDialogs();
+        QImageReader::setAllocationLimit(512); // a page at 600 dpi
+        // The preview prints on no printer's queue here: it shows the PDF file's dots.
+        sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
     }
 
-    // Ten-digit series codes and thirteen-character product codes, two columns of each kind.
-    // Every label drawn as bars reads on the page itself, its modules whole dots of the printer
-    // standing on its dots, its bars kept apart from the neighbours' by their quiet zones; the
-    // labels printed as text are exactly those the two warnings name: the codes the symbology
-    // cannot draw as stored, and those too wide for the column at the least module. Every code's
-    // text stays on its label.
-    void wholePages_data()
+    // The label print's own PDF file, saved from its preview, rasterised as a reader of the file
+    // would: the bars on whole dots of 300 dpi with modules no narrower than two dots at 203
+    // dpi, and the labels that need narrower ones printed as text, counted by the warning.
+    void pdfPages_data()
     {
         QTest::addColumn<int>("dpi");
         QTest::addColumn<int>("columns");
         QTest::addColumn<Symbology>("symbology");
-        QTest::addColumn<QString>("zbarType"); // empty: read by its bar widths
-        const struct {
-            Symbology symbology;
-            const char* name;
-            const char* zbar;
-        } kinds[] = {{Symbology::Codabar, "Codabar", "Codabar"},    {Symbology::Code128A, "Code 128", "CODE-128"},
-                     {Symbology::Code39, "Code 39", "CODE-39"},     {Symbology::Gs1_128, "EAN 128", "CODE-128"},
-                     {Symbology::Interleaved2of5, "I 2 of 5", "I2/5"}, {Symbology::Matrix2of5, "Code 2 of 5", ""}};
-        for (int dpi : {300, 203})
+        QTest::addColumn<QString>("zbarType");
+        for (int dpi : {203, 300, 600})
             for (int columns : {3, 5, 9})
-                for (const auto& k : kinds)
-                    QTest::addRow("%d dpi, %d columns, %s", dpi, columns, k.name)
+                for (const Kind& k : kinds)
+                    QTest::addRow("PDF at %d dpi, %d columns, %s", dpi, columns, k.name)
                         << dpi << columns << k.symbology << QString::fromLatin1(k.zbar);
     }
-    void wholePages()
+    void pdfPages()
     {
         QFETCH(int, dpi);
         QFETCH(int, columns);
         QFETCH(Symbology, symbology);
         QFETCH(QString, zbarType);
-        const bool digitsOnly = symbology == Symbology::Codabar || symbology == Symbology::Interleaved2of5
-                                || symbology == Symbology::Matrix2of5;
-        QStringList codes = seriesCodes(2 * columns, 51);
-        for (int i = 0; i < 2 * columns; ++i)
-            codes << (digitsOnly ? QStringLiteral("599%1").arg(1234567 + 1111 * i, 10, 10, QLatin1Char('0'))
-                                 : QStringLiteral("AB-%1").arg(1234567 + 1111 * i, 10, 10, QLatin1Char('0')));
-
-        TForm129 holder;
-        auto doc = labels(holder, sheetOf(210, 297, 10, columns, 25, symbology), codes, dpi);
-        QCOMPARE(doc->pageCount(), 1);
-        const QList<PrintedLabel> printed = printedLabels(*doc, 0);
-        QCOMPARE(printed.size(), codes.size());
-        const TForm129::TextOnlyCodes textOnly = holder.textOnlyCodes(rowsOf(codeRows(codes)));
-
-        const double dot = 25.4 / dpi;
-        const double column = 190.0 / columns;
-        const int least = std::max(vem::barcodes::labelMinimumModuleDots,
-                                   int(std::ceil(vem::barcodes::labelMinimumModuleWidth / dot - 1e-6)));
-        const int designed = int(std::lround(vem::barcodes::labelModuleWidth / dot));
-        QStringList notDrawable, asText, barcoded;
-        for (qsizetype i = 0; i < codes.size(); ++i) {
-            const QString& code = codes[i];
-            const PrintedLabel& label = printed[i];
-            // Eleven 25 mm labels down a column.
-            const QRectF cell(10 + column * double(i / 11), 10 + 25 * double(i % 11), column, 25);
-            QVERIFY2(cell.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(label.textRect),
-                     qPrintable(QStringLiteral("%1: text [%2 %3 %4 %5] off its label")
-                                    .arg(code)
-                                    .arg(label.textRect.left())
-                                    .arg(label.textRect.top())
-                                    .arg(label.textRect.right())
-                                    .arg(label.textRect.bottom())));
-            const vem::labels::BarcodeSpec spec{symbology, code, true, false, 50};
-            const vem::labels::BarcodeDrawing drawing = vem::labels::renderBarcode(spec);
-            if (!vem::labels::drawnAsStored(symbology, code, drawing))
-                notDrawable << code;
-            const double span = column / dot; // the column in dots
-            const double modules = drawing.size.width() + 2 * vem::labels::quietZoneModules;
-            if (!label.bars) {
-                asText << code;
-                // Too wide even at the least module: its bars and zones need more than the
-                // column's whole dots.
-                QVERIFY2(notDrawable.contains(code) || modules * least > span - 2,
-                         qPrintable(QStringLiteral("%1: %2 modules would fit %3 dots").arg(code).arg(modules).arg(span)));
-                continue;
-            }
-            barcoded << code;
-            const QRectF extent = label.barsExtent();
-            QRectF drawn; // the bars in modules (a drawing may end in light)
-            for (const QRectF& bar : drawing.bars)
-                drawn |= bar;
-            const double moduleDots = extent.width() / dot / drawn.width();
-            QVERIFY2(std::abs(moduleDots - std::round(moduleDots)) < 1e-6 && moduleDots >= least - 1e-6,
-                     qPrintable(QStringLiteral("%1: a module of %2 dots").arg(code).arg(moduleDots)));
-            for (const QRectF& bar : *label.bars)
-                QVERIFY2(wholeDots(bar.left(), dot) && wholeDots(bar.right(), dot),
-                         qPrintable(QStringLiteral("%1: a bar from %2 to %3 dots").arg(code).arg(bar.left() / dot).arg(bar.right() / dot)));
-            // Narrowed from the designed module only as far as the column needs.
-            QVERIFY2(std::lround(moduleDots) == designed || modules * (moduleDots + 1) > span - 2,
-                     qPrintable(QStringLiteral("%1: %2 dots a module in %3").arg(code).arg(moduleDots).arg(span)));
-            const double light = vem::labels::quietZoneModules * moduleDots * dot;
-            QVERIFY2(extent.left() - cell.left() >= light - 1e-6 && cell.right() - extent.right() >= light - 1e-6,
-                     qPrintable(QStringLiteral("%1: %2 mm and %3 mm of light, %4 mm needed")
-                                    .arg(code)
-                                    .arg(extent.left() - cell.left())
-                                    .arg(cell.right() - extent.right())
-                                    .arg(light)));
-        }
-        QCOMPARE(textOnly.notDrawable, notDrawable);
-        QCOMPARE(sorted(asText), sorted(textOnly.notDrawable + textOnly.tooNarrow));
-        if (barcoded.isEmpty())
-            return; // nothing to read; where the texts print is seen above
-
-        // The page as far as the labels reach across it.
-        const int used = int((codes.size() + 10) / 11);
+        const QStringList codes = pageCodes(columns, symbology);
         QTemporaryDir dir;
-        const QString png = rasterizedFirstPage(*doc, dir, dpi, QStringLiteral("page-%1.pdf").arg(QString::fromUtf8(QTest::currentDataTag())),
-                                                QRectF(0, 0, std::min(210.0, 10 + column * used + 1), 297));
-        QVERIFY(!png.isEmpty());
-        const QImage page(png);
-        QVERIFY(!page.isNull());
-        const double px = dpi / 25.4;
-        // Above each label's barcode (3 mm from its top) and under the last row nothing prints:
-        // a text run past its label would show there.
-        for (int row = 0; row < 11; ++row)
-            QVERIFY2(blank(page, px, 10 + 25 * row + 0.1, 10 + 25 * row + 2.9), qPrintable(QStringLiteral("ink above row %1").arg(row + 1)));
-        QVERIFY2(blank(page, px, 285.1, 297), "ink under the last row");
-
-        QStringList read;
-        if (zbarType.isEmpty()) {
-            for (const PrintedLabel& label : printed) {
-                if (!label.bars)
-                    continue;
-                const QRectF extent = label.barsExtent();
-                read << matrix2of5Read(page.copy(QRect(qRound(extent.left() * px) - 2, qRound(extent.top() * px),
-                                                       qRound(extent.width() * px) + 4, qRound(extent.height() * px))));
-            }
-            QCOMPARE(sorted(read), sorted(barcoded));
+        const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
+        TForm129 holder;
+        Warnings warnings;
+        ModalScript modal;
+        std::shared_ptr<Document> saved;
+        modal.expect(QStringLiteral("frxReport1"), [&](QDialog* d) {
+            auto* preview = qobject_cast<PreviewWindow*>(d);
+            QVERIFY(preview->saveAsPdf(pdf));
+            // The document as the file has it: its pages are made again from its snapshot.
+            saved = std::make_shared<Document>(holder.frxReport1());
+            saved->setDeviceDots(*preview->document().deviceDots());
+            d->reject();
+        });
+        const vem::barcodes::LabelSheetSetup setup{QStringLiteral("297"), QStringLiteral("210"), QStringLiteral("10"),
+                                                   QStringLiteral("10"),  QStringLiteral("10"),  QStringLiteral("10"),
+                                                   QString::number(columns), QStringLiteral("25"),
+                                                   vem::labels::symbologyName(symbology)};
+        QVERIFY(holder.PrintLabelSheet(setup, rowsOf(codeRows(codes)), nullptr));
+        VEM_VERIFY_SCRIPT(modal);
+        QVERIFY(saved);
+        QCOMPARE(*saved->deviceDots(), pdfDots());
+        PrintedPage found;
+        checkLabels(*saved, codes, symbology, columns, pdfDots(), found);
+        if (QTest::currentTestFailed())
             return;
-        }
-        for (const Decoded& d : zbarRead(png)) {
-            QCOMPARE(d.type, zbarType);
-            // GS1-128 says so by its modifier; plain Code 128 does not.
-            QVERIFY2(d.modifiers.contains(QStringLiteral("GS1")) == (symbology == Symbology::Gs1_128), qPrintable(d.xml));
-            read << d.data;
-        }
-        QCOMPARE(sorted(read), readAs(symbology, barcoded));
+        // Every label without bars is counted by its warning, the first of them named; one
+        // warning of each kind at most (the file's dots are those the preview showed).
+        const Warned undrawn = warnedIn(warnings.texts, QStringLiteral("%1 db kód nem rajzolható").arg(found.notDrawable.size()));
+        const Warned narrow = warnedIn(warnings.texts, QStringLiteral("Az etikett oszlopa túl keskeny"));
+        QCOMPARE(undrawn.count, int(found.notDrawable.size()));
+        QCOMPARE(undrawn.first, found.notDrawable.value(0));
+        QCOMPARE(narrow.count, int(found.tooNarrow.size()));
+        QCOMPARE(narrow.first, found.tooNarrow.value(0));
+        QCOMPARE(warnings.texts.size(), int(!found.notDrawable.isEmpty()) + int(!found.tooNarrow.isEmpty()));
+        if (found.barcoded.isEmpty())
+            return; // nothing to read; where the texts print is seen above
+        checkReading(*saved, rasterizedPdf(pdf, dir, dpi, usedPart(columns, codes.size())), dpi, symbology, zbarType,
+                     found.barcoded);
+    }
+
+    // The pages on a printer's own dots, as its driver puts them on paper: every module whole
+    // dots of the printer, standing on its dots, down to two dots where the column needs it.
+    void printerPages_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<Symbology>("symbology");
+        QTest::addColumn<QString>("zbarType");
+        for (int dpi : {203, 300})
+            for (int columns : {3, 5, 9})
+                for (const Kind& k : kinds)
+                    QTest::addRow("printer at %d dpi, %d columns, %s", dpi, columns, k.name)
+                        << dpi << columns << k.symbology << QString::fromLatin1(k.zbar);
+    }
+    void printerPages()
+    {
+        QFETCH(int, dpi);
+        QFETCH(int, columns);
+        QFETCH(Symbology, symbology);
+        QFETCH(QString, zbarType);
+        const QStringList codes = pageCodes(columns, symbology);
+        TForm129 holder;
+        auto doc = labels(holder, sheetOf(210, 297, 10, columns, 25, symbology), codes, printerDots(dpi));
+        PrintedPage found;
+        checkLabels(*doc, codes, symbology, columns, printerDots(dpi), found);
+        if (QTest::currentTestFailed())
+            return;
+        // The labels printed as text are exactly those the two warnings name.
+        const TForm129::TextOnlyCodes textOnly = holder.textOnlyCodes(rowsOf(codeRows(codes)));
+        QCOMPARE(textOnly.notDrawable, found.notDrawable);
+        QCOMPARE(textOnly.tooNarrow, found.tooNarrow);
+        if (found.barcoded.isEmpty())
+            return;
+        // The printer's raster: the page drawn on its dots.
+        QTemporaryDir dir;
+        const QString png = dir.filePath(QStringLiteral("page.png"));
+        const QRectF used = usedPart(columns, codes.size());
+        const double px = dpi / 25.4;
+        QVERIFY(renderPage(*doc, 0, dpi)
+                    .copy(QRect(0, 0, qRound(used.width() * px), qRound(used.height() * px)))
+                    .convertToFormat(QImage::Format_Grayscale8)
+                    .save(png));
+        checkReading(*doc, png, dpi, symbology, zbarType, found.barcoded);
     }
 };
 

@@ -6,11 +6,13 @@
 #include "platform/report/document.h"
 #include "platform/report/memory_rows.h"
 #include "platform/report/preview_window.h"
+#include "platform/report/shared_printer.h"
 #include "tests/barcodes/printed_labels.h"
 #include "tests/support/dialog_script.h"
 
 #include <QImage>
 #include <QImageReader>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -68,6 +70,8 @@ private Q_SLOTS:
     {
         failOnUnscriptedDialogs();
         QImageReader::setAllocationLimit(512); // a page at 600 dpi
+        // No printer's queue here: the print's preview shows a PDF file's dots.
+        sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
     }
 
     // The six checks with their texts, in their order, then ours; a sheet that passes.
@@ -182,7 +186,7 @@ private Q_SLOTS:
         const double modules = vem::labels::renderBarcode(spec).size.width();
         for (const auto& [dpi, dots] : {std::pair{300, 3}, std::pair{203, 2}}) {
             const double dot = 25.4 / dpi;
-            const QRectF b = barExtents(*labels(holder, sheetOf(210, 297, 10, 3, 25, Symbology::Interleaved2of5), codes, dpi), 0).first();
+            const QRectF b = barExtents(*labels(holder, sheetOf(210, 297, 10, 3, 25, Symbology::Interleaved2of5), codes, printerDots(dpi)), 0).first();
             QVERIFY2(near(b.width(), modules * dots * dot), qPrintable(QStringLiteral("%1 dpi: %2 mm").arg(dpi).arg(b.width())));
             QVERIFY2(near(b.left() / dot, std::round(b.left() / dot)), qPrintable(QStringLiteral("%1 dpi: from dot %2").arg(dpi).arg(b.left() / dot)));
             QVERIFY(std::abs(b.center().x() - (10 + column / 2)) <= dot);
@@ -293,7 +297,7 @@ private Q_SLOTS:
         QCOMPARE(withBars, (QList<bool>{true, false, false, false, false, true}));
 
         // A 600-dpi printer narrows no further than a 300-dpi one: four of its dots at the least.
-        holder.setUp(*vem::barcodes::checkedLabelSheet(a4Setup(QStringLiteral("Code 128"), QStringLiteral("9"))), 600);
+        holder.setUp(*vem::barcodes::checkedLabelSheet(a4Setup(QStringLiteral("Code 128"), QStringLiteral("9"))), printerDots(600));
         QCOMPARE(holder.textOnlyCodes(rowsOf(codeRows(codes))).tooNarrow,
                  (QStringList{QStringLiteral("AB-0001234567"), QStringLiteral("AB-0007654321")}));
 
@@ -304,37 +308,46 @@ private Q_SLOTS:
         QVERIFY(wide.tooNarrow.isEmpty());
     }
 
-    // A print told a 203-dpi label printer lays the labels out on its dots and warns by them:
-    // thirteen characters of Code 128 fit five columns at 300 dpi (two dots a module), not at
-    // 203 dpi, where two dots are 0.25 mm.
+    // Labels on a 203-dpi label printer's dots warn by them: thirteen characters of Code 128 fit
+    // five columns on a 300-dpi printer (two dots a module), not at 203 dpi, where two dots are
+    // 0.25 mm, nor in a PDF file, whose modules are never narrower than that. Where no printer's
+    // queue reports its dots (no printer here) the print's preview shows a PDF file's.
     void printerResolution()
     {
         TForm129 holder;
-        QCOMPARE(holder.printDpi(), 300);
         const QStringList codes = {QStringLiteral("AB-0001234567"), QStringLiteral("12")};
         const LabelSheetSetup fiveColumns = a4Setup(QStringLiteral("Code 128"), QStringLiteral("5"));
-        holder.setUp(*vem::barcodes::checkedLabelSheet(fiveColumns));
+        const vem::barcodes::LabelSheet sheet = *vem::barcodes::checkedLabelSheet(fiveColumns);
+        holder.setUp(sheet, printerDots(300));
         QVERIFY(holder.textOnlyCodes(rowsOf(codeRows(codes))).tooNarrow.isEmpty());
+        for (const DeviceDots& dots : {printerDots(203), pdfDots()}) {
+            holder.setUp(sheet, dots);
+            QCOMPARE(holder.textOnlyCodes(rowsOf(codeRows(codes))).tooNarrow, QStringList{codes.first()});
+        }
+        const QList<PrintedLabel> on203 = printedLabels(*labels(holder, sheet, codes, printerDots(203)), 0);
+        QCOMPARE(on203.size(), 2);
+        QVERIFY(!on203[0].bars && on203[1].bars);
+        const double dot = 25.4 / 203;
+        for (const QRectF& bar : *on203[1].bars)
+            QVERIFY2(near(bar.left() / dot, std::round(bar.left() / dot)) && near(bar.width() / dot, std::round(bar.width() / dot)),
+                     qPrintable(QStringLiteral("a bar from dot %1, %2 dots wide").arg(bar.left() / dot).arg(bar.width() / dot)));
 
-        holder.setPrintDpi(203);
         MessageScript messages;
         messages.expect(warning, QStringLiteral("Az etikett oszlopa túl keskeny: 1 db kód vonalkódja nem fér el benne, ezek "
                                                 "vonalkód nélkül, csak szövegként nyomtatódnak (az első: AB-0001234567) !!!"));
         ModalScript modal;
-        QList<PrintedLabel> printed;
+        std::optional<DeviceDots> previewed;
         modal.expect(QStringLiteral("frxReport1"), [&](QDialog* d) {
-            printed = printedLabels(qobject_cast<PreviewWindow*>(d)->document(), 0);
+            QTemporaryDir dir;
+            auto* preview = qobject_cast<PreviewWindow*>(d);
+            QVERIFY(preview->saveAsPdf(dir.filePath(QStringLiteral("labels.pdf")))); // the same dots: no second warning
+            previewed = preview->document().deviceDots();
             d->reject();
         });
         QVERIFY(holder.PrintLabelSheet(fiveColumns, rowsOf(codeRows(codes)), nullptr));
         VEM_VERIFY_SCRIPT(messages);
         VEM_VERIFY_SCRIPT(modal);
-        QCOMPARE(printed.size(), 2);
-        QVERIFY(!printed[0].bars && printed[1].bars);
-        const double dot = 25.4 / 203;
-        for (const QRectF& bar : *printed[1].bars)
-            QVERIFY2(near(bar.left() / dot, std::round(bar.left() / dot)) && near(bar.width() / dot, std::round(bar.width() / dot)),
-                     qPrintable(QStringLiteral("a bar from dot %1, %2 dots wide").arg(bar.left() / dot).arg(bar.width() / dot)));
+        QCOMPARE(previewed, std::optional<DeviceDots>(pdfDots()));
     }
 
     // Every symbology printed to PDF, rasterised at 600 dpi, each label cut out by its captured

@@ -40,9 +40,9 @@ QStringList seriesCodes(int count, unsigned seed)
 }
 
 std::unique_ptr<Document> labels(vem::barcodes::TForm129& holder, const vem::barcodes::LabelSheet& sheet,
-                                 const QStringList& codes, int dotsPerInch)
+                                 const QStringList& codes, const DeviceDots& dots)
 {
-    holder.setUp(sheet, dotsPerInch);
+    holder.setUp(sheet, dots);
     holder.frxReport1().band(u"MasterData1")->setData(rowsOf(codeRows(codes)));
     return std::make_unique<Document>(holder.frxReport1());
 }
@@ -82,6 +82,11 @@ QString rasterizedFirstPage(Document& document, const QTemporaryDir& dir, int dp
     }
     if (const QString shots = qEnvironmentVariable("VEMSOR_LAYOUT_SHOTS"); !shots.isEmpty())
         QFile::copy(pdf, QDir(shots).filePath(shot));
+    return rasterizedPdf(pdf, dir, dpi, crop);
+}
+
+QString rasterizedPdf(const QString& pdf, const QTemporaryDir& dir, int dpi, const QRectF& crop)
+{
     QStringList arguments{QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-png"),
                           QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1")};
     if (!crop.isEmpty()) {

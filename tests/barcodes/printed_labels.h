@@ -3,6 +3,7 @@
 #pragma once
 
 #include "barcodes/label_sheet.h"
+#include "platform/report/device_dots.h"
 #include "platform/report/document.h"
 #include "platform/report/memory_rows.h"
 
@@ -27,9 +28,11 @@ vem::report::MemoryRows codeRows(const QStringList& codes);
 //! Ten-digit codes as the series draws them.
 QStringList seriesCodes(int count, unsigned seed);
 
-//! The template set up for `sheet` at `dotsPerInch` over `codes`, as a document.
+//! The template set up for `sheet` on the dots `dots` (a 300-dpi printer's unless told) over
+//! `codes`, as a document.
 std::unique_ptr<vem::report::Document> labels(vem::barcodes::TForm129& holder, const vem::barcodes::LabelSheet& sheet,
-                                              const QStringList& codes, int dotsPerInch = vem::barcodes::labelDefaultDpi);
+                                              const QStringList& codes,
+                                              const vem::report::DeviceDots& dots = vem::report::printerDots(300));
 
 //! One label as its page prints it: the code's text and, unless it printed as text alone, its bars.
 struct PrintedLabel {
@@ -47,6 +50,9 @@ QList<PrintedLabel> printedLabels(vem::report::Document& document, int index);
 //! `shot` when VEMSOR_LAYOUT_SHOTS names a folder, for a look.
 QString rasterizedFirstPage(vem::report::Document& document, const QTemporaryDir& dir, int dpi, const QString& shot,
                             const QRectF& crop = {});
+//! The first page of the PDF file `pdf` rasterized in gray at `dpi` into `dir` (the area `crop`,
+//! mm, when given), as pdftoppm does by default (smoothed edges); the PNG's path, empty on failure.
+QString rasterizedPdf(const QString& pdf, const QTemporaryDir& dir, int dpi, const QRectF& crop = {});
 
 //! One symbol zbarimg found.
 struct Decoded {

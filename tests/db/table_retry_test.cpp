@@ -191,8 +191,9 @@ private Q_SLOTS:
     void deleteInEditAfterRefreshRemovesWrongLocalRow()
     { try {
         VEM_TEST_DATABASE(db);
-        VEM_EXEC(db, settlementsTable, QStringLiteral("DO GET_LOCK('nodel', 0)"),
-                 QStringLiteral("CREATE TRIGGER nodel BEFORE DELETE ON Telep FOR EACH ROW BEGIN IF IS_USED_LOCK('nodel') IS NOT NULL THEN "
+        // The lock is named after the test's own database: other tests run on the same server.
+        VEM_EXEC(db, settlementsTable, QStringLiteral("DO GET_LOCK(CONCAT(DATABASE(), '.nodel'), 0)"),
+                 QStringLiteral("CREATE TRIGGER nodel BEFORE DELETE ON Telep FOR EACH ROW BEGIN IF IS_USED_LOCK(CONCAT(DATABASE(), '.nodel')) IS NOT NULL THEN "
                                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF; END"),
                  QStringLiteral("INSERT INTO Telep (IRSZ, TELEP) VALUES ('2','B'),('3','C'),('4','D')"));
         Workstation a(*db);
@@ -203,7 +204,7 @@ private Q_SLOTS:
         hook.answers = {ErrorAction::Retry};
         hook.before = [&](Table& table) {
             QSqlQuery q(db->connection());
-            q.exec(QStringLiteral("DO RELEASE_LOCK('nodel')"));
+            q.exec(QStringLiteral("DO RELEASE_LOCK(CONCAT(DATABASE(), '.nodel'))"));
             q.exec(QStringLiteral("INSERT INTO Telep (IRSZ, TELEP) VALUES ('1','A')"));
             table.refresh();
         };

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QSet>
 #include <QtTest>
 
@@ -410,6 +411,39 @@ private Q_SLOTS:
         QCOMPARE(grid->model()->rowCount(), 0);
         grid->setDataSource(&source);
         check({QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3"), QStringLiteral("a4")}, 1);
+    }
+
+    // A window closed after Ctrl+End took the grid to its last row and column opens again at the
+    // first column, on the row it stood on.
+    void reopenedWindowShowsTheFirstColumns()
+    {
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, fiveHundredRows[0], fiveHundredRows[1]);
+        RowsStillComing coming(*db);
+        QWidget window;
+        auto* grid = new DbGrid(&window);
+        grid->setGeometry(0, 0, 300, 200);
+        grid->setColumns({vem::forms::GridColumn{QStringLiteral("MEGN"), QStringLiteral("Név"), 200},
+                          vem::forms::GridColumn{QStringLiteral("DB"), QStringLiteral("Db"), 200},
+                          vem::forms::GridColumn{QStringLiteral("MEGN"), QStringLiteral("Név"), 200}});
+        grid->setReadOnly(true);
+        grid->setDataSource(&coming.source);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid->currentIndex().row(), 499);
+        QCOMPARE(grid->currentIndex().column(), 2);
+        QVERIFY(grid->horizontalScrollBar()->value() > 0);
+
+        window.hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(grid->currentIndex().column(), 0);
+        QCOMPARE(grid->horizontalScrollBar()->value(), 0);
+        QCOMPARE(grid->currentIndex().row(), 499);
+        QCOMPARE(coming.rows->recNo(), 500);
+        QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()).topLeft()));
     }
 
     // A table whose rows still come: the grid shows those read, takes the rest as they come in

@@ -613,6 +613,36 @@ private Q_SLOTS:
             d->hide();
         }
     }
+
+    // A refresh that fails (the table renamed away meanwhile) leaves the grid without rows and
+    // the label without a count, never the earlier count over an empty grid; the next refresh
+    // that reads shows both again.
+    void failedRefreshLeavesGridAndCountAgreeing()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO T_artip (ARTIP) VALUES ('Nagyker'), ('Kisker')"));
+        RunningApp running(*db);
+        CodeTableDialog* d = codeTable(QStringLiteral("Form3"));
+        d->show();
+        QCOMPARE(d->Label2->text(), QStringLiteral("2"));
+        QCOMPARE(d->DBGrid1->model()->rowCount(), 2);
+        VEM_EXEC(db, QStringLiteral("RENAME TABLE T_artip TO T_artip_el"));
+        {
+            MessageScript messages;
+            messages.expectPlain(QStringLiteral("Hiányzik egy adattábla vagy az adatbázis !\nTable '%1.T_artip' doesn't exist").arg(db->name()));
+            press(d, Action::Refresh);
+            QTRY_VERIFY(messages.seen().size() == 1); // told from the event loop, maybe
+            VEM_VERIFY_SCRIPT(messages);
+        }
+        QCOMPARE(d->DBGrid1->model()->rowCount(), 0);
+        QCOMPARE(d->Label2->text(), QString());
+
+        VEM_EXEC(db, QStringLiteral("RENAME TABLE T_artip_el TO T_artip"));
+        press(d, Action::Refresh);
+        QCOMPARE(d->DBGrid1->model()->rowCount(), 2);
+        QCOMPARE(d->Label2->text(), QStringLiteral("2"));
+        d->hide();
+    }
 };
 
 QTEST_MAIN(CodeTablesTest)

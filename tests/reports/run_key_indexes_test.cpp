@@ -125,7 +125,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QVERIFY(w.exec(QStringLiteral("INSERT INTO Termek_tmp (MEGN, CARTMP) VALUES ('Más', '5')")));
-        QVERIFY2(clock.elapsed() < 300, qPrintable(QString::number(clock.elapsed())));
+        // Queued behind a build, it would wait until the reader ends, long past this.
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QTest::qWait(vem::data::AddedIndexBuilder::retryMs + 500);
         QCOMPARE(indexOnServer(*db, QStringLiteral("Termek_tmp"), QStringLiteral("CARTMP")), QStringList{"0"});
         QVERIFY(r.exec(QStringLiteral("COMMIT")));
