@@ -702,7 +702,7 @@ SavedRows::~SavedRows() = default;
 SavedRows::SavedRows(SavedRows&&) noexcept = default;
 SavedRows& SavedRows::operator=(SavedRows&&) noexcept = default;
 
-int SavedRows::replay(int rows, const std::function<void(const BinaryRow&)>& row)
+int SavedRows::replay(int rows, const std::function<void(const BinaryRow&)>& row, bool keepCapacity)
 {
     SavedRow saved(m_kinds, m_unsigned);
     int given = 0;
@@ -714,7 +714,10 @@ int SavedRows::replay(int rows, const std::function<void(const BinaryRow&)>& row
     }
     if (m_rows == 0) {
         // All handed over: the memory goes back at once, not when the read ends.
-        std::vector<char>().swap(m_bytes);
+        if (keepCapacity)
+            m_bytes.clear();
+        else
+            std::vector<char>().swap(m_bytes);
         m_next = 0;
     }
     return given;

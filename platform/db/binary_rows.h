@@ -73,8 +73,10 @@ public:
     SavedRows& operator=(SavedRows&&) noexcept;
     //! Rows kept and not handed over yet.
     int count() const { return m_rows; }
-    //! Hands over up to `rows` of them, oldest first; the number handed over.
-    int replay(int rows, const std::function<void(const BinaryRow& row)>& row);
+    //! Hands over up to `rows` of them, oldest first; the number handed over. Once all are handed
+    //! over the memory goes back to the system, unless `keepCapacity` (a buffer filled again and
+    //! again, whose pages would otherwise be faulted in anew each time).
+    int replay(int rows, const std::function<void(const BinaryRow& row)>& row, bool keepCapacity = false);
     //! Takes the rows `later` keeps behind the ones kept here (rows of the same statement), and
     //! leaves it empty.
     void append(SavedRows&& later);

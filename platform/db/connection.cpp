@@ -775,8 +775,12 @@ QString Connection::columnCollation(const QString& table, const QString& column)
 
 bool Connection::noteIndexGone(const QString& table)
 {
-    if (!m_tables.contains(table))
+    if (!m_tables.contains(table)) {
+        // Not in the copy kept: nothing to build the statement anew from, but whoever adds
+        // missing indexes still hears of it.
+        Q_EMIT indexGone(table);
         return false;
+    }
     QHash<QString, QStringList> now;
     QStringList names;
     QSqlQuery q = exec(QStringLiteral("SELECT INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS"

@@ -205,40 +205,47 @@ StreamedRows::~StreamedRows()
 
 bool StreamedRows::read(int rows, const std::function<void(const BinaryRow&)>& row)
 {
-    std::exception_ptr failure;
-    bool more = false;
-    {
-        std::lock_guard lock(m_shared->mutex);
-        // Rows the drainer took ahead come first, then the server's.
-        if (m_handing.count() < rows)
-            m_handing.append(std::move(m_shared->saved));
-        if (m_handing.count() < rows && m_shared->failure)
-            failure = m_shared->failure;
-        if (!failure && m_handing.count() < rows && m_shared->rows && !m_shared->rows->atEnd()) {
-            try {
-                m_shared->rows->save(rows - m_handing.count(), m_handing);
-            } catch (...) {
-                failure = std::current_exception(); // the rows before it are handed over first
+    // In batches of a few hundred rows: each is taken under the read's lock and handed over
+    // without it, into a buffer that stays in the cache and keeps its pages.
+    constexpr int batchRows = 512;
+    bool more = true;
+    for (int left = rows; left > 0 && more;) {
+        const int batch = std::min(left, batchRows);
+        const bool last = batch == left;
+        std::exception_ptr failure;
+        {
+            std::lock_guard lock(m_shared->mutex);
+            // Rows the drainer took ahead come first, then the server's.
+            if (m_handing.count() < batch)
+                m_handing.append(std::move(m_shared->saved));
+            if (m_handing.count() < batch && m_shared->failure)
+                failure = m_shared->failure;
+            if (!failure && m_handing.count() < batch && m_shared->rows && !m_shared->rows->atEnd()) {
+                try {
+                    m_shared->rows->save(batch - m_handing.count(), m_handing);
+                } catch (...) {
+                    failure = std::current_exception(); // the rows before it are handed over first
+                }
             }
-        }
-        // One row ahead: the read knows it has ended as soon as its last row is handed over, not
-        // only at a further step that nobody may take (a list whose every row is in view).
-        if (!failure && m_handing.count() <= rows && m_shared->saved.count() == 0 && m_shared->rows
-            && !m_shared->rows->atEnd() && !m_shared->failure) {
-            try {
-                m_shared->rows->save(1, m_handing);
-            } catch (...) {
-                m_shared->failure = std::current_exception(); // told at the next step
+            // One row ahead: the read knows it has ended as soon as its last row is handed over,
+            // not only at a further step that nobody may take (a list whose every row is in view).
+            if (last && !failure && m_handing.count() <= batch && m_shared->saved.count() == 0 && m_shared->rows
+                && !m_shared->rows->atEnd() && !m_shared->failure) {
+                try {
+                    m_shared->rows->save(1, m_handing);
+                } catch (...) {
+                    m_shared->failure = std::current_exception(); // told at the next step
+                }
             }
+            m_shared->lastTakenMs = ReadDrainer::nowMs();
+            more = m_handing.count() > batch || m_shared->saved.count() > 0 || m_shared->failure
+                || (m_shared->rows && !m_shared->rows->atEnd());
         }
-        m_shared->lastTakenMs = ReadDrainer::nowMs();
-        more = m_handing.count() > rows || m_shared->saved.count() > 0 || m_shared->failure
-            || (m_shared->rows && !m_shared->rows->atEnd());
+        // Handed over without the lock: the drainer takes what the server sends meanwhile.
+        left -= m_handing.replay(batch, row, true);
+        if (failure)
+            failed(failure);
     }
-    // Handed over without the lock: the drainer takes what the server sends meanwhile.
-    m_handing.replay(rows, row);
-    if (failure)
-        failed(failure);
     if (m_connection.isValid())
         m_owner.touch(m_connection.m_name);
     settleIfFetched();

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 
 namespace vem::forms {
 
@@ -431,17 +430,6 @@ void DbGrid::showEvent(QShowEvent* event)
 {
     QTableView::showEvent(event);
     m_tableModel->setPaused(false);
-    if (std::exchange(m_windowClosed, false)) {
-        // A window opened again shows the list from its first column, wherever the last opening
-        // left the current column (Ctrl+End, End, a click) and the scroll bar.
-        m_column = 0;
-        if (currentIndex().isValid() && currentIndex().column() != 0) {
-            m_followingTable = true;
-            setCurrentIndex(currentIndex().siblingAtColumn(0));
-            m_followingTable = false;
-        }
-        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
-    }
     showCursor();
 }
 
@@ -450,9 +438,19 @@ void DbGrid::hideEvent(QHideEvent* event)
     QTableView::hideEvent(event);
     if (!isVisible())
         m_tableModel->setPaused(true);
-    // Its window closed, not minimised (a spontaneous hide) nor another page of a tab shown.
-    if (!event->spontaneous() && !window()->isVisible())
-        m_windowClosed = true;
+    // Its window closed, not minimised (a spontaneous hide) nor another page of a tab shown: the
+    // window opened again shows the list from its first column, wherever this opening left the
+    // current column (Ctrl+End, End, a click) and the scroll bar. Set now, while nothing paints:
+    // at the show it would cost the first screen a second painting.
+    if (!event->spontaneous() && !window()->isVisible()) {
+        m_column = 0;
+        if (currentIndex().isValid() && currentIndex().column() != 0) {
+            m_followingTable = true;
+            setCurrentIndex(currentIndex().siblingAtColumn(0));
+            m_followingTable = false;
+        }
+        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    }
 }
 
 } // namespace vem::forms

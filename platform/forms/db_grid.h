@@ -104,7 +104,6 @@ private:
     bool m_readOnly = false;
     bool m_followingTable = false;
     int m_column = 0; // the current column, kept while a reset leaves no current index
-    bool m_windowClosed = false; // hidden with its window: shown again from the first column
 };
 
 } // namespace vem::forms
