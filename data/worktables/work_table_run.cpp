@@ -132,17 +132,21 @@ vem::db::PooledConnection& WorkTableRun::writer()
 {
     if (m_hold && m_hold->writer.isCurrent())
         return m_hold->writer;
-    if (m_key) {
+    if (m_key)
         takeLockAgain();
-    } else {
-        auto hold = std::make_unique<Hold>();
-        hold->writer = m_table.connection().acquire();
-        // The server keeps it, and with it the run's lock, however long the dialog stays open
-        // between two steps: a run whose lock went would look dead to a cleanup.
-        hold->writer.exec(QStringLiteral("SET SESSION wait_timeout = 31536000"), {}, runStep);
-        m_hold = std::move(hold);
-    }
+    else
+        m_hold = newHold();
     return m_hold->writer;
+}
+
+std::unique_ptr<WorkTableRun::Hold> WorkTableRun::newHold()
+{
+    auto hold = std::make_unique<Hold>();
+    hold->writer = m_table.connection().acquire();
+    // The server keeps it, and with it the run's lock, however long the dialog stays open
+    // between two steps: a run whose lock went would look dead to a cleanup.
+    hold->writer.exec(QStringLiteral("SET SESSION wait_timeout = 31536000"), {}, runStep);
+    return hold;
 }
 
 void WorkTableRun::takeLockAgain()
@@ -150,9 +154,7 @@ void WorkTableRun::takeLockAgain()
     // The old writer is closed first: a session that lived through the loss lets the lock go
     // with it.
     m_hold.reset();
-    auto hold = std::make_unique<Hold>();
-    hold->writer = m_table.connection().acquire();
-    hold->writer.exec(QStringLiteral("SET SESSION wait_timeout = 31536000"), {}, runStep);
+    std::unique_ptr<Hold> hold = newHold();
     bool held = true;
     try {
         hold->lock.emplace(hold->writer, lockName(m_table.tableName(), *m_key), runStep);

@@ -141,6 +141,8 @@ private:
     //! The writer, connected anew when it has none or it is not current; with a key held, the
     //! run's lock is taken again on the new one (takeLockAgain).
     vem::db::PooledConnection& writer();
+    //! A writer of the run's own, kept by the server however long the dialog waits.
+    std::unique_ptr<Hold> newHold();
     //! A new writer takes the lock of the key held and checks that every row the run wrote is
     //! still stored; when not, the rest is deleted and the rows are marked lost.
     void takeLockAgain();

@@ -260,26 +260,42 @@ void RowWriter::noteRepeats(const std::vector<int>& columns, const QVector<QVari
 
 const QString& RowWriter::pictureIdentitiesStatement(const QVector<QVariant>& values, QVariantList& binds) const
 {
-    std::vector<int> others(m_valueColumns.begin(), m_valueColumns.end() - qsizetype(m_pictureColumns.size()));
-    bindWhere(binds, others, values);
-    return statement(shapeOf('p', others, values), [&] {
-        QStringList identities;
-        for (int c : m_pictureColumns)
-            identities << QStringLiteral("IFNULL(CONCAT(OCTET_LENGTH(%1), ':', MD5(%1)), '-')").arg(quoted(m_columns[c].name));
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-            .arg(identities.join(QStringLiteral(", ")), quoted(m_tableName), whereText(others, values));
-    });
+    return picturesBy('p', QStringLiteral("IFNULL(CONCAT(OCTET_LENGTH(%1), ':', MD5(%1)), '-')"), values, binds);
 }
 
 const QString& RowWriter::picturesStatement(const QVector<QVariant>& values, QVariantList& binds) const
 {
-    std::vector<int> others(m_valueColumns.begin(), m_valueColumns.end() - qsizetype(m_pictureColumns.size()));
+    return picturesBy('b', QStringLiteral("%1"), values, binds);
+}
+
+const QString& RowWriter::columnByValuesStatement(char kind, const QString& select, int column,
+                                                  const QVector<QVariant>& values, int limit, QVariantList& binds) const
+{
+    bindWhere(binds, m_valueColumns, values);
+    return statement(shapeOf(kind, m_valueColumns, values, {column}), [&] {
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT %4")
+            .arg(select.arg(quoted(m_columns[column].name)), quoted(m_tableName), whereText(m_valueColumns, values))
+            .arg(limit);
+    });
+}
+
+qsizetype RowWriter::pictureIndex(int column) const
+{
+    return qsizetype(std::find(m_pictureColumns.begin(), m_pictureColumns.end(), column) - m_pictureColumns.begin());
+}
+
+const QString& RowWriter::picturesBy(char kind, const QString& perPicture, const QVector<QVariant>& values,
+                                     QVariantList& binds) const
+{
+    // Every value but the pictures, which the valueColumns() end with.
+    const std::vector<int> others(m_valueColumns.begin(), m_valueColumns.end() - qsizetype(m_pictureColumns.size()));
     bindWhere(binds, others, values);
-    return statement(shapeOf('b', others, values), [&] {
-        QStringList pictures;
+    return statement(shapeOf(kind, others, values), [&] {
+        QStringList selected;
         for (int c : m_pictureColumns)
-            pictures << quoted(m_columns[c].name);
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(pictures.join(QStringLiteral(", ")), quoted(m_tableName), whereText(others, values));
+            selected << perPicture.arg(quoted(m_columns[c].name));
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+            .arg(selected.join(QStringLiteral(", ")), quoted(m_tableName), whereText(others, values));
     });
 }
 

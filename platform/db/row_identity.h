@@ -60,6 +60,8 @@ public:
     const std::vector<int>& valueColumns() const { return m_valueColumns; }
     //! The picture (LONGBLOB) columns, in the table's order.
     const std::vector<int>& pictureColumns() const { return m_pictureColumns; }
+    //! The place of the picture column `column` among pictureColumns().
+    qsizetype pictureIndex(int column) const;
     //! The non-blob columns as every read selects them.
     const QString& selectList() const { return m_selectList; }
     //! A row as selectList() reads it, by column (pictures invalid).
@@ -121,8 +123,16 @@ public:
     //! The statement that gives the pictures themselves of those rows (each picture column in
     //! turn), with its binds appended to `binds`.
     const QString& picturesStatement(const QVector<QVariant>& values, QVariantList& binds) const;
+    //! "SELECT <select> FROM … WHERE <every value of `values`> LIMIT <limit>", `select` naming
+    //! the column `column` as %1, kept under `kind`; its binds appended to `binds`.
+    const QString& columnByValuesStatement(char kind, const QString& select, int column, const QVector<QVariant>& values,
+                                           int limit, QVariantList& binds) const;
 
 private:
+    //! "SELECT <perPicture of each picture column> … WHERE <every other value>", of shape `kind`.
+    const QString& picturesBy(char kind, const QString& perPicture, const QVector<QVariant>& values,
+                              QVariantList& binds) const;
+
     QString m_tableName;
     QList<Column> m_columns;
     QString m_selectList;

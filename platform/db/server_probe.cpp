@@ -38,12 +38,6 @@ void ServerProbe::tryOnce(const ConnectionSettings& settings)
     m_wake.notify_all();
 }
 
-bool ServerProbe::busy() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_asked || m_trying;
-}
-
 void ServerProbe::serve()
 {
     // The client library keeps per-thread state of its own.

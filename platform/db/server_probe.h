@@ -26,15 +26,13 @@ public:
 
     //! Tries once to connect with `settings`, unless a try is under way already.
     void tryOnce(const ConnectionSettings& settings);
-    //! Whether a try is asked or under way.
-    bool busy() const;
 
 private:
     void serve();
 
     QObject* m_context;
     std::function<void(bool)> m_answered;
-    mutable std::mutex m_mutex;
+    std::mutex m_mutex;
     std::condition_variable m_wake;
     std::optional<ConnectionSettings> m_asked;
     bool m_trying = false;

@@ -186,11 +186,7 @@ void Table::close()
     m_serverCount = -1;
     m_pending.reset();
     m_scope = {};
-    m_rows.clear();
-    m_cur = -1;
-    m_blobRow = -1;
-    m_blobNull.clear();
-    m_pictures.clear();
+    dropHeldRows();
     tellControls(&Table::stateChanged);
     notifyView();
 }
@@ -326,23 +322,12 @@ void Table::load()
                 m_readBroken = true;
             // Rows a slot read meanwhile stay. Otherwise nothing stays: the rows are empty until
             // they are read again.
-            if (!m_loaded) {
-                m_rows.clear();
-                m_cur = -1;
-                m_bof = m_eof = true;
-                m_blobRow = -1;
-                m_blobNull.clear();
-                m_pictures.clear();
-            }
+            if (!m_loaded)
+                dropHeldRows();
             throw;
         } catch (...) {
-            if (!m_loaded) {
-                m_rows.clear();
-                m_cur = -1;
-                m_bof = m_eof = true;
-                m_blobRow = -1;
-                m_blobNull.clear();
-            }
+            if (!m_loaded)
+                dropHeldRows();
             throw;
         }
     }
@@ -353,9 +338,7 @@ void Table::load()
     m_read.begin(std::move(reading));
     m_serverCount = -1;
     m_scope = ReadScope{filterInForce(), linkInForce()};
-    m_blobRow = -1;
-    m_blobNull.clear();
-    m_pictures.clear();
+    forgetLearnedOfRows();
     m_loaded = true;
     rebuildView();
     // The rows read on are not announced while the read starts: whoever asked for the rows
@@ -552,16 +535,27 @@ void Table::invalidate(CursorAfterRead how)
 void Table::showNoRows()
 {
     stopReading();
-    m_rows.clear();
-    m_cur = -1;
-    m_bof = m_eof = true;
-    m_blobRow = -1;
-    m_blobNull.clear();
-    m_pictures.clear();
+    dropHeldRows();
     m_scope = ReadScope{filterInForce(), true};
     m_rows.setLinkKey({});
     m_pending.reset();
     m_loaded = true;
+}
+
+void Table::dropHeldRows()
+{
+    m_rows.clear();
+    m_cur = -1;
+    m_bof = m_eof = true;
+    forgetLearnedOfRows();
+}
+
+void Table::forgetLearnedOfRows()
+{
+    m_blobRow = -1;
+    m_blobValue = QByteArray();
+    m_blobNull = {};
+    m_pictures.clear();
 }
 
 void Table::readAgainAfterReconnect()

@@ -442,6 +442,11 @@ private:
     void readAgainAfterReconnect();
     //! Holds no rows, as if read: what a detail shows when its read failed.
     void showNoRows();
+    //! Lets go of the rows held, the cursor off them, and of what was learned of them.
+    void dropHeldRows();
+    //! Forgets what was learned of the rows held beyond their values: the picture read last,
+    //! which pictures are NULL, the pictures' identities.
+    void forgetLearnedOfRows();
     bool linkInForce() const;
     bool filterInForce() const;
     //! The master's current row as stored, never its edit buffer, as the link picks the rows by it.

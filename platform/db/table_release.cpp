@@ -43,10 +43,7 @@ bool Table::releaseRows()
     m_rows.release();
     m_cur = -1;
     m_bof = m_eof = true;
-    m_blobRow = -1;
-    m_blobValue = QByteArray();
-    m_blobNull = {};
-    m_pictures.clear();
+    forgetLearnedOfRows();
     if (freed >= trimFromBytes)
         returnFreedMemory();
     return true;

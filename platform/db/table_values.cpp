@@ -7,7 +7,6 @@
 #include "platform/text/rounding.h"
 
 #include <QSqlQuery>
-#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -115,6 +114,17 @@ void Table::setBlob(QStringView field, const QByteArray& bytes)
 
 // ---- pictures ----
 
+namespace {
+// The picture in column `i` of the query's row: null for NULL, empty (not null) for no bytes.
+QByteArray pictureAt(const QSqlQuery& q, int i)
+{
+    if (q.isNull(i))
+        return {};
+    const QByteArray bytes = q.value(i).toByteArray();
+    return bytes.isNull() ? QByteArray("") : bytes;
+}
+} // namespace
+
 void Table::forgetPictures(int row)
 {
     for (int c = 0; c < m_columns.size(); ++c)
@@ -142,19 +152,13 @@ bool Table::isNull(QStringView field) const
         return *it;
     if (m_blobRow == row && m_blobColumn == c)
         return m_blobValue.isNull();
-    const qsizetype picture = qsizetype(std::find(m_writer.pictureColumns().begin(), m_writer.pictureColumns().end(), c)
-                                        - m_writer.pictureColumns().begin());
+    const qsizetype picture = m_writer.pictureIndex(c);
     if (const auto known = m_pictures.constFind(row); known != m_pictures.constEnd())
         return known->value(picture) == pictureIdentity(QByteArray());
     // Asked of the server for the rows of its values; the picture itself does not travel. Rows
     // alike but for their pictures that differ here are told apart by their pictures' identities.
-    const QVector<QVariant> values = rowValues(row);
-    const QString& sql = m_writer.statement(m_writer.shapeOf('N', m_writer.valueColumns(), values, {c}), [&] {
-        return QStringLiteral("SELECT %1 IS NULL FROM %2 WHERE %3 LIMIT 2")
-            .arg(quoted(m_columns[c].name), quoted(m_tableName), m_writer.whereText(m_writer.valueColumns(), values));
-    });
     QVariantList binds;
-    m_writer.bindWhere(binds, m_writer.valueColumns(), values);
+    const QString& sql = m_writer.columnByValuesStatement('N', QStringLiteral("%1 IS NULL"), c, rowValues(row), 2, binds);
     QSqlQuery q = m_connection.exec(sql, binds, QStringLiteral("open"));
     const bool null = !q.next() || q.value(0).toInt() != 0;
     if (q.next() && (q.value(0).toInt() != 0) != null)
@@ -176,24 +180,14 @@ QByteArray Table::blob(QStringView field) const
         return {};
     if (m_blobRow == row && m_blobColumn == c)
         return m_blobValue;
-    const qsizetype picture = qsizetype(std::find(m_writer.pictureColumns().begin(), m_writer.pictureColumns().end(), c)
-                                        - m_writer.pictureColumns().begin());
     QByteArray bytes;
     if (m_pictures.contains(row)) {
         // By every value and the identities of its pictures: that row's picture, not a twin's.
-        const QVector<QVariant> values = identityValues(row, true);
-        const QString& sql = m_writer.statement(m_writer.shapeOf('B', m_writer.valueColumns(), values, {c}), [&] {
-            return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
-                .arg(quoted(m_columns[c].name), quoted(m_tableName), m_writer.whereText(m_writer.valueColumns(), values));
-        });
         QVariantList binds;
-        m_writer.bindWhere(binds, m_writer.valueColumns(), values);
+        const QString& sql = m_writer.columnByValuesStatement('B', QStringLiteral("%1"), c, identityValues(row, true), 1, binds);
         QSqlQuery q = m_connection.exec(sql, binds, QStringLiteral("open"));
-        if (q.next() && !q.isNull(0)) {
-            bytes = q.value(0).toByteArray();
-            if (bytes.isNull())
-                bytes = QByteArray("");
-        }
+        if (q.next())
+            bytes = pictureAt(q, 0);
     } else {
         // The pictures of every row of its values (mostly the one row): each one's identity is
         // told here, and the row takes its own as picturesOf gives it.
@@ -206,12 +200,7 @@ QByteArray Table::blob(QStringView field) const
             QList<QByteArray> found;
             QStringList named;
             for (size_t i = 0; i < m_writer.pictureColumns().size(); ++i) {
-                QByteArray one;
-                if (!q.isNull(int(i))) {
-                    one = q.value(int(i)).toByteArray();
-                    if (one.isNull())
-                        one = QByteArray("");
-                }
+                const QByteArray one = pictureAt(q, int(i));
                 named << pictureIdentity(one);
                 found << one;
             }
@@ -220,7 +209,7 @@ QByteArray Table::blob(QStringView field) const
         }
         const QStringList mine = takePictures(row, identities);
         if (const qsizetype at = identities.indexOf(mine); at >= 0)
-            bytes = pictures[at].value(picture);
+            bytes = pictures[at].value(m_writer.pictureIndex(c));
     }
     m_blobRow = row;
     m_blobColumn = c;

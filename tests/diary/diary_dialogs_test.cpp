@@ -130,6 +130,15 @@ EntryDialog* entryDialog(const char* name)
     return qobject_cast<EntryDialog*>(vem::ui::formByName(QString::fromLatin1(name)));
 }
 
+// An entry's key as the case's kind of keys has it: "own keys" its own, "NULL keys" NULL, else
+// empty; entries of the last two kinds share their key.
+QVariant keyOfKind(const QString& keys, const char* own)
+{
+    if (keys == u"own keys")
+        return QString::fromLatin1(own);
+    return keys == u"NULL keys" ? QVariant() : QVariant(QStringLiteral(""));
+}
+
 bool sameView(const vem::db::TableView& a, const vem::db::TableView& b)
 {
     return a.indexFieldNames == b.indexFieldNames && a.filter == b.filter && a.filtered == b.filtered;
@@ -510,10 +519,7 @@ private Q_SLOTS:
         QFETCH(bool, onlyEntry);
         QFETCH(QString, keys);
         VEM_SCHEMA_DATABASE(db);
-        const auto keyOf = [&](const char* own) {
-            return keys == QStringLiteral("own keys") ? QVariant(QString::fromLatin1(own))
-                   : keys == QStringLiteral("NULL keys") ? QVariant() : QVariant(QStringLiteral(""));
-        };
+        const auto keyOf = [&](const char* own) { return keyOfKind(keys, own); };
         store(*db, today(), QStringLiteral("08:00"), QStringLiteral("Első"), keyOf("11"));
         // Where "Első" is the day's only entry, one of the same empty key on the next day.
         const bool secondStored = !onlyEntry || keys == QStringLiteral("empty keys");
@@ -632,10 +638,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(QString, keys);
         VEM_SCHEMA_DATABASE(db);
-        const auto keyOf = [&](const char* own) {
-            return keys == QStringLiteral("own keys") ? QVariant(QString::fromLatin1(own))
-                   : keys == QStringLiteral("NULL keys") ? QVariant() : QVariant(QStringLiteral(""));
-        };
+        const auto keyOf = [&](const char* own) { return keyOfKind(keys, own); };
         store(*db, today(), QStringLiteral("08:00"), QStringLiteral("Első"), keyOf("11"));
         store(*db, today(), QStringLiteral("09:00"), QStringLiteral("Második"), keyOf("12"));
         store(*db, today(), QStringLiteral("10:00"), QStringLiteral("Harmadik"), keyOf("13"));

@@ -118,14 +118,6 @@ void addTypingColumns()
     QTest::addColumn<QString>("found");
 }
 
-// Kills every connection of the application to the test database.
-void killConnections(TestDatabase& db)
-{
-    for (const QVariantMap& id : rows(db, QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' "
-                                                         "AND ID <> CONNECTION_ID()").arg(db.name())))
-        killAndWait(db, id.value(QStringLiteral("ID")).toLongLong());
-}
-
 } // namespace
 
 class LookupSearchesTest : public QObject {
@@ -567,7 +559,7 @@ private Q_SLOTS:
         vem::db::DataSource* source = d->DBGrid1->dataSource();
         source->setEnabled(false);
         d->table()->refresh();
-        killConnections(*db);
+        killWorkstationConnections(*db);
         {
             // One box for the one failure: the connection's, not the search's own as well.
             MessageScript messages;

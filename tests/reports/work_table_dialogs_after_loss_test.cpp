@@ -81,14 +81,6 @@ int runRows(TestDatabase& db, const vem::data::WorkTableRun* run)
         .toInt();
 }
 
-//! Every connection the workstation holds is cut, as when its network drops.
-void cutEveryConnection(TestDatabase& db)
-{
-    for (const QVariantMap& id : rows(db, QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' "
-                                                         "AND ID <> CONNECTION_ID()").arg(db.name())))
-        killAndWait(db, id.value(QStringLiteral("ID")).toLongLong());
-}
-
 void settle()
 {
     QTest::qWait(100); // the loss is told from the event loop
@@ -117,15 +109,19 @@ QStringList labelCodesPrinted(vem::barcodes::TForm128* f)
     return codes;
 }
 
+template <class Form>
+QDialog* shown()
+{
+    auto* f = vem::ui::form<Form>();
+    f->show();
+    return f;
+}
+
 DialogCase caseOf(const QString& name, TestDatabase& db)
 {
     using namespace vem::reports;
     if (name == u"TForm22") {
-        return {[] {
-                    auto* f = vem::ui::form<TForm22>();
-                    f->show();
-                    return static_cast<QDialog*>(f);
-                },
+        return {shown<TForm22>,
                 [](QDialog* d) {
                     auto* f = static_cast<TForm22*>(d);
                     f->ComboBox1->setEditText(warehouseNamed(u'A'));
@@ -142,11 +138,7 @@ DialogCase caseOf(const QString& name, TestDatabase& db)
                 }};
     }
     if (name == u"TForm166") {
-        return {[] {
-                    auto* f = vem::ui::form<TForm166>();
-                    f->show();
-                    return static_cast<QDialog*>(f);
-                },
+        return {shown<TForm166>,
                 [](QDialog* d) {
                     auto* f = static_cast<TForm166*>(d);
                     f->ComboBox1->setEditText(warehouseNamed(u'A'));
@@ -164,11 +156,7 @@ DialogCase caseOf(const QString& name, TestDatabase& db)
                 }};
     }
     if (name == u"TForm163") {
-        return {[] {
-                    auto* f = vem::ui::form<TForm163>();
-                    f->show();
-                    return static_cast<QDialog*>(f);
-                },
+        return {shown<TForm163>,
                 [](QDialog* d) {
                     auto* f = static_cast<TForm163*>(d);
                     f->ComboBox1->setEditText(warehouseNamed(u'A'));
@@ -183,11 +171,7 @@ DialogCase caseOf(const QString& name, TestDatabase& db)
                 }};
     }
     if (name == u"TForm151") {
-        return {[] {
-                    auto* f = vem::ui::form<vem::statistics::TForm151>();
-                    f->show();
-                    return static_cast<QDialog*>(f);
-                },
+        return {shown<vem::statistics::TForm151>,
                 [](QDialog* d) { static_cast<vem::statistics::TForm151*>(d)->BitBtn2->click(); },
                 [&db](QDialog* d) { return runRows(db, static_cast<vem::statistics::TForm151*>(d)->run()); },
                 [](QDialog* d) {
@@ -198,11 +182,7 @@ DialogCase caseOf(const QString& name, TestDatabase& db)
                 }};
     }
     // TForm128, the label series: collected and printed in one press.
-    return {[] {
-                auto* f = vem::ui::form<vem::barcodes::TForm128>();
-                f->show();
-                return static_cast<QDialog*>(f);
-            },
+    return {shown<vem::barcodes::TForm128>,
             [](QDialog* d) {
                 auto* f = static_cast<vem::barcodes::TForm128*>(d);
                 f->MaskEdit1->setText(QStringLiteral("3"));
@@ -251,7 +231,7 @@ private Q_SLOTS:
         const int collected = c.rowsCollected(d);
         QVERIFY(collected > 0);
 
-        cutEveryConnection(*db);
+        killWorkstationConnections(*db);
         {
             ShownBoxes boxes;
             c.next(d);
@@ -286,7 +266,7 @@ private Q_SLOTS:
         const int collected = c.rowsCollected(f);
         QVERIFY(collected > 0);
         QVERIFY(f->SpeedButton1->isEnabled());
-        cutEveryConnection(*db);
+        killWorkstationConnections(*db);
         {
             DataWorkstation other(*db, running.dir.path()); // its opening cleans up
         }

@@ -87,6 +87,13 @@ qlonglong unitConnectionId(vem::data::TDataModule2& data)
     return q.value(0).toLongLong();
 }
 
+void killWorkstationConnections(TestDatabase& db)
+{
+    for (const QVariantMap& id : rows(db, QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' "
+                                                         "AND ID <> CONNECTION_ID()").arg(db.name())))
+        killAndWait(db, id.value(QStringLiteral("ID")).toLongLong());
+}
+
 ServerOutOfReach::ServerOutOfReach(TestDatabase& db, vem::data::TDataModule2& data)
     : m_data(data), m_settings(data.UniConnection1->settings())
 {
@@ -94,9 +101,7 @@ ServerOutOfReach::ServerOutOfReach(TestDatabase& db, vem::data::TDataModule2& da
     nowhere.host = QStringLiteral("127.0.0.1");
     nowhere.port = 1;
     data.UniConnection1->setSettings(nowhere);
-    for (const QVariantMap& id : rows(db, QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' "
-                                                         "AND ID <> CONNECTION_ID()").arg(db.name())))
-        killAndWait(db, id.value(QStringLiteral("ID")).toLongLong());
+    killWorkstationConnections(db);
 }
 
 void ServerOutOfReach::back()

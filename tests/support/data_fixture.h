@@ -44,6 +44,9 @@ double counterValue(TestDatabase& db, QChar slot);
 //! Kills a connection and waits until the server has let it go: its transaction is rolled back
 //! and its row locks are free only then, and a booking right after would otherwise meet them.
 void killAndWait(TestDatabase& db, qlonglong connectionId);
+//! Kills every connection to the test database but the fixture's own, each waited for: a
+//! workstation whose network drops.
+void killWorkstationConnections(TestDatabase& db);
 //! The server's id of the connection that the unit of work in progress on `data` runs on.
 qlonglong unitConnectionId(vem::data::TDataModule2& data);
 
