@@ -11,6 +11,7 @@
 #include "data/worktables/work_table_run.h"
 #include "platform/db/named_lock.h"
 #include "platform/db/table.h"
+#include "platform/ui/exceptions.h"
 #include "tests/booking/booking_fixture.h"
 #include "tests/db/db_fixture.h"
 #include "tests/support/data_fixture.h"
@@ -250,6 +251,58 @@ private Q_SLOTS:
         QVERIFY(!run.rowsLost());
         QCOMPARE(run.table().recordCount(), products);
         run.end();
+    }
+
+    // Connections kept by their holders across the cut, at the edges of the rule. One that met the
+    // loss is refused until the reconnect as part of the loss told (no second box). One whose
+    // session the cut spared is, after the reconnect, refused before anything reaches the server,
+    // and the refusal is the step's own failure: told once, never swallowed as the loss's.
+    void connectionsKeptAcrossTheCut()
+    {
+        SCHEMA_DATABASE(db);
+        DataWorkstation ws(*db);
+        vem::db::Connection& connection = *ws.data->UniConnection1;
+        QSignalSpy lost(&connection, &vem::db::Connection::connectionLost);
+        vem::db::PooledConnection spared = connection.acquire();
+        vem::db::PooledConnection cut = connection.acquire();
+        const auto idOf = [](vem::db::PooledConnection& c) {
+            QSqlQuery q = c.exec(QStringLiteral("SELECT CONNECTION_ID()"));
+            return q.next() ? q.value(0).toLongLong() : 0;
+        };
+        const qlonglong sparedId = idOf(spared);
+        killAndWait(*db, idOf(cut));
+
+        MessageScript told;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                cut.exec(QStringLiteral("SELECT 1"));
+                QFAIL("a cut connection answered");
+            } catch (const DbError& e) {
+                QVERIFY2(e.isConnectionLost() && e.lossTold(), e.what());
+            }
+        }
+        QTRY_COMPARE(lost.count(), 1);
+        connection.exec(QStringLiteral("SELECT 1")); // reconnects
+        QVERIFY(!spared.isCurrent());
+        QVERIFY(!cut.isCurrent());
+
+        told.expectPlain(QStringLiteral("Megszakadt az adatbázissal a kapcsolat !"));
+        const QString marker = vem::db::NamedLock::scopedName(db->name(), QStringLiteral("spared"));
+        const bool done = vem::ui::runGuarded(nullptr, [&] {
+            spared.exec(QStringLiteral("SELECT GET_LOCK(?, 0)"), {marker});
+        });
+        QVERIFY(!done);
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(sparedId)),
+                 QStringList{QStringLiteral("1")}); // alive on the server all along
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT IS_USED_LOCK('%1') IS NULL").arg(marker)), QStringList{QStringLiteral("1")});
+        QTest::qWait(50);
+        QCOMPARE(lost.count(), 1);
+        VEM_VERIFY_SCRIPT(told);
+        // Given back: closed, and its session with it.
+        spared = vem::db::PooledConnection();
+        QTRY_COMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(sparedId)),
+                     QStringList{QStringLiteral("0")});
+        connection.acquire().exec(QStringLiteral("SELECT 1"));
     }
 
     // The server out of reach, then back: with nobody pressing anything the program reconnects
