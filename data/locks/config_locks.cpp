@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <utility>
 
 namespace vem::data {
@@ -125,63 +126,80 @@ void ConfigLockHold::dropSilently() noexcept
 
 // ---- the locks of one application ----
 
-struct ConfigLocks::Holder {
-    PooledConnection connection;
-    std::optional<NamedLock> lock;
-};
-
 ConfigLocks::ConfigLocks(vem::db::Connection& connection)
     : m_connection(connection)
 {
     const quint64 high = QRandomGenerator::system()->generate64();
     const quint64 low = QRandomGenerator::system()->generate64();
     m_token = QStringLiteral("%1%2").arg(high, 16, 16, QChar(u'0')).arg(low, 16, 16, QChar(u'0'));
-    // A holder from before a reconnect is replaced at once: while its token's lock is free,
-    // another workstation takes the rows it keeps for those of a dead program.
-    m_reconnectWatch = QObject::connect(&connection, &vem::db::Connection::reconnected, &connection, [this] {
-        if (!m_holder || m_holder->connection.isCurrent())
-            return;
-        try {
-            ensureHolder();
-        } catch (...) {
-            // Out of reach again: the next take replaces it.
-        }
-    });
+    // The holder idles between takes; the server must not end it. While its token's lock is
+    // free, another workstation takes the rows it keeps for those of a dead program.
+    m_holder = std::make_unique<vem::db::ServerHold>(
+        connection, step, [this](PooledConnection& session) { return takeAgain(session); }, true);
 }
 
 ConfigLocks::~ConfigLocks()
 {
-    QObject::disconnect(m_reconnectWatch);
+    m_tokenLock.reset();
+    m_holder.reset();
+}
+
+void ConfigLocks::takeToken(PooledConnection& session)
+{
+    // Nothing is sent for a lock of a session that ended; one of a living session is given up.
+    m_tokenLock.reset();
+    m_holderId = 0;
+    m_tokenLock = std::make_unique<NamedLock>(session, holderLockName(m_token), step);
+    QSqlQuery id = session.exec(QStringLiteral("SELECT CONNECTION_ID()"), {}, step);
+    m_holderId = id.next() ? id.value(0).toLongLong() : 0;
 }
 
 void ConfigLocks::ensureHolder()
 {
-    if (m_holder) {
-        // A holder from before a reconnect, or one the server no longer answers on, is let go
-        // without a word: the take goes on with a new one, which takes the same token again.
-        if (m_holder->connection.isCurrent() && m_holder->connection.ping()) {
-            try {
-                QSqlQuery q = m_holder->connection.exec(QStringLiteral("SELECT IS_USED_LOCK(?) = CONNECTION_ID()"),
-                                                        {m_holder->lock->serverName()}, step);
-                if (q.next() && q.value(0).toInt() == 1)
-                    return;
-            } catch (const DbError&) {
-            }
-        }
-        // Closed, never lent again: whatever it still holds goes with it.
-        m_holder->lock.reset();
-        m_holder->connection.discard();
-        m_holder.reset();
-        m_holderId = 0;
+    PooledConnection* session = &m_holder->session();
+    // A session that ended before its watch noticed is found by a ping, without a word, and
+    // taken again with every row it keeps checked.
+    if (m_tokenLock && !session->ping())
+        session = &m_holder->session();
+    if (m_tokenLock) {
+        QSqlQuery q = session->exec(QStringLiteral("SELECT IS_USED_LOCK(?) = CONNECTION_ID()"), {m_tokenLock->serverName()}, step);
+        if (q.next() && q.value(0).toInt() == 1)
+            return;
     }
-    auto holder = std::make_unique<Holder>();
-    holder->connection = m_connection.acquire();
-    // The holder idles between takes; the server must not end it.
-    holder->connection.exec(QStringLiteral("SET SESSION wait_timeout = 31536000"), {}, step);
-    holder->lock.emplace(holder->connection, holderLockName(m_token), step);
-    QSqlQuery id = holder->connection.exec(QStringLiteral("SELECT CONNECTION_ID()"), {}, step);
-    m_holderId = id.next() ? id.value(0).toLongLong() : 0;
-    m_holder = std::move(holder);
+    takeToken(*session);
+}
+
+bool ConfigLocks::takeAgain(PooledConnection& session)
+{
+    takeToken(session);
+    for (HeldRow& row : m_rows) {
+        if (row.lost)
+            continue;
+        const ConfigLockRule& rule = configLockRule(row.procedure);
+        QSqlQuery still = session.exec(QStringLiteral("SELECT COUNT(*) FROM `Config` WHERE ") + keyIs +
+                                           QStringLiteral(" AND B = CONVERT(? USING latin2) COLLATE latin2_bin"),
+                                       {rule.heldKey, row.holder}, step);
+        if (still.next() && still.value(0).toInt() > 0)
+            continue;
+        // Cleared meanwhile by a workstation that took this one for dead: put back as a take
+        // would put it, unless another holds the procedure now.
+        std::optional<NamedLock> taking;
+        try {
+            taking.emplace(session, takeLockName, step, configLockRefusal);
+        } catch (const DbError& e) {
+            if (e.number() != vem::db::errors::lockWaitTimeout)
+                throw;
+        }
+        if (taking && !refused(session, rule)) {
+            insertRow(session, rule, row.holder);
+            continue;
+        }
+        row.lost = true;
+        m_connection.tellAfterLoss(&m_connection, [] { vem::ui::ShowWarningBox(configLockLost); });
+    }
+    const bool holding = std::any_of(m_rows.begin(), m_rows.end(), [](const HeldRow& r) { return !r.lost; });
+    m_holder->setHolding(holding);
+    return true;
 }
 
 void ConfigLocks::clearDeadRows(PooledConnection& connection)
@@ -195,6 +213,7 @@ void ConfigLocks::clearDeadRows(PooledConnection& connection)
     QList<std::pair<QString, QString>> held;
     while (rows.next())
         held.append({rows.value(0).toString(), rows.value(1).toString().trimmed()});
+    std::optional<bool> serverJustStarted;
     for (const auto& [key, holder] : std::as_const(held)) {
         const QString token = tokenOf(holder);
         if (token.isEmpty())
@@ -202,7 +221,15 @@ void ConfigLocks::clearDeadRows(PooledConnection& connection)
         if (!liveTokens.contains(token) && !deadTokens.contains(token)) {
             QSqlQuery free = connection.exec(QStringLiteral("SELECT IS_FREE_LOCK(?)"),
                                              {NamedLock::scopedName(database, holderLockName(token))}, step);
-            (free.next() && free.value(0).toInt() == 1 ? deadTokens : liveTokens).insert(token);
+            bool isDead = free.next() && free.value(0).toInt() == 1;
+            if (isDead && !serverJustStarted) {
+                // A restart lets every token go at once: in the server's first seconds a free
+                // token is a holder on its way back, not a dead one.
+                QSqlQuery uptime = connection.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Uptime'"), {}, step);
+                serverJustStarted = uptime.next() && uptime.value(1).toLongLong() < configLockHoldersBackSeconds;
+            }
+            isDead = isDead && !*serverJustStarted;
+            (isDead ? deadTokens : liveTokens).insert(token);
         }
         if (deadTokens.contains(token))
             dead.append({key, holder});
@@ -211,6 +238,23 @@ void ConfigLocks::clearDeadRows(PooledConnection& connection)
         connection.exec(QStringLiteral("DELETE FROM `Config` WHERE ") + keyIs +
                             QStringLiteral(" AND B = CONVERT(? USING latin2) COLLATE latin2_bin"),
                         {key, holder}, step);
+}
+
+bool ConfigLocks::refused(PooledConnection& connection, const ConfigLockRule& rule)
+{
+    clearDeadRows(connection);
+    // This application's own rows refuse nothing of its own: a row put back is tested against the
+    // others' only (a fresh take of a second procedure is refused by its own rows as before).
+    QSqlQuery refusing = connection.exec(QStringLiteral("SELECT COUNT(*) FROM `Config` WHERE ") + keyIn(rule.refusingKeys.size()) +
+                                             QStringLiteral(" AND (B IS NULL OR B NOT LIKE CONCAT(?, '-%'))"),
+                                         QVariantList(rule.refusingKeys.begin(), rule.refusingKeys.end()) << QVariant(m_token), step);
+    return refusing.next() && refusing.value(0).toInt() > 0;
+}
+
+void ConfigLocks::insertRow(PooledConnection& connection, const ConfigLockRule& rule, const QString& holder)
+{
+    connection.exec(QStringLiteral("INSERT INTO `Config` (A, B, C) VALUES (?, ?, ?)"),
+                    {rule.heldKey, holder, rule.counting ? QVariant(1.0) : QVariant()}, step);
 }
 
 bool ConfigLocks::CheckConfigLock(const QString& key)
@@ -247,13 +291,28 @@ ConfigLockHold ConfigLocks::TakeConfigLock(ConfigLockProcedure procedure)
     if (const std::function<void()> hook = betweenTestAndInsert)
         hook();
     const QString holder = m_token + u'-' + QString::number(++m_serial);
-    connection.exec(QStringLiteral("INSERT INTO `Config` (A, B, C) VALUES (?, ?, ?)"),
-                    {rule.heldKey, holder, rule.counting ? QVariant(1.0) : QVariant()}, step);
+    insertRow(connection, rule, holder);
+    m_rows.append({procedure, holder});
+    m_holder->setHolding(true);
     return ConfigLockHold(this, rule.heldKey, holder, rule.counting);
+}
+
+bool ConfigLocks::forgetRow(const QString& holder)
+{
+    bool lost = false;
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].holder == holder) {
+            lost = m_rows[i].lost;
+            m_rows.removeAt(i);
+            break;
+        }
+    m_holder->setHolding(std::any_of(m_rows.begin(), m_rows.end(), [](const HeldRow& r) { return !r.lost; }));
+    return lost;
 }
 
 int ConfigLocks::deleteOwnRow(const QString& key, const QString& holder)
 {
+    forgetRow(holder);
     QSqlQuery q = m_connection.exec(QStringLiteral("DELETE FROM `Config` WHERE ") + keyIs +
                                         QStringLiteral(" AND B = CONVERT(? USING latin2) COLLATE latin2_bin LIMIT 1"),
                                     {key, holder}, step);
@@ -265,7 +324,9 @@ void ConfigLocks::ReleaseConfigLock(ConfigLockHold hold)
     if (!hold.isHeld())
         return;
     hold.m_owner = nullptr; // released here, with the messages; never again by the destructor
-    if (hold.m_counting) {
+    const bool toldLost = std::any_of(m_rows.begin(), m_rows.end(), [&](const HeldRow& r) { return r.holder == hold.m_holder && r.lost; });
+    if (hold.m_counting || toldLost) {
+        // A row told lost was said to be gone already: once is enough.
         deleteOwnRow(hold.m_key, hold.m_holder);
         return;
     }

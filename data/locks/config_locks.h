@@ -4,6 +4,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/named_lock.h"
+#include "platform/db/server_hold.h"
 
 #include <QList>
 #include <QString>
@@ -33,6 +34,11 @@ const QStringList& configLockKeys();
 
 inline const QString configLockRefusal = QStringLiteral("Az eljárás nem hajtható végre (másik felhasználó zárolta) !!!");
 inline const QString configLockMissing = QStringLiteral("Config azonosító nem található !");
+//! Told when a lock row went while the connection was cut and another workstation took the
+//! procedure meanwhile: the procedure is no longer kept apart from the other's.
+inline const QString configLockLost = QStringLiteral(
+    "A kapcsolat megszakadása alatt az eljárás zárolása megszűnt, és azóta másik felhasználó zárolta ! "
+    "Kérem, fejezze be az eljárást !");
 
 class ConfigLocks;
 
@@ -61,11 +67,20 @@ private:
     bool m_counting = false;
 };
 
+//! How long after the server's start a lock row whose token is free is still taken for its
+//! holder's: a server restart lets every token go at once, and their holders take them again
+//! within seconds of the server answering (vem::db::Connection::holdsBackSeconds).
+inline constexpr int configLockHoldersBackSeconds = 15;
+
 //! The lock rows of one running application. From its first take to its end the application
-//! keeps a holder connection holding a named lock on a token drawn once; every row it takes
-//! carries that token, so a row whose token lock is free belongs to a workstation that died and
-//! is deleted before the next test. A holder lost with the connection is replaced, its token's
-//! lock taken again, as soon as the program reconnects. Must be destroyed before its connection.
+//! keeps a holder session holding a named lock on a token drawn once; every row it takes carries
+//! that token, so a row whose token lock is free belongs to a workstation that died and is
+//! deleted before the next test (not in the server's first seconds, see
+//! configLockHoldersBackSeconds). While rows are held, a holder session that ended is replaced
+//! within seconds of the server answering (vem::db::ServerHold): the token is taken again and
+//! every row checked; a row another workstation cleared meanwhile is put back, or, where that
+//! workstation holds the procedure now, the clerk is told (configLockLost). Must be destroyed
+//! before its connection.
 class ConfigLocks {
 public:
     explicit ConfigLocks(vem::db::Connection& connection);
@@ -95,18 +110,32 @@ public:
 
 private:
     friend class ConfigLockHold;
-    struct Holder;
+    // A row taken and not yet released.
+    struct HeldRow {
+        ConfigLockProcedure procedure;
+        QString holder;
+        bool lost = false; // cleared while the connection was cut, and taken by another since
+    };
     void ensureHolder();
+    void takeToken(vem::db::PooledConnection& session);
+    //! On a new holder session: the token again, then every row held checked (ServerHold).
+    bool takeAgain(vem::db::PooledConnection& session);
     void clearDeadRows(vem::db::PooledConnection& connection);
+    //! Whether a row of another holder refuses `rule` now; the rows of dead holders cleared first.
+    bool refused(vem::db::PooledConnection& connection, const ConfigLockRule& rule);
+    void insertRow(vem::db::PooledConnection& connection, const ConfigLockRule& rule, const QString& holder);
     // The number of rows deleted; throws DbError.
     int deleteOwnRow(const QString& key, const QString& holder);
+    //! The row is no longer held (released or dropped): forgotten; true when it was lost.
+    bool forgetRow(const QString& holder);
 
     vem::db::Connection& m_connection;
-    QMetaObject::Connection m_reconnectWatch;
     QString m_token;
     int m_serial = 0;
     qint64 m_holderId = 0;
-    std::unique_ptr<Holder> m_holder;
+    std::unique_ptr<vem::db::ServerHold> m_holder;
+    std::unique_ptr<vem::db::NamedLock> m_tokenLock; // on the holder session
+    QList<HeldRow> m_rows;
 };
 
 //! Takes the procedure's row, runs `body` (the modal dialog) and releases the row; the row is

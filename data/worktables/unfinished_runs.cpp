@@ -9,7 +9,10 @@
 #include "platform/local/local_store.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QStringList>
 #include <optional>
 
@@ -62,6 +65,17 @@ UnfinishedRuns::UnfinishedRuns(vem::local::LocalStore& store, vem::db::Connectio
 {
 }
 
+UnfinishedRuns::~UnfinishedRuns() = default;
+
+QString UnfinishedRuns::openFileOf(const QString& run) const
+{
+    // One file a run and database, named by a digest: table names and keys are no file names
+    // to trust, and machines sharing the store may work on several databases.
+    const QByteArray digest = QCryptographicHash::hash((databaseId() + u'\t' + run).toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QFileInfo(m_store.filePath()).absolutePath() + QStringLiteral("/vemsor-run-") + QString::fromLatin1(digest.left(24))
+        + QStringLiteral(".lock");
+}
+
 bool UnfinishedRuns::isRunKey(const QString& table, const QString& column)
 {
     return (table == u"Termek_tmp" && column == u"CARTMP") || (table == u"Kiv_ossz" && column == u"SZUR")
@@ -84,12 +98,27 @@ void UnfinishedRuns::begun(const vem::db::Table& table, const QString& column, q
         m_store.addConfigValue(storeKey, e);
     } catch (const vem::local::LocalStoreError&) {
         // Not remembered: its dialog still deletes the rows when it closes.
+        return;
     }
+    // Held open for as long as this program holds the run: a lock file whose stale test asks
+    // the operating system whether its process lives (never its age: a run stays open for as
+    // long as its dialog does).
+    auto open = std::make_shared<QLockFile>(openFileOf(run));
+    open->setStaleLockTime(0);
+    if (open->tryLock(0))
+        m_open.insert(run, std::move(open));
+}
+
+void UnfinishedRuns::letGo(const vem::db::Table& table, const QString& column, qint64 key)
+{
+    m_open.remove(runOf(table.tableName(), column, key)); // unlocked with the last reference
 }
 
 void UnfinishedRuns::deleted(const vem::db::Table& table, const QString& column, qint64 key)
 {
-    const auto it = m_entries.constFind(runOf(table.tableName(), column, key));
+    const QString run = runOf(table.tableName(), column, key);
+    m_open.remove(run);
+    const auto it = m_entries.constFind(run);
     if (it == m_entries.constEnd())
         return;
     const QString e = *it;
@@ -160,6 +189,16 @@ UnfinishedRuns::Outcome UnfinishedRuns::cleanUp()
         const qint64 key = f[3].toLongLong(&ok);
         vem::db::Table* table = isRunKey(f[1], f[2]) ? m_tableOf(f[1]) : nullptr;
         if (!ok || !table || !table->isOpen())
+            continue;
+        // Held open by a living program, this one or one sharing the store: live, whether the
+        // server holds its lock right now or not. A lock file that cannot be looked at leaves it
+        // to the server's word.
+        const QString run = runOf(f[1], f[2], key);
+        if (m_open.contains(run))
+            continue;
+        QLockFile open(openFileOf(run));
+        open.setStaleLockTime(0);
+        if (!open.tryLock(0) && open.error() == QLockFile::LockFailedError)
             continue;
         const Deletion deletion = deleteIfOver(*table, f[2], key, waitBudgetMs);
         if (deletion == Deletion::Live)

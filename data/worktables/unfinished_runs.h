@@ -1,11 +1,15 @@
 // The work-table runs begun on this workstation's local store and not yet seen deleted: rows
-// that a failed deletion or a killed program left behind are deleted later, and only once the
-// server says that their run is over (nobody holds the run's lock).
+// that a failed deletion or a killed program left behind are deleted later, and only once their
+// run is over: no living program holds it open (the operating system's word, from a lock file
+// beside the store) and nobody holds the run's lock on the server.
 #pragma once
 
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <memory>
+
+class QLockFile;
 
 namespace vem::db {
 class Connection;
@@ -35,13 +39,20 @@ public:
     //! for any other name.
     UnfinishedRuns(vem::local::LocalStore& store, vem::db::Connection& connection,
                    std::function<vem::db::Table*(const QString& name)> tableOf);
+    ~UnfinishedRuns();
+    UnfinishedRuns(const UnfinishedRuns&) = delete;
+    UnfinishedRuns& operator=(const UnfinishedRuns&) = delete;
 
     //! A run was begun under `key` in `column` of `table`, its lock held: remembered before any
-    //! row is written. A store that cannot be written is passed over (the rows are then cleaned
-    //! up by their dialog only).
+    //! row is written, and held open by this program (its lock file) until deleted() or letGo().
+    //! A store that cannot be written is passed over (the rows are then cleaned up by their
+    //! dialog only).
     void begun(const vem::db::Table& table, const QString& column, qint64 key);
     //! Its rows were deleted: forgotten.
     void deleted(const vem::db::Table& table, const QString& column, qint64 key);
+    //! Its program no longer holds it open (its dialog went with the rows left): remembered still,
+    //! for a cleanup once the server has let its lock go.
+    void letGo(const vem::db::Table& table, const QString& column, qint64 key);
 
     struct Outcome {
         int deleted = 0;      // runs whose rows are gone now
@@ -49,10 +60,11 @@ public:
         int locked = 0;       //   another session holds the table or rows of the run
         int outOfTime = 0;    //   the time ran out (many rows, a table read whole without its index)
     };
-    //! Deletes the rows of every run the store remembers for the connected database whose lock
-    //! nobody holds: the run's program (this one or another on a machine sharing the store) has
-    //! ended it, or has ended and the server has finished its statements. A live run is passed
-    //! over silently. Waits on no other session's lock (a table or row held elsewhere refuses the
+    //! Deletes the rows of every run the store remembers for the connected database that no
+    //! living program holds open and whose lock nobody holds: the run's program (this one or
+    //! another on a machine sharing the store) has ended it, or has ended and the server has
+    //! finished its statements. A live run is passed over silently, even while its server lock
+    //! is free (a server restart lets every lock go at once, before its holders take them again). Waits on no other session's lock (a table or row held elsewhere refuses the
     //! deletion at once) and takes at most waitBudgetMs in all: a deletion refused or cut short is
     //! left for a later cleanup, and onLeftForLater is told once, with the causes met.
     Outcome cleanUp();
@@ -69,11 +81,14 @@ private:
     enum class Deletion { Done, Live, Locked, OutOfTime, Failed };
     //! The connected database, as the remembered runs name it.
     QString databaseId() const;
+    //! The lock file that holds a run open, beside the store.
+    QString openFileOf(const QString& run) const;
 
     vem::local::LocalStore& m_store;
     vem::db::Connection& m_connection;
     std::function<vem::db::Table*(const QString&)> m_tableOf;
     QHash<QString, QString> m_entries; // this program's runs not yet deleted: table, column, key → entry
+    QHash<QString, std::shared_ptr<QLockFile>> m_open; // this program's runs held open: run → lock file
 };
 
 } // namespace vem::data

@@ -6,28 +6,15 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/named_lock.h"
+#include "platform/db/server_hold.h"
 #include "platform/db/table.h"
 #include "platform/db/table_lock.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 
-#include <QTimer>
-
 namespace vem::data {
 
 using vem::db::Table;
-
-struct WorkTableRun::Hold {
-    vem::db::PooledConnection writer;
-    std::optional<vem::db::NamedLock> lock;
-
-    ~Hold()
-    {
-        lock.reset();
-        // Its session was set apart for the run: closed, never lent to another step.
-        writer.discard();
-    }
-};
 
 namespace {
 
@@ -89,13 +76,24 @@ WorkTableRun::WorkTableRun(Table& table, QString keyColumn, UnfinishedRuns* unfi
     // needs a name within its run.
     if (m_table.tableName().compare(u"Termek_tmp", Qt::CaseInsensitive) == 0)
         m_rowNumberColumn = QStringLiteral("CARTMPB");
-    m_reconnectWatch = QObject::connect(&m_table.connection(), &vem::db::Connection::reconnected, &m_table,
-                                        [this] { keepLockAcrossReconnect(); });
+    // The writer's session is the run's alone, kept by the server however long the dialog waits:
+    // a run whose lock went would look dead to a cleanup.
+    m_writer = std::make_unique<vem::db::ServerHold>(
+        m_table.connection(), runStep, [this](vem::db::PooledConnection& writer) { return takeLockAgain(writer); }, true);
 }
 
 WorkTableRun::~WorkTableRun()
 {
-    QObject::disconnect(m_reconnectWatch);
+    m_lock.reset();
+    m_writer.reset();
+    // No longer open here: a cleanup deletes its rows once the server has let its lock go.
+    if (m_key && m_unfinished)
+        m_unfinished->letGo(m_table, m_keyColumn, *m_key);
+}
+
+bool WorkTableRun::holdsLock() const
+{
+    return m_lock && m_writer->isHolding() && !m_writer->takeAgainDue();
 }
 
 QString WorkTableRun::lockName(const QString& table, qint64 key)
@@ -130,62 +128,40 @@ void WorkTableRun::showOnly(const QString& filter)
 
 vem::db::PooledConnection& WorkTableRun::writer()
 {
-    if (m_hold && m_hold->writer.isCurrent())
-        return m_hold->writer;
-    if (m_key)
-        takeLockAgain();
-    else
-        m_hold = newHold();
-    return m_hold->writer;
+    return m_writer->session();
 }
 
-std::unique_ptr<WorkTableRun::Hold> WorkTableRun::newHold()
+bool WorkTableRun::takeLockAgain(vem::db::PooledConnection& writer)
 {
-    auto hold = std::make_unique<Hold>();
-    hold->writer = m_table.connection().acquire();
-    // The server keeps it, and with it the run's lock, however long the dialog stays open
-    // between two steps: a run whose lock went would look dead to a cleanup.
-    hold->writer.exec(QStringLiteral("SET SESSION wait_timeout = 31536000"), {}, runStep);
-    return hold;
-}
-
-void WorkTableRun::takeLockAgain()
-{
-    // The old writer is closed first: a session that lived through the loss lets the lock go
-    // with it.
-    m_hold.reset();
-    std::unique_ptr<Hold> hold = newHold();
-    bool held = true;
+    // The old session's lock went with it (nothing is sent for it).
+    m_lock.reset();
+    if (!m_key || m_ended)
+        return false;
     try {
-        hold->lock.emplace(hold->writer, lockName(m_table.tableName(), *m_key), runStep);
+        m_lock = std::make_unique<vem::db::NamedLock>(writer, lockName(m_table.tableName(), *m_key), runStep);
     } catch (const vem::db::DbError& e) {
         if (e.number() != vem::db::errors::lockWaitTimeout)
             throw;
-        held = false; // a cleanup elsewhere holds it, deleting the rows
+        // Held elsewhere: a cleanup that found it free is deleting the rows.
+        markRowsLost();
+        return false;
     }
-    m_hold = std::move(hold);
-    if (held && m_rowsWritten > 0) {
-        const QString where = QStringLiteral(" FROM %1 WHERE %2 = ?").arg(quoted(m_table.tableName()), quoted(m_keyColumn));
-        QSqlQuery stored = m_hold->writer.exec(QStringLiteral("SELECT COUNT(*)") + where, {keyValue()}, runStep);
-        if (stored.next() && stored.value(0).toLongLong() >= m_rowsWritten)
-            return;
-        // Nothing partial stays to be shown or printed as the collection.
-        m_hold->writer.exec(QStringLiteral("DELETE") + where, {keyValue()}, runStep);
-    } else if (held) {
-        return;
-    }
+    if (m_rowsWritten == 0)
+        return true;
+    const QString where = QStringLiteral(" FROM %1 WHERE %2 = ?").arg(quoted(m_table.tableName()), quoted(m_keyColumn));
+    QSqlQuery stored = writer.exec(QStringLiteral("SELECT COUNT(*)") + where, {keyValue()}, runStep);
+    if (stored.next() && stored.value(0).toLongLong() >= m_rowsWritten)
+        return true;
+    // Nothing partial stays to be shown or printed as the collection.
+    writer.exec(QStringLiteral("DELETE") + where, {keyValue()}, runStep);
     markRowsLost();
+    return true;
 }
 
-void WorkTableRun::keepLockAcrossReconnect() noexcept
+void WorkTableRun::letLockGo()
 {
-    if (!m_key || m_ended || !m_hold || m_hold->writer.isCurrent())
-        return;
-    try {
-        takeLockAgain();
-    } catch (...) {
-        // Out of reach again: the run's next statement tries once more.
-    }
+    m_lock.reset();
+    m_writer->setHolding(false);
 }
 
 void WorkTableRun::markRowsLost()
@@ -194,9 +170,9 @@ void WorkTableRun::markRowsLost()
     m_lostUntold = true;
     m_rowsWritten = 0;
     m_rowsNumbered = 0;
-    // From the event loop: the reconnect may have come inside a step of this very table, and
-    // the loss is told first.
-    QTimer::singleShot(0, &m_table, [this, alive = std::weak_ptr<int>(m_alive)] {
+    // From the event loop, after the loss's box where one is due: the hold may have been taken
+    // again inside a step of this very table.
+    m_table.connection().tellAfterLoss(&m_table, [this, alive = std::weak_ptr<int>(m_alive)] {
         if (!alive.lock() || !std::exchange(m_lostUntold, false))
             return;
         vem::ui::runGuarded(&m_table, [this] {
@@ -234,13 +210,14 @@ void WorkTableRun::begin()
         try {
             // Taken after the check: a key whose rows another run is writing uncommitted is
             // still held by that run.
-            m_hold->lock.emplace(w, lockName(m_table.tableName(), key), runStep, QString(), 0);
+            m_lock = std::make_unique<vem::db::NamedLock>(w, lockName(m_table.tableName(), key), runStep, QString(), 0);
         } catch (const vem::db::DbError& e) {
             if (e.number() == vem::db::errors::lockWaitTimeout)
                 continue;
             throw;
         }
         m_key = key;
+        m_writer->setHolding(true);
         break;
     }
     m_rowsNumbered = 0;
@@ -260,8 +237,7 @@ void WorkTableRun::beginAfterEmptyRun()
     if (m_key && m_unfinished)
         m_unfinished->deleted(m_table, m_keyColumn, *m_key);
     m_key.reset();
-    if (m_hold)
-        m_hold->lock.reset();
+    letLockGo();
     begin();
 }
 
@@ -361,8 +337,7 @@ void WorkTableRun::finishRun()
     if (m_unfinished)
         m_unfinished->deleted(m_table, m_keyColumn, *m_key);
     m_key.reset();
-    if (m_hold)
-        m_hold->lock.reset();
+    letLockGo();
 }
 
 void WorkTableRun::end()
@@ -373,11 +348,13 @@ void WorkTableRun::end()
     // next cleanup, which a lock taken again at a reconnect would keep out.
     m_ended = true;
     if (!m_key) {
-        m_hold.reset();
+        m_writer->close();
         return;
     }
+    if (m_unfinished)
+        m_unfinished->letGo(m_table, m_keyColumn, *m_key);
     finishRun();
-    m_hold.reset();
+    m_writer->close();
     vem::db::ControlsDisabled quiet(&m_table);
     m_table.setFilter(QString());
     m_table.setFiltered(false);

@@ -1,7 +1,6 @@
 // One dialog's rows in a shared work table, kept apart from every other run by a key of its own.
 #pragma once
 
-#include <QMetaObject>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -9,7 +8,9 @@
 #include <optional>
 
 namespace vem::db {
+class NamedLock;
 class PooledConnection;
+class ServerHold;
 class Table;
 } // namespace vem::db
 
@@ -44,16 +45,19 @@ int deleteRunRows(vem::db::Table& table, const QString& keyColumn, qint64 key);
 //! The table's key index is the one named as the key column: every read, check and deletion of
 //! a run goes through it.
 //!
-//! A run lives through a lost connection: as soon as the program has reconnected, a run whose
-//! writer was lost takes its lock again on a new writer. Should a cleanup elsewhere have deleted
-//! rows of the run meanwhile (its lock was free while the server had ended its writer), the run
-//! deletes the rest rather than show or print a part as the whole: rowsLost() says so, and
-//! onRowsLost is told from the event loop.
+//! A run lives through the end of its writer's session (vem::db::ServerHold): within seconds of
+//! the server answering again, with nothing pressed, it takes its lock again on a new writer and
+//! counts its rows. While its lock is free, its program's open run keeps every cleanup away from
+//! its rows (UnfinishedRuns: the operating system's word that the program lives). Should rows of
+//! the run be gone all the same, the run deletes the rest rather than show or print a part as
+//! the whole: rowsLost() says so, told after the loss's box, and onRowsLost follows.
 class WorkTableRun {
 public:
     WorkTableRun(vem::db::Table& table, QString keyColumn, UnfinishedRuns* unfinished = nullptr);
     //! Lets the run's lock and writer go; its rows stay for end() of a later object or a cleanup.
     ~WorkTableRun();
+    //! Whether the server holds the run's lock for it now (tests).
+    bool holdsLock() const;
     WorkTableRun(const WorkTableRun&) = delete;
     WorkTableRun& operator=(const WorkTableRun&) = delete;
 
@@ -136,18 +140,16 @@ public:
     void setKeyCandidates(std::function<qint64()> candidates) { m_candidates = std::move(candidates); }
 
 private:
-    struct Hold;
     QVariant keyValue() const;
-    //! The writer, connected anew when it has none or it is not current; with a key held, the
-    //! run's lock is taken again on the new one (takeLockAgain).
+    //! The writer, current: one whose session ended is replaced, and the run's lock taken again
+    //! on the new one first (takeLockAgain).
     vem::db::PooledConnection& writer();
-    //! A writer of the run's own, kept by the server however long the dialog waits.
-    std::unique_ptr<Hold> newHold();
-    //! A new writer takes the lock of the key held and checks that every row the run wrote is
-    //! still stored; when not, the rest is deleted and the rows are marked lost.
-    void takeLockAgain();
-    //! The program reconnected: a writer from before is replaced now, before anything else is done.
-    void keepLockAcrossReconnect() noexcept;
+    //! On a new writer: takes the lock of the key held and checks that every row the run wrote
+    //! is still stored; when not, the rest is deleted and the rows are marked lost. False when
+    //! there is nothing to hold (no key, or its lock held elsewhere: a cleanup deleting them).
+    bool takeLockAgain(vem::db::PooledConnection& writer);
+    //! Gives the key's lock up (and, with it, the program's hold on the run).
+    void letLockGo();
     void markRowsLost();
     //! Deletes the key's rows, forgets the key and gives its lock up; the writer stays.
     void finishRun();
@@ -168,8 +170,8 @@ private:
     bool m_ended = false;      // end() was asked: a key still held is the cleanup's
     std::function<qint64()> m_candidates;
     UnfinishedRuns* m_unfinished;
-    std::unique_ptr<Hold> m_hold; // the writer and, while a key is held, its lock
-    QMetaObject::Connection m_reconnectWatch;
+    std::unique_ptr<vem::db::ServerHold> m_writer; // holding while a key is held
+    std::unique_ptr<vem::db::NamedLock> m_lock;   // the key's, on the writer
     std::shared_ptr<int> m_alive = std::make_shared<int>(); // for what is told from the event loop
 };
 

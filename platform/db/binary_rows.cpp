@@ -13,6 +13,7 @@
 
 #include <errmsg.h>
 #include <mysql.h>
+#include <poll.h>
 
 namespace vem::db {
 
@@ -769,6 +770,23 @@ bool pingConnection(const QSqlDatabase& db)
 {
     MYSQL* mysql = db.isOpen() ? nativeHandle(db) : nullptr;
     return mysql && mysql_ping(mysql) == 0;
+}
+
+bool endedByServer(const QSqlDatabase& db)
+{
+    MYSQL* mysql = db.isOpen() ? nativeHandle(db) : nullptr;
+    if (!mysql)
+        return true;
+    const my_socket socket = mysql_get_socket(mysql);
+    if (socket == MARIADB_INVALID_SOCKET)
+        return true;
+    // An idle session is sent nothing unasked: bytes waiting, or the socket's end, mean the
+    // server ended it (a kill, a restart, its idle timeout) and said so or closed it.
+    pollfd watched{int(socket), POLLIN | POLLRDHUP, 0};
+    if (::poll(&watched, 1, 0) <= 0)
+        return false;
+    // Asked once, to be sure: an ended session answers at once, from what is waiting.
+    return mysql_ping(mysql) != 0;
 }
 
 } // namespace vem::db

@@ -55,6 +55,11 @@ void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantLi
 //! Whether the connection answers a ping (the server has not ended it meanwhile).
 bool pingConnection(const QSqlDatabase& db);
 
+//! Whether the server has ended an idle connection, found without a round trip (what the socket
+//! holds); a connection that shows signs of it is pinged once to be sure. Never blocks on a
+//! network gone quiet: a session the server still keeps is no ended one.
+bool endedByServer(const QSqlDatabase& db);
+
 //! Runs one statement that gives no rows (INSERT, UPDATE, DELETE) with its bound values on `db`,
 //! as readBinaryRows runs a SELECT: a statement kept per connection, one round trip (Qt's driver
 //! asks the server to reset a prepared statement before every run). Returns the rows it

@@ -2,10 +2,12 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/collation.h"
+#include "platform/db/server_hold.h"
 #include "platform/db/server_probe.h"
 #include "platform/db/streamed_rows.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTimer>
@@ -130,8 +132,7 @@ bool PooledConnection::ping()
         return false;
     if (pingConnection(database()))
         return true;
-    if (auto it = m_owner->m_links.find(m_name); it != m_owner->m_links.end())
-        it->dead = true;
+    m_owner->connectionsEnded(m_name);
     return false;
 }
 
@@ -196,13 +197,16 @@ void PooledConnection::rollback() noexcept
 
 Connection::Connection(QObject* parent)
     : QObject(parent), m_prefix(QStringLiteral("vem_db_") + QUuid::createUuid().toString(QUuid::Id128)),
-      m_restTimer(new QTimer(this)),
+      m_restTimer(new QTimer(this)), m_watchTimer(new QTimer(this)),
       m_probe(std::make_unique<ServerProbe>(this, [this](bool reached) { serverAnswered(reached); }))
 {
     m_sharedName = m_prefix + QStringLiteral("_shared");
     m_clock.start();
     m_restTimer->setInterval(1000);
     connect(m_restTimer, &QTimer::timeout, this, &Connection::restIdle);
+    // A hold finds out by itself, within a second or two, that its session ended.
+    m_watchTimer->setInterval(1000);
+    connect(m_watchTimer, &QTimer::timeout, this, &Connection::watchHolds);
     allConnections().push_back(this);
 }
 
@@ -294,12 +298,15 @@ void Connection::open()
     openConnection(db, QStringLiteral("connect"));
     m_open = true;
     m_lost = false;
+    m_lossTold = false;
     m_restTimer->start();
+    holdingChanged();
 }
 
 void Connection::close()
 {
     m_restTimer->stop();
+    m_watchTimer->stop();
     for (const auto& read : m_abandoned)
         read->abandonDone(true);
     m_abandoned.clear();
@@ -327,14 +334,15 @@ void Connection::reopenShared(bool afterLoss)
     QSqlDatabase db = QSqlDatabase::database(m_sharedName, false);
     db.close();
     db = addConnection(m_sharedName);
-    // Connections opened before the reconnect are never given a statement again: a session
-    // that lived through the loss cannot be told from one the server has ended.
-    if (afterLoss)
-        ++m_generation;
     openConnection(db, QStringLiteral("reconnect"));
+    if (!afterLoss)
+        return;
+    // The outage is over. What the program held on the server is held again before anything
+    // else is done.
     m_lost = false;
-    if (afterLoss)
-        Q_EMIT reconnected();
+    m_lossTold = false;
+    takeHoldsAgain();
+    Q_EMIT reconnected();
 }
 
 QSqlDatabase Connection::database()
@@ -342,20 +350,17 @@ QSqlDatabase Connection::database()
     QSqlDatabase db = QSqlDatabase::database(m_sharedName, false);
     if (!m_open)
         return db;
-    if (m_lost) {
+    // Idle long enough for the server to have ended it: asked first. An end found so is the
+    // program's loss as any other is (whatever ended it may have ended every session), though
+    // nothing was in progress on it: nobody is told unless the reconnect fails.
+    if (!m_lost && db.isOpen() && mayBeEnded(m_sharedName) && !pingConnection(db))
+        connectionsEnded(m_sharedName);
+    if (m_lost || !db.isOpen()) {
+        // Closed by the program while idle, it is simply opened again.
         try {
-            reopenShared(true);
+            reopenShared(m_lost);
         } catch (DbError& e) {
-            noteFailure(e, m_sharedName); // still out of reach: the loss told stands
-            throw;
-        }
-    } else if (!db.isOpen() || (mayBeEnded(m_sharedName) && !pingConnection(db))) {
-        // Closed while idle, or ended by the server meanwhile: nothing was in progress on it,
-        // so it is opened again without a word. Failing that, the connection is lost.
-        try {
-            reopenShared(false);
-        } catch (DbError& e) {
-            noteFailure(e, m_sharedName);
+            noteFailure(e, m_sharedName); // out of reach: the outage's box, once
             throw;
         }
     }
@@ -488,26 +493,50 @@ void Connection::noteFailure(DbError& error, const QString& name)
 {
     if (!error.isConnectionLost())
         return;
-    const auto it = m_links.find(name);
-    const bool openedBefore = it != m_links.end() && it->generation < m_generation;
-    if (it != m_links.end())
+    if (const auto it = m_links.find(name); it != m_links.end() && it->generation < m_generation && !m_lost) {
+        // From before the program reconnected: that outage is over, and the step that met this
+        // connection tells it as its own failure.
         it->dead = true;
-    // Opened before the program reconnected: the loss told then is over, and the step that met
-    // this one tells it as its own failure.
-    if (openedBefore)
         return;
+    }
+    connectionsEnded(name);
     error.setLossTold();
+    if (m_quiet == 0)
+        tellLossOnce();
+}
+
+void Connection::connectionsEnded(const QString& name)
+{
+    if (const auto it = m_links.find(name); it != m_links.end())
+        it->dead = true;
     if (m_lost)
         return;
+    // Whatever ended this one may have ended every session of the program, and what they held
+    // with them: none opened before is given a statement again.
     m_lost = true;
-    // Idle pool connections went down with the server connection.
+    m_lossTold = false;
+    ++m_generation;
     closeIdle();
-    if (!m_tellPending) {
-        m_tellPending = true;
-        // Told from the event loop: a box opened inside the step that found the loss would let
-        // the event loop into that step (an idle read whose read is on the stack).
-        QMetaObject::invokeMethod(this, &Connection::tellLoss, Qt::QueuedConnection);
-    }
+    // Back as soon as the server answers, the holds with it.
+    if (m_open)
+        m_probe->tryOnce(m_settings);
+    holdingChanged();
+}
+
+void Connection::tellLossOnce()
+{
+    if (std::exchange(m_lossTold, true) || m_tellPending)
+        return;
+    m_tellPending = true;
+    // Told from the event loop: a box opened inside the step that found the loss would let the
+    // event loop into that step (an idle read whose read is on the stack).
+    QMetaObject::invokeMethod(this, &Connection::tellLoss, Qt::QueuedConnection);
+}
+
+void Connection::tellAfterLoss(QObject* context, std::function<void()> tell)
+{
+    m_afterLoss.emplace_back(context, std::move(tell));
+    QMetaObject::invokeMethod(this, &Connection::tellLoss, Qt::QueuedConnection);
 }
 
 bool Connection::isCurrent(const QString& name) const
@@ -522,10 +551,13 @@ void Connection::requireCurrent(const QString& name, const QString& sql, const Q
     if (isCurrent(name))
         return;
     // Never a loss found here: the connection was set aside for one known already. Within the
-    // loss told it is part of it; after the reconnect, the step's own failure.
+    // outage it is part of it (its one box); after the reconnect, the step's own failure.
     DbError error = DbError::raisedHere(errors::serverGone, QStringLiteral("connection lost or opened before the reconnect"), sql, step);
-    if (const auto it = m_links.constFind(name); m_lost && it != m_links.constEnd() && it->generation == m_generation)
+    if (m_lost) {
         error.setLossTold();
+        if (m_quiet == 0)
+            tellLossOnce();
+    }
     throw error;
 }
 
@@ -535,10 +567,13 @@ void Connection::serverAnswered(bool reached)
     // from before the reconnect; its own next statement reconnects, or the next answer.
     if (!m_open || !m_lost || !reached || m_activeUnit)
         return;
+    // No step of the clerk's: a failure here is told by the step that meets the outage.
+    ++m_quiet;
+    const auto quiet = qScopeGuard([this] { --m_quiet; });
     try {
         database(); // reconnects, and tells reconnected()
     } catch (const DbError&) {
-        // Gone again meanwhile: the loss told stands, and the probe tries again.
+        // Gone again meanwhile: the probe tries again.
     }
 }
 
@@ -553,11 +588,66 @@ void Connection::tellPendingLosses()
 
 void Connection::tellLoss()
 {
-    if (!m_tellPending)
+    // One teller at a time: a box lets the event loop in, where more may come to be told; they
+    // are told after it, the loss's box always before what holders lost with it.
+    if (m_telling)
         return;
-    m_tellPending = false;
-    if (m_open)
-        Q_EMIT connectionLost();
+    m_telling = true;
+    const auto done = qScopeGuard([this] { m_telling = false; });
+    for (;;) {
+        if (std::exchange(m_tellPending, false)) {
+            if (m_open)
+                Q_EMIT connectionLost();
+            continue;
+        }
+        if (m_afterLoss.empty())
+            break;
+        auto [context, tell] = std::move(m_afterLoss.front());
+        m_afterLoss.erase(m_afterLoss.begin());
+        if (context)
+            tell();
+    }
+}
+
+void Connection::watch(ServerHold* hold)
+{
+    m_holds.push_back(hold);
+}
+
+void Connection::unwatch(ServerHold* hold) noexcept
+{
+    std::erase(m_holds, hold);
+    holdingChanged();
+}
+
+void Connection::holdingChanged()
+{
+    const bool any = std::any_of(m_holds.begin(), m_holds.end(), [](const ServerHold* h) { return h->isHolding() || h->takeAgainDue(); });
+    if (!any || !m_open)
+        m_watchTimer->stop();
+    else if (!m_watchTimer->isActive())
+        m_watchTimer->start();
+}
+
+void Connection::watchHolds()
+{
+    // A copy: taking a hold again may let the event loop in, where holds come and go.
+    const std::vector<ServerHold*> holds = m_holds;
+    for (ServerHold* hold : holds)
+        if (std::find(m_holds.begin(), m_holds.end(), hold) != m_holds.end() && (hold->isHolding() || hold->takeAgainDue()))
+            hold->check();
+}
+
+void Connection::takeHoldsAgain()
+{
+    // A copy, as in watchHolds(). A hold that holds nothing is opened anew at its next use.
+    const std::vector<ServerHold*> holds = m_holds;
+    for (ServerHold* hold : holds) {
+        if (std::find(m_holds.begin(), m_holds.end(), hold) == m_holds.end())
+            continue;
+        if (hold->takeAgainDue() || (hold->isHolding() && hold->hasSession() && !hold->isCurrent()))
+            hold->takeAgain(true);
+    }
 }
 
 PooledConnection Connection::acquire()
@@ -572,11 +662,17 @@ PooledConnection Connection::acquire()
     QString name;
     while (!m_idle.isEmpty() && name.isEmpty()) {
         name = m_idle.takeLast();
-        // Idle long enough for the server to have ended it: tried first, and replaced without a
-        // word when it is gone (nothing was in progress on it).
-        if (!isCurrent(name) || (mayBeEnded(name) && !pingConnection(QSqlDatabase::database(name, false)))) {
+        if (!isCurrent(name)) {
             closePooled(name);
             name.clear();
+        } else if (mayBeEnded(name) && !pingConnection(QSqlDatabase::database(name, false))) {
+            // Idle long enough for the server to have ended it, and it did: the program's loss as
+            // any connection's end is, told to nobody (nothing was in progress on it) unless the
+            // reconnect fails.
+            closePooled(name);
+            name.clear();
+            connectionsEnded(QString());
+            database();
         }
     }
     if (name.isEmpty()) {

@@ -14,9 +14,11 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +27,7 @@ class QTimer;
 namespace vem::db {
 
 class Collation;
+class ServerHold;
 class ServerProbe;
 class StreamedRows;
 class UnitOfWork;
@@ -55,7 +58,8 @@ public:
     //! holder, a run's writer) takes a new one. False for an empty one.
     bool isCurrent() const;
     //! Asks the server whether it is still there (one round trip); a connection that does not
-    //! answer is marked dead, silently: it is never given a statement again.
+    //! answer has ended, which is the program's loss as any connection's end is
+    //! (Connection::connectionsEnded), told to nobody by itself.
     bool ping();
     QSqlDatabase database() const;
     //! Runs one statement on this connection; throws DbError.
@@ -80,6 +84,7 @@ public:
 
 private:
     friend class Connection;
+    friend class ServerHold;
     friend class StreamedRows;
     PooledConnection(Connection* owner, QString name);
     void release() noexcept;
@@ -186,18 +191,30 @@ public:
     //! Never from inside a step that reads a table.
     static void tellPendingLosses();
 
+    //! Whether connections of the program were found ended and the program has not reconnected
+    //! since: the next statement reconnects, or the program does as soon as the server answers.
+    bool isLost() const { return m_lost; }
+    //! Runs `tell` from the event loop, after the loss's box where one is still to be shown: what
+    //! a holder lost is told after the loss that lost it. Dropped when `context` is gone.
+    void tellAfterLoss(QObject* context, std::function<void()> tell);
+    //! Seconds within which, after the server answers again, every hold of the program is held
+    //! again (ServerHold): the watch's look, the probe and the new session take less.
+    static constexpr int holdsBackSeconds = 3;
+
 Q_SIGNALS:
-    //! The server connection was lost: told once per loss, from the event loop (never inside the
-    //! step that found it), whichever connection found it first: every failure of a lost
-    //! connection until the program reconnects is marked told (DbError::lossTold). The next
-    //! statement reconnects, or the program does as soon as the server answers again. A failure
-    //! after that on a connection opened before it is the failure of the step that met it, never
-    //! marked told: the step tells it as its own.
+    //! The server connection was lost for a step: told once per outage, from the event loop
+    //! (never inside the step that found it), and only where a step failed for it. An outage
+    //! begins when any connection of the program is found ended (a failed statement, an idle one
+    //! that did not answer its ping, a hold's watch) and ends when the program has reconnected;
+    //! every failure and refusal of a step within it is marked told (DbError::lossTold). A
+    //! failure after it on a connection from before it is the failure of the step that met it,
+    //! never marked told: the step tells it as its own.
     void connectionLost();
-    //! The program has reconnected after a loss: connections opened before are never given a
-    //! statement again. Emitted inside the statement that reconnected, or from the event loop when
-    //! the server answered again: a slot may run statements of its own on pool connections (a
-    //! holder taking its locks again), but touches no table object, whose step it may be in.
+    //! The program has reconnected after its connections were found ended, and its holds
+    //! (ServerHold) have been taken again: connections from before are never given a statement
+    //! again. Emitted inside the statement that reconnected, or from the event loop when the
+    //! server answered again: a slot may run statements of its own on pool connections, but
+    //! touches no table object, whose step it may be in.
     void reconnected();
     //! A unit of work's transaction has just committed (its table objects not yet settled).
     void unitCommitted();
@@ -206,6 +223,7 @@ Q_SIGNALS:
 
 private:
     friend class PooledConnection;
+    friend class ServerHold;
     friend class StreamedRows;
     friend class UnitOfWork;
     // What is known of one open server connection.
@@ -222,9 +240,23 @@ private:
     QSqlQuery execOn(QSqlDatabase db, const QString& sql, const QVariantList& binds, const QString& step);
     void readOn(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step, const BinaryRead& read);
     qint64 writeOn(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step);
-    //! A failure of the connection `name`: a lost one marks it dead; on a connection opened since
-    //! the last reconnect it is marked told and, the first time, told from the event loop.
+    //! A step's failure on the connection `name`: a lost one has ended (connectionsEnded); within
+    //! the outage it is marked told, and the outage's box is told once from the event loop. On a
+    //! connection from before the last reconnect, the step's own failure.
     void noteFailure(DbError& error, const QString& name);
+    //! The one event of a connection's end, however it was found: it is never given a statement
+    //! again, and unless an outage is known already, one begins: every connection opened before
+    //! is set aside, and the program reconnects at the next statement or when the probe finds
+    //! the server answering. Tells nobody.
+    void connectionsEnded(const QString& name);
+    //! The outage's box, once (from the event loop).
+    void tellLossOnce();
+    //! The holds (ServerHold) watched while they hold something, and taken again on reconnect.
+    void watch(ServerHold* hold);
+    void unwatch(ServerHold* hold) noexcept;
+    void holdingChanged();
+    void watchHolds();
+    void takeHoldsAgain();
     //! Whether the connection `name` may be given a statement (PooledConnection::isCurrent).
     bool isCurrent(const QString& name) const;
     //! Refuses a statement to a connection that is not current, as the lost connection it is.
@@ -241,7 +273,8 @@ private:
     void touch(const QString& name);
     //! Whether the connection has been idle so long that the server may have ended it.
     bool mayBeEnded(const QString& name) const;
-    //! Reopens the shared connection; `afterLoss` starts a new generation of connections.
+    //! Reopens the shared connection; `afterLoss` ends the outage (the holds are taken again and
+    //! reconnected() is told).
     void reopenShared(bool afterLoss);
     //! The timer's round: idle connections closed before the server would end them.
     void restIdle();
@@ -258,7 +291,13 @@ private:
     QString m_sharedName;
     bool m_open = false;
     bool m_lost = false;
+    bool m_lossTold = false;   // the outage's box is told or on its way
     bool m_tellPending = false;
+    bool m_telling = false;
+    int m_quiet = 0;           // a hold taken again outside a step: its failures tell nothing
+    std::vector<ServerHold*> m_holds;
+    QTimer* m_watchTimer = nullptr;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_afterLoss;
     int m_generation = 0;
     int m_poolSerial = 0;
     QStringList m_idle; // oldest first

@@ -5,6 +5,7 @@
 #include "platform/db/data_source.h"
 #include "platform/db/filter.h"
 #include "platform/db/long_read.h"
+#include "platform/db/server_hold.h"
 #include "platform/db/table_text.h"
 #include "platform/db/streamed_rows.h"
 #include "platform/db/unit_of_work.h"

@@ -43,6 +43,7 @@
 namespace vem::db {
 
 class Collation;
+class ServerHold;
 class Filter;
 class StreamedRows;
 class UnitOfWork;
@@ -528,6 +529,8 @@ private:
     void doPost();
     void finishPost(const QVector<QVariant>& written, const QBitArray& modified, bool inserted);
     void releaseLock();
+    //! Keeps the row lock just taken on `lock` (in its transaction) as the edit's.
+    void holdRowLock(PooledConnection lock);
     ErrorAction askHook(const ErrorHook& hook, const DbError& error);
     //! After a failed edit, post or delete of the row `target` names: asks `hook` (or only tells
     //! it, the row being gone), then finds that row again among the rows held (findAgain) and
@@ -640,7 +643,7 @@ private:
     // The columns that named the locked row alone when it was locked: a write names it by them
     // while no other row shares their values. Empty: by every value it was locked with.
     std::vector<int> m_identityColumns;
-    std::unique_ptr<PooledConnection> m_lock;
+    std::unique_ptr<ServerHold> m_lock; // the row held in edit, in its own transaction
     UnitOfWork* m_unit = nullptr;
     int m_inErrorHook = 0;
     int m_editRow = -1;

@@ -2,6 +2,8 @@
 // How a step names its row is in row_identity.cpp; values and pictures in table_values.cpp.
 #include "platform/db/table.h"
 
+#include "platform/db/server_hold.h"
+
 #include "platform/db/unit_of_work.h"
 #include "platform/text/codepages.h"
 #include "platform/text/number_text.h"
@@ -134,7 +136,7 @@ void Table::repositionRow(int row, bool isNew, bool orderKept, bool underLock)
 void Table::releaseLock()
 {
     if (m_lock) {
-        m_lock->rollback();
+        m_lock->giveBack(); // rolled back, its session kept for the next
         m_lock.reset();
     }
 }
@@ -191,16 +193,40 @@ bool Table::retryOnSameRow(const ErrorHook& hook, const DbError& error, RowIdent
     return true;
 }
 
+void Table::holdRowLock(PooledConnection lock)
+{
+    // Held across the end of its session: within seconds of the server answering, the row is
+    // locked again by what it held (nothing typed is touched). A row changed or locked elsewhere
+    // meanwhile is no longer held; the post locks it again and refuses as any changed row is.
+    m_lock = std::make_unique<ServerHold>(m_connection, QStringLiteral("edit"), [this](PooledConnection& session) {
+        // Never inside a step of this table: its row writer may be in use. The post takes it then.
+        if (m_steps > 0 || m_state != TableState::Edit)
+            return false;
+        try {
+            session.begin(QStringLiteral("edit"));
+            std::vector<int> identity;
+            m_writer.lock(session, m_locked, identity);
+            return true;
+        } catch (const DbError& e) {
+            if (e.isConnectionLost())
+                throw;
+            return false;
+        }
+    }, false);
+    m_lock->adopt(std::move(lock));
+    m_lock->setHolding(true);
+}
+
 void Table::dropLockOfAnotherSession()
 {
-    if (m_lock && !m_lock->isCurrent())
-        m_lock.reset(); // closed when given back: the server has let the row go, or does now
+    if (m_lock && (!m_lock->isCurrent() || m_lock->takeAgainDue()))
+        m_lock.reset(); // closed: the server has let the row go, or does now
 }
 
 PooledConnection* Table::writeConnection()
 {
     if (m_lock)
-        return m_lock.get();
+        return &m_lock->session();
     if (m_unit)
         return &m_unit->connection();
     return nullptr;
@@ -254,7 +280,7 @@ void Table::edit()
                 auto lock = std::make_unique<PooledConnection>(m_connection.acquire());
                 lock->begin(QStringLiteral("edit"));
                 lockRow(*lock, target, row, false);
-                m_lock = std::move(lock);
+                holdRowLock(std::move(*lock));
             }
             break;
         } catch (const DbError& e) {
@@ -410,7 +436,7 @@ bool Table::editLocked(const std::function<std::optional<QVector<QVariant>>(Pool
                 lock->begin(QStringLiteral("edit"));
                 locked = lockRowOn(*lock);
                 if (locked)
-                    m_lock = std::move(lock);
+                    holdRowLock(std::move(*lock));
             }
             break;
         } catch (const DbError& e) {
@@ -596,14 +622,14 @@ void Table::doPost()
             auto lock = std::make_unique<PooledConnection>(m_connection.acquire());
             lock->begin(QStringLiteral("post"));
             lockRow(*lock, m_locked, m_editRow, true);
-            m_lock = std::move(lock);
+            holdRowLock(std::move(*lock));
         }
         if (!written.empty())
             writeLockedRow(*writeConnection(), false, written, binds);
         if (m_lock)
-            m_lock->commit(QStringLiteral("post"));
+            m_lock->session().commit(QStringLiteral("post"));
     }
-    m_lock.reset();
+    releaseLock();
     // Taken out of the table first: finishPost clears the edit state.
     QVector<QVariant> values = std::exchange(m_buffer, {});
     QBitArray modified = std::exchange(m_modified, {});
@@ -720,7 +746,7 @@ void Table::deleteRow()
             if (own)
                 own->commit(QStringLiteral("delete"));
             else if (m_lock)
-                m_lock->commit(QStringLiteral("delete"));
+                m_lock->session().commit(QStringLiteral("delete"));
             if (UnitOfWork* unit = m_connection.activeUnit()) {
                 m_unit = unit;
                 unit->enlist(this);
@@ -738,7 +764,7 @@ void Table::deleteRow()
             }
         }
     }
-    m_lock.reset();
+    releaseLock();
     const int index = m_cur;
     m_buffer.clear();
     m_modified.clear();
@@ -785,7 +811,9 @@ std::unique_ptr<PooledConnection> Table::handOverLock(const Connection& connecti
         cancel();
         return nullptr;
     }
-    return std::move(m_lock);
+    auto handed = std::make_unique<PooledConnection>(m_lock->handOver());
+    m_lock.reset();
+    return handed;
 }
 
 void Table::unitFinished(bool committed)

@@ -156,11 +156,20 @@ private Q_SLOTS:
         VEM_TEST_DATABASE(db);
         QString error;
         QVERIFY2(createConfig(*db, &error), qPrintable(error));
+        // Past the server's first seconds, where a free token may be a holder on its way back.
+        QTRY_VERIFY_WITH_TIMEOUT(serverColumn(*db, QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS"
+                                                                  " WHERE VARIABLE_NAME = 'UPTIME'"))
+                                         .value(0)
+                                         .toInt()
+                                     >= configLockHoldersBackSeconds,
+                                 60000);
         Station dying(*db), living(*db), third(*db);
         ConfigLockHold deadMarker = dying.locks.TakeConfigLock(P::Labels);
         ConfigLockHold deadCount = dying.locks.TakeConfigLock(P::ProductMaintenance);
         ConfigLockHold liveCount = living.locks.TakeConfigLock(P::ProductMaintenance);
         QVERIFY(deadMarker.isHeld() && deadCount.isHeld() && liveCount.isHeld());
+        // The dying program stops: nothing of it runs any more, its holder's session ends.
+        dying.workstation.connection.close();
         VEM_EXEC(db, QStringLiteral("KILL %1").arg(dying.locks.holderConnectionId()));
         QTRY_COMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist WHERE ID = %1")
                                            .arg(dying.locks.holderConnectionId())),

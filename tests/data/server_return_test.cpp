@@ -203,9 +203,11 @@ private Q_SLOTS:
         }
     }
 
-    // The run's lock was free while the server had ended its writer, and another workstation's
-    // cleanup deleted its rows then: once the program is back, the run finds them gone, deletes
-    // what is left and says so, and its table shows none of them.
+    // The run's lock was free while the server had ended its writer, and rows of it were deleted
+    // then (by a program that could not know it lives: a cleanup on a machine that does not share
+    // its store, or by hand): once the program is back, the run finds them gone, deletes what is
+    // left and says so, and its table shows none of them. A cleanup sharing its store passes it
+    // over all the while.
     void rowsTakenDuringTheLossAreNoCollection()
     {
         SCHEMA_DATABASE(db);
@@ -219,10 +221,10 @@ private Q_SLOTS:
         QCOMPARE(run.table().recordCount(), products);
         QVERIFY(killConnectionsTo(*db));
         {
-            // Its opening cleans up what the store remembers and nobody holds.
             DataWorkstation other(*db, ws.dir.path());
-            QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM Kiv_ossz")), 0);
+            QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM Kiv_ossz")), products);
         }
+        EXEC(db, QStringLiteral("DELETE FROM Kiv_ossz WHERE SZUR = %1 LIMIT 100").arg(*run.key()));
         try {
             data.UniConnection1->exec(QStringLiteral("SELECT 1"));
         } catch (const DbError& e) {

@@ -5,6 +5,8 @@
 #include "platform/db/table.h"
 #include "tests/support/test_database.h"
 
+#include <QTest>
+#include <QThread>
 #include <memory>
 
 namespace vem::test {
@@ -72,10 +74,12 @@ inline bool killConnectionsTo(TestDatabase& db)
                                .arg(own.value(0).toLongLong());
     for (const QString& id : serverColumn(db, others))
         QSqlQuery(db.connection()).exec(QStringLiteral("KILL CONNECTION %1").arg(id));
+    // Waited for without the event loop: the workstation finds out when the test lets it (its
+    // holds look at their sessions from the event loop).
     for (int i = 0; i < 500; ++i) {
         if (serverColumn(db, others).isEmpty())
             return true;
-        QTest::qWait(10);
+        QThread::msleep(10);
     }
     return false;
 }

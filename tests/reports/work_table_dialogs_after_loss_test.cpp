@@ -6,6 +6,7 @@
 #include "data/worktables/work_table_run.h"
 #include "platform/db/table.h"
 #include "platform/forms/mask_edit.h"
+#include "platform/report/capture.h"
 #include "platform/report/preview_window.h"
 #include "platform/ui/messages.h"
 #include "reports/issues_per_job_dialog.h"
@@ -17,7 +18,9 @@
 #include "tests/support/data_fixture.h"
 #include "tests/support/dialog_script.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -250,10 +253,9 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("0")});
     }
 
-    // The collection shown, every connection cut, and another workstation sharing the program
-    // directory cleans the run up while its lock is free: once the program is back, the dialog
-    // says the collection must be made again, shows none of it and prints nothing; then it
-    // collects anew.
+    // The collection shown, every connection cut, and its rows taken while its lock is free:
+    // once the program is back, the dialog says the collection must be made again, shows none of
+    // it and prints nothing; then it collects anew.
     void rowsTakenDuringTheLoss()
     {
         VEM_SCHEMA_DATABASE(db);
@@ -267,9 +269,13 @@ private Q_SLOTS:
         QVERIFY(collected > 0);
         QVERIFY(f->SpeedButton1->isEnabled());
         killWorkstationConnections(*db);
+        // Deleted while its lock was free by a program that could not know it lives (one whose
+        // store is elsewhere, or by hand): a program sharing its store keeps off.
         {
-            DataWorkstation other(*db, running.dir.path()); // its opening cleans up
+            DataWorkstation other(*db, running.dir.path());
         }
+        QCOMPARE(c.rowsCollected(f), collected);
+        VEM_EXEC(db, QStringLiteral("DELETE FROM Kiv_ossz"));
         QCOMPARE(c.rowsCollected(f), 0);
         {
             ShownBoxes boxes;
@@ -288,6 +294,85 @@ private Q_SLOTS:
         QCOMPARE(c.rowsCollected(f), collected);
         QCOMPARE(running.data().tbl_Kiv_ossz->recordCount(), collected);
         f->close();
+    }
+
+    // A collection through every connection of its workstation cut: whoever cleans up meanwhile
+    // (this workstation's next work-table dialog, or a second program sharing the local store at
+    // the very moment of the cut), the run's lock is held again with nothing pressed, and a print
+    // pressed right away meets the loss at most once; every print shows every row collected.
+    void collectionKeptThroughTheCut_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<bool>("sharingProgram");
+        QTest::addColumn<bool>("printAtOnce");
+        for (const char* dialog : {"TForm22", "TForm166"})
+            for (const bool sharing : {false, true})
+                for (const bool atOnce : {false, true})
+                    QTest::addRow("%s, cleaned by %s, %s", dialog, sharing ? "a program sharing the store" : "the next dialog",
+                                  atOnce ? "printed at once" : "nothing pressed")
+                        << QString::fromLatin1(dialog) << sharing << atOnce;
+    }
+
+    void collectionKeptThroughTheCut()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(bool, sharingProgram);
+        QFETCH(bool, printAtOnce);
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        RunningApp running(*db);
+        const DialogCase c = caseOf(dialog, *db);
+        QDialog* d = c.open();
+        c.collect(d);
+        const int collected = c.rowsCollected(d);
+        QVERIFY(collected > 0);
+        const bool jobs = dialog == u"TForm22";
+        const vem::data::WorkTableRun* run = jobs ? static_cast<vem::reports::TForm22*>(d)->run()
+                                                  : static_cast<vem::reports::TForm166*>(d)->run();
+        QAbstractButton* print = jobs ? static_cast<QAbstractButton*>(static_cast<vem::reports::TForm22*>(d)->SpeedButton1)
+                                      : static_cast<vem::reports::TForm166*>(d)->BitBtn4;
+        const QString report = jobs ? QStringLiteral("QuickReport159") : QStringLiteral("QuickReport167");
+        const auto rowsPrinted = [&] {
+            int printed = -1;
+            ModalScript modal;
+            modal.expect(report, [&](QDialog* preview) {
+                printed = int(textsOf(captureTexts(qobject_cast<vem::report::PreviewWindow*>(preview)->document()), u"QRDBText1").size());
+                preview->reject();
+            });
+            print->click();
+            QString why;
+            return modal.verify(&why) ? printed : -1;
+        };
+        const int printedBefore = rowsPrinted();
+        QVERIFY(printedBefore > 0);
+
+        killWorkstationConnections(*db);
+        ShownBoxes boxes;
+        QSignalSpy back(running.data().UniConnection1, &vem::db::Connection::reconnected);
+        if (sharingProgram) {
+            DataWorkstation other(*db, running.dir.path()); // its opening cleans up
+        }
+        const QStringList lossOnce{QStringLiteral("Figyelem:|") + lossText};
+        if (printAtOnce) {
+            // The print meets the loss where it reads the server (told once, the rows read again
+            // once reconnected), or prints the copy it holds.
+            QCOMPARE(rowsPrinted(), printedBefore);
+            QVERIFY2(boxes.seen().isEmpty() || boxes.seen() == lossOnce, qPrintable(boxes.seen().join(u'\n')));
+        }
+        const QStringList told = boxes.seen();
+        QTRY_VERIFY_WITH_TIMEOUT(back.count() >= 1 && run->holdsLock(), 20000);
+        if (!sharingProgram) {
+            // Any work-table dialog's opening cleans up.
+            QDialog* next = shown<vem::reports::TForm168>();
+            settle();
+            next->close();
+        }
+        QCOMPARE(c.rowsCollected(d), collected);
+        QCOMPARE(rowsPrinted(), printedBefore);
+        d->close();
+        settle();
+        QCOMPARE(boxes.seen(), told);
+        QCOMPARE(c.rowsCollected(d), 0);
     }
 };
 

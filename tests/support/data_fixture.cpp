@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QSqlRecord>
 #include <QTest>
+#include <QThread>
 
 namespace vem::test {
 
@@ -76,7 +77,8 @@ void killAndWait(TestDatabase& db, qlonglong connectionId)
         q.addBindValue(connectionId);
         if (q.exec() && q.next() && q.value(0).toInt() == 0)
             return;
-        QTest::qWait(25);
+        // Without the event loop: the workstation finds out when the test lets it.
+        QThread::msleep(25);
     }
 }
 
