@@ -1,6 +1,7 @@
 // The main window's commands that run under a lock row, from their menu items and tool buttons,
 // while another workstation holds a row: which are refused, and the row each holds while its
-// dialog is open and gives back when it closes, also when the dialog ends the command.
+// dialog is open and gives back when it closes, also when the dialog ends the command, and
+// through every session of the workstation cut meanwhile.
 #include "tests/app/app_fixture.h"
 #include "tests/app/command_table.h"
 
@@ -154,6 +155,41 @@ private Q_SLOTS:
         QVERIFY(run(r, rowOf(QStringLiteral("SpeedButton8Click"))));
         VEM_VERIFY_SCRIPT(messages);
         QCOMPARE(lockRows(*db), QStringList());
+    }
+
+    // Every session of the workstation killed while a command's dialog holds its row: the row's
+    // holder is back by itself within seconds, another workstation asking then is refused, and
+    // the dialog's end gives the row back without a word.
+    void theRowIsHeldThroughACut()
+    {
+        VEM_TEST_DATABASE(db);
+        QString error;
+        QVERIFY2(createSchema(*db, &error), qPrintable(error));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO `Termek` (MEGN, MINKESZL, OKESZL, AKTK) VALUES ('Csavar', 5, 5, 1)"));
+        LoggedInApplication r(*db);
+        vem::data::ConfigLocks& locks = r.app.dataModule()->configLocks();
+        const std::pair<const char*, P> commands[] = {{"Mdosts4Click", P::WarehouseDelete}, {"ttekints8Click", P::OptimalStock}};
+        for (const auto& [handler, refusedThen] : commands) {
+            const CommandRow row = rowOf(QString::fromLatin1(handler));
+            MessageScript messages;
+            ModalScript modal;
+            modal.expect(row.opens, [&, refusedThen = refusedThen](QDialog* dialog) {
+                const QStringList held = lockRows(*db);
+                const qint64 before = locks.holderConnectionId();
+                QVERIFY(killConnectionsTo(*db));
+                QTRY_VERIFY_WITH_TIMEOUT(locks.holderConnectionId() != before, 20000);
+                Workstation other(*db);
+                vem::data::ConfigLocks otherLocks(other.connection);
+                messages.expect(warning, vem::data::configLockRefusal);
+                QVERIFY(!otherLocks.TakeConfigLock(refusedThen).isHeld());
+                QCOMPARE(lockRows(*db), held);
+                dialog->reject();
+            });
+            QVERIFY(run(r, row));
+            VEM_VERIFY_SCRIPT(messages);
+            VEM_VERIFY_SCRIPT(modal);
+            QCOMPARE(lockRows(*db), QStringList());
+        }
     }
 };
 
