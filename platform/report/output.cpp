@@ -76,7 +76,9 @@ bool printDocument(Document& document, QPrinter& printer)
     printer.setFullPage(true);
     if (!printer.setPageLayout(document.pageSetup().pageLayout()))
         printer.setPageSize(document.pageSetup().pageLayout().pageSize());
-    printer.setDocName(document.title());
+    // The print dialog offers the job's name as the file of a print to a file: a title such as
+    // "Vonalkódok generálása /adott termékhez/:" would name a folder that is not there.
+    printer.setDocName(fileNameFor(document.title()));
     document.setDeviceDots(deviceDotsOf(printer));
     int from = 0;
     int to = -1;

@@ -22,8 +22,9 @@ QString fileNameFor(const QString& title);
 
 //! Prints on `printer` as it is set up (printer, copies, page range 1-based as chosen in its
 //! dialog), on paper of the layout's size, the layout placing everything from the paper's
-//! corner, its bars on the dots the printer's queue reports (deviceDotsOf()). False when the
-//! printer cannot be started.
+//! corner, its bars on the dots the printer's queue reports (deviceDotsOf()), the job named by
+//! the document's title as a file name (fileNameFor: a print to a file offers it). False when
+//! the printer cannot be started.
 bool printDocument(Document& document, QPrinter& printer);
 
 //! Page `index` (from 0) as a picture at `dpi`, on white; null past the last page.

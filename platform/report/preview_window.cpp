@@ -251,6 +251,8 @@ bool PreviewWindow::print()
     QPrinter& printer = sharedPrinter();
     const int pages = m_document->pageCount();
     updatePageLabel();
+    // The dialog offers this name for a print to a file, as "Mentés PDF-be" offers it.
+    printer.setDocName(fileNameFor(m_document->title()));
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setMinMax(1, pages);

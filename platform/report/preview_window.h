@@ -45,7 +45,8 @@ public:
     //! from the document's title) and saves.
     void savePdfAsked();
     //! The print dialog on the shared printer (through vem::ui::showModal, object name
-    //! "PrintDialog"); prints when it is accepted (printDocument: the bars on the dots the chosen
+    //! "PrintDialog", offering the document's title as a file name for a print to a file);
+    //! prints when it is accepted (printDocument: the bars on the dots the chosen
     //! queue reports, shown so from then on). True when printed.
     bool print();
 
