@@ -7,6 +7,7 @@
 
 #include <cups/cups.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -83,6 +84,8 @@ std::optional<int> queueResolution(const QByteArray& name, const QByteArray& ins
     return printerResolution(across, units == IPP_RES_PER_CM);
 }
 
+std::atomic<int> printSystemWait{printSystemWaitMs};
+
 // One question to the scheduler about a queue, answered on a thread of its own.
 struct QueueQuestion {
     std::mutex mutex;
@@ -117,6 +120,11 @@ std::shared_ptr<QueueQuestion> questionAbout(const QString& queue)
 }
 
 } // namespace
+
+void setPrintSystemWait(int ms)
+{
+    printSystemWait = ms;
+}
 
 DeviceDots printerDots(int dotsPerInch)
 {
@@ -155,7 +163,7 @@ std::optional<int> reportedResolution(const QString& queue, const QStringList& j
     // The scheduler may take the question and never answer: the window waits a bounded time.
     const std::shared_ptr<QueueQuestion> question = questionAbout(queue);
     std::unique_lock lock(question->mutex);
-    if (!question->told.wait_for(lock, std::chrono::milliseconds(printSystemWaitMs), [&] { return question->answered; }))
+    if (!question->told.wait_for(lock, std::chrono::milliseconds(printSystemWait.load()), [&] { return question->answered; }))
         return std::nullopt;
     return question->resolution;
 }

@@ -32,6 +32,9 @@ constexpr int mostPrinterResolution = 4800;
 //! How long a step waits for the print system's answer; one that has not come by then (a
 //! scheduler that takes the question and never answers) counts as none.
 constexpr int printSystemWaitMs = 1000;
+//! Tests of what a scheduler of their own answers: they wait `ms` for it instead, however loaded
+//! the machine (the bound itself is tested with one that never answers).
+void setPrintSystemWait(int ms);
 
 //! A printer's dots: `dotsPerInch`, no least module of its own.
 DeviceDots printerDots(int dotsPerInch);

@@ -270,6 +270,34 @@ QStringList fifteenCharacterCodes(int columns, Symbology symbology)
     return codes;
 }
 
+//! The labels of `codes` on A4 in `columns` columns of `symbology` (25 mm labels, 10 mm margins)
+//! through the label print, saved from its preview as `pdf`: the document as the file has it
+//! (its pages made again from its snapshot); null when the print or the file failed.
+std::shared_ptr<Document> savedFromPreview(TForm129& holder, const QStringList& codes, int columns, Symbology symbology,
+                                           const QString& pdf)
+{
+    ModalScript modal;
+    std::shared_ptr<Document> saved;
+    modal.expect(QStringLiteral("frxReport1"), [&](QDialog* d) {
+        auto* preview = qobject_cast<PreviewWindow*>(d);
+        if (preview->saveAsPdf(pdf)) {
+            saved = std::make_shared<Document>(holder.frxReport1());
+            saved->setDeviceDots(*preview->document().deviceDots());
+        }
+        d->reject();
+    });
+    const vem::barcodes::LabelSheetSetup setup{QStringLiteral("297"), QStringLiteral("210"), QStringLiteral("10"),
+                                               QStringLiteral("10"),  QStringLiteral("10"),  QStringLiteral("10"),
+                                               QString::number(columns), QStringLiteral("25"),
+                                               vem::labels::symbologyName(symbology)};
+    QString why;
+    if (!holder.PrintLabelSheet(setup, rowsOf(codeRows(codes)), nullptr) || !modal.verify(&why)) {
+        qWarning("%s", qPrintable(why));
+        return nullptr;
+    }
+    return saved;
+}
+
 //! The page as far as the labels of `codes` reach across it.
 QRectF usedPart(int columns, qsizetype codes)
 {
@@ -337,22 +365,7 @@ private Q_SLOTS:
         const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
         TForm129 holder;
         Warnings warnings;
-        ModalScript modal;
-        std::shared_ptr<Document> saved;
-        modal.expect(QStringLiteral("frxReport1"), [&](QDialog* d) {
-            auto* preview = qobject_cast<PreviewWindow*>(d);
-            QVERIFY(preview->saveAsPdf(pdf));
-            // The document as the file has it: its pages are made again from its snapshot.
-            saved = std::make_shared<Document>(holder.frxReport1());
-            saved->setDeviceDots(*preview->document().deviceDots());
-            d->reject();
-        });
-        const vem::barcodes::LabelSheetSetup setup{QStringLiteral("297"), QStringLiteral("210"), QStringLiteral("10"),
-                                                   QStringLiteral("10"),  QStringLiteral("10"),  QStringLiteral("10"),
-                                                   QString::number(columns), QStringLiteral("25"),
-                                                   vem::labels::symbologyName(symbology)};
-        QVERIFY(holder.PrintLabelSheet(setup, rowsOf(codeRows(codes)), nullptr));
-        VEM_VERIFY_SCRIPT(modal);
+        const std::shared_ptr<Document> saved = savedFromPreview(holder, codes, columns, symbology, pdf);
         QVERIFY(saved);
         QCOMPARE(*saved->deviceDots(), pdfDots());
         PrintedPage found;
@@ -391,21 +404,7 @@ private Q_SLOTS:
         const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
         TForm129 holder;
         Warnings warnings;
-        ModalScript modal;
-        std::shared_ptr<Document> saved;
-        modal.expect(QStringLiteral("frxReport1"), [&](QDialog* d) {
-            auto* preview = qobject_cast<PreviewWindow*>(d);
-            QVERIFY(preview->saveAsPdf(pdf));
-            saved = std::make_shared<Document>(holder.frxReport1());
-            saved->setDeviceDots(*preview->document().deviceDots());
-            d->reject();
-        });
-        const vem::barcodes::LabelSheetSetup setup{QStringLiteral("297"), QStringLiteral("210"), QStringLiteral("10"),
-                                                   QStringLiteral("10"),  QStringLiteral("10"),  QStringLiteral("10"),
-                                                   QString::number(columns), QStringLiteral("25"),
-                                                   vem::labels::symbologyName(symbology)};
-        QVERIFY(holder.PrintLabelSheet(setup, rowsOf(codeRows(codes)), nullptr));
-        VEM_VERIFY_SCRIPT(modal);
+        const std::shared_ptr<Document> saved = savedFromPreview(holder, codes, columns, symbology, pdf);
         QVERIFY(saved);
         PrintedPage found;
         checkLabels(*saved, codes, symbology, columns, pdfDots(), found);

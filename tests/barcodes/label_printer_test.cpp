@@ -199,6 +199,11 @@ private:
 // The job options Qt's print dialog keeps for CUPS (its private PPK_CupsOptions).
 constexpr auto cupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
+// Code 128 in five columns of 25 mm labels on A4.
+const vem::barcodes::LabelSheetSetup fiveColumns{QStringLiteral("297"), QStringLiteral("210"), QStringLiteral("10"),
+                                                 QStringLiteral("10"),  QStringLiteral("10"),  QStringLiteral("10"),
+                                                 QStringLiteral("5"),   QStringLiteral("25"),  QStringLiteral("Code 128")};
+
 // The warning of the code of thirteen characters that five columns leave without bars at 203 dpi.
 const QString tooNarrowText = QStringLiteral("Az etikett oszlopa túl keskeny: 1 db kód vonalkódja nem fér el benne, ezek "
                                              "vonalkód nélkül, csak szövegként nyomtatódnak !!!\nAB-0001234567");
@@ -220,6 +225,9 @@ private Q_SLOTS:
             QSKIP(qPrintable(QStringLiteral("no CUPS queue can be made here: ") + why));
         // Before Qt's print support first asks CUPS: it keeps the server it found.
         qputenv("CUPS_SERVER", m_scheduler.socket().toUtf8());
+        // What this scheduler answers is tested here, on a machine however loaded; the wait's
+        // bound has a test of its own.
+        setPrintSystemWait(120000);
     }
 
     // What the queue reports: the driver's default, a resolution chosen for the job (as the
@@ -291,9 +299,6 @@ private Q_SLOTS:
             d->reject();
         });
         modal.expect(QStringLiteral("PrintDialog"), [](QDialog* d) { QMetaObject::invokeMethod(d, "accept"); });
-        const vem::barcodes::LabelSheetSetup fiveColumns{QStringLiteral("297"), QStringLiteral("210"), QStringLiteral("10"),
-                                                         QStringLiteral("10"),  QStringLiteral("10"),  QStringLiteral("10"),
-                                                         QStringLiteral("5"),   QStringLiteral("25"),  QStringLiteral("Code 128")};
         TForm129 holder;
         QVERIFY(holder.PrintLabelSheet(fiveColumns, rowsOf(codeRows(codes)), nullptr));
         VEM_VERIFY_SCRIPT(messages);
@@ -370,9 +375,6 @@ private Q_SLOTS:
         });
         for (int i = 0; i < 3; ++i)
             modal.expect(QStringLiteral("PrintDialog"), [](QDialog* d) { QMetaObject::invokeMethod(d, "accept"); });
-        const vem::barcodes::LabelSheetSetup fiveColumns{QStringLiteral("297"), QStringLiteral("210"), QStringLiteral("10"),
-                                                         QStringLiteral("10"),  QStringLiteral("10"),  QStringLiteral("10"),
-                                                         QStringLiteral("5"),   QStringLiteral("25"),  QStringLiteral("Code 128")};
         TForm129 holder;
         QVERIFY(holder.PrintLabelSheet(fiveColumns, rowsOf(codeRows(codes)), nullptr));
         VEM_VERIFY_SCRIPT(messages);
