@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <utility>
 
 namespace vem::barcodes {
 
@@ -90,6 +91,7 @@ void TForm128::beginNewRun()
 {
     // "Generálás" follows a show or a reset, whose run holds no rows: the DELETE of that run
     // would only read the other runs' rows.
+    ++m_runGeneration;
     if (m_runWritten)
         m_run->begin();
     else
@@ -100,6 +102,7 @@ void TForm128::beginNewRun()
 void TForm128::FormShow()
 {
     resetFields();
+    ++m_runGeneration;
     // None while another session holds Vkod_tmp: "Generálás" begins one.
     vem::data::beginRunAtOpening(*m_run);
     m_runWritten = false;
@@ -130,7 +133,7 @@ void TForm128::BitBtn1Click()
     if (!sheet)
         return;
     if (!generate(count))
-        return; // closing: the close deletes the run, nothing is printed
+        return; // stopped: nothing is printed (a close deletes the run, a reset began a new one)
     if (afterCodesStored)
         afterCodesStored();
     auto* labels = vem::ui::form<TForm129>();
@@ -146,10 +149,13 @@ bool TForm128::generate(qint64 count)
 {
     vem::db::Table& table = m_run->table();
     const QVariant key = QVariant(*m_run->key());
+    // The run the codes go to: one begun meanwhile (a reset, when the run's rows were lost and
+    // that was told while the loop let events through) has nothing to do with them.
+    const quint64 generation = m_runGeneration;
     const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
     ProgressBar1->setMaximum(int(count));
     Label3->setEnabled(true);
-    bool closing = false;
+    bool stopped = false;
     {
         // Nothing but the progress moves meanwhile; a close asked waits for the batch under way.
         const vem::forms::CollectionGuard held(this, {Label2, Label3, ProgressBar1}, &table);
@@ -164,27 +170,40 @@ bool TForm128::generate(qint64 count)
             for (int i = 0; i < rows; ++i)
                 binds << vem::data::productCodeText(m_draw ? m_draw() : vem::data::drawProductCode()) << key;
             const QString sql = rows == batchRows ? fullBatch : workRowsInsert(columns, rows);
-            withRetryQuestion(table, [&] { m_run->write(sql, binds, QStringLiteral("Vkod_tmp")); });
+            bool tried = false;
+            withRetryQuestion(table, [&] {
+                // Tried before, the batch may be stored with only its answer lost: the server
+                // says, counted once the run's lock shows that statement has ended.
+                if (std::exchange(tried, true) && (m_run->storedRows() >= done + rows || m_run->rowsLost()))
+                    return;
+                m_run->write(sql, binds, QStringLiteral("Vkod_tmp"));
+            });
             done += rows;
             ProgressBar1->setValue(int(done));
             Label3->setText(QString::number(qint64(vem::text::roundHalfEven(double(done) * 100.0 / double(count))))
                             + u'%');
             vem::forms::paintNow(this);
             QCoreApplication::processEvents();
-            if (held.closeAsked()) {
-                closing = true;
+            // At once: a close asked, the run's rows lost (about to be told), or the run reset.
+            if (held.closeAsked() || m_run->rowsLost() || m_runGeneration != generation) {
+                stopped = true;
                 break;
             }
         }
     }
+    if (m_runGeneration != generation) {
+        BitBtn1->setEnabled(true); // as the reset left it, which the guard's end undid
+        return false;
+    }
     table.refresh();
     BitBtn1->setEnabled(false);
-    return !closing;
+    return !stopped;
 }
 
 void TForm128::FormClose()
 {
     const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
+    ++m_runGeneration;
     m_run->end();
     m_runWritten = false;
 }

@@ -60,7 +60,8 @@ private:
     void resetFields();
     //! A new run; the one held is ended by its DELETE only when rows were written under its key.
     void beginNewRun();
-    //! Stores `count` codes under the run's key; false when a close asked meanwhile stopped it.
+    //! Stores `count` codes under the run's key, each batch once whatever answer was lost; false
+    //! when it stopped: a close asked meanwhile, the run's rows lost, or the run reset under it.
     bool generate(qint64 count);
 
     std::optional<vem::data::WorkTableRun> m_run;
@@ -68,6 +69,8 @@ private:
     std::function<qint64()> m_draw;
     //! Rows may have been written under the run's key since it began.
     bool m_runWritten = false;
+    //! Counts the runs begun and ended here, so that a loop sees a reset under it.
+    quint64 m_runGeneration = 0;
 };
 
 } // namespace vem::barcodes

@@ -8,6 +8,9 @@
 #include "platform/report/text_metrics.h"
 #include "platform/ui/messages.h"
 
+#include <QHash>
+#include <memory>
+
 namespace vem::barcodes {
 
 using vem::report::BandKind;
@@ -118,6 +121,8 @@ TForm129::TForm129(QObject* parent)
     options.moduleWidth = labelModuleWidth;
     options.minimumModuleWidth = labelMinimumModuleWidth;
     options.minimumModuleDots = labelMinimumModuleDots;
+    options.minimumTextPointSize = labelMinimumTextPointSize;
+    options.textInset = labelTextInset;
     // On dots from the start: setUp() lays them on those of the device.
     options.dotsPerInch = vem::report::pdfDots().dotsPerInch;
     band.addBarcode(barcodeName, {0, barcodeTop, 0, 0}, QStringLiteral("VKOD"), options).setStyle(codeTextStyle());
@@ -142,21 +147,37 @@ void TForm129::setUp(const LabelSheet& sheet, const vem::report::DeviceDots& dot
 
 TForm129::TextOnlyCodes TForm129::textOnlyCodes(const vem::report::DataBinding& rows) const
 {
+    return textOnlyCodes(rows, m_layout.element(barcodeName)->barcode);
+}
+
+TForm129::TextOnlyCodes TForm129::textOnlyCodes(const vem::report::DataBinding& rows, const vem::report::DeviceDots& dots) const
+{
+    vem::report::BarcodeOptions laid = m_layout.element(barcodeName)->barcode;
+    vem::report::layOnDeviceDots(laid, dots);
+    return textOnlyCodes(rows, laid);
+}
+
+TForm129::TextOnlyCodes TForm129::textOnlyCodes(const vem::report::DataBinding& rows,
+                                                const vem::report::BarcodeOptions& options) const
+{
     TextOnlyCodes found;
     const auto source = rows.open({QStringLiteral("VKOD")});
     if (!source)
         return found;
-    const vem::report::Element& code = *m_layout.element(barcodeName);
+    vem::report::Element code = *m_layout.element(barcodeName);
+    code.barcode = options;
     for (source->first(); !source->eof(); source->next()) {
         const QString data = source->value(u"VKOD");
         if (data.isEmpty())
             continue;
         // As the label prints it.
-        switch (vem::report::codeLayout(code.barcode, data, code.rect.width())) {
-        case vem::report::CodeLayout::Bars: break;
-        case vem::report::CodeLayout::NotDrawable: found.notDrawable << data; break;
-        case vem::report::CodeLayout::TooNarrow: found.tooNarrow << data; break;
-        }
+        const vem::report::CodeLayout layout = vem::report::codeLayout(code.barcode, data, code.rect.width());
+        if (layout != vem::report::CodeLayout::Bars && !vem::report::fittedCodeText(code, data, code.rect.width()))
+            found.notPrintable << data;
+        else if (layout == vem::report::CodeLayout::NotDrawable)
+            found.notDrawable << data;
+        else if (layout == vem::report::CodeLayout::TooNarrow)
+            found.tooNarrow << data;
     }
     return found;
 }
@@ -170,37 +191,61 @@ bool TForm129::PrintLabelSheet(const LabelSheetSetup& setup, const vem::report::
     return true;
 }
 
-void TForm129::warnTooNarrow(const QStringList& codes)
+QString TForm129::textOnlyList(const QStringList& codes)
 {
-    if (!codes.isEmpty())
-        vem::ui::ShowWarningBox(
-            QStringLiteral("Az etikett oszlopa túl keskeny: %1 db kód vonalkódja nem fér el benne, ezek vonalkód nélkül, "
-                           "csak szövegként nyomtatódnak (az első: %2) !!!")
-                .arg(codes.size())
-                .arg(codes.first()));
+    constexpr int named = 20;
+    QStringList distinct;
+    QHash<QString, int> labels;
+    for (const QString& code : codes)
+        if (labels[code]++ == 0)
+            distinct << code;
+    QStringList lines;
+    for (const QString& code : distinct.mid(0, named))
+        lines << (labels.value(code) > 1 ? QStringLiteral("%1 (%2 db)").arg(code).arg(labels.value(code)) : code);
+    if (distinct.size() > named)
+        lines << QStringLiteral("… és további %1 kód").arg(distinct.size() - named);
+    return lines.join(u'\n');
+}
+
+QString TForm129::textOnlyWarning(const TextOnlyCodes& codes)
+{
+    QStringList paragraphs;
+    const auto add = [&](const QStringList& list, const QString& text) {
+        if (!list.isEmpty())
+            paragraphs << text.arg(list.size()) + u'\n' + textOnlyList(list);
+    };
+    add(codes.notDrawable, QStringLiteral("%1 db kód nem rajzolható meg ezzel a vonalkód típussal, ezek vonalkód nélkül, csak "
+                                          "szövegként nyomtatódnak !!!"));
+    add(codes.tooNarrow, QStringLiteral("Az etikett oszlopa túl keskeny: %1 db kód vonalkódja nem fér el benne, ezek vonalkód "
+                                        "nélkül, csak szövegként nyomtatódnak !!!"));
+    add(codes.notPrintable, QStringLiteral("Az etikett oszlopa túl keskeny: %1 db kód szövegként sem fér el benne, ezek nem "
+                                           "nyomtathatók erre a lapra !!!"));
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
+
+QString TForm129::outputQuestion(const TextOnlyCodes& codes)
+{
+    const QString how = codes.isEmpty() ? QStringLiteral("Minden kód vonalkóddal nyomtatódik !") : textOnlyWarning(codes);
+    return QStringLiteral("Az etikettek így másképp készülnek el, mint a nyomtatási képen:\n\n%1\n\nElkészítsük így ?").arg(how);
 }
 
 void TForm129::printLabels(const LabelSheet& sheet, const vem::report::DataBinding& rows, QWidget* parent)
 {
     setUp(sheet, vem::report::deviceDotsOf(vem::report::sharedPrinter()));
     m_layout.band(bandName)->setData(rows);
-    // Two warnings, because they ask for different remedies: another barcode type, or fewer columns.
-    const TextOnlyCodes textOnly = textOnlyCodes(rows);
-    if (!textOnly.notDrawable.isEmpty())
-        vem::ui::ShowWarningBox(
-            QStringLiteral("%1 db kód nem rajzolható meg ezzel a vonalkód típussal, ezek vonalkód nélkül, csak szövegként "
-                           "nyomtatódnak (az első: %2) !!!")
-                .arg(textOnly.notDrawable.size())
-                .arg(textOnly.notDrawable.first()));
-    warnTooNarrow(textOnly.tooNarrow);
-    // The preview shows the bars on the dots of the printer it prints on; a print on another
-    // queue, or a PDF file, lays them on its own dots, where other codes may be too wide.
+    // What the preview shows, told before it shows; an output laying the labels otherwise asks.
+    auto shown = std::make_shared<TextOnlyCodes>(textOnlyCodes(rows));
+    if (const QString warning = textOnlyWarning(*shown); !warning.isEmpty())
+        vem::ui::ShowWarningBox(warning);
     vem::report::DocumentOptions options;
-    options.onDeviceDots = [this, sheet, rows](vem::report::Document& document) {
-        if (const std::optional<vem::report::DeviceDots> dots = document.deviceDots()) {
-            setUp(sheet, *dots);
-            warnTooNarrow(textOnlyCodes(rows).tooNarrow);
-        }
+    options.beforeDeviceDots = [this, rows, shown](vem::report::Document&, const vem::report::DeviceDots& dots) {
+        TextOnlyCodes there = textOnlyCodes(rows, dots);
+        if (there == *shown)
+            return true; // the same labels, the same words: nothing to tell again
+        if (!vem::ui::AskYesNoBox(outputQuestion(there)))
+            return false;
+        *shown = std::move(there); // the preview shows them so from now on
+        return true;
     };
     vem::report::previewModal(m_layout, parent, options);
 }

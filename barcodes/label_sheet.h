@@ -53,6 +53,12 @@ constexpr int labelMinimumModuleDots = 2;
 //! The least module in millimetres, that of a 300-dpi printer: on a finer printer the reader, not
 //! the printer, sets the least, so its labels fit the columns a 300-dpi printer's do.
 constexpr double labelMinimumModuleWidth = labelMinimumModuleDots * 25.4 / 300.0;
+//! The least type a code's text is set in where the template's 9 points are wider than its
+//! label: 5 points (capitals 1.3 mm high) still read by eye, on a 203-dpi printer too. A code
+//! whose text is wider than its label even so is not printed on that sheet.
+constexpr double labelMinimumTextPointSize = 5.0;
+//! Kept free at each side of a code's text, so that the texts of neighbouring labels stand apart.
+constexpr double labelTextInset = 1.0;
 
 //! The sheet that `setup` describes, or none after one warning under "Figyelem:": the six checks
 //! of the fields (empty, zero, the barcode type), then ours: every number converted (a blank
@@ -88,28 +94,46 @@ public:
 
     //! Checks `setup` (nothing more happens after a refusal), sets the template up for the
     //! device the preview prints on (the shared printer's queue as its print system reports it,
-    //! vem::report::deviceDotsOf), binds it to `rows` (VKOD read), warns about the codes that
-    //! print as text without bars (textOnlyCodes(): one warning for those the symbology cannot
-    //! draw, another for those too wide for the column, each with their number and the first of
-    //! them), and shows the labels as a new document in a modal preview. A print or PDF from the
-    //! preview lays the bars on the dots of its device; where those leave codes too wide for the
-    //! column, the second warning names them again, by those dots. False when the checks refused.
+    //! vem::report::deviceDotsOf), binds it to `rows` (VKOD read), tells in one warning the codes
+    //! that print without bars (textOnlyCodes(), textOnlyWarning()), and shows the labels as a new
+    //! document in a modal preview. A print or PDF from the preview lays the bars on the dots of
+    //! its device; where those lay the labels otherwise than the preview shows, it asks first
+    //! (outputQuestion(): "Nem" goes back to the preview). False when the checks refused.
     bool PrintLabelSheet(const LabelSheetSetup& setup, const vem::report::DataBinding& rows, QWidget* parent);
     //! The same for a sheet already checked.
     void printLabels(const LabelSheet& sheet, const vem::report::DataBinding& rows, QWidget* parent);
 
-    //! The codes that print as their text alone, one per label, in the order of the rows.
+    //! The codes that do not print with bars, one per label, in the order of the rows.
     struct TextOnlyCodes {
-        QStringList notDrawable; //!< the symbology cannot draw them as stored
-        QStringList tooNarrow;   //!< with the quiet zones their bars fit the column only on modules narrower than the least
+        QStringList notDrawable; //!< as text: the symbology cannot draw them as stored
+        QStringList tooNarrow;   //!< as text: with the quiet zones their bars fit the column only on modules narrower than the least
+        QStringList notPrintable; //!< not at all: neither their bars nor their text in the least type fit the label
+
+        bool isEmpty() const { return notDrawable.isEmpty() && tooNarrow.isEmpty() && notPrintable.isEmpty(); }
+        friend bool operator==(const TextOnlyCodes&, const TextOnlyCodes&) = default;
     };
     //! The codes of `rows` that print without bars as the template is set up (empty codes print
     //! nothing and are not counted).
     TextOnlyCodes textOnlyCodes(const vem::report::DataBinding& rows) const;
+    //! The same were the bars laid on `dots`.
+    TextOnlyCodes textOnlyCodes(const vem::report::DataBinding& rows, const vem::report::DeviceDots& dots) const;
+
+    //! The warning of `codes`, a paragraph for each kind that has any (they ask for different
+    //! remedies: another barcode type, fewer columns), each naming its codes (textOnlyList());
+    //! empty when every code prints with bars.
+    static QString textOnlyWarning(const TextOnlyCodes& codes);
+    //! The question asked before an output that lays the labels otherwise than the preview shows:
+    //! how they come out there (`codes` on its dots), and whether to make them so.
+    static QString outputQuestion(const TextOnlyCodes& codes);
+    //! The codes one under the other, each once in the order of its first label with the number
+    //! of its labels where it has several ("C-LE (3 db)"), the first twenty, then
+    //! "… és további N kód".
+    static QString textOnlyList(const QStringList& codes);
 
 private:
-    //! The warning of the codes too wide for the column, when there are any.
-    static void warnTooNarrow(const QStringList& codes);
+    //! The codes of `rows` that print without bars in an element of `options` (the template's
+    //! BarCode1 otherwise).
+    TextOnlyCodes textOnlyCodes(const vem::report::DataBinding& rows, const vem::report::BarcodeOptions& options) const;
 
     vem::report::Layout m_layout;
 };

@@ -290,6 +290,18 @@ qint64 WorkTableRun::write(const QString& sql, const QVariantList& binds, const 
     return rows;
 }
 
+qint64 WorkTableRun::storedRows()
+{
+    requireKey("storedRows");
+    vem::db::PooledConnection& w = writer();
+    QSqlQuery stored = w.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(quoted(m_table.tableName()), quoted(m_keyColumn)),
+                              {keyValue()}, runStep);
+    const qint64 rows = stored.next() ? stored.value(0).toLongLong() : 0;
+    // Only the run writes under its key: what is there, it wrote, and a later loss is measured so.
+    m_rowsWritten = std::max(m_rowsWritten, rows);
+    return rows;
+}
+
 void WorkTableRun::narrow(const QString& condition)
 {
     requireKey("narrow");

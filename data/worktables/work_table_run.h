@@ -94,6 +94,11 @@ public:
     //! Runs an INSERT of the run's rows on the writer, so that the run's lock outlives it; the
     //! rows it wrote. Throws DbError, UsageError without a key.
     qint64 write(const QString& sql, const QVariantList& binds, const QString& step);
+    //! The rows stored under the key, counted on the writer once it holds the run's lock: a
+    //! statement of a writer that was lost has ended by then, so a write whose answer was lost
+    //! is counted if the server made it, and counts as the run's own from then on. Throws
+    //! DbError, UsageError without a key.
+    qint64 storedRows();
     //! The expression that numbers the rows of one INSERT … SELECT of the run in `runOrder`,
     //! after `already` rows, as CARTMPB holds them (decimal text); its one bound value is
     //! `already`. For statements that insertSelected cannot write.

@@ -68,18 +68,27 @@ CodeLayout layoutOf(const BarcodeOptions& options, const QString& code, const ve
     return placement.fits() ? CodeLayout::Bars : CodeLayout::TooNarrow;
 }
 
-// One line of the code's text, centred in the box's width, its top at `top`.
+// One line of the code's text, centred in the box's width, its line's top at `top`: in a smaller
+// type where it is too wide (standing on the line's bottom), or left out where even the least
+// type is.
 void printCodeText(const Element& element, const QString& text, const Origin& origin, const QRectF& box, double top,
                    Page& page)
 {
-    const TextMetrics& m = TextMetrics::of(element.style);
-    const QRectF lineBox(box.left(), top, box.width(), m.lineHeight());
+    const double lineHeight = TextMetrics::of(element.style).lineHeight();
+    const std::optional<TextStyle> style = fittedCodeText(element, text, box.width());
+    if (!style) {
+        page.items.push_back(TextItem{origin, QRectF(box.left(), top, box.width(), lineHeight), QString(), element.style, {}, false});
+        return;
+    }
+    const TextMetrics& m = TextMetrics::of(*style);
+    const double lineTop = top + lineHeight - m.lineHeight();
+    const QRectF lineBox(box.left(), lineTop, box.width(), m.lineHeight());
     const double left = (box.width() - m.width(text)) / 2.0;
     const TextMetrics::Visible v = m.visible(text, left, box.width());
     const QString part = text.mid(v.from, v.length);
-    TextItem item{origin, lineBox, part, element.style, {}, v.length < text.size()};
+    TextItem item{origin, lineBox, part, *style, {}, v.length < text.size()};
     if (!part.isEmpty())
-        item.runs.push_back(TextRun{part, QPointF(box.left() + v.left, top + m.ascent())});
+        item.runs.push_back(TextRun{part, QPointF(box.left() + v.left, lineTop + m.ascent())});
     page.items.push_back(std::move(item));
 }
 
@@ -103,6 +112,29 @@ CodeLayout codeLayout(const BarcodeOptions& options, const QString& code, double
     const vem::labels::BarcodeDrawing drawing = drawingOf(options, code);
     // Where the box stands does not matter: the fit keeps a dot back for its ends.
     return layoutOf(options, code, drawing, placed(options, drawing, 0.0, width));
+}
+
+std::optional<TextStyle> fittedCodeText(const Element& element, const QString& text, double width)
+{
+    const BarcodeOptions& o = element.barcode;
+    TextStyle style = element.style;
+    if (!(o.minimumTextPointSize > 0.0))
+        return style;
+    const double room = width - 2.0 * o.textInset;
+    const double full = TextMetrics::of(style).width(text);
+    if (full <= room)
+        return style;
+    if (!(room > 0.0))
+        return std::nullopt;
+    // Widths grow with the size (unhinted, unkerned): start at the size the ratio gives, in half
+    // points, and step down while the measure says it is still too wide.
+    double size = std::min(style.pointSize - 0.5, std::floor(style.pointSize * room / full * 2.0) / 2.0);
+    for (; size >= o.minimumTextPointSize - 1e-9; size -= 0.5) {
+        style.pointSize = size;
+        if (TextMetrics::of(style).width(text) <= room)
+            return style;
+    }
+    return std::nullopt;
 }
 
 void printBarcode(const Element& element, const QString& code, const Origin& origin, const QRectF& box, Page& page)

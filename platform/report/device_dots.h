@@ -24,6 +24,18 @@ struct DeviceDots {
     friend bool operator==(const DeviceDots&, const DeviceDots&) = default;
 };
 
+//! The resolutions taken as a printer's, in dots to the inch: any other figure a print system
+//! reports is no printer's, and the bars go on a PDF file's dots.
+constexpr int leastPrinterResolution = 72;
+constexpr int mostPrinterResolution = 4800;
+
+//! How long a step waits for the print system's answer; one that has not come by then (a
+//! scheduler that takes the question and never answers) counts as none.
+constexpr int printSystemWaitMs = 1000;
+//! Tests of what a scheduler of their own answers: they wait `ms` for it instead, however loaded
+//! the machine (the bound itself is tested with one that never answers).
+void setPrintSystemWait(int ms);
+
 //! A printer's dots: `dotsPerInch`, no least module of its own.
 DeviceDots printerDots(int dotsPerInch);
 
@@ -44,8 +56,10 @@ DeviceDots deviceDotsOf(const QPrinter& printer);
 //! defaults (lpadmin -o Resolution-default=…, lpoptions), the queue's default (IPP
 //! printer-resolution-default, which CUPS takes from the driver's PPD, and sets to 300 dpi itself
 //! for a PPD without resolutions). None for output to a file, for a printer the print system does
-//! not know or cannot be asked about, and for a chosen resolution that is no number of dots (a
-//! driver's named quality).
+//! not know or cannot be asked about, for a chosen resolution that is no number of dots (a
+//! driver's named quality) or none between leastPrinterResolution and mostPrinterResolution, and
+//! when the print system has not answered within printSystemWaitMs (it is asked on a thread of
+//! its own; a question still unanswered is waited on again, never asked twice at once).
 std::optional<int> reportedResolution(const QPrinter& printer);
 
 //! The same for the queue `queue` ("name" or "name/instance") with the job's options `jobOptions`
@@ -53,7 +67,8 @@ std::optional<int> reportedResolution(const QPrinter& printer);
 std::optional<int> reportedResolution(const QString& queue, const QStringList& jobOptions);
 
 //! A resolution as CUPS writes it ("203dpi", "300x600dpi", "80dpcm"): the dots to the inch across
-//! (the first figure); none for any other text.
+//! (the first figure); none for any other text and for a figure outside leastPrinterResolution to
+//! mostPrinterResolution dpi, however many digits it has.
 std::optional<int> parsedResolution(const QString& text);
 
 } // namespace vem::report

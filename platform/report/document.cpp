@@ -183,20 +183,25 @@ std::shared_ptr<const Page> Document::page(int index)
     return produced;
 }
 
-void Document::setDeviceDots(const DeviceDots& dots)
+bool Document::setDeviceDots(const DeviceDots& dots)
 {
+    bool moves = false;
+    for (const Band& b : d->layout.bands())
+        for (const Element& e : b.elements())
+            if (BarcodeOptions laid = e.barcode; e.kind == ElementKind::Barcode && layOnDeviceDots(laid, dots))
+                moves = true;
+    if (moves && d->options.beforeDeviceDots && !d->options.beforeDeviceDots(*this, dots))
+        return false;
     d->dots = dots;
-    bool moved = false;
+    if (!moves)
+        return true;
     for (Band& b : d->layout.bands())
         for (Element& e : b.elements())
-            if (e.kind == ElementKind::Barcode && layOnDeviceDots(e.barcode, dots))
-                moved = true;
-    if (!moved)
-        return;
+            if (e.kind == ElementKind::Barcode)
+                layOnDeviceDots(e.barcode, dots);
     // A barcode's bars never change a band's height: the pages begin where they did.
     d->cache.clear();
-    if (d->options.onDeviceDots)
-        d->options.onDeviceDots(*this);
+    return true;
 }
 
 std::optional<DeviceDots> Document::deviceDots() const

@@ -25,9 +25,10 @@ struct DocumentOptions {
     //! after it has shown the first page); any other use freezes when the document is made.
     //! A table's snapshot holds every row from the start and has nothing to freeze.
     bool deferFreeze = false;
-    //! Told after setDeviceDots() laid the bars on other dots (the warnings of what the new dots
-    //! leave without bars are the caller's).
-    std::function<void(Document&)> onDeviceDots;
+    //! Asked before setDeviceDots() lays the bars on other dots (the dots given): false leaves the
+    //! document as it is and the output that asked is not made. What to tell of the new dots,
+    //! and whether to ask, is the caller's.
+    std::function<bool(Document&, const DeviceDots&)> beforeDeviceDots;
 };
 
 class Document {
@@ -67,8 +68,9 @@ public:
 
     //! Lays the bars of the barcode elements that stand on printer dots on the dots of the device
     //! the pages go to (layOnDeviceDots); pages produced before are produced again, where they
-    //! begin stays. Told to onDeviceDots when any bar moved. The printer and PDF outputs call it.
-    void setDeviceDots(const DeviceDots& dots);
+    //! begin stays. Where any bar would move, beforeDeviceDots is asked first: false when it
+    //! declined, and nothing changed. The printer and PDF outputs call it.
+    bool setDeviceDots(const DeviceDots& dots);
     //! The dots told last; none before the first.
     std::optional<DeviceDots> deviceDots() const;
 

@@ -63,6 +63,13 @@ struct BarcodeOptions {
     //! Wide elements at the widest ratio the symbology allows (vem::labels::BarcodeSpec::widestRatio),
     //! for a device that reads its own raster of the output (DeviceDots::rasterisedElsewhere).
     bool widestRatio = false;
+    //! The least point size the code's text is set in where the style's is too wide for the box
+    //! (less textInset at each side): it is made smaller in half points down to this, and left
+    //! out when it does not fit even so (fittedCodeText). 0: the style's size, cut at the box.
+    double minimumTextPointSize = 0.0;
+    //! With minimumTextPointSize: mm kept free at each side of the text, so that the texts of
+    //! neighbouring boxes never run into one line.
+    double textInset = 0.0;
 };
 
 //! Positions and sizes are millimetres from the top-left corner of the band (the builder in

@@ -34,7 +34,11 @@ void paintPages(Document& document, QPainter& painter, double pixelsPerMm, int f
 
 bool writePdf(Document& document, const QString& path, QString* error)
 {
-    document.setDeviceDots(pdfDots());
+    if (!document.setDeviceDots(pdfDots())) {
+        if (error)
+            error->clear();
+        return false;
+    }
     QPdfWriter writer(path);
     writer.setResolution(int(layoutDpi));
     writer.setPageLayout(document.pageSetup().pageLayout());
@@ -73,11 +77,19 @@ QString fileNameFor(const QString& title)
 
 bool printDocument(Document& document, QPrinter& printer)
 {
+    return printDocument(document, printer, deviceDotsOf(printer));
+}
+
+bool printDocument(Document& document, QPrinter& printer, const DeviceDots& dots)
+{
+    if (!document.setDeviceDots(dots))
+        return false;
     printer.setFullPage(true);
     if (!printer.setPageLayout(document.pageSetup().pageLayout()))
         printer.setPageSize(document.pageSetup().pageLayout().pageSize());
-    printer.setDocName(document.title());
-    document.setDeviceDots(deviceDotsOf(printer));
+    // The print dialog offers the job's name as the file of a print to a file: a title such as
+    // "Vonalkódok generálása /adott termékhez/:" would name a folder that is not there.
+    printer.setDocName(fileNameFor(document.title()));
     int from = 0;
     int to = -1;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {

@@ -227,7 +227,9 @@ bool PreviewWindow::saveAsPdf(const QString& path)
     m_view->update(); // the bars as the file has them
     if (written)
         return true;
-    vem::ui::ShowErrorBox(error);
+    // No reason: the document declined the file's dots, and the preview stays as it was.
+    if (!error.isEmpty())
+        vem::ui::ShowErrorBox(error);
     return false;
 }
 
@@ -251,6 +253,8 @@ bool PreviewWindow::print()
     QPrinter& printer = sharedPrinter();
     const int pages = m_document->pageCount();
     updatePageLabel();
+    // The dialog offers this name for a print to a file, as "Mentés PDF-be" offers it.
+    printer.setDocName(fileNameFor(m_document->title()));
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setMinMax(1, pages);
@@ -258,7 +262,10 @@ bool PreviewWindow::print()
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (vem::ui::showModal(&dialog) != QDialog::Accepted)
         return false;
-    const bool printed = printDocument(*m_document, printer);
+    const DeviceDots dots = deviceDotsOf(printer);
+    if (!m_document->setDeviceDots(dots))
+        return false; // declined: back to the preview as it was
+    const bool printed = printDocument(*m_document, printer, dots);
     m_view->update(); // the bars as the printer has them
     if (!printed) {
         vem::ui::ShowErrorBox(QStringLiteral("A nyomtatás nem indítható el: %1").arg(printer.printerName()));

@@ -39,14 +39,16 @@ public:
     double zoomPercent() const;
 
     //! Writes every page to `path` (writePdf: the bars on a PDF file's dots, shown so from then
-    //! on); false after telling the user why it could not.
+    //! on); false after telling the user why it could not, or when the document declined those
+    //! dots (nothing written, the preview as it was).
     bool saveAsPdf(const QString& path);
     //! Asks for the file (a file dialog shown through vem::ui::showModal, offering a name made
     //! from the document's title) and saves.
     void savePdfAsked();
     //! The print dialog on the shared printer (through vem::ui::showModal, object name
-    //! "PrintDialog"); prints when it is accepted (printDocument: the bars on the dots the chosen
-    //! queue reports, shown so from then on). True when printed.
+    //! "PrintDialog", offering the document's title as a file name for a print to a file);
+    //! prints when it is accepted (printDocument: the bars on the dots the chosen queue reports,
+    //! shown so from then on) unless the document declines those dots. True when printed.
     bool print();
 
 Q_SIGNALS:

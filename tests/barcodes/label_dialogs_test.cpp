@@ -373,7 +373,7 @@ private Q_SLOTS:
             // more than a 40 mm column: the series code prints as its text, and the print says so.
             MessageScript narrow;
             narrow.expect(warning, QStringLiteral("Az etikett oszlopa túl keskeny: 1 db kód vonalkódja nem fér el benne, ezek "
-                                                  "vonalkód nélkül, csak szövegként nyomtatódnak (az első: 1000000001) !!!"));
+                                                  "vonalkód nélkül, csak szövegként nyomtatódnak !!!\n1000000001"));
             // In name order: "Alma" before "alma lé" as the server's collation orders them.
             const QStringList printed = previewedCodes(print->BitBtn1);
             VEM_VERIFY_SCRIPT(narrow);

@@ -11,7 +11,9 @@
 #include "tests/barcodes/printed_labels.h"
 #include "tests/support/dialog_script.h"
 
+#include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QImageReader>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -72,20 +74,21 @@ QStringList pageCodes(int columns, Symbology symbology)
     return codes;
 }
 
-// The codes a warning counts ("… 3 db kód …") and names first ("(az első: X)"); none when no
-// warning of that kind came.
+// The paragraph of the warning that starts with `start`: the codes it counts ("… 3 db kód …")
+// and the list under it; none when no paragraph of that kind came.
 struct Warned {
     int count = 0;
-    QString first;
+    QString list;
 };
 Warned warnedIn(const QStringList& messages, const QString& start)
 {
-    static const QRegularExpression counted(QStringLiteral("(\\d+) db kód.*\\(az első: (.*)\\) !!!$"));
+    static const QRegularExpression counted(QStringLiteral("(\\d+) db kód"));
     for (const QString& m : messages)
-        if (m.startsWith(start)) {
-            const QRegularExpressionMatch match = counted.match(m);
-            return {match.captured(1).toInt(), match.captured(2)};
-        }
+        for (const QString& paragraph : m.split(QStringLiteral("\n\n")))
+            if (paragraph.startsWith(start)) {
+                const qsizetype end = paragraph.indexOf(u'\n');
+                return {counted.match(paragraph.left(end)).captured(1).toInt(), paragraph.mid(end + 1)};
+            }
     return {};
 }
 
@@ -95,6 +98,7 @@ struct PrintedPage {
     QStringList barcoded;
     QStringList notDrawable;
     QStringList tooNarrow;
+    QStringList notPrintable; //!< neither bars nor text
 };
 
 //! Checks one page of `codes` (one label each, 25 mm labels on A4 with 10 mm margins) as
@@ -135,7 +139,10 @@ void checkLabels(Document& document, const QStringList& codes, Symbology symbolo
         if (!label.bars) {
             QVERIFY2(!drawable || modules * least > span - 2,
                      qPrintable(QStringLiteral("%1: %2 modules would fit %3 dots").arg(code).arg(modules).arg(span)));
-            (drawable ? found.tooNarrow : found.notDrawable) << code;
+            if (label.text.isEmpty())
+                found.notPrintable << code;
+            else
+                (drawable ? found.tooNarrow : found.notDrawable) << code;
             continue;
         }
         QVERIFY2(drawable, qPrintable(code));
@@ -160,6 +167,20 @@ void checkLabels(Document& document, const QStringList& codes, Symbology symbolo
                                 .arg(cell.right() - extent.right())
                                 .arg(light)));
     }
+}
+
+//! The warnings count and name every label printed without bars, by kind.
+void checkWarned(const QStringList& texts, const PrintedPage& found)
+{
+    const Warned undrawn = warnedIn(texts, QStringLiteral("%1 db kód nem rajzolható").arg(found.notDrawable.size()));
+    const Warned narrow = warnedIn(texts, QStringLiteral("Az etikett oszlopa túl keskeny: %1 db kód vonalkódja").arg(found.tooNarrow.size()));
+    const Warned blank = warnedIn(texts, QStringLiteral("Az etikett oszlopa túl keskeny: %1 db kód szövegként sem").arg(found.notPrintable.size()));
+    QCOMPARE(undrawn.count, int(found.notDrawable.size()));
+    QCOMPARE(undrawn.list, found.notDrawable.isEmpty() ? QString() : TForm129::textOnlyList(found.notDrawable));
+    QCOMPARE(narrow.count, int(found.tooNarrow.size()));
+    QCOMPARE(narrow.list, found.tooNarrow.isEmpty() ? QString() : TForm129::textOnlyList(found.tooNarrow));
+    QCOMPARE(blank.count, int(found.notPrintable.size()));
+    QCOMPARE(blank.list, found.notPrintable.isEmpty() ? QString() : TForm129::textOnlyList(found.notPrintable));
 }
 
 //! The page as pixels at `dpi` (`png`, from the page's top left corner) holds nothing above the
@@ -197,6 +218,84 @@ void checkReading(Document& document, const QString& png, int dpi, Symbology sym
         read << d.data;
     }
     QCOMPARE(sorted(read), readAs(symbology, barcoded));
+}
+
+//! One word pdftotext reads on a page, its box in mm from the page's top left corner.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+
+//! The words of the first page of `pdf`, as pdftotext boxes them (from the glyphs' advances).
+QList<PdfWord> pdfWords(const QString& pdf, const QTemporaryDir& dir)
+{
+    const QString html = dir.filePath(QStringLiteral("words.html"));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                          QStringLiteral("1"), pdf, html});
+    p.waitForFinished(60000);
+    QFile file(html);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const double mm = 25.4 / 72.0;
+    QList<PdfWord> words;
+    for (auto it = word.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        words << PdfWord{text, QRectF(QPointF(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm),
+                                      QPointF(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm))};
+    }
+    return words;
+}
+
+//! Fifteen-character codes a kind is given: product codes of digits, of capitals, of both
+//! letter cases, one label for each of two columns' rows less one, and one of the widest letter.
+QStringList fifteenCharacterCodes(int columns, Symbology symbology)
+{
+    QStringList codes;
+    for (int i = 0; i < 2 * columns; ++i) {
+        switch (symbology) {
+        case Symbology::Codabar:
+        case Symbology::Interleaved2of5:
+        case Symbology::Matrix2of5: codes << QStringLiteral("599%1").arg(123456789012LL + 1010101LL * i, 12, 10, QLatin1Char('0')); break;
+        case Symbology::Gs1_128: codes << QStringLiteral("m%1x%2-Din933-a2").arg(i % 10).arg(40 + i); break;
+        default: codes << QStringLiteral("M%1X%2-DIN933-A2").arg(i % 10).arg(40 + i); break;
+        }
+    }
+    codes.insert(3, QStringLiteral("W").repeated(15));
+    return codes;
+}
+
+//! The labels of `codes` on A4 in `columns` columns of `symbology` (25 mm labels, 10 mm margins)
+//! through the label print, saved from its preview as `pdf`: the document as the file has it
+//! (its pages made again from its snapshot); null when the print or the file failed.
+std::shared_ptr<Document> savedFromPreview(TForm129& holder, const QStringList& codes, int columns, Symbology symbology,
+                                           const QString& pdf)
+{
+    ModalScript modal;
+    std::shared_ptr<Document> saved;
+    modal.expect(QStringLiteral("frxReport1"), [&](QDialog* d) {
+        auto* preview = qobject_cast<PreviewWindow*>(d);
+        if (preview->saveAsPdf(pdf)) {
+            saved = std::make_shared<Document>(holder.frxReport1());
+            saved->setDeviceDots(*preview->document().deviceDots());
+        }
+        d->reject();
+    });
+    const vem::barcodes::LabelSheetSetup setup{QStringLiteral("297"), QStringLiteral("210"), QStringLiteral("10"),
+                                               QStringLiteral("10"),  QStringLiteral("10"),  QStringLiteral("10"),
+                                               QString::number(columns), QStringLiteral("25"),
+                                               vem::labels::symbologyName(symbology)};
+    QString why;
+    if (!holder.PrintLabelSheet(setup, rowsOf(codeRows(codes)), nullptr) || !modal.verify(&why)) {
+        qWarning("%s", qPrintable(why));
+        return nullptr;
+    }
+    return saved;
 }
 
 //! The page as far as the labels of `codes` reach across it.
@@ -266,41 +365,90 @@ private Q_SLOTS:
         const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
         TForm129 holder;
         Warnings warnings;
-        ModalScript modal;
-        std::shared_ptr<Document> saved;
-        modal.expect(QStringLiteral("frxReport1"), [&](QDialog* d) {
-            auto* preview = qobject_cast<PreviewWindow*>(d);
-            QVERIFY(preview->saveAsPdf(pdf));
-            // The document as the file has it: its pages are made again from its snapshot.
-            saved = std::make_shared<Document>(holder.frxReport1());
-            saved->setDeviceDots(*preview->document().deviceDots());
-            d->reject();
-        });
-        const vem::barcodes::LabelSheetSetup setup{QStringLiteral("297"), QStringLiteral("210"), QStringLiteral("10"),
-                                                   QStringLiteral("10"),  QStringLiteral("10"),  QStringLiteral("10"),
-                                                   QString::number(columns), QStringLiteral("25"),
-                                                   vem::labels::symbologyName(symbology)};
-        QVERIFY(holder.PrintLabelSheet(setup, rowsOf(codeRows(codes)), nullptr));
-        VEM_VERIFY_SCRIPT(modal);
+        const std::shared_ptr<Document> saved = savedFromPreview(holder, codes, columns, symbology, pdf);
         QVERIFY(saved);
         QCOMPARE(*saved->deviceDots(), pdfDots());
         PrintedPage found;
         checkLabels(*saved, codes, symbology, columns, pdfDots(), found);
         if (QTest::currentTestFailed())
             return;
-        // Every label without bars is counted by its warning, the first of them named; one
-        // warning of each kind at most (the file's dots are those the preview showed).
-        const Warned undrawn = warnedIn(warnings.texts, QStringLiteral("%1 db kód nem rajzolható").arg(found.notDrawable.size()));
-        const Warned narrow = warnedIn(warnings.texts, QStringLiteral("Az etikett oszlopa túl keskeny"));
-        QCOMPARE(undrawn.count, int(found.notDrawable.size()));
-        QCOMPARE(undrawn.first, found.notDrawable.value(0));
-        QCOMPARE(narrow.count, int(found.tooNarrow.size()));
-        QCOMPARE(narrow.first, found.tooNarrow.value(0));
-        QCOMPARE(warnings.texts.size(), int(!found.notDrawable.isEmpty()) + int(!found.tooNarrow.isEmpty()));
+        // Every label without bars is counted and named by its warning; one box at most, before
+        // the preview (the file's dots are those the preview showed).
+        checkWarned(warnings.texts, found);
+        QCOMPARE(warnings.texts.size(), int(!found.notDrawable.isEmpty() || !found.tooNarrow.isEmpty() || !found.notPrintable.isEmpty()));
         if (found.barcoded.isEmpty())
             return; // nothing to read; where the texts print is seen above
         checkReading(*saved, rasterizedPdf(pdf, dir, dpi, usedPart(columns, codes.size())), dpi, symbology, zbarType,
                      found.barcoded);
+    }
+
+    // Fifteen-character codes of every kind in eight and nine columns, where they print as their
+    // text: in the PDF saved from the preview each text, as pdftotext reads it, lies inside its
+    // label (in a smaller type) and reads as its code alone, and no ink stands in the gutters
+    // between the labels at 300 dpi; a code wider than its label even in the least type leaves its
+    // label blank and is named in the warning as not printable on that sheet.
+    void textInsideLabels_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<Symbology>("symbology");
+        for (int columns : {8, 9})
+            for (const Kind& k : kinds)
+                QTest::addRow("%d columns, %s", columns, k.name) << columns << k.symbology;
+    }
+    void textInsideLabels()
+    {
+        QFETCH(int, columns);
+        QFETCH(Symbology, symbology);
+        const QStringList codes = fifteenCharacterCodes(columns, symbology);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
+        TForm129 holder;
+        Warnings warnings;
+        const std::shared_ptr<Document> saved = savedFromPreview(holder, codes, columns, symbology, pdf);
+        QVERIFY(saved);
+        PrintedPage found;
+        checkLabels(*saved, codes, symbology, columns, pdfDots(), found);
+        if (QTest::currentTestFailed())
+            return;
+        // Each word in the label whose middle it stands in, reading as that label's code.
+        const double column = 190.0 / columns;
+        QStringList read;
+        for (const PdfWord& word : pdfWords(pdf, dir)) {
+            const int col = int((word.box.center().x() - 10) / column);
+            const int row = int((word.box.center().y() - 10) / 25);
+            const QRectF cell(10 + column * col, 10 + 25 * row, column, 25);
+            const QString where = QStringLiteral("\"%1\" at %2 to %3 mm in a label from %4 to %5 mm")
+                                      .arg(word.text)
+                                      .arg(word.box.left())
+                                      .arg(word.box.right())
+                                      .arg(cell.left())
+                                      .arg(cell.right());
+            QVERIFY2(cell.adjusted(-0.01, -0.01, 0.01, 0.01).contains(word.box), qPrintable(where));
+            const qsizetype label = qsizetype(col) * 11 + row;
+            QVERIFY2(label < codes.size() && word.text == codes[label], qPrintable(where));
+            read << word.text;
+        }
+        QStringList printed = codes;
+        printed.removeAll(codes[3]);
+        QCOMPARE(sorted(read), sorted(printed)); // pdftotext reads across the rows
+        checkWarned(warnings.texts, found);
+        QCOMPARE(warnings.texts.size(), 1);
+        QCOMPARE(found.notPrintable, QStringList{codes[3]});
+        QCOMPARE(found.barcoded, QStringList()); // fifteen characters need a wider label
+
+        const QString png = rasterizedPdf(pdf, dir, 300);
+        QVERIFY(!png.isEmpty());
+        const QImage page(png);
+        const double px = 300 / 25.4;
+        for (int gutter = 0; gutter <= 2; ++gutter) {
+            const double x = 10 + column * gutter;
+            QPoint ink(-1, -1);
+            for (int y = int(10 * px); y < int(285 * px) && ink.x() < 0; ++y)
+                for (int dx = int(std::floor((x - 0.5) * px)); dx <= int(std::ceil((x + 0.5) * px)); ++dx)
+                    if (qGray(page.pixel(dx, y)) < 128)
+                        ink = QPoint(dx, y);
+            QVERIFY2(ink.x() < 0, qPrintable(QStringLiteral("ink at %1 mm, %2 mm down").arg(ink.x() / px).arg(ink.y() / px)));
+        }
     }
 
     // The pages on a printer's own dots, as its driver puts them on paper: every module whole
@@ -334,6 +482,7 @@ private Q_SLOTS:
         const TForm129::TextOnlyCodes textOnly = holder.textOnlyCodes(rowsOf(codeRows(codes)));
         QCOMPARE(textOnly.notDrawable, found.notDrawable);
         QCOMPARE(textOnly.tooNarrow, found.tooNarrow);
+        QCOMPARE(textOnly.notPrintable, found.notPrintable);
         if (found.barcoded.isEmpty())
             return;
         // The printer's raster: the page drawn on its dots.

@@ -1,7 +1,8 @@
 // The label print on printer queues of a CUPS scheduler of the test's own: the resolution read
 // from the queue, its settings and the job's options; the labels laid on the dots of a queue whose
 // driver reports 203 dpi, warned by them, and its job as the queue receives it read back at 203
-// dpi; a PDF saved from the same preview on a PDF file's dots.
+// dpi; a PDF saved from the same preview on a PDF file's dots; one box per output, asked where
+// an output lays the labels otherwise than the preview showed.
 #include "barcodes/label_sheet.h"
 #include "platform/report/device_dots.h"
 #include "platform/report/document.h"
@@ -198,6 +199,15 @@ private:
 // The job options Qt's print dialog keeps for CUPS (its private PPK_CupsOptions).
 constexpr auto cupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
+// Code 128 in five columns of 25 mm labels on A4.
+const vem::barcodes::LabelSheetSetup fiveColumns{QStringLiteral("297"), QStringLiteral("210"), QStringLiteral("10"),
+                                                 QStringLiteral("10"),  QStringLiteral("10"),  QStringLiteral("10"),
+                                                 QStringLiteral("5"),   QStringLiteral("25"),  QStringLiteral("Code 128")};
+
+// The warning of the code of thirteen characters that five columns leave without bars at 203 dpi.
+const QString tooNarrowText = QStringLiteral("Az etikett oszlopa túl keskeny: 1 db kód vonalkódja nem fér el benne, ezek "
+                                             "vonalkód nélkül, csak szövegként nyomtatódnak !!!\nAB-0001234567");
+
 } // namespace
 
 class LabelPrinterTest : public QObject {
@@ -215,6 +225,9 @@ private Q_SLOTS:
             QSKIP(qPrintable(QStringLiteral("no CUPS queue can be made here: ") + why));
         // Before Qt's print support first asks CUPS: it keeps the server it found.
         qputenv("CUPS_SERVER", m_scheduler.socket().toUtf8());
+        // What this scheduler answers is tested here, on a machine however loaded; the wait's
+        // bound has a test of its own.
+        setPrintSystemWait(120000);
     }
 
     // What the queue reports: the driver's default, a resolution chosen for the job (as the
@@ -261,20 +274,18 @@ private Q_SLOTS:
     // The shared printer on the 203-dpi queue: the preview lays the labels on its dots and warns
     // by them (a code of thirteen characters needs more than two dots at 203 dpi over five
     // columns); its print sends the queue a job whose labels read at 203 dpi; a PDF saved from the
-    // same preview lays them on a PDF file's dots, and the warning names what those leave.
+    // same preview lays them on a PDF file's dots, which leave the same code without bars: the
+    // same text is not told again.
     void printsOnTheQueuesDots()
     {
         QPrinter& printer = sharedPrinter();
         printer.setPrinterName(QStringLiteral("label203"));
         QCOMPARE(printer.outputFormat(), QPrinter::NativeFormat);
         const QStringList codes = {QStringLiteral("AB-0001234567"), QStringLiteral("12"), QStringLiteral("345"), QStringLiteral("X9")};
-        const QString tooNarrow = QStringLiteral("Az etikett oszlopa túl keskeny: 1 db kód vonalkódja nem fér el benne, ezek "
-                                                 "vonalkód nélkül, csak szövegként nyomtatódnak (az első: AB-0001234567) !!!");
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
         MessageScript messages;
-        messages.expect(QStringLiteral("Figyelem:"), tooNarrow); // the preview, on the queue's dots
-        messages.expect(QStringLiteral("Figyelem:"), tooNarrow); // the PDF file, on its own
+        messages.expect(QStringLiteral("Figyelem:"), tooNarrowText); // the preview, on the queue's dots
         ModalScript modal;
         QList<PrintedLabel> previewed;
         std::optional<DeviceDots> printedOn, savedOn;
@@ -288,9 +299,6 @@ private Q_SLOTS:
             d->reject();
         });
         modal.expect(QStringLiteral("PrintDialog"), [](QDialog* d) { QMetaObject::invokeMethod(d, "accept"); });
-        const vem::barcodes::LabelSheetSetup fiveColumns{QStringLiteral("297"), QStringLiteral("210"), QStringLiteral("10"),
-                                                         QStringLiteral("10"),  QStringLiteral("10"),  QStringLiteral("10"),
-                                                         QStringLiteral("5"),   QStringLiteral("25"),  QStringLiteral("Code 128")};
         TForm129 holder;
         QVERIFY(holder.PrintLabelSheet(fiveColumns, rowsOf(codeRows(codes)), nullptr));
         VEM_VERIFY_SCRIPT(messages);
@@ -324,6 +332,57 @@ private Q_SLOTS:
         }
         read.sort();
         QCOMPARE(read, (QStringList{QStringLiteral("12"), QStringLiteral("345"), QStringLiteral("X9")}));
+    }
+
+    // One box per output, before it is made, for the device it goes to. The preview on the
+    // 203-dpi queue names the code it prints as text. A print to the 300-dpi queue, where every
+    // code has bars, says so and asks: "Nem" goes back to the preview as it was, nothing printed;
+    // "Igen" prints. A PDF then leaves the code without bars again, and asks so; a second PDF and a
+    // print to the 203-dpi queue lay the labels as the preview now shows them: no box.
+    void oneBoxPerOutput()
+    {
+        QPrinter& printer = sharedPrinter();
+        printer.setPrinterName(QStringLiteral("label203"));
+        const QStringList codes = {QStringLiteral("AB-0001234567"), QStringLiteral("12"), QStringLiteral("345")};
+        const QString question = QStringLiteral("Az etikettek így másképp készülnek el, mint a nyomtatási képen:\n\n%1\n\n"
+                                                "Elkészítsük így ?");
+        const QString allBars = question.arg(QStringLiteral("Minden kód vonalkóddal nyomtatódik !"));
+        QTemporaryDir dir;
+        MessageScript messages;
+        messages.expect(QStringLiteral("Figyelem:"), tooNarrowText);
+        messages.expect(QStringLiteral("Figyelem:"), allBars, vem::ui::Answer::No);
+        messages.expect(QStringLiteral("Figyelem:"), allBars, vem::ui::Answer::Yes);
+        messages.expect(QStringLiteral("Figyelem:"), question.arg(tooNarrowText), vem::ui::Answer::Yes);
+        ModalScript modal;
+        QList<std::optional<DeviceDots>> dots;
+        QList<bool> made;
+        modal.expect(QStringLiteral("frxReport1"), [&](QDialog* d) {
+            auto* preview = qobject_cast<PreviewWindow*>(d);
+            const auto step = [&](bool done) {
+                made << done;
+                dots << preview->document().deviceDots();
+            };
+            printer.setPrinterName(QStringLiteral("plain"));
+            step(preview->print()); // "Nem"
+            QVERIFY(!printedLabels(preview->document(), 0).first().bars); // shown as before
+            step(preview->print()); // "Igen"
+            QVERIFY(printedLabels(preview->document(), 0).first().bars);
+            step(preview->saveAsPdf(dir.filePath(QStringLiteral("first.pdf"))));
+            step(preview->saveAsPdf(dir.filePath(QStringLiteral("second.pdf"))));
+            printer.setPrinterName(QStringLiteral("label203"));
+            step(preview->print());
+            d->reject();
+        });
+        for (int i = 0; i < 3; ++i)
+            modal.expect(QStringLiteral("PrintDialog"), [](QDialog* d) { QMetaObject::invokeMethod(d, "accept"); });
+        TForm129 holder;
+        QVERIFY(holder.PrintLabelSheet(fiveColumns, rowsOf(codeRows(codes)), nullptr));
+        VEM_VERIFY_SCRIPT(messages);
+        VEM_VERIFY_SCRIPT(modal);
+        QCOMPARE(made, (QList<bool>{false, true, true, true, true}));
+        // None told after "Nem": still those the preview was made on.
+        QCOMPARE(dots, (QList<std::optional<DeviceDots>>{std::nullopt, printerDots(300), pdfDots(), pdfDots(), printerDots(203)}));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("first.pdf"))) && QFile::exists(dir.filePath(QStringLiteral("second.pdf"))));
     }
 
 private:

@@ -234,14 +234,14 @@ private Q_SLOTS:
     }
 
     // Codes the symbology cannot draw as stored print their text without bars; the print warns
-    // once with their number and the first of them, then previews every label.
+    // once with their number and names them, then previews every label.
     void undrawableCodes()
     {
         TForm129 holder;
         const QStringList codes = {QStringLiteral("1234"), QStringLiteral("12AB"), QStringLiteral("123"), QStringLiteral("5678")};
         MessageScript messages;
         messages.expect(warning, QStringLiteral("2 db kód nem rajzolható meg ezzel a vonalkód típussal, ezek vonalkód nélkül, "
-                                                "csak szövegként nyomtatódnak (az első: 12AB) !!!"));
+                                                "csak szövegként nyomtatódnak !!!\n12AB\n123"));
         ModalScript modal;
         QStringList printed;
         int withBars = 0;
@@ -271,9 +271,9 @@ private Q_SLOTS:
         QVERIFY(holder.textOnlyCodes(rowsOf(codeRows({QStringLiteral("abc")}))).notDrawable.isEmpty());
     }
 
-    // Codes too wide for the column have a warning of their own, which says the column is too
+    // Codes too wide for the column have a paragraph of their own, which says the column is too
     // narrow (fewer columns help, another type need not), after the one for codes the type cannot
-    // draw; a code the type cannot draw is named only there, however wide.
+    // draw, in one box; a code the type cannot draw is named only there, however wide.
     void tooNarrowColumns()
     {
         TForm129 holder;
@@ -281,9 +281,9 @@ private Q_SLOTS:
                                    QStringLiteral("AB-0007654321"), QStringLiteral("abcdefghijklmnop"), QStringLiteral("X")};
         MessageScript messages;
         messages.expect(warning, QStringLiteral("2 db kód nem rajzolható meg ezzel a vonalkód típussal, ezek vonalkód nélkül, "
-                                                "csak szövegként nyomtatódnak (az első: abc) !!!"));
-        messages.expect(warning, QStringLiteral("Az etikett oszlopa túl keskeny: 2 db kód vonalkódja nem fér el benne, ezek "
-                                                "vonalkód nélkül, csak szövegként nyomtatódnak (az első: AB-0001234567) !!!"));
+                                                "csak szövegként nyomtatódnak !!!\nabc\nabcdefghijklmnop\n\n"
+                                                "Az etikett oszlopa túl keskeny: 2 db kód vonalkódja nem fér el benne, ezek "
+                                                "vonalkód nélkül, csak szövegként nyomtatódnak !!!\nAB-0001234567\nAB-0007654321"));
         ModalScript modal;
         QList<bool> withBars;
         modal.expect(QStringLiteral("frxReport1"), [&](QDialog* d) {
@@ -306,6 +306,48 @@ private Q_SLOTS:
         const TForm129::TextOnlyCodes wide = holder.textOnlyCodes(rowsOf(codeRows(codes)));
         QCOMPARE(wide.notDrawable, (QStringList{QStringLiteral("abc"), QStringLiteral("abcdefghijklmnop")}));
         QVERIFY(wide.tooNarrow.isEmpty());
+    }
+
+    // The warning names the codes under its sentence, each once in the order of the labels with
+    // the number of its labels where it has several, the first twenty, then how many more; a code
+    // whose text in the least type is still wider than its label is named as not printable there
+    // and prints nothing, its label left blank.
+    void warningNamesTheCodes()
+    {
+        QStringList many;
+        for (int i = 1; i <= 23; ++i)
+            many << QStringLiteral("AB-%1").arg(i * 1000003, 10, 10, QLatin1Char('0'));
+        many.insert(1, many.first()); // two labels of one code
+        QStringList listed = many.mid(2, 19);
+        listed.prepend(many.first() + QStringLiteral(" (2 db)"));
+        listed << QStringLiteral("… és további 3 kód");
+        QCOMPARE(TForm129::textOnlyList(many), listed.join(u'\n'));
+        QCOMPARE(TForm129::textOnlyList(many.mid(2, 3)), many.mid(2, 3).join(u'\n'));
+
+        const QString wide = QStringLiteral("WWWWWWWWWWWWWWW");
+        TForm129 holder;
+        QStringList codes = many;
+        codes.insert(5, wide);
+        MessageScript messages;
+        messages.expect(warning, QStringLiteral("Az etikett oszlopa túl keskeny: 24 db kód vonalkódja nem fér el benne, ezek "
+                                                "vonalkód nélkül, csak szövegként nyomtatódnak !!!\n")
+                                     + listed.join(u'\n')
+                                     + QStringLiteral("\n\nAz etikett oszlopa túl keskeny: 1 db kód szövegként sem fér el benne, "
+                                                      "ezek nem nyomtathatók erre a lapra !!!\n")
+                                     + wide);
+        ModalScript modal;
+        QList<PrintedLabel> printed;
+        modal.expect(QStringLiteral("frxReport1"), [&](QDialog* d) {
+            printed = printedLabels(qobject_cast<PreviewWindow*>(d)->document(), 0);
+            d->reject();
+        });
+        QVERIFY(holder.PrintLabelSheet(a4Setup(QStringLiteral("Code 128"), QStringLiteral("9")), rowsOf(codeRows(codes)), nullptr));
+        VEM_VERIFY_SCRIPT(messages);
+        VEM_VERIFY_SCRIPT(modal);
+        QCOMPARE(printed.size(), codes.size());
+        QCOMPARE(printed[5].text, QString());
+        QVERIFY(!printed[5].bars);
+        QCOMPARE(printed[0].text, codes[0]); // in a smaller type, whole
     }
 
     // Labels on a 203-dpi label printer's dots warn by them: thirteen characters of Code 128 fit
@@ -334,7 +376,7 @@ private Q_SLOTS:
 
         MessageScript messages;
         messages.expect(warning, QStringLiteral("Az etikett oszlopa túl keskeny: 1 db kód vonalkódja nem fér el benne, ezek "
-                                                "vonalkód nélkül, csak szövegként nyomtatódnak (az első: AB-0001234567) !!!"));
+                                                "vonalkód nélkül, csak szövegként nyomtatódnak !!!\nAB-0001234567"));
         ModalScript modal;
         std::optional<DeviceDots> previewed;
         modal.expect(QStringLiteral("frxReport1"), [&](QDialog* d) {

@@ -207,6 +207,41 @@ private Q_SLOTS:
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
+    // A print to a file offers the document's title as the file's name (the print dialog names
+    // the file after the job): as the PDF save makes it, with no folder from its slashes, in the
+    // first print and after one, and the file can be written in the folder offered.
+    void printToFileOffersAWritableName()
+    {
+        QTemporaryDir dir;
+        Layout layout = vem::test::movementListLayout(rowsOf(vem::test::movementRows(3)));
+        layout.setDocumentName(QStringLiteral("Vonalkódok generálása /adott termékhez/:"));
+        QPrinter& printer = sharedPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("nyomtatott.pdf")));
+        printer.setDocName(QStringLiteral("Előző / nyomtatás:"));
+        QStringList offered;
+        vem::test::ModalScript script;
+        script.expect(QStringLiteral("QuickRep70"), [&](QDialog* d) {
+            click(d, "ButtonPrint");
+            click(d, "ButtonPrint");
+            click(d, "ButtonClose");
+        });
+        for (int i = 0; i < 2; ++i)
+            script.expect(QStringLiteral("PrintDialog"), [&](QDialog* d) {
+                // The name Qt's print dialog makes of the job's for a print to a file.
+                const QRegularExpressionMatch suffix = QRegularExpression(QStringLiteral("(.*)\\.\\S+")).match(printer.docName());
+                offered << (suffix.hasMatch() ? suffix.captured(1) : printer.docName()) + QStringLiteral(".pdf");
+                d->done(QDialog::Accepted);
+            });
+        previewModal(layout);
+        VEM_VERIFY_SCRIPT(script);
+        const QString name = fileNameFor(layout.documentName()) + QStringLiteral(".pdf");
+        QCOMPARE(name, QStringLiteral("Vonalkódok generálása -adott termékhez-.pdf"));
+        QCOMPARE(offered, (QStringList{name, name}));
+        QFile file(dir.filePath(offered.last()));
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+    }
+
     void documentTitlesAsFileNames_data()
     {
         QTest::addColumn<QString>("title");

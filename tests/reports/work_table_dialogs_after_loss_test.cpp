@@ -1,8 +1,11 @@
 // Each work-table dialog after every connection of its workstation was cut, through its own
 // controls: its next buttons work or say why, the loss told once and nothing else shown, and none
-// is left in a state no press can leave; at the end it collects again, its rows whole.
+// is left in a state no press can leave; at the end it collects again, its rows whole. The label
+// series under a loss in the middle of its loop: reset by the loss of its rows, and a batch whose
+// answer was lost written once.
 #include "barcodes/label_series.h"
 #include "barcodes/label_sheet.h"
+#include "data/module/product_codes.h"
 #include "data/worktables/work_table_run.h"
 #include "platform/db/table.h"
 #include "platform/forms/mask_edit.h"
@@ -17,15 +20,19 @@
 #include "tests/reversal/reversal_fixture.h"
 #include "tests/support/data_fixture.h"
 #include "tests/support/dialog_script.h"
+#include "tests/support/fault_proxy.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QToolButton>
 #include <QtTest>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 using namespace vem::test;
 
@@ -205,6 +212,61 @@ DialogCase caseOf(const QString& name, TestDatabase& db)
             }};
 }
 
+void fillSeries(vem::barcodes::TForm128* f, int count)
+{
+    f->MaskEdit1->setText(QString::number(count));
+    f->Sheet->ComboBox1->setEditText(QStringLiteral("Codabar"));
+    f->Sheet->MaskEdit2->setText(QStringLiteral("297"));
+    f->Sheet->MaskEdit3->setText(QStringLiteral("210"));
+    f->Sheet->MaskEdit8->setText(QStringLiteral("3"));
+    f->Sheet->MaskEdit9->setText(QStringLiteral("25"));
+}
+
+//! The codes the label preview shows when `press` is clicked, or what went wrong.
+QStringList seriesPreviewed(QAbstractButton* press)
+{
+    QStringList codes;
+    ModalScript modal;
+    modal.expect(QStringLiteral("frxReport1"), [&](QDialog* d) {
+        codes = vem::report::textsOf(vem::report::captureTexts(qobject_cast<vem::report::PreviewWindow*>(d)->document()),
+                                     u"BarCode1");
+        d->reject();
+    });
+    press->click();
+    QString why;
+    if (!modal.verify(&why))
+        codes << why;
+    return codes;
+}
+
+//! A connection of a thread's own to the test database, for as long as it lives.
+class ThreadConnection {
+public:
+    ThreadConnection(const TestServer& server, const QString& database, const QString& name) : m_name(name)
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
+        c.setHostName(server.host);
+        c.setPort(server.port);
+        c.setUserName(server.user);
+        c.setPassword(server.password);
+        c.setDatabaseName(database);
+        c.open();
+    }
+    ~ThreadConnection() { QSqlDatabase::removeDatabase(m_name); }
+    ThreadConnection(const ThreadConnection&) = delete;
+    ThreadConnection& operator=(const ThreadConnection&) = delete;
+
+    //! The first column of the first row `sql` gives (empty on failure).
+    QString value(const QString& sql)
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        return q.exec(sql) && q.next() ? q.value(0).toString() : QString();
+    }
+
+private:
+    QString m_name;
+};
+
 } // namespace
 
 class WorkTableDialogsAfterLossTest : public QObject {
@@ -373,6 +435,160 @@ private Q_SLOTS:
         settle();
         QCOMPARE(boxes.seen(), told);
         QCOMPARE(c.rowsCollected(d), 0);
+    }
+
+    // The label series while it writes its batches: every connection cut after the first, and
+    // the run's rows taken while its lock is free; the program is back before the second batch,
+    // whose rows are those of a lost run. The loss
+    // told while the loop lets events through resets the dialog, and the loop stops at once: no
+    // further batch under the old key or the new, nothing printed, "Generálás" ready; a series
+    // then is whole.
+    void seriesResetUnderItsLoop()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        RunningApp running(*db);
+        auto* f = vem::ui::form<vem::barcodes::TForm128>();
+        f->show();
+        qint64 drawn = 0;
+        qint64 firstKey = 0;
+        f->setCodeDraw([&]() -> qint64 {
+            if (++drawn == vem::barcodes::TForm128::batchRows + 1) {
+                firstKey = *f->run().key();
+                killWorkstationConnections(*db);
+                // Taken while the run's lock is free, by a program that cannot know it lives.
+                QSqlQuery(db->connection()).exec(QStringLiteral("DELETE FROM Vkod_tmp"));
+                // Back: the statement that meets the loss, then the one that reconnects, when
+                // the run takes its lock again and finds its rows gone.
+                for (int i = 0; i < 2; ++i) {
+                    try {
+                        running.data().UniConnection1->exec(QStringLiteral("SELECT 1"));
+                    } catch (const vem::db::DbError&) {
+                    }
+                }
+            }
+            return drawn;
+        });
+        fillSeries(f, 5 * vem::barcodes::TForm128::batchRows);
+        {
+            ShownBoxes boxes;
+            ModalScript noPreview;
+            f->BitBtn1->click();
+            VEM_VERIFY_SCRIPT(noPreview);
+            QCOMPARE(boxes.seen(), (QStringList{QStringLiteral("Figyelem:|") + lossText,
+                                                QStringLiteral("Figyelem:|") + vem::data::runRowsLostText}));
+        }
+        QVERIFY(f->run().key() && *f->run().key() != firstKey);
+        QCOMPARE(drawn, qint64(2 * vem::barcodes::TForm128::batchRows)); // no third batch
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM Vkod_tmp")), QStringList{QStringLiteral("0")});
+        QVERIFY(f->BitBtn1->isEnabled());
+        QCOMPARE(f->MaskEdit1->text().trimmed(), QString());
+
+        f->setCodeDraw({});
+        fillSeries(f, 3);
+        QCOMPARE(seriesPreviewed(f->BitBtn1).size(), 3);
+        QCOMPARE(runRows(*db, &f->run()), 3);
+        f->close();
+    }
+
+    // A batch of the series whose answer is lost: the statement waits on the server (a trigger
+    // holds it at one code), the network stops, and then the connection is cut, after the server
+    // wrote the batch or, killed, before. "Igen" to the retry question writes the batch only when
+    // the server does not have it: every code once, and all of them printed.
+    void seriesBatchAnswerLost_data()
+    {
+        QTest::addColumn<bool>("committed");
+        QTest::newRow("the server wrote the batch") << true;
+        QTest::newRow("the server did not") << false;
+    }
+    void seriesBatchAnswerLost()
+    {
+        QFETCH(bool, committed);
+        VEM_SCHEMA_DATABASE(db);
+        const QString hold = db->name() + QStringLiteral(".hold");
+        const int count = 2 * vem::barcodes::TForm128::batchRows + 500;
+        const qint64 heldCode = vem::barcodes::TForm128::batchRows + 500; // in the second batch
+        const QString held = vem::data::productCodeText(heldCode);
+        VEM_EXEC(db, QStringLiteral("CREATE TRIGGER Vkod_tmp_hold AFTER INSERT ON Vkod_tmp FOR EACH ROW "
+                                    "IF NEW.VKOD = '%1' THEN SET @held = GET_LOCK('%2', 600); SET @held = RELEASE_LOCK('%2'); END IF")
+                         .arg(held, hold));
+        RunningApp running(*db);
+        vem::test::FaultProxy proxy(db->server().host, db->server().port);
+        vem::db::Connection& connection = *running.data().UniConnection1;
+        vem::db::ConnectionSettings throughProxy = connection.settings();
+        throughProxy.port = proxy.port();
+        connection.setSettings(throughProxy);
+        connection.open();
+        auto* f = vem::ui::form<vem::barcodes::TForm128>();
+        f->show();
+        qint64 drawn = 0;
+        f->setCodeDraw([&] { return ++drawn; });
+        fillSeries(f, count);
+
+        // Another session holds the trigger at the held code until the network has stopped.
+        std::atomic<bool> holding = false;
+        std::atomic<bool> done = false;
+        std::atomic<bool> pressed = false;
+        QString failed;
+        const TestServer server = db->server();
+        const QString name = db->name();
+        std::thread other([&] {
+            {
+                ThreadConnection c(server, name, QStringLiteral("holder"));
+                holding = c.value(QStringLiteral("SELECT GET_LOCK('%1', 0)").arg(hold)) == u"1";
+                if (!holding) {
+                    failed = QStringLiteral("the hold was not taken");
+                    done = true;
+                    return;
+                }
+                const QString waiting = QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' AND "
+                                                       "STATE = 'User lock' AND INFO LIKE 'SET @held%'")
+                                            .arg(name);
+                QString id;
+                while ((id = c.value(waiting)).isEmpty() && !pressed)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                if (id.isEmpty()) {
+                    failed = QStringLiteral("no batch waited at the held code");
+                    done = true;
+                    return;
+                }
+                proxy.stall();
+                if (committed) {
+                    c.value(QStringLiteral("SELECT RELEASE_LOCK('%1')").arg(hold));
+                    while (c.value(QStringLiteral("SELECT COUNT(*) FROM Vkod_tmp WHERE VKOD = '%1'").arg(held)) != u"1")
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                } else {
+                    c.value(QStringLiteral("KILL %1").arg(id));
+                    while (c.value(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(id)) != u"0")
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    c.value(QStringLiteral("SELECT RELEASE_LOCK('%1')").arg(hold));
+                }
+                proxy.cutAll();
+                proxy.resume();
+            }
+            done = true;
+        });
+        while (!holding && !done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QStringList printed;
+        {
+            ShownBoxes boxes;
+            printed = seriesPreviewed(f->BitBtn1);
+            pressed = true;
+            other.join();
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+            const QString retry = QStringLiteral("Figyelem:|Adatok kiírása nem sikerült (másik felhasználó zárolta a táblát) ! "
+                                                 "Megpróbáljuk újra ?");
+            QStringList seen = boxes.seen();
+            QCOMPARE(seen.removeAll(QStringLiteral("Figyelem:|") + lossText), 1);
+            QCOMPARE(seen, QStringList{retry});
+        }
+        QCOMPARE(drawn, qint64(count));
+        QCOMPARE(printed.size(), count);
+        printed.removeDuplicates();
+        QCOMPARE(printed.size(), count);
+        QCOMPARE(runRows(*db, &f->run()), count);
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(DISTINCT VKOD) FROM Vkod_tmp")), QStringList{QString::number(count)});
+        f->close();
     }
 };
 
