@@ -289,15 +289,18 @@ private Q_SLOTS:
         auto list = here.table(QStringLiteral("Big"), QStringLiteral("K"), QStringLiteral("K"));
         list->first();
         QVERIFY(!list->allRowsRead());
-        // From here the test's thread is busy with the other workstation's statements.
+        // From here the test's thread is busy with the other workstation's statements. Held by
+        // the read, the table would refuse them after the lock wait (they would throw); each may
+        // take its own time on a loaded machine, never the lock wait.
+        const qint64 lockWaitMs = Connection::lockWaitSeconds * 1000;
         QElapsedTimer clock;
         clock.start();
         elsewhere.connection.exec(QStringLiteral("CREATE INDEX K2 ON Big (K)"));
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("the index waited %1 ms").arg(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < lockWaitMs, qPrintable(QStringLiteral("the index waited %1 ms").arg(clock.elapsed())));
         auto theirs = elsewhere.table(QStringLiteral("Big"), QStringLiteral("K"), QStringLiteral("K"));
         clock.restart();
         emptyTableUnderLock(*theirs);
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("the emptying waited %1 ms").arg(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < lockWaitMs, qPrintable(QStringLiteral("the emptying waited %1 ms").arg(clock.elapsed())));
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM Big")), QStringList{QStringLiteral("0")});
         QCOMPARE(list->recordCount(), bigRows);
         list->last();
