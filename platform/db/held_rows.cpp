@@ -29,7 +29,7 @@ void HeldRows::clear()
     m_deleted.clear();
     m_order.clear();
     m_view.clear();
-    m_twins.clear();
+    m_twins.reset();
     m_detailIndexDirty = true;
 }
 
@@ -61,7 +61,7 @@ void HeldRows::adopt(RowStore store, LinkKey key)
     m_linkKey = std::move(key);
     m_deleted.assign(size_t(m_store.rowCount()), 0);
     m_order.resize(size_t(m_store.rowCount()));
-    m_twins.clear();
+    m_twins.reset();
     for (int i = 0; i < m_store.rowCount(); ++i) {
         m_order[size_t(i)] = i;
         m_twins.noteRead(m_store, i);

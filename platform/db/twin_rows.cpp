@@ -22,21 +22,27 @@ bool holdsSameValues(const RowStore& store, int a, int b)
 
 void TwinRows::watch(bool on, std::vector<int> picked)
 {
-    clear();
+    reset();
     m_on = on;
     m_picked = std::move(picked);
 }
 
-void TwinRows::clear()
+void TwinRows::reset()
 {
-    m_firstOfHash.clear();
-    m_nextOfHash.clear();
+    std::fill(m_slots.begin(), m_slots.end(), Slot());
+    m_used = 0;
     m_groupOf.clear();
     m_groups.clear();
     m_grown.clear();
 }
 
-size_t TwinRows::hashOf(const RowStore& store, int row) const
+void TwinRows::clear()
+{
+    std::vector<Slot>().swap(m_slots);
+    reset();
+}
+
+quint32 TwinRows::hashOf(const RowStore& store, int row) const
 {
     size_t seed = 0;
     const auto mix = [&seed](size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
@@ -67,48 +73,67 @@ size_t TwinRows::hashOf(const RowStore& store, int row) const
         for (int c : m_picked)
             hashColumn(c);
     }
-    return seed;
+    // Every bit of the value reaches the low bits that pick the slot.
+    seed ^= seed >> 33;
+    seed *= 0xff51afd7ed558ccdULL;
+    seed ^= seed >> 33;
+    return quint32(seed);
+}
+
+void TwinRows::grow()
+{
+    std::vector<Slot> old(std::max<size_t>(64, m_slots.size() * 2));
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.row < 0)
+            continue;
+        size_t at = slot.hash & mask;
+        while (m_slots[at].row >= 0)
+            at = (at + 1) & mask;
+        m_slots[at] = slot;
+    }
 }
 
 void TwinRows::noteRead(const RowStore& store, int row)
 {
     if (!m_on)
         return;
-    const size_t hash = hashOf(store, row);
-    const auto first = m_firstOfHash.constFind(hash);
-    if (first == m_firstOfHash.constEnd()) {
-        m_firstOfHash.insert(hash, row);
-        return;
-    }
-    // The rows of the hash that hold other values, each the first of its kind.
-    int last = -1;
-    for (int other = *first; other >= 0; other = m_nextOfHash.value(other, -1)) {
-        if (holdsSameValues(store, other, row)) {
-            const int group = m_groupOf.value(other, other);
-            std::vector<int>& rows = m_groups[group];
-            if (rows.empty()) {
-                rows.push_back(other);
-                m_groupOf.insert(other, group);
-            }
-            rows.push_back(row);
-            m_groupOf.insert(row, group);
-            if (std::find(m_grown.begin(), m_grown.end(), group) == m_grown.end())
-                m_grown.push_back(group);
+    if ((m_used + 1) * 4 > m_slots.size() * 3)
+        grow();
+    const quint32 hash = hashOf(store, row);
+    const size_t mask = m_slots.size() - 1;
+    // The rows of the hash read before it, each holding other values than the others.
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        Slot& slot = m_slots[at];
+        if (slot.row < 0) {
+            slot = {hash, row};
+            ++m_used;
             return;
         }
-        last = other;
+        if (slot.hash != hash || !holdsSameValues(store, slot.row, row))
+            continue;
+        // A slot's row is the first read of its values: its group's name.
+        const int group = slot.row;
+        std::vector<int>& rows = m_groups[group];
+        if (rows.empty()) {
+            rows.push_back(slot.row);
+            m_groupOf.insert(slot.row, group);
+        }
+        rows.push_back(row);
+        m_groupOf.insert(row, group);
+        if (std::find(m_grown.begin(), m_grown.end(), group) == m_grown.end())
+            m_grown.push_back(group);
+        return;
     }
-    m_nextOfHash.insert(last, row);
 }
 
 qsizetype TwinRows::bytes() const
 {
-    // A hash's entry: its key, its value and a byte of its span's index.
-    constexpr qsizetype entry = sizeof(size_t) + sizeof(int) + 1;
     qsizetype grouped = 0;
     for (const std::vector<int>& rows : m_groups)
         grouped += qsizetype(rows.capacity() * sizeof(int));
-    return m_firstOfHash.capacity() * entry + (m_nextOfHash.capacity() + m_groupOf.capacity() + m_groups.capacity()) * 2 * qsizetype(sizeof(int))
+    return qsizetype(m_slots.capacity() * sizeof(Slot)) + (m_groupOf.capacity() + m_groups.capacity()) * 2 * qsizetype(sizeof(int))
            + grouped;
 }
 

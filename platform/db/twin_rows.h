@@ -18,7 +18,9 @@ public:
     //! compared only with the rows holding the same values of `picked` (the key, say; every
     //! column when empty).
     void watch(bool on, std::vector<int> picked);
-    //! Forgets the rows noted.
+    //! Forgets the rows noted, keeping its memory for the next read.
+    void reset();
+    //! Forgets the rows noted and gives its memory back.
     void clear();
     //! The row `row` of `store` was read: it joins the rows read before it that hold every value
     //! it holds, if any.
@@ -32,13 +34,22 @@ public:
     qsizetype bytes() const;
 
 private:
-    size_t hashOf(const RowStore& store, int row) const;
+    // A row read holding values no row read before it holds, by the hash of `picked`.
+    struct Slot {
+        quint32 hash = 0;
+        qint32 row = -1; // none
+    };
+    quint32 hashOf(const RowStore& store, int row) const;
+    //! Twice the slots, every row in its place again.
+    void grow();
 
     bool m_on = false;
     std::vector<int> m_picked;
-    QHash<size_t, int> m_firstOfHash; // the first row read of a hash
-    QHash<int, int> m_nextOfHash;     // a row -> the next one of its hash holding other values
-    QHash<int, int> m_groupOf;        // a twin -> the first row of its group
+    // Open addressing, a power of two in size and at most three quarters full: a row read costs
+    // a hash and a probe, with no allocation of its own, and eight bytes or so of memory.
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+    QHash<int, int> m_groupOf;             // a twin -> the first row of its group
     QHash<int, std::vector<int>> m_groups; // the first row of a group -> its rows in the order read
     std::vector<int> m_grown;
 };
