@@ -17,6 +17,7 @@
 #   bench/run.sh valuation [seed options] [--runs N] [--only a,b]
 #   bench/run.sh labels [seed options] [--runs N] [--print-runs N] [--only a,b]
 #   bench/run.sh effects
+#   bench/run.sh read_memory [seed options] [--runs N]
 #
 # Seed options (passed to vemsor_seed): --products N --pictures N --movements N --warehouses N
 # --jobs N --seed N --picture-bytes N. Bench options (passed to the benchmark): --runs N
@@ -211,6 +212,16 @@
 # drawn with bare QPainter code; label_picker_open is "Vonalkód" > "Adott termékekhez" until the
 # picker's grid is painted, beside its 13 columns read ORDER BY MEGN.
 #
+# The read_memory benchmark seeds one warehouse of 1,000,000 movement rows (1,000 products, no
+# pictures, unless told otherwise) and reads every row of its movement table through a table
+# object in the program's own steps, 64 rows (idle time), 200 (next(), a grid's scroll) and 512,
+# and in one read of all, each read in a process of its own, --runs N times (3 by default):
+# peak_growth_mb is the lowest of the runs' resident memory at the peak less that before the read
+# (a run on a busy machine whose steps stall has the drainer take rows ahead, a copy of their own
+# until handed over), median_peak_growth_mb their median, held_mb what the rows hold, peak_vs_all
+# and median_peak_vs_all a step's peak over the read of all's. It is not timed (ms, the median
+# run's, is for the eye).
+#
 # The effects benchmark starts no database: it times the picture effects on a 2000 x 1500 noisy
 # gradient beside a plain loop over the same bytes.
 # The table figures on a tenth of the data, to compare with the full size:
@@ -233,12 +244,12 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   shift
 fi
 case "$bench" in
-  table|report|booking|startup|warehouse_delete|barcode|reversal|movementviews|overviews|listings|export|statistics|valuation|labels) ;;
+  table|report|booking|startup|warehouse_delete|barcode|reversal|movementviews|overviews|listings|export|statistics|valuation|labels|read_memory) ;;
   effects)
     [ "${VEMSOR_SKIP_SETUP:-0}" = 1 ] || bash "$top/scripts/setup.sh"
     vem_build "$top"
     QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} exec "${VEMSOR_BUILD_DIR:-$top/build}/bench/vemsor_effects_bench" ;;
-  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, reversal, movementviews, overviews, listings, export, statistics, valuation, labels, effects)" >&2; usage ;;
+  *) echo "unknown benchmark: $bench (there are: table, report, booking, startup, warehouse_delete, barcode, reversal, movementviews, overviews, listings, export, statistics, valuation, labels, read_memory, effects)" >&2; usage ;;
 esac
 
 seed_args=()
@@ -269,7 +280,7 @@ pool=256M
 # their indexes, besides the products): timed on a server whose buffer pool holds them, as a
 # server kept for the stock keeping does, not on one reading the disk for every run.
 case "$bench" in
-  valuation|listings|overviews|movementviews|statistics|export|labels) pool=2G ;;
+  valuation|listings|overviews|movementviews|statistics|export|labels|read_memory) pool=2G ;;
 esac
 mdb_throwaway vemsor-bench-db "$pool"
 
@@ -299,6 +310,10 @@ elif [ "$bench" = warehouse_delete ]; then
 elif [ "$bench" = report ]; then
   # The options given come after these defaults and win.
   "$build/bench/vemsor_seed" --database vemsor_bench --products 1000 --pictures 0 --warehouses 1 --movements 10000 \
+    ${seed_args[@]+"${seed_args[@]}"}
+elif [ "$bench" = read_memory ]; then
+  # The options given come after these defaults and win.
+  "$build/bench/vemsor_seed" --database vemsor_bench --products 1000 --pictures 0 --warehouses 1 --movements 1000000 \
     ${seed_args[@]+"${seed_args[@]}"}
 else
   "$build/bench/vemsor_seed" --database vemsor_bench --copy-without-pictures vemsor_bench_nopic ${seed_args[@]+"${seed_args[@]}"}
@@ -464,6 +479,8 @@ elif [ "$bench" = warehouse_delete ]; then
   "$build/bench/vemsor_warehouse_delete_bench" --database vemsor_bench ${bench_args[@]+"${bench_args[@]}"}
 elif [ "$bench" = report ]; then
   "$build/bench/vemsor_report_bench" --database vemsor_bench ${bench_args[@]+"${bench_args[@]}"}
+elif [ "$bench" = read_memory ]; then
+  "$build/bench/vemsor_read_memory_bench" --database vemsor_bench ${bench_args[@]+"${bench_args[@]}"}
 else
   # The grids are shown without a screen.
   export QT_QPA_PLATFORM=offscreen

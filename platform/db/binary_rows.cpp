@@ -720,6 +720,15 @@ int SavedRows::replay(int rows, const std::function<void(const BinaryRow&)>& row
         else
             std::vector<char>().swap(m_bytes);
         m_next = 0;
+    } else if (m_next >= m_bytes.size() - m_next) {
+        // Rows handed over are not kept behind those still to come: once they are as large as
+        // the rest, the rest moves to the front (each byte moved at most once per as many
+        // handed over), and a buffer far larger than its rest gives its memory back.
+        m_bytes.erase(m_bytes.begin(), m_bytes.begin() + qsizetype(m_next));
+        m_next = 0;
+        constexpr size_t keptAnyway = size_t(1) << 20;
+        if (!keepCapacity || m_bytes.capacity() > 4 * m_bytes.size() + keptAnyway)
+            m_bytes.shrink_to_fit();
     }
     return given;
 }
@@ -728,9 +737,18 @@ void SavedRows::append(SavedRows&& later)
 {
     if (later.m_rows == 0)
         return;
-    if (m_rows == 0) {
+    const size_t laterBytes = later.m_bytes.size() - later.m_next;
+    if (m_rows == 0 && laterBytes > m_bytes.capacity()) {
+        // Its buffer is taken as it is: no copy of many rows.
         *this = std::move(later);
     } else {
+        // Into this buffer, which keeps its pages (a few rows taken ahead, a batch's buffer).
+        if (m_rows == 0) {
+            m_bytes.clear();
+            m_next = 0;
+            m_kinds = later.m_kinds;
+            m_unsigned = later.m_unsigned;
+        }
         m_bytes.insert(m_bytes.end(), later.m_bytes.begin() + qsizetype(later.m_next), later.m_bytes.end());
         m_rows += later.m_rows;
     }

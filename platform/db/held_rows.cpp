@@ -29,6 +29,7 @@ void HeldRows::clear()
     m_deleted.clear();
     m_order.clear();
     m_view.clear();
+    m_twins.reset();
     m_detailIndexDirty = true;
 }
 
@@ -50,6 +51,7 @@ void HeldRows::release()
     giveBack(m_order);
     giveBack(m_view);
     std::unordered_map<QString, std::vector<int>>().swap(m_detailIndex);
+    m_twins.clear();
     m_detailIndexDirty = true;
 }
 
@@ -59,8 +61,11 @@ void HeldRows::adopt(RowStore store, LinkKey key)
     m_linkKey = std::move(key);
     m_deleted.assign(size_t(m_store.rowCount()), 0);
     m_order.resize(size_t(m_store.rowCount()));
-    for (int i = 0; i < m_store.rowCount(); ++i)
+    m_twins.reset();
+    for (int i = 0; i < m_store.rowCount(); ++i) {
         m_order[size_t(i)] = i;
+        m_twins.noteRead(m_store, i);
+    }
     m_detailIndexDirty = true;
 }
 
@@ -73,6 +78,7 @@ int HeldRows::appendRow()
 
 void HeldRows::appendRead(int row, bool inView)
 {
+    m_twins.noteRead(m_store, row);
     m_order.push_back(row);
     if (inView)
         m_view.push_back(row);
@@ -277,7 +283,8 @@ qsizetype HeldRows::bytes() const
     qsizetype index = 0;
     for (const auto& [key, rows] : m_detailIndex)
         index += qsizetype(key.capacity() * sizeof(QChar) + rows.capacity() * sizeof(int));
-    return m_store.bytes() + qsizetype(m_deleted.capacity() + (m_order.capacity() + m_view.capacity()) * sizeof(int)) + index;
+    return m_store.bytes() + qsizetype(m_deleted.capacity() + (m_order.capacity() + m_view.capacity()) * sizeof(int)) + index
+           + m_twins.bytes();
 }
 
 } // namespace vem::db

@@ -8,6 +8,7 @@
 #include "platform/db/column.h"
 #include "platform/db/filter.h"
 #include "platform/db/row_store.h"
+#include "platform/db/twin_rows.h"
 
 #include <QString>
 #include <QVector>
@@ -63,6 +64,16 @@ public:
     void appendRead(int row, bool inView);
     //! The row deleted: out of the order and the view for good.
     void markDeleted(int row);
+    bool isDeleted(int row) const { return m_deleted[size_t(row)] != 0; }
+
+    //! Rows read alike in every value held (TwinRows) are looked for from the next read on while
+    //! `on`, compared first by `picked`.
+    void findTwins(bool on, std::vector<int> picked) { m_twins.watch(on, std::move(picked)); }
+    //! The rows read alike with `row` in every value held, itself among them, in the order read;
+    //! null where it had none when read. Rows deleted or changed since stay among them.
+    const std::vector<int>* twinsOf(int row) const { return m_twins.twinsOf(row); }
+    //! The groups of twins that grew since last asked, each by one of its rows.
+    std::vector<int> takeGrownTwins() { return m_twins.takeGrown(); }
     //! Takes `row` out of the view and the order; gives its view index, -1 when it was not in
     //! view. `viewIndex`: where it is known to stand in view, -1 when unknown.
     int takeOut(int row, int viewIndex);
@@ -90,7 +101,7 @@ public:
     //! The row's value of column `c` against `v` in the order's terms (NULL first).
     int compareToValue(int row, int c, const QVariant& v) const;
 
-    //! Bytes held by the store, the order, the view and the detail index.
+    //! Bytes held by the store, the order, the view, the detail index and the search for twins.
     qsizetype bytes() const;
 
 private:
@@ -106,6 +117,7 @@ private:
     std::vector<int> m_order;
     std::vector<int> m_view;
     LinkKey m_linkKey;
+    TwinRows m_twins;
 
     // rows of each master value, for following a master link
     std::unordered_map<QString, std::vector<int>> m_detailIndex;

@@ -57,6 +57,8 @@ void ReadInProgress::readOn(int rows)
             if (m_hooks.take(row))
                 ++joined;
         });
+        if (m_hooks.stepped)
+            m_hooks.stepped();
         if (!more) {
             m_read.reset();
             m_idle.stop();

@@ -29,6 +29,9 @@ public:
         std::function<void()> ended;
         //! A slice read in idle time broke (told to `broken` already).
         std::function<void()> idleBroken;
+        //! A step's rows are all held, before anything is told of them: what the table asks the
+        //! server about them goes here. A failure breaks the read as the step's own would.
+        std::function<void()> stepped;
     };
 
     ReadInProgress(Connection& connection, Hooks hooks);

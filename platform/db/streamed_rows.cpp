@@ -229,10 +229,13 @@ bool StreamedRows::read(int rows, const std::function<void(const BinaryRow&)>& r
             }
             // One row ahead: the read knows it has ended as soon as its last row is handed over,
             // not only at a further step that nobody may take (a list whose every row is in view).
+            // It waits among the rows taken ahead, before any the drainer takes: left in the
+            // handing buffer, it would keep that buffer from ever emptying, and so every row
+            // handed over through it, until the read ends.
             if (last && !failure && m_handing.count() <= batch && m_shared->saved.count() == 0 && m_shared->rows
                 && !m_shared->rows->atEnd() && !m_shared->failure) {
                 try {
-                    m_shared->rows->save(1, m_handing);
+                    m_shared->rows->save(1, m_shared->saved);
                 } catch (...) {
                     m_shared->failure = std::current_exception(); // told at the next step
                 }

@@ -37,6 +37,7 @@ Table::Table(Connection& connection, QString tableName, QObject* parent)
                              },
                              [this] { Q_EMIT readEnded(); },
                              [this] { notifyView(); },
+                             [this] { learnTwinPictures(); },
                          })
 {
     // From the event loop: the reconnect may come inside a step of this very table.
@@ -335,6 +336,10 @@ void Table::load()
     if (m_loaded)
         return; // a slot read them meanwhile, and placed the cursor
     m_readBroken = false;
+    // Rows alike but for their pictures are told apart by them, asked for as they are read. A
+    // key that names one thing tells rows apart at once; a repeating one would not.
+    m_rows.findTwins(!m_writer.pictureColumns().empty(),
+                     m_keyKind == KeyKind::NamesOneThing ? m_writer.keyColumns() : std::vector<int>{});
     m_rows.adopt(std::move(store), std::move(key));
     m_read.begin(std::move(reading));
     m_serverCount = -1;
@@ -361,6 +366,9 @@ void Table::load()
         m_read.readWhenIdle();
     else if (m_read.takeUntoldEnd())
         Q_EMIT readEnded();
+    // Last, the rows standing as read: a failure here is the read's, and what it did not learn
+    // a step asks for itself (picturesOf).
+    learnTwinPictures();
 }
 
 bool Table::takeReadRow(const BinaryRow& values)

@@ -585,14 +585,32 @@ private:
     //! identities of its pictures (picturesOf).
     QVector<QVariant> identityValues(int row, bool pictures) const;
     //! The identities of the held row's pictures (pictureIdentity), each picture column in turn,
-    //! learned from the server the first time a step needs them and kept while the rows are:
-    //! rows alike but for their pictures are told apart by the pictures the server holds for
-    //! their values, each held row taking the first not given to another one yet (in the order
-    //! of the identities); one for which none is left is gone and names no row.
+    //! kept while the rows are. Rows read alike but for their pictures took theirs with the read
+    //! (learnPicturesOfTwins); any other row's are learned from the server the first time a step
+    //! needs them (takePictures). One for which none is left is gone and names no row.
     const QStringList& picturesOf(int row) const;
     //! The identities of the first pictures among `found` (the server's rows of the held row's
-    //! values) that no other held row of the same values holds, given to `row`.
+    //! values, in the server's order) that no other held row of the same values holds, given to
+    //! `row`. Where several are left for a row read without twins, and no more rows come, rows
+    //! were stored or changed to its values since: which one it is cannot be told, and it takes
+    //! identities that name no row.
     const QStringList& takePictures(int row, QList<QStringList> found) const;
+    //! The server's rows holding the values of the held row `row` but its pictures: their
+    //! pictures' identities, each picture column in turn, in the server's order.
+    QList<QStringList> pictureIdentitiesOnServer(int row) const;
+    //! learnPicturesOfTwins for the twins read since last asked.
+    void learnTwinPictures();
+    //! Gives each of `twins` (held rows read alike in every value held, in the order read) whose
+    //! pictures are not known yet the identities of the first of the server's rows of their
+    //! values not taken by another. The server gives rows alike in every value in the order they
+    //! were stored, as every index holds them, and so as a read walking an index or the table
+    //! gave them: each twin takes its own. Where the server no longer holds the pictures of one
+    //! known already, or holds fewer rows than are left to tell, one of them changed since it
+    //! was read and none can be told apart: each takes identities that name no row, so that a
+    //! step on it is refused as on a row changed by another user.
+    void learnPicturesOfTwins(const std::vector<int>& twins) const;
+    //! Whether the held rows `a` and `b` hold the same value in every column but the pictures.
+    bool heldAlike(int a, int b) const;
     //! The picture identities the held row `row` keeps once `written` was written or locked.
     void notePictures(int row, const QVector<QVariant>& written, const QBitArray& modified);
     //! Locks the row `target` names (in the transaction of `lock`), reads it as stored now into

@@ -75,7 +75,18 @@ const QStringList& Table::picturesOf(int row) const
 {
     if (const auto it = m_pictures.constFind(row); it != m_pictures.constEnd())
         return *it;
+    // A row read beside its twins takes its pictures with theirs.
+    if (const std::vector<int>* twins = m_rows.twinsOf(row)) {
+        learnPicturesOfTwins(*twins);
+        if (const auto it = m_pictures.constFind(row); it != m_pictures.constEnd())
+            return *it;
+    }
     // The server says what pictures the rows of these values hold; the bytes stay there.
+    return takePictures(row, pictureIdentitiesOnServer(row));
+}
+
+QList<QStringList> Table::pictureIdentitiesOnServer(int row) const
+{
     QVariantList binds;
     const QString& sql = m_writer.pictureIdentitiesStatement(rowValues(row), binds);
     UnitOfWork* unit = m_connection.activeUnit();
@@ -87,24 +98,63 @@ const QStringList& Table::picturesOf(int row) const
             identities << q.value(int(i)).toString();
         found << identities;
     }
-    return takePictures(row, std::move(found));
+    return found;
+}
+
+bool Table::heldAlike(int a, int b) const
+{
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].type != ColumnType::Blob && !m_rows.store().sameValue(a, b, c))
+            return false;
+    return true;
 }
 
 const QStringList& Table::takePictures(int row, QList<QStringList> found) const
 {
     // Those another held row of the same values took already are not this row's.
-    for (auto it = m_pictures.constBegin(); it != m_pictures.constEnd(); ++it) {
-        if (it.key() == row)
-            continue;
-        bool alike = true;
-        for (int c = 0; c < m_columns.size() && alike; ++c)
-            alike = m_columns[c].type == ColumnType::Blob || m_rows.store().sameValue(it.key(), row, c);
-        if (alike)
+    for (auto it = m_pictures.constBegin(); it != m_pictures.constEnd(); ++it)
+        if (it.key() != row && heldAlike(it.key(), row))
             found.removeOne(*it);
-    }
-    std::sort(found.begin(), found.end());
+    // Read without twins and no more rows to come, yet several rows hold its values now: which
+    // one it is cannot be told.
+    if (found.size() > 1 && !m_rows.twinsOf(row) && !m_read.active())
+        found.clear();
     const QStringList mine = found.isEmpty() ? QStringList(qsizetype(m_writer.pictureColumns().size()), pictureGone) : found.first();
     return *m_pictures.insert(row, mine);
+}
+
+void Table::learnTwinPictures()
+{
+    for (int row : m_rows.takeGrownTwins())
+        if (const std::vector<int>* twins = m_rows.twinsOf(row))
+            learnPicturesOfTwins(*twins);
+}
+
+void Table::learnPicturesOfTwins(const std::vector<int>& twins) const
+{
+    // The rows still alike with the last one held: one deleted or changed here since is no twin.
+    const auto last = std::find_if(twins.rbegin(), twins.rend(), [&](int r) { return !m_rows.isDeleted(r); });
+    if (last == twins.rend())
+        return;
+    std::vector<int> alike;
+    for (int r : twins)
+        if (!m_rows.isDeleted(r) && (r == *last || heldAlike(r, *last)))
+            alike.push_back(r);
+    std::vector<int> unknown;
+    for (int r : alike)
+        if (!m_pictures.contains(r))
+            unknown.push_back(r);
+    if (alike.size() < 2 || unknown.empty())
+        return;
+    QList<QStringList> found = pictureIdentitiesOnServer(*last);
+    bool told = true;
+    for (int r : alike)
+        if (const auto known = m_pictures.constFind(r); known != m_pictures.constEnd())
+            told = found.removeOne(*known) && told;
+    told = told && found.size() >= qsizetype(unknown.size());
+    const QStringList gone(qsizetype(m_writer.pictureColumns().size()), pictureGone);
+    for (size_t i = 0; i < unknown.size(); ++i)
+        m_pictures.insert(unknown[i], told ? found[qsizetype(i)] : gone);
 }
 
 void Table::notePictures(int row, const QVector<QVariant>& written, const QBitArray& modified)

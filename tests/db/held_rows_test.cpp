@@ -6,6 +6,7 @@
 #include "platform/db/held_rows.h"
 
 #include <QtTest>
+#include <optional>
 
 using namespace vem::db;
 
@@ -13,12 +14,15 @@ namespace {
 
 const QList<Column> columns{{QStringLiteral("NEV"), ColumnType::Char, 10, {}}, {QStringLiteral("DB"), ColumnType::Int, 0, {}}};
 
-HeldRows held(const QStringList& rows, std::vector<int> order = {0, 1})
+// `twinsBy`: rows read alike in every value are looked for, compared first by those columns.
+HeldRows held(const QStringList& rows, std::vector<int> order = {0, 1}, std::optional<std::vector<int>> twinsBy = {})
 {
     static const Collation binary;
     HeldRows h;
     h.setColumns(columns, [](int) -> const Collation& { return binary; });
     h.setOrderColumns(std::move(order));
+    if (twinsBy)
+        h.findTwins(true, *twinsBy);
     RowStore store;
     store.reset(columns);
     for (const QString& r : rows) {
@@ -158,7 +162,48 @@ private Q_SLOTS:
         h.rebuildView(rule);
         QCOMPARE(textOf(h, h.view()), QStringLiteral("a:2 b:2"));
     }
+
+    // Twins are rows read alike in every value held (NULL alike with NULL), each group in the
+    // order read, whether first compared by one column or by all; a row read on joins its group,
+    // which is told as grown again. Rows sharing only the first compared column are no twins.
+    void twinsAreRowsAlikeInEveryValue_data()
+    {
+        QTest::addColumn<bool>("byName");
+        QTest::newRow("by the name first") << true;
+        QTest::newRow("by every value") << false;
+    }
+    void twinsAreRowsAlikeInEveryValue()
+    {
+        QFETCH(bool, byName);
+        HeldRows h = held({"a:1", "a:2", "-:1", "a:1", "b:-", "-:1", "a:-", "b:-"}, {},
+                          byName ? std::vector<int>{0} : std::vector<int>{});
+        const auto twins = [&](int row) {
+            const std::vector<int>* group = h.twinsOf(row);
+            return group ? *group : std::vector<int>{};
+        };
+        QCOMPARE(twins(0), (std::vector<int>{0, 3}));
+        QCOMPARE(twins(3), (std::vector<int>{0, 3}));
+        QCOMPARE(twins(2), (std::vector<int>{2, 5}));
+        QCOMPARE(twins(4), (std::vector<int>{4, 7}));
+        for (int alone : {1, 6})
+            QVERIFY(!h.twinsOf(alone));
+        std::vector<int> grown = h.takeGrownTwins();
+        QCOMPARE(grown.size(), size_t(3));
+        QVERIFY(h.takeGrownTwins().empty());
+
+        const int more = h.appendRow();
+        setRow(h, more, QStringLiteral("a:1"));
+        h.appendRead(more, true);
+        QCOMPARE(twins(0), (std::vector<int>{0, 3, more}));
+        grown = h.takeGrownTwins();
+        QCOMPARE(grown.size(), size_t(1));
+        QCOMPARE(twins(grown[0]), twins(0));
+
+        h.clear();
+        QVERIFY(!h.twinsOf(0));
+    }
 };
+
 
 QTEST_GUILESS_MAIN(HeldRowsTest)
 #include "held_rows_test.moc"

@@ -210,6 +210,85 @@ private Q_SLOTS:
         QCOMPARE(heldRows(), after);
     }
 
+    // Twins alike but for their pictures, read here before another workstation changes one of
+    // them (its colour, or its picture) and before any step here needed a picture: a step on the
+    // changed twin is refused as a row changed by another user, one on the other twin writes
+    // that twin alone; the changed twin keeps what the other workstation wrote. The list walks
+    // the name's index, which gives twins in the order they were stored: the row read first is
+    // the one stored first.
+    void twinsAlikeButForTheirPictures_data()
+    {
+        QTest::addColumn<QString>("change");  // the statement the other workstation runs
+        QTest::addColumn<int>("changedAt");   // the changed twin's place in the list
+        QTest::addColumn<bool>("onChanged");  // the step is on the changed twin, else on the other
+        QTest::addColumn<bool>("remove");     // a delete, else an edit of DB and the picture
+        const QString colour = QStringLiteral("UPDATE Cikk SET SZIN = 'kék' WHERE FOTO = '%1'");
+        const QString picture = QStringLiteral("UPDATE Cikk SET FOTO = 'BBBB' WHERE FOTO = '%1'");
+        for (const bool remove : {false, true})
+            for (const int changedAt : {0, 1})
+                for (const bool onChanged : {true, false}) {
+                    if (remove && changedAt == 1)
+                        continue;
+                    const char* step = remove ? "delete" : "edit";
+                    const char* on = onChanged ? "the changed twin" : "the other twin";
+                    QTest::addRow("colour of #%d changed, %s of %s", changedAt, step, on) << colour << changedAt << onChanged << remove;
+                    QTest::addRow("picture of #%d changed, %s of %s", changedAt, step, on) << picture << changedAt << onChanged << remove;
+                }
+    }
+    void twinsAlikeButForTheirPictures()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, changedAt);
+        QFETCH(bool, onChanged);
+        QFETCH(bool, remove);
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db,
+                 QStringLiteral("CREATE TABLE Cikk (MEGN CHAR(30) NULL, SZIN CHAR(30) NULL, DB INT NULL, FOTO LONGBLOB NULL,"
+                                " INDEX MEGN (MEGN)) ENGINE = InnoDB CHARACTER SET latin2 COLLATE latin2_hungarian_ci"),
+                 QStringLiteral("INSERT INTO Cikk VALUES ('Asztal','zöld',1,'AAAA'),('Asztal','zöld',1,'ZZZZ'),('Szék','piros',1,NULL)"));
+        const QStringList pictures{QStringLiteral("AAAA"), QStringLiteral("ZZZZ")};
+        const QString content = QStringLiteral(
+            "SELECT CONCAT(MEGN, ':', SZIN, ':', DB, ':', IFNULL(CONVERT(FOTO USING ascii), '-')) FROM Cikk ORDER BY 1");
+        Workstation here(*db), elsewhere(*db);
+        auto t = here.table(QStringLiteral("Cikk"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        t->first();
+        QCOMPARE(t->recordCount(), 3);
+
+        PooledConnection other = elsewhere.connection.acquire();
+        other.exec(change.arg(pictures[changedAt]), {}, QStringLiteral("test"));
+        const QStringList changed = serverColumn(*db, content);
+
+        const int stepAt = onChanged ? changedAt : 1 - changedAt;
+        t->moveTo(stepAt + 1);
+        bool refused = false;
+        try {
+            if (remove) {
+                t->deleteRow();
+            } else {
+                t->edit();
+                t->setValue(u"DB", 2);
+                t->setBlob(u"FOTO", QByteArray("CCCC"));
+                t->post();
+            }
+        } catch (const DbError& e) {
+            QVERIFY2(e.isRowGone(), qPrintable(e.serverText()));
+            refused = true;
+        }
+        QCOMPARE(refused, onChanged);
+        QStringList expected = changed;
+        if (!onChanged) {
+            const QString twin = QStringLiteral("Asztal:zöld:1:") + pictures[stepAt];
+            QVERIFY(expected.contains(twin));
+            expected.removeOne(twin);
+            if (!remove)
+                expected << QStringLiteral("Asztal:zöld:2:CCCC");
+        }
+        QStringList now = serverColumn(*db, content);
+        std::sort(now.begin(), now.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(now, expected);
+    }
+
     // A write names the row the user is on by its key alone where the key told it from every
     // other row at the lock, by every value where keys repeat, and never touches another row:
     // also one stored under the same key by another workstation between the lock and the write.

@@ -1,0 +1,149 @@
+// Rows read alike in every value held: found by a hash of a few columns, then compared whole.
+#include "platform/db/twin_rows.h"
+
+#include "platform/db/row_store.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vem::db {
+
+namespace {
+
+bool holdsSameValues(const RowStore& store, int a, int b)
+{
+    for (int c = 0; c < store.columns().size(); ++c)
+        if (store.columns()[c].type != ColumnType::Blob && !store.sameValue(a, b, c))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void TwinRows::watch(bool on, std::vector<int> picked)
+{
+    reset();
+    m_on = on;
+    m_picked = std::move(picked);
+}
+
+void TwinRows::reset()
+{
+    std::fill(m_slots.begin(), m_slots.end(), Slot());
+    m_used = 0;
+    m_groupOf.clear();
+    m_groups.clear();
+    m_grown.clear();
+}
+
+void TwinRows::clear()
+{
+    std::vector<Slot>().swap(m_slots);
+    reset();
+}
+
+quint32 TwinRows::hashOf(const RowStore& store, int row) const
+{
+    size_t seed = 0;
+    const auto mix = [&seed](size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    const auto hashColumn = [&](int c) {
+        if (store.isNull(row, c)) {
+            mix(0x6e756c6cU);
+            return;
+        }
+        switch (store.columns()[c].type) {
+        case ColumnType::Float: {
+            const float f = store.floatValue(row, c);
+            quint32 bits = 0;
+            std::memcpy(&bits, &f, sizeof bits);
+            mix(bits);
+            break;
+        }
+        case ColumnType::Int:
+        case ColumnType::Boolean: mix(size_t(qint64(store.number(row, c)))); break;
+        case ColumnType::Char:
+        case ColumnType::Text: mix(qHash(store.textView(row, c))); break;
+        case ColumnType::Blob: break;
+        }
+    };
+    if (m_picked.empty()) {
+        for (int c = 0; c < store.columns().size(); ++c)
+            hashColumn(c);
+    } else {
+        for (int c : m_picked)
+            hashColumn(c);
+    }
+    // Every bit of the value reaches the low bits that pick the slot.
+    seed ^= seed >> 33;
+    seed *= 0xff51afd7ed558ccdULL;
+    seed ^= seed >> 33;
+    return quint32(seed);
+}
+
+void TwinRows::grow()
+{
+    std::vector<Slot> old(std::max<size_t>(64, m_slots.size() * 2));
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.row < 0)
+            continue;
+        size_t at = slot.hash & mask;
+        while (m_slots[at].row >= 0)
+            at = (at + 1) & mask;
+        m_slots[at] = slot;
+    }
+}
+
+void TwinRows::noteRead(const RowStore& store, int row)
+{
+    if (!m_on)
+        return;
+    if ((m_used + 1) * 4 > m_slots.size() * 3)
+        grow();
+    const quint32 hash = hashOf(store, row);
+    const size_t mask = m_slots.size() - 1;
+    // The rows of the hash read before it, each holding other values than the others.
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        Slot& slot = m_slots[at];
+        if (slot.row < 0) {
+            slot = {hash, row};
+            ++m_used;
+            return;
+        }
+        if (slot.hash != hash || !holdsSameValues(store, slot.row, row))
+            continue;
+        // A slot's row is the first read of its values: its group's name.
+        const int group = slot.row;
+        std::vector<int>& rows = m_groups[group];
+        if (rows.empty()) {
+            rows.push_back(slot.row);
+            m_groupOf.insert(slot.row, group);
+        }
+        rows.push_back(row);
+        m_groupOf.insert(row, group);
+        if (std::find(m_grown.begin(), m_grown.end(), group) == m_grown.end())
+            m_grown.push_back(group);
+        return;
+    }
+}
+
+qsizetype TwinRows::bytes() const
+{
+    qsizetype grouped = 0;
+    for (const std::vector<int>& rows : m_groups)
+        grouped += qsizetype(rows.capacity() * sizeof(int));
+    return qsizetype(m_slots.capacity() * sizeof(Slot)) + (m_groupOf.capacity() + m_groups.capacity()) * 2 * qsizetype(sizeof(int))
+           + grouped;
+}
+
+const std::vector<int>* TwinRows::twinsOf(int row) const
+{
+    const auto group = m_groupOf.constFind(row);
+    if (group == m_groupOf.constEnd())
+        return nullptr;
+    const auto rows = m_groups.constFind(*group);
+    return rows == m_groups.constEnd() ? nullptr : &*rows;
+}
+
+} // namespace vem::db
