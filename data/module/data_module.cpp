@@ -4,6 +4,7 @@
 #include "data/module/database_messages.h"
 #include "data/schema/schema.h"
 #include "platform/forms/db_grid.h"
+#include "platform/forms/row_count.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/messages.h"
@@ -329,7 +330,7 @@ void TDataModule2::writeCount(Table* table, const QString& formName, bool onlyWh
     if (!form || (onlyWhileShowing && !form->isVisible()))
         return;
     if (auto* label = form->findChild<QLabel*>(QStringLiteral("Label2")))
-        label->setText(QString::number(table->recordCount()));
+        vem::forms::showRowCount(*label, table);
 }
 
 void TDataModule2::tbl_VemsorAfterRefresh()
@@ -351,7 +352,7 @@ void TDataModule2::StockCardCount()
     DataSource* source = grid ? grid->dataSource() : nullptr;
     auto* label = form->findChild<QLabel*>(QStringLiteral("Label7"));
     if (source && source->table() && label)
-        label->setText(QString::number(source->table()->recordCount()));
+        vem::forms::showRowCount(*label, source->table());
 }
 
 } // namespace vem::data
