@@ -306,7 +306,7 @@ ErrorAction TDataModule2::tbl_T_TermtipDeleteError(Table& table, const vem::db::
     return retry ? ErrorAction::Retry : ErrorAction::Abandon;
 }
 
-ErrorAction TDataModule2::runRowsDeleteError(Table& table, const vem::db::DbError& error)
+ErrorAction TDataModule2::runRowsDeleteError(Table&, const vem::db::DbError& error)
 {
     if (error.lossTold())
         return ErrorAction::Abandon;
@@ -314,9 +314,10 @@ ErrorAction TDataModule2::runRowsDeleteError(Table& table, const vem::db::DbErro
         vem::ui::ShowMessage(databaseErrorText(error));
         return ErrorAction::Abandon;
     }
-    const bool retry = vem::ui::AskYesNoBox(deleteRetryQuestion);
-    table.refresh();
-    return retry ? ErrorAction::Retry : ErrorAction::Abandon;
+    // No refresh, whatever the answer: the run's rows are its own, as they stand on the server
+    // (its delete failed whole), and reading them again would wait on the very lock that
+    // refused the delete, a second failure of the one step. A retry deletes by the key again.
+    return vem::ui::AskYesNoBox(deleteRetryQuestion) ? ErrorAction::Retry : ErrorAction::Abandon;
 }
 
 void TDataModule2::UniConnection1ConnectionLost()
