@@ -29,7 +29,9 @@ public:
 
     void showWhenRead()
     {
-        if (m_table && m_table->rowsRead() && m_table->allRowsRead())
+        // A label out of sight is left as it stands: a dialog writes its count as it shows again,
+        // and what a dialog writes only into the windows showing stays so.
+        if (m_table && m_label.isVisible() && m_table->rowsRead() && m_table->allRowsRead())
             m_label.setText(QString::number(m_table->recordCount()));
     }
 
