@@ -4,6 +4,7 @@
 #include "platform/db/table.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/db_grid.h"
+#include "platform/forms/row_count.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/ui/exceptions.h"
 
@@ -142,7 +143,7 @@ void TForm121::showChosenColumns()
 void TForm121::writeCount()
 {
     if (table())
-        Label2->setText(QString::number(table()->recordCount()));
+        vem::forms::showRowCount(*Label2, table());
 }
 
 } // namespace vem::addressbook

@@ -8,6 +8,7 @@
 #include "platform/forms/db_grid.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/hints.h"
+#include "platform/forms/row_count.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/modal.h"
@@ -110,7 +111,7 @@ void TForm130::bind()
 
 void TForm130::writeCount()
 {
-    Label2->setText(QString::number(m_products->recordCount()));
+    vem::forms::showRowCount(*Label2, m_products);
 }
 
 void TForm130::FormShow()

@@ -9,6 +9,7 @@
 #include "platform/forms/db_grid.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/hints.h"
+#include "platform/forms/row_count.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/modal.h"
@@ -68,7 +69,7 @@ void TForm110::FormShow()
 {
     if (!m_diary)
         throw vem::db::UsageError(QStringLiteral("Form110: the data module is not bound"));
-    Label2->setText(QString::number(m_diary->recordCount()));
+    vem::forms::showRowCount(*Label2, m_diary);
 }
 
 void TForm110::DBGrid1DblClick()

@@ -12,6 +12,7 @@
 #include "platform/forms/db_navigator.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/hints.h"
+#include "platform/forms/row_count.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/ui/exceptions.h"
 
@@ -110,7 +111,7 @@ void TForm112::FormShow()
 {
     if (!m_diary)
         throw vem::db::UsageError(QStringLiteral("Form112: the data module is not bound"));
-    Label7->setText(QString::number(m_diary->recordCount()));
+    vem::forms::showRowCount(*Label7, m_diary);
 }
 
 void TForm112::SpeedButton1Click()

@@ -8,6 +8,7 @@
 #include "platform/forms/db_grid.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/hints.h"
+#include "platform/forms/row_count.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/ui/exceptions.h"
 
@@ -105,10 +106,7 @@ void CodeTableDialog::bind()
 
 void CodeTableDialog::writeCount()
 {
-    // No count until the rows are read: a read that fails leaves the grid without rows and the
-    // label without a count, never an earlier count over an empty grid.
-    Label2->clear();
-    Label2->setText(QString::number(m_table->recordCount()));
+    vem::forms::showRowCount(*Label2, m_table);
 }
 
 void CodeTableDialog::FormShow()

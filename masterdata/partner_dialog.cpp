@@ -4,6 +4,7 @@
 #include "data/module/data_module.h"
 #include "platform/db/table.h"
 #include "platform/forms/db_lookup_combo_box.h"
+#include "platform/forms/row_count.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
@@ -70,7 +71,7 @@ void PartnerDialog::bind()
 void PartnerDialog::writeCount()
 {
     if (Label2 && m_table)
-        Label2->setText(QString::number(m_table->recordCount()));
+        vem::forms::showRowCount(*Label2, m_table);
 }
 
 void PartnerDialog::refuseEmptyTable()

@@ -16,6 +16,7 @@
 #include "platform/forms/focus_next.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/mask_edit.h"
+#include "platform/forms/row_count.h"
 #include "platform/text/number_text.h"
 #include "platform/ui/cursor_guard.h"
 #include "platform/ui/exceptions.h"
@@ -358,7 +359,7 @@ vem::db::Table& TForm24::products() const
 
 void TForm24::writeCount()
 {
-    Label2->setText(QString::number(products().recordCount()));
+    vem::forms::showRowCount(*Label2, &products());
 }
 
 void TForm24::clearInputs()

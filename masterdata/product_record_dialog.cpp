@@ -8,6 +8,7 @@
 #include "platform/db/table.h"
 #include "platform/forms/db_image.h"
 #include "platform/forms/focus_next.h"
+#include "platform/forms/row_count.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
@@ -79,7 +80,7 @@ void ProductRecordDialog::bind()
 void ProductRecordDialog::writeCount()
 {
     if (m_products)
-        Label2->setText(QString::number(m_products->recordCount()));
+        vem::forms::showRowCount(*Label2, m_products);
 }
 
 void ProductRecordDialog::refuseEmptyTable()

@@ -7,6 +7,7 @@
 #include "platform/db/table.h"
 #include "platform/forms/db_lookup_combo_box.h"
 #include "platform/forms/hints.h"
+#include "platform/forms/row_count.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/modal.h"
 
@@ -63,7 +64,7 @@ void WarehouseDialog::FormShow()
 void WarehouseDialog::writeCount()
 {
     if (Label2 && m_table)
-        Label2->setText(QString::number(m_table->recordCount()));
+        vem::forms::showRowCount(*Label2, m_table);
 }
 
 QLabel* WarehouseDialog::addLabel(const QString& objectName, const QString& text, const QRect& geometry)

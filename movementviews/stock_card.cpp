@@ -16,6 +16,7 @@
 #include "platform/forms/db_navigator.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/hints.h"
+#include "platform/forms/row_count.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/ui/cursor_guard.h"
 #include "platform/ui/exceptions.h"
@@ -267,7 +268,7 @@ void TForm86::FormShow()
         dm.tbl_T_Termek->setView(withoutLink(m_saved.products));
 
     ComboBox2->setEditText(QString());
-    Label2->setText(QString::number(dm.tbl_T_Termek->recordCount()));
+    vem::forms::showRowCount(*Label2, dm.tbl_T_Termek);
     if (!RadioButton1->isChecked())
         m_search->selectSearchColumn(0);
     for (QLineEdit* e : m_edits)
@@ -306,7 +307,7 @@ bool TForm86::showNamedWarehouse()
     DBGrid1->setDataSource(source);
     // Named only once its rows show: the item views and the print read it as their warehouse.
     Label5->setText(name);
-    Label7->setText(QString::number(rows->recordCount()));
+    vem::forms::showRowCount(*Label7, rows);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/forms/colors.h"
 #include "platform/forms/db_memo.h"
 #include "platform/forms/focus_next.h"
+#include "platform/forms/row_count.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
@@ -217,7 +218,7 @@ void FilterBuilder::writeCounts()
         if (!view || !view->isVisible())
             continue;
         if (auto* count = view->findChild<QLabel*>(QStringLiteral("Label2")))
-            count->setText(QString::number(m_table->recordCount()));
+            vem::forms::showRowCount(*count, m_table);
     }
 }
 

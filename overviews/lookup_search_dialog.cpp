@@ -5,6 +5,7 @@
 #include "platform/forms/db_grid.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/hints.h"
+#include "platform/forms/row_count.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/modal.h"
@@ -81,7 +82,7 @@ void LookupSearchDialog::bind()
 
 void LookupSearchDialog::writeCount()
 {
-    Label2->setText(QString::number(m_table->recordCount()));
+    vem::forms::showRowCount(*Label2, m_table);
 }
 
 void LookupSearchDialog::FormShow()

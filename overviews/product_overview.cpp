@@ -10,6 +10,7 @@
 #include "platform/forms/db_image.h"
 #include "platform/forms/db_lookup_combo_box.h"
 #include "platform/forms/focus_next.h"
+#include "platform/forms/row_count.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/report/current_record_preview.h"
 #include "platform/ui/cursor_guard.h"
@@ -157,7 +158,7 @@ void TForm78::bind()
 
 void TForm78::writeCount()
 {
-    Label2->setText(QString::number(m_products->recordCount()));
+    vem::forms::showRowCount(*Label2, m_products);
 }
 
 void TForm78::FormShow()

@@ -12,6 +12,7 @@
 #include "platform/forms/disabled_controls.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/hints.h"
+#include "platform/forms/row_count.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/modal.h"
@@ -114,7 +115,7 @@ vem::db::Table& ProductStockView::products() const
 
 void ProductStockView::showCount()
 {
-    Label2->setText(QString::number(products().recordCount()));
+    vem::forms::showRowCount(*Label2, &products());
 }
 
 void ProductStockView::BitBtn2Click()

@@ -59,7 +59,8 @@ public:
     //! the collection begins it), nothing listed, the progress at nought.
     void FormShow() override;
     //! Counts the groups of the products as stored now into the run, lists them, counts them
-    //! and totals them. A database error stops it: "Hiba történt !!!", no row written.
+    //! and totals them. A database error stops it, no row written, told in one box
+    //! (ShowDatabaseErrorBox: another user's lock named, "Hiba történt !!!" for anything else).
     void BitBtn2Click();
     //! The share chart of the current group; a double click anywhere counts.
     void DBGrid1DblClick();

@@ -4,6 +4,7 @@
 #include "data/module/database_messages.h"
 #include "data/schema/schema.h"
 #include "platform/forms/db_grid.h"
+#include "platform/forms/row_count.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/messages.h"
@@ -305,7 +306,7 @@ ErrorAction TDataModule2::tbl_T_TermtipDeleteError(Table& table, const vem::db::
     return retry ? ErrorAction::Retry : ErrorAction::Abandon;
 }
 
-ErrorAction TDataModule2::runRowsDeleteError(Table& table, const vem::db::DbError& error)
+ErrorAction TDataModule2::runRowsDeleteError(Table&, const vem::db::DbError& error)
 {
     if (error.lossTold())
         return ErrorAction::Abandon;
@@ -313,9 +314,10 @@ ErrorAction TDataModule2::runRowsDeleteError(Table& table, const vem::db::DbErro
         vem::ui::ShowMessage(databaseErrorText(error));
         return ErrorAction::Abandon;
     }
-    const bool retry = vem::ui::AskYesNoBox(deleteRetryQuestion);
-    table.refresh();
-    return retry ? ErrorAction::Retry : ErrorAction::Abandon;
+    // No refresh, whatever the answer: the run's rows are its own, as they stand on the server
+    // (its delete failed whole), and reading them again would wait on the very lock that
+    // refused the delete, a second failure of the one step. A retry deletes by the key again.
+    return vem::ui::AskYesNoBox(deleteRetryQuestion) ? ErrorAction::Retry : ErrorAction::Abandon;
 }
 
 void TDataModule2::UniConnection1ConnectionLost()
@@ -329,7 +331,7 @@ void TDataModule2::writeCount(Table* table, const QString& formName, bool onlyWh
     if (!form || (onlyWhileShowing && !form->isVisible()))
         return;
     if (auto* label = form->findChild<QLabel*>(QStringLiteral("Label2")))
-        label->setText(QString::number(table->recordCount()));
+        vem::forms::showRowCount(*label, table);
 }
 
 void TDataModule2::tbl_VemsorAfterRefresh()
@@ -351,7 +353,7 @@ void TDataModule2::StockCardCount()
     DataSource* source = grid ? grid->dataSource() : nullptr;
     auto* label = form->findChild<QLabel*>(QStringLiteral("Label7"));
     if (source && source->table() && label)
-        label->setText(QString::number(source->table()->recordCount()));
+        vem::forms::showRowCount(*label, source->table());
 }
 
 } // namespace vem::data

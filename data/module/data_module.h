@@ -95,7 +95,8 @@ public:
     vem::db::ErrorAction tbl_T_TermtipPostError(vem::db::Table& table, const vem::db::DbError& error);
     vem::db::ErrorAction tbl_T_TermtipDeleteError(vem::db::Table& table, const vem::db::DbError& error);
     //! A work-table run's rows that could not be deleted (its reset or end): one box, the retry
-    //! question for a lock refusal, the error's own text for anything else.
+    //! question for a lock refusal, the error's own text for anything else. The rows held are
+    //! not read again: nothing after the answer waits on the lock that refused the delete.
     vem::db::ErrorAction runRowsDeleteError(vem::db::Table& table, const vem::db::DbError& error);
     void UniConnection1ConnectionLost();
     void tbl_VemsorAfterRefresh();

@@ -11,6 +11,7 @@
 #include "platform/forms/db_memo.h"
 #include "platform/forms/db_text.h"
 #include "platform/forms/focus_next.h"
+#include "platform/forms/row_count.h"
 #include "platform/forms/widget_builders.h"
 #include "platform/report/current_record_preview.h"
 #include "platform/ui/exceptions.h"
@@ -217,7 +218,7 @@ void RecordOverview::FormShow()
 void RecordOverview::writeCount()
 {
     if (m_table)
-        Label2->setText(QString::number(m_table->recordCount()));
+        vem::forms::showRowCount(*Label2, m_table);
 }
 
 void RecordOverview::printShownRow()

@@ -12,7 +12,7 @@ namespace {
 
 const QString followerName = QStringLiteral("vem_rowCount");
 
-//! Waits, as a child of its label, for the end of the table's read.
+//! Follows, as a child of its label, the ends of the table's reads.
 class RowCountFollower : public QObject {
 public:
     RowCountFollower(QLabel& label, vem::db::Table& table)
@@ -25,13 +25,14 @@ public:
         connect(&table, &QObject::destroyed, this, &QObject::deleteLater);
     }
 
+    const vem::db::Table* table() const { return m_table; }
+
     void showWhenRead()
     {
-        if (!m_table || !m_table->rowsRead() || !m_table->allRowsRead())
-            return;
-        disconnect(m_table, nullptr, this, nullptr);
-        deleteLater();
-        m_label.setText(QString::number(m_table->recordCount()));
+        // A label out of sight is left as it stands: a dialog writes its count as it shows again,
+        // and what a dialog writes only into the windows showing stays so.
+        if (m_table && m_label.isVisible() && m_table->rowsRead() && m_table->allRowsRead())
+            m_label.setText(QString::number(m_table->recordCount()));
     }
 
 private:
@@ -43,17 +44,22 @@ private:
 
 void showRowCount(QLabel& label, vem::db::Table* table)
 {
-    delete label.findChild<QObject*>(followerName, Qt::FindDirectChildrenOnly);
+    auto* follower = dynamic_cast<RowCountFollower*>(label.findChild<QObject*>(followerName, Qt::FindDirectChildrenOnly));
+    if (follower && follower->table() != table) {
+        delete follower;
+        follower = nullptr;
+    }
     if (!table) {
         label.setText(QStringLiteral("0"));
         return;
     }
-    if (table->allRowsRead()) {
-        label.setText(QString::number(table->recordCount()));
-        return;
-    }
+    if (!follower)
+        new RowCountFollower(label, *table);
+    // Empty first: a count the server refuses (a table locked elsewhere) leaves no earlier figure
+    // beside the rows that a later step reads, whose read's end shows their count.
     label.clear();
-    new RowCountFollower(label, *table);
+    if (table->allRowsRead())
+        label.setText(QString::number(table->recordCount()));
 }
 
 } // namespace vem::forms

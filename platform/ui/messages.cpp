@@ -1,6 +1,7 @@
 // Message boxes.
 #include "platform/ui/messages.h"
 
+#include "platform/ui/exceptions.h"
 #include "platform/ui/placement.h"
 
 #include "platform/db/db_error.h"
@@ -251,13 +252,18 @@ bool AskDeleteYesNoBox(const QString& text, const QString& caption)
 void ShowDatabaseErrorBox(const QString& stepCaption)
 {
     // Called where a step's failure is caught: a lost connection is told once by the connection
-    // itself, not again by every step it broke.
+    // itself, not again by every step it broke; another user's lock is named, as every failure
+    // that reaches the routing is worded, and told once in the step.
     if (const std::exception_ptr failure = std::current_exception()) {
         try {
             std::rethrow_exception(failure);
         } catch (const vem::db::DbError& e) {
             if (e.lossTold())
                 return;
+            if (e.isLockConflict()) {
+                handleException(nullptr, failure);
+                return;
+            }
         } catch (...) {
         }
     }

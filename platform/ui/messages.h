@@ -50,7 +50,10 @@ bool AskYesNoBox(const QString& text, const QString& caption = QStringLiteral("F
 //! A question whose "Igen" deletes data: Enter answers "Nem", so one stray key deletes nothing.
 bool AskDeleteYesNoBox(const QString& text, const QString& caption);
 //! "Hiba történt !!!" under the caption of the step that failed ("Termék keresés:"); nothing
-//! when called while handling a lost connection that the connection tells itself.
+//! when called while handling a lost connection that the connection tells itself. Called while
+//! handling another user's lock (DbError::isLockConflict), the lock is named instead: the
+//! failure goes to the exception routing (handleException), which words it as it words every
+//! failure it is handed and tells it once in the step.
 void ShowDatabaseErrorBox(const QString& stepCaption);
 //! The plain message window with an OK button.
 void ShowMessage(const QString& text);

@@ -579,6 +579,7 @@ private Q_SLOTS:
         RowsStillComing coming(*db);
         vem::db::Table& rows = *coming.rows;
         QLabel label;
+        label.show(); // a count is followed while it is in sight
         // The rows read anew from the first step, their count awaited.
         const auto awaitAnew = [&] {
             rows.refresh();

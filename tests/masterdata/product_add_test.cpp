@@ -18,7 +18,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QImage>
 #include <QLabel>
@@ -30,6 +32,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 using namespace vem::test;
 using vem::masterdata::TForm24;
@@ -87,6 +90,15 @@ QString one(TestDatabase& db, const QString& sql)
 
 const char* numbersOf = "SELECT CONCAT_WS('|', MINKESZL, OKESZL, MINREND, AKTK, MAGASS, SZELESS, MELYSEG, SULYN, SULYB) "
                         "FROM Termek WHERE MEGN = '%1'";
+
+//! A picture of `window` for a look, in the folder VEMSOR_LAYOUT_SHOTS names; none without one
+//! (runs side by side must not share a file).
+void shoot(QWidget& window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("VEMSOR_LAYOUT_SHOTS");
+    if (!folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
 
 } // namespace
 
@@ -638,7 +650,7 @@ private Q_SLOTS:
         // The dialog with a picture, as the user sees it.
         load(tallPath);
         d->Edit1->setText(QStringLiteral("Csavar M6"));
-        d->grab().save(QStringLiteral("/tmp/product_add.png"));
+        shoot(*d, QStringLiteral("product_add"));
     }
 
     // The open dialog previews the file chosen in its list or typed as its name, as the picture
@@ -670,18 +682,29 @@ private Q_SLOTS:
             auto* preview = open->findChild<QLabel*>(QStringLiteral("PicturePreview"));
             QVERIFY(preview && preview->isVisible());
             QVERIFY(preview->pixmap().isNull());
+            auto* list = open->findChild<QListView*>(QStringLiteral("listView"));
+            auto* model = qobject_cast<QFileSystemModel*>(list->model());
+            QVERIFY(model);
+            // The dialog takes the focus and lists its folder in its own time: the test goes on
+            // once it is the active window (no activation still to come takes the focus from a
+            // name being typed) and the folder's listing is in (none still to come changes the
+            // list under the names chosen and typed).
+            QVERIFY(QTest::qWaitForWindowActive(open));
+            QSignalSpy listed(model, &QFileSystemModel::directoryLoaded);
             open->setDirectory(files.path());
             open->selectNameFilter(QStringLiteral("Minden fotó állomány (*.bmp *.jpg *.tif)"));
+            const QString folder = QFileInfo(files.path()).absoluteFilePath();
+            QTRY_VERIFY_WITH_TIMEOUT(std::any_of(listed.cbegin(), listed.cend(),
+                                                 [&](const QVariantList& loaded) { return loaded.value(0).toString() == folder; }),
+                                     60000);
             const auto shown = [&] { return preview->pixmap().toImage().convertToFormat(QImage::Format_RGB32); };
 
             // Chosen in the list: scaled down to the preview, its longer side the preview's.
-            auto* model = qobject_cast<QFileSystemModel*>(open->findChild<QListView*>(QStringLiteral("listView"))->model());
-            QVERIFY(model);
-            open->findChild<QListView*>(QStringLiteral("listView"))->setCurrentIndex(model->index(tallPath));
+            list->setCurrentIndex(model->index(tallPath));
             QCOMPARE(open->previewedFile(), tallPath);
             QCOMPARE(preview->pixmap().size(), QSize(50, 200));
             QCOMPARE(shown().pixel(25, 100), QColor(10, 120, 200).rgb());
-            open->grab().save(QStringLiteral("/tmp/picture_file_dialog.png"));
+            shoot(*open, QStringLiteral("picture_file_dialog"));
 
             // Typed: a small JPEG as it is; a file the loader does not take shows nothing.
             auto* name = open->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));

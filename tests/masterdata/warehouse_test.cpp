@@ -495,10 +495,9 @@ private Q_SLOTS:
         d->show();
         d->Edit1->setText(QStringLiteral("Saját"));
         d->Edit1Exit();
-        QElapsedTimer waited;
-        waited.start();
+        // The other's lock stays held throughout: a store that waited for it would have been
+        // refused at the end of its wait (an unscripted box) and stored nothing.
         d->BitBtn2->click();
-        QVERIFY2(waited.elapsed() < 2000, qPrintable(QString::number(waited.elapsed())));
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT(VEMZKOD, ' ', RNEV) FROM Vemsor")), QStringList{QStringLiteral("A Saját")});
         QVERIFY(lockIsFree(*db));
         QVERIFY(!lockIsFree(*elsewhere));

@@ -3,6 +3,7 @@
 // dialog's states and messages; two workstations and rows held elsewhere; a golden page.
 #include "data/module/warehouse_lookup.h"
 #include "data/worktables/work_table_run.h"
+#include "platform/forms/db_grid.h"
 #include "reports/issues_per_job.h"
 #include "reports/issues_per_job_dialog.h"
 #include "reports/issues_per_job_report.h"
@@ -455,12 +456,23 @@ private Q_SLOTS:
         QVERIFY(f->BitBtn2->isEnabled());
     }
 
-    // "Alaphelyzet" and "Befejezés" while another session holds the run's rows: one failure,
-    // one box, the retry question alone. "Nem" to the reset leaves the dialog as it was, showing
-    // the rows the table still holds under the dates they were collected for; "Igen" once the
-    // rows are free deletes them.
+    // "Alaphelyzet" and "Befejezés" while another session holds the run's rows, or the whole
+    // table under a write lock: one failure, one box, the retry question alone. "Nem" to the
+    // reset leaves the dialog as it was, showing the rows the table still holds under the dates
+    // they were collected for, and nothing after it reads them again (a read would wait on the
+    // lock and tell it a second time); "Igen" once the rows are free deletes them.
+    void resetAndCloseUnderALock_data()
+    {
+        QTest::addColumn<QStringList>("hold");
+        QTest::addColumn<QString>("release");
+        QTest::newRow("rows held") << QStringList{QStringLiteral("START TRANSACTION"), QStringLiteral("SELECT * FROM Kiv_ossz FOR UPDATE")}
+                                   << QStringLiteral("ROLLBACK");
+        QTest::newRow("table write-locked") << QStringList{QStringLiteral("LOCK TABLES Kiv_ossz WRITE")} << QStringLiteral("UNLOCK TABLES");
+    }
     void resetAndCloseUnderALock()
     {
+        QFETCH(QStringList, hold);
+        QFETCH(QString, release);
         VEM_SCHEMA_DATABASE(db);
         seedCases(*db);
         RunningApp running(*db);
@@ -475,14 +487,18 @@ private Q_SLOTS:
 
         QSqlDatabase holder = db->openConnection();
         QSqlQuery h(holder);
-        QVERIFY(h.exec(QStringLiteral("START TRANSACTION")));
-        QVERIFY(h.exec(QStringLiteral("SELECT * FROM Kiv_ossz FOR UPDATE")));
+        for (const QString& sql : hold)
+            VEM_VERIFY_SQL(h, h.exec(sql));
         {
             MessageScript messages;
             messages.expect(warning, question, vem::ui::Answer::No);
             f->BitBtn3->click();
+            QCoreApplication::processEvents(); // what the step left to the event loop
             VEM_VERIFY_SCRIPT(messages);
         }
+        // The rows shown are the ones held: nothing is left to read while the lock stands.
+        QVERIFY(data.tbl_Kiv_ossz->rowsRead() && data.tbl_Kiv_ossz->allRowsRead());
+        QCOMPARE(f->DBGrid1->model()->rowCount(), int(collected.size()));
         QCOMPARE(*f->run()->key(), key);
         QCOMPARE(f->DateTimePicker1->date(), QDate(2026, 3, 1));
         QCOMPARE(f->DateTimePicker2->date(), QDate(2026, 3, 31));
@@ -490,7 +506,7 @@ private Q_SLOTS:
         QCOMPARE(walk(*data.tbl_Kiv_ossz, shownFields), collected);
         {
             MessageScript messages;
-            messages.expect(warning, question, vem::ui::Answer::Yes).whileShown([&](QMessageBox*) { h.exec(QStringLiteral("ROLLBACK")); });
+            messages.expect(warning, question, vem::ui::Answer::Yes).whileShown([&](QMessageBox*) { h.exec(release); });
             f->close();
             VEM_VERIFY_SCRIPT(messages);
         }

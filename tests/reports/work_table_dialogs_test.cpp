@@ -3,7 +3,7 @@
 // the index from being built, its figures those it collects with the index, and the index built
 // once the table is free; TForm22 and TForm151 opened behind another session's write lock on
 // their table, within the cleanup's second and with one box at most, their buttons working once
-// the lock is gone.
+// the lock is gone; their collection pressed behind the lock, told in one box naming it.
 #include "app/main_window.h"
 #include "data/module/data_module.h"
 #include "data/schema/added_indexes.h"
@@ -294,6 +294,45 @@ private Q_SLOTS:
         // The run left behind waits for a later cleanup.
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(QLatin1String(c.table))),
                  QStringList{leftover ? QStringLiteral("1") : QStringLiteral("0")});
+    }
+
+    // "Adatgyűjtés" pressed while another session still has the work table write-locked: the
+    // one box names the other user's lock, as every step refused by a lock does, nothing is
+    // written, and the button collects once the lock is gone.
+    void collectionBehindAWriteLock_data()
+    {
+        QTest::addColumn<int>("dialog");
+        QTest::newRow("Form22") << 6;
+        QTest::newRow("Form151") << 7;
+    }
+    void collectionBehindAWriteLock()
+    {
+        QFETCH(int, dialog);
+        const DialogCase& c = dialogs[dialog];
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        RunningApp running(*db);
+        const QStringList expected = collected(running, *db, c);
+        QSqlDatabase locker = db->openConnection();
+        QSqlQuery l(locker);
+        VEM_VERIFY_SQL(l, l.exec(QStringLiteral("LOCK TABLES `%1` WRITE").arg(QLatin1String(c.table))));
+        withDialog(running, c, [&](QDialog* d) {
+            {
+                MessageScript messages;
+                messages.expectPlain(QStringLiteral("Az adatokat egy másik felhasználó zárolta ! Kérem, próbálja újra később !\n"
+                                                    "Lock wait timeout exceeded; try restarting transaction"));
+                c.collect(d);
+                QCoreApplication::processEvents(); // what the step left to the event loop
+                VEM_VERIFY_SCRIPT(messages);
+            }
+            QVERIFY(!c.run(d)->key());
+            VEM_VERIFY_SQL(l, l.exec(QStringLiteral("UNLOCK TABLES")));
+            QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(QLatin1String(c.table))),
+                     QStringList{QStringLiteral("0")});
+            c.collect(d);
+            QVERIFY(c.run(d)->key());
+            QCOMPARE(runRows(*db, c, *c.run(d)->key()), expected);
+        });
     }
 };
 

@@ -365,6 +365,29 @@ private Q_SLOTS:
         VEM_VERIFY_SCRIPT(script);
     }
 
+    // A step's caught database failure: another user's lock is named, worded as the routing
+    // words what it is handed and told once in the step; anything else is "Hiba történt !!!"
+    // under the step's caption.
+    void databaseErrorBoxNamesALock()
+    {
+        const auto caught = [](int number, const QString& text, const QString& caption) {
+            try {
+                throw vem::db::DbError(number, text, QStringLiteral("SELECT"), QStringLiteral("open"));
+            } catch (const vem::db::DbError&) {
+                ShowDatabaseErrorBox(caption);
+            }
+        };
+        vem::test::MessageScript script;
+        script.expectPlain(QStringLiteral("Lock wait timeout exceeded; try restarting transaction"))
+            .expect(QStringLiteral("Termék keresés:"), QStringLiteral("Hiba történt !!!"));
+        runGuarded(nullptr, [&] {
+            caught(1205, QStringLiteral("Lock wait timeout exceeded; try restarting transaction"), QStringLiteral("Figyelem:"));
+            caught(1205, QStringLiteral("Lock wait timeout exceeded; try restarting transaction"), QStringLiteral("Vemsor keresés:"));
+            caught(1146, QStringLiteral("Table 'v.Termek' doesn't exist"), QStringLiteral("Termék keresés:"));
+        });
+        VEM_VERIFY_SCRIPT(script);
+    }
+
     void modalShowingCanBeScripted()
     {
         QDialog outer;
