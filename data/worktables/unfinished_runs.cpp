@@ -196,9 +196,9 @@ UnfinishedRuns::Outcome UnfinishedRuns::cleanUp()
         const QString run = runOf(f[1], f[2], key);
         if (m_open.contains(run))
             continue;
-        QLockFile open(openFileOf(run));
-        open.setStaleLockTime(0);
-        if (!open.tryLock(0) && open.error() == QLockFile::LockFailedError)
+        QLockFile openElsewhere(openFileOf(run));
+        openElsewhere.setStaleLockTime(0);
+        if (!openElsewhere.tryLock(0) && openElsewhere.error() == QLockFile::LockFailedError)
             continue;
         const Deletion deletion = deleteIfOver(*table, f[2], key, waitBudgetMs);
         if (deletion == Deletion::Live)

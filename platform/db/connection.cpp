@@ -197,7 +197,7 @@ void PooledConnection::rollback() noexcept
 
 Connection::Connection(QObject* parent)
     : QObject(parent), m_prefix(QStringLiteral("vem_db_") + QUuid::createUuid().toString(QUuid::Id128)),
-      m_restTimer(new QTimer(this)), m_watchTimer(new QTimer(this)),
+      m_watchTimer(new QTimer(this)), m_restTimer(new QTimer(this)),
       m_probe(std::make_unique<ServerProbe>(this, [this](bool reached) { serverAnswered(reached); }))
 {
     m_sharedName = m_prefix + QStringLiteral("_shared");
