@@ -95,7 +95,9 @@ bool PrivateServer::start(QString* error, const QStringList& options)
     qputenv("VEMSOR_SOURCE_DIR", VEMSOR_SOURCE_DIR);
     if (!script(QStringLiteral("mdb_init \"$1\""), error))
         return false;
-    const QString base = QStringLiteral("--innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --innodb-buffer-pool-size=64M "
+    // Killed by its tests: a commit is on disk when it answers, as on a server kept for the stock
+    // keeping, or a kill would take the last second's rows with it.
+    const QString base = QStringLiteral("--innodb-flush-log-at-trx-commit=1 --innodb-doublewrite=0 --innodb-buffer-pool-size=64M "
                                         "--max-connections=200 ");
     if (!script(QStringLiteral("dir=$1; port=$2; shift 2; mdb_start \"$dir\" \"$port\" ") + base + QStringLiteral("\"$@\""), error,
                 QStringList{QString::number(m_port)} + options))
