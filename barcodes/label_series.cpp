@@ -172,6 +172,10 @@ bool TForm128::generate(qint64 count)
             const QString sql = rows == batchRows ? fullBatch : workRowsInsert(columns, rows);
             bool tried = false;
             withRetryQuestion(table, [&] {
+                // The retry question lets events through: a run begun meanwhile (the rows lost
+                // and told) is not this batch's, whose codes carry the old key.
+                if (m_runGeneration != generation)
+                    return;
                 // Tried before, the batch may be stored with only its answer lost: the server
                 // says, counted once the run's lock shows that statement has ended.
                 if (std::exchange(tried, true) && (m_run->storedRows() >= done + rows || m_run->rowsLost()))

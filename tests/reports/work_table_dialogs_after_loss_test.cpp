@@ -490,6 +490,50 @@ private Q_SLOTS:
         f->close();
     }
 
+    // The retry question of a batch refused by another session's table lock lets events
+    // through: the run's rows told lost meanwhile reset the dialog and begin another run. "Igen"
+    // then writes nothing of the old run's batch (its codes carry the old key, which nobody
+    // holds or remembers any more), and the loop stops.
+    void seriesRetryAfterAReset()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        RunningApp running(*db);
+        auto* f = vem::ui::form<vem::barcodes::TForm128>();
+        f->show();
+        QSqlDatabase locker = db->openConnection();
+        QSqlQuery l(locker);
+        qint64 drawn = 0;
+        f->setCodeDraw([&]() -> qint64 {
+            if (++drawn == vem::barcodes::TForm128::batchRows + 1)
+                l.exec(QStringLiteral("LOCK TABLES Vkod_tmp WRITE"));
+            return drawn;
+        });
+        fillSeries(f, 2 * vem::barcodes::TForm128::batchRows);
+        qint64 firstKey = 0;
+        {
+            MessageScript messages;
+            messages
+                .expect(QStringLiteral("Figyelem:"),
+                        QStringLiteral("Adatok kiírása nem sikerült (másik felhasználó zárolta a táblát) ! Megpróbáljuk újra ?"),
+                        vem::ui::Answer::Yes)
+                .whileShown([&](QMessageBox*) {
+                    firstKey = *f->run().key();
+                    l.exec(QStringLiteral("UNLOCK TABLES"));
+                    f->run().onRowsLost();
+                });
+            ModalScript noPreview;
+            f->BitBtn1->click();
+            VEM_VERIFY_SCRIPT(noPreview);
+            VEM_VERIFY_SCRIPT(messages);
+        }
+        QVERIFY(firstKey != 0);
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM Vkod_tmp WHERE SZUR = %1").arg(firstKey)),
+                 QStringList{QStringLiteral("0")});
+        QCOMPARE(drawn, qint64(2 * vem::barcodes::TForm128::batchRows)); // no batch after it
+        QVERIFY(f->BitBtn1->isEnabled());
+        f->close();
+    }
+
     // A batch of the series whose answer is lost: the statement waits on the server (a trigger
     // holds it at one code), the network stops, and then the connection is cut, after the server
     // wrote the batch or, killed, before. "Igen" to the retry question writes the batch only when
