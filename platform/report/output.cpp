@@ -44,14 +44,17 @@ bool writePdf(Document& document, const QString& path, QString* error)
     writer.setPageLayout(document.pageSetup().pageLayout());
     writer.setTitle(document.title());
     writer.setCreator(QStringLiteral("vemsor"));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
+    const auto unwritable = [&] {
         if (error)
             *error = QStringLiteral("A PDF fájl nem írható: %1").arg(QFileInfo(path).absoluteFilePath());
         return false;
-    }
+    };
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return unwritable();
     paintPages(document, painter, writer.resolution() / mmPerInch, 0, -1, [&] { writer.newPage(); });
-    return painter.end();
+    // The file is finished here (a full disk shows now): a failure is no declined dots question.
+    return painter.end() || unwritable();
 }
 
 QString fileNameFor(const QString& title)
