@@ -609,6 +609,9 @@ private:
     //! was read and none can be told apart: each takes identities that name no row, so that a
     //! step on it is refused as on a row changed by another user.
     void learnPicturesOfTwins(const std::vector<int>& twins) const;
+    //! learnPicturesOfTwins for the held row `row`'s twins, where it has some and its pictures
+    //! are not known yet.
+    void learnPicturesIfTwin(int row) const;
     //! Whether the held rows `a` and `b` hold the same value in every column but the pictures.
     bool heldAlike(int a, int b) const;
     //! The picture identities the held row `row` keeps once `written` was written or locked.

@@ -75,12 +75,9 @@ const QStringList& Table::picturesOf(int row) const
 {
     if (const auto it = m_pictures.constFind(row); it != m_pictures.constEnd())
         return *it;
-    // A row read beside its twins takes its pictures with theirs.
-    if (const std::vector<int>* twins = m_rows.twinsOf(row)) {
-        learnPicturesOfTwins(*twins);
-        if (const auto it = m_pictures.constFind(row); it != m_pictures.constEnd())
-            return *it;
-    }
+    learnPicturesIfTwin(row);
+    if (const auto it = m_pictures.constFind(row); it != m_pictures.constEnd())
+        return *it;
     // The server says what pictures the rows of these values hold; the bytes stay there.
     return takePictures(row, pictureIdentitiesOnServer(row));
 }
@@ -103,10 +100,16 @@ QList<QStringList> Table::pictureIdentitiesOnServer(int row) const
 
 bool Table::heldAlike(int a, int b) const
 {
-    for (int c = 0; c < m_columns.size(); ++c)
-        if (m_columns[c].type != ColumnType::Blob && !m_rows.store().sameValue(a, b, c))
-            return false;
-    return true;
+    return TwinRows::alike(m_rows.store(), a, b);
+}
+
+void Table::learnPicturesIfTwin(int row) const
+{
+    // A row read beside its twins takes its pictures with theirs.
+    if (m_pictures.contains(row))
+        return;
+    if (const std::vector<int>* twins = m_rows.twinsOf(row))
+        learnPicturesOfTwins(*twins);
 }
 
 const QStringList& Table::takePictures(int row, QList<QStringList> found) const

@@ -181,9 +181,7 @@ QByteArray Table::blob(QStringView field) const
     if (m_blobRow == row && m_blobColumn == c)
         return m_blobValue;
     QByteArray bytes;
-    // A row read beside its twins takes its pictures with theirs.
-    if (const std::vector<int>* twins = m_pictures.contains(row) ? nullptr : m_rows.twinsOf(row))
-        learnPicturesOfTwins(*twins);
+    learnPicturesIfTwin(row);
     if (m_pictures.contains(row)) {
         // By every value and the identities of its pictures: that row's picture, not a twin's.
         QVariantList binds;

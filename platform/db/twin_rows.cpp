@@ -8,17 +8,13 @@
 
 namespace vem::db {
 
-namespace {
-
-bool holdsSameValues(const RowStore& store, int a, int b)
+bool TwinRows::alike(const RowStore& store, int a, int b)
 {
     for (int c = 0; c < store.columns().size(); ++c)
         if (store.columns()[c].type != ColumnType::Blob && !store.sameValue(a, b, c))
             return false;
     return true;
 }
-
-} // namespace
 
 void TwinRows::watch(bool on, std::vector<int> picked)
 {
@@ -29,11 +25,17 @@ void TwinRows::watch(bool on, std::vector<int> picked)
 
 void TwinRows::reset()
 {
-    std::fill(m_slots.begin(), m_slots.end(), Slot());
+    // A read costs what it reads: slots far more than the last read filled are given back, not
+    // wiped again at every read of a few rows.
+    if (m_slots.size() > 4096 && m_used * 8 < m_slots.size())
+        std::vector<Slot>().swap(m_slots);
+    else if (m_used > 0)
+        std::fill(m_slots.begin(), m_slots.end(), Slot());
     m_used = 0;
     m_groupOf.clear();
     m_groups.clear();
     m_grown.clear();
+    m_grownNamed.clear();
 }
 
 void TwinRows::clear()
@@ -54,8 +56,9 @@ quint32 TwinRows::hashOf(const RowStore& store, int row) const
         switch (store.columns()[c].type) {
         case ColumnType::Float: {
             const float f = store.floatValue(row, c);
-            quint32 bits = 0;
-            std::memcpy(&bits, &f, sizeof bits);
+            quint32 bits = 0; // -0 and 0 are the same value
+            if (f != 0)
+                std::memcpy(&bits, &f, sizeof bits);
             mix(bits);
             break;
         }
@@ -66,7 +69,10 @@ quint32 TwinRows::hashOf(const RowStore& store, int row) const
         case ColumnType::Blob: break;
         }
     };
-    if (m_picked.empty()) {
+    // A picked column without a value tells nothing apart (every such row would share one
+    // chain): the row is hashed whole, as its alikes are.
+    const bool whole = m_picked.empty() || std::any_of(m_picked.begin(), m_picked.end(), [&](int c) { return store.isNull(row, c); });
+    if (whole) {
         for (int c = 0; c < store.columns().size(); ++c)
             hashColumn(c);
     } else {
@@ -111,7 +117,7 @@ void TwinRows::noteRead(const RowStore& store, int row)
             ++m_used;
             return;
         }
-        if (slot.hash != hash || !holdsSameValues(store, slot.row, row))
+        if (slot.hash != hash || !alike(store, slot.row, row))
             continue;
         // A slot's row is the first read of its values: its group's name.
         const int group = slot.row;
@@ -122,8 +128,11 @@ void TwinRows::noteRead(const RowStore& store, int row)
         }
         rows.push_back(row);
         m_groupOf.insert(row, group);
-        if (std::find(m_grown.begin(), m_grown.end(), group) == m_grown.end())
+        // Named once until taken.
+        if (!m_grownNamed.contains(group)) {
+            m_grownNamed.insert(group);
             m_grown.push_back(group);
+        }
         return;
     }
 }

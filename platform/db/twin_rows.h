@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,7 @@ public:
     //! compared only with the rows holding the same values of `picked` (the key, say; every
     //! column when empty).
     void watch(bool on, std::vector<int> picked);
-    //! Forgets the rows noted, keeping its memory for the next read.
+    //! Forgets the rows noted, keeping its memory for the next read of about as many rows.
     void reset();
     //! Forgets the rows noted and gives its memory back.
     void clear();
@@ -29,7 +30,14 @@ public:
     //! none when it was read.
     const std::vector<int>* twinsOf(int row) const;
     //! The groups of twins that grew since last asked, each by one of its rows.
-    std::vector<int> takeGrown() { return std::exchange(m_grown, {}); }
+    std::vector<int> takeGrown()
+    {
+        m_grownNamed.clear();
+        return std::exchange(m_grown, {});
+    }
+    //! Whether the rows `a` and `b` of `store` hold the same value in every column but the
+    //! pictures (Blob).
+    static bool alike(const RowStore& store, int a, int b);
     //! Bytes it holds, about.
     qsizetype bytes() const;
 
@@ -52,6 +60,7 @@ private:
     QHash<int, int> m_groupOf;             // a twin -> the first row of its group
     QHash<int, std::vector<int>> m_groups; // the first row of a group -> its rows in the order read
     std::vector<int> m_grown;
+    QSet<int> m_grownNamed; // the groups in m_grown
 };
 
 } // namespace vem::db

@@ -204,6 +204,5 @@ private Q_SLOTS:
     }
 };
 
-
 QTEST_GUILESS_MAIN(HeldRowsTest)
 #include "held_rows_test.moc"
