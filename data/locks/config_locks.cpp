@@ -197,8 +197,7 @@ bool ConfigLocks::takeAgain(PooledConnection& session)
         row.lost = true;
         m_connection.tellAfterLoss(&m_connection, [] { vem::ui::ShowWarningBox(configLockLost); });
     }
-    const bool holding = std::any_of(m_rows.begin(), m_rows.end(), [](const HeldRow& r) { return !r.lost; });
-    m_holder->setHolding(holding);
+    holdWhileRowsAreHeld();
     return true;
 }
 
@@ -293,7 +292,7 @@ ConfigLockHold ConfigLocks::TakeConfigLock(ConfigLockProcedure procedure)
     const QString holder = m_token + u'-' + QString::number(++m_serial);
     insertRow(connection, rule, holder);
     m_rows.append({procedure, holder});
-    m_holder->setHolding(true);
+    holdWhileRowsAreHeld();
     return ConfigLockHold(this, rule.heldKey, holder, rule.counting);
 }
 
@@ -306,8 +305,13 @@ bool ConfigLocks::forgetRow(const QString& holder)
             m_rows.removeAt(i);
             break;
         }
-    m_holder->setHolding(std::any_of(m_rows.begin(), m_rows.end(), [](const HeldRow& r) { return !r.lost; }));
+    holdWhileRowsAreHeld();
     return lost;
+}
+
+void ConfigLocks::holdWhileRowsAreHeld()
+{
+    m_holder->setHolding(std::any_of(m_rows.begin(), m_rows.end(), [](const HeldRow& r) { return !r.lost; }));
 }
 
 int ConfigLocks::deleteOwnRow(const QString& key, const QString& holder)

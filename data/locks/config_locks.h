@@ -69,8 +69,9 @@ private:
 
 //! How long after the server's start a lock row whose token is free is still taken for its
 //! holder's: a server restart lets every token go at once, and their holders take them again
-//! within seconds of the server answering (vem::db::Connection::holdsBackSeconds).
-inline constexpr int configLockHoldersBackSeconds = 15;
+//! within seconds of the server answering (vem::db::Connection::holdsBackSeconds), a loaded
+//! machine given five times as long.
+inline constexpr int configLockHoldersBackSeconds = 5 * vem::db::Connection::holdsBackSeconds;
 
 //! The lock rows of one running application. From its first take to its end the application
 //! keeps a holder session holding a named lock on a token drawn once; every row it takes carries
@@ -128,6 +129,8 @@ private:
     int deleteOwnRow(const QString& key, const QString& holder);
     //! The row is no longer held (released or dropped): forgotten; true when it was lost.
     bool forgetRow(const QString& holder);
+    //! The holder session is watched and taken again while a row not told lost is held.
+    void holdWhileRowsAreHeld();
 
     vem::db::Connection& m_connection;
     QString m_token;

@@ -146,16 +146,20 @@ bool WorkTableRun::takeLockAgain(vem::db::PooledConnection& writer)
         markRowsLost();
         return false;
     }
-    if (m_rowsWritten == 0)
-        return true;
-    const QString where = QStringLiteral(" FROM %1 WHERE %2 = ?").arg(quoted(m_table.tableName()), quoted(m_keyColumn));
-    QSqlQuery stored = writer.exec(QStringLiteral("SELECT COUNT(*)") + where, {keyValue()}, runStep);
-    if (stored.next() && stored.value(0).toLongLong() >= m_rowsWritten)
+    if (m_rowsWritten == 0 || rowsOnServer(writer) >= m_rowsWritten)
         return true;
     // Nothing partial stays to be shown or printed as the collection.
-    writer.exec(QStringLiteral("DELETE") + where, {keyValue()}, runStep);
+    writer.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_table.tableName()), quoted(m_keyColumn)), {keyValue()},
+                runStep);
     markRowsLost();
     return true;
+}
+
+qint64 WorkTableRun::rowsOnServer(vem::db::PooledConnection& writer) const
+{
+    QSqlQuery stored = writer.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(quoted(m_table.tableName()), quoted(m_keyColumn)),
+                                   {keyValue()}, runStep);
+    return stored.next() ? stored.value(0).toLongLong() : 0;
 }
 
 void WorkTableRun::letLockGo()
@@ -293,10 +297,7 @@ qint64 WorkTableRun::write(const QString& sql, const QVariantList& binds, const 
 qint64 WorkTableRun::storedRows()
 {
     requireKey("storedRows");
-    vem::db::PooledConnection& w = writer();
-    QSqlQuery stored = w.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(quoted(m_table.tableName()), quoted(m_keyColumn)),
-                              {keyValue()}, runStep);
-    const qint64 rows = stored.next() ? stored.value(0).toLongLong() : 0;
+    const qint64 rows = rowsOnServer(writer());
     // Only the run writes under its key: what is there, it wrote, and a later loss is measured so.
     m_rowsWritten = std::max(m_rowsWritten, rows);
     return rows;

@@ -153,6 +153,8 @@ private:
     //! is still stored; when not, the rest is deleted and the rows are marked lost. False when
     //! there is nothing to hold (no key, or its lock held elsewhere: a cleanup deleting them).
     bool takeLockAgain(vem::db::PooledConnection& writer);
+    //! The rows stored under the key, counted on `writer`.
+    qint64 rowsOnServer(vem::db::PooledConnection& writer) const;
     //! Gives the key's lock up (and, with it, the program's hold on the run).
     void letLockGo();
     void markRowsLost();

@@ -49,9 +49,7 @@ Table::~Table()
     stopReading();
     // An edit's row lock is rolled back before this returns: another workstation may take the
     // row at once, not once the server has noticed a closed session.
-    if (m_lock && m_lock->isCurrent())
-        m_lock->giveBack();
-    m_lock.reset();
+    releaseLock();
 }
 
 void Table::setReadStep(int rows)

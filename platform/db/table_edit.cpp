@@ -277,10 +277,10 @@ void Table::edit()
                 m_unit = unit;
                 unit->enlist(this);
             } else {
-                auto lock = std::make_unique<PooledConnection>(m_connection.acquire());
-                lock->begin(QStringLiteral("edit"));
-                lockRow(*lock, target, row, false);
-                holdRowLock(std::move(*lock));
+                PooledConnection lock = m_connection.acquire();
+                lock.begin(QStringLiteral("edit"));
+                lockRow(lock, target, row, false);
+                holdRowLock(std::move(lock));
             }
             break;
         } catch (const DbError& e) {
@@ -432,11 +432,11 @@ bool Table::editLocked(const std::function<std::optional<QVector<QVariant>>(Pool
                     unit->enlist(this);
                 }
             } else {
-                auto lock = std::make_unique<PooledConnection>(m_connection.acquire());
-                lock->begin(QStringLiteral("edit"));
-                locked = lockRowOn(*lock);
+                PooledConnection lock = m_connection.acquire();
+                lock.begin(QStringLiteral("edit"));
+                locked = lockRowOn(lock);
                 if (locked)
-                    holdRowLock(std::move(*lock));
+                    holdRowLock(std::move(lock));
             }
             break;
         } catch (const DbError& e) {
@@ -619,10 +619,10 @@ void Table::doPost()
         if (!m_lock && !m_unit) {
             // A retry after the lock's connection was lost: lock the row again by the values it
             // was locked with, and keep what was typed.
-            auto lock = std::make_unique<PooledConnection>(m_connection.acquire());
-            lock->begin(QStringLiteral("post"));
-            lockRow(*lock, m_locked, m_editRow, true);
-            holdRowLock(std::move(*lock));
+            PooledConnection lock = m_connection.acquire();
+            lock.begin(QStringLiteral("post"));
+            lockRow(lock, m_locked, m_editRow, true);
+            holdRowLock(std::move(lock));
         }
         if (!written.empty())
             writeLockedRow(*writeConnection(), false, written, binds);
