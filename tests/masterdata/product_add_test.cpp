@@ -91,15 +91,6 @@ QString one(TestDatabase& db, const QString& sql)
 const char* numbersOf = "SELECT CONCAT_WS('|', MINKESZL, OKESZL, MINREND, AKTK, MAGASS, SZELESS, MELYSEG, SULYN, SULYB) "
                         "FROM Termek WHERE MEGN = '%1'";
 
-//! A picture of `window` for a look, in the folder VEMSOR_LAYOUT_SHOTS names; none without one
-//! (runs side by side must not share a file).
-void shoot(QWidget& window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("VEMSOR_LAYOUT_SHOTS");
-    if (!folder.isEmpty())
-        window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
-
 } // namespace
 
 class ProductAddTest : public QObject {
@@ -650,7 +641,7 @@ private Q_SLOTS:
         // The dialog with a picture, as the user sees it.
         load(tallPath);
         d->Edit1->setText(QStringLiteral("Csavar M6"));
-        shoot(*d, QStringLiteral("product_add"));
+        saveLayoutShot(*d, QStringLiteral("product_add"));
     }
 
     // The open dialog previews the file chosen in its list or typed as its name, as the picture
@@ -704,7 +695,7 @@ private Q_SLOTS:
             QCOMPARE(open->previewedFile(), tallPath);
             QCOMPARE(preview->pixmap().size(), QSize(50, 200));
             QCOMPARE(shown().pixel(25, 100), QColor(10, 120, 200).rgb());
-            shoot(*open, QStringLiteral("picture_file_dialog"));
+            saveLayoutShot(*open, QStringLiteral("picture_file_dialog"));
 
             // Typed: a small JPEG as it is; a file the loader does not take shows nothing.
             auto* name = open->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));

@@ -63,15 +63,6 @@ TForm25* modifyDialogOn(vem::test::RunningApp& running, const QString& name)
     return d;
 }
 
-//! A picture of `window` for a look, in the folder VEMSOR_LAYOUT_SHOTS names; none without one
-//! (runs side by side must not share a file).
-void shoot(QWidget& window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("VEMSOR_LAYOUT_SHOTS");
-    if (!folder.isEmpty())
-        window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
-
 } // namespace
 
 class ProductMaintenanceTest : public QObject {
@@ -273,7 +264,7 @@ private Q_SLOTS:
         d->setPictureFileChooser([path] { return path; });
         d->Betlts1->trigger();
         QCOMPARE(running.data().tbl_T_Termek->state(), vem::db::TableState::Edit);
-        shoot(*d, QStringLiteral("product_modify"));
+        saveLayoutShot(*d, QStringLiteral("product_modify"));
         d->DBNavigator1->trigger(Action::First); // a move stores the row
         QCOMPARE(one(*db, QStringLiteral("SELECT HEX(FOTO) FROM Termek WHERE KODSZ = '0123456789'")), QString::fromLatin1(bytes.toHex().toUpper()));
         QCOMPARE(running.data().tbl_T_Termek->asString(u"MEGN"), QStringLiteral("Csavar"));
@@ -527,7 +518,7 @@ private Q_SLOTS:
         QCOMPARE(serverColumn(*db, QStringLiteral("SELECT MEGN FROM Termek")), QStringList{"Anya"});
         QCOMPARE(d->Label2->text(), QStringLiteral("1"));
         QCOMPARE(t.asString(u"MEGN"), QStringLiteral("Anya"));
-        shoot(*d, QStringLiteral("product_delete"));
+        saveLayoutShot(*d, QStringLiteral("product_delete"));
 
         // Emptied elsewhere: the refresh shows "0" without a word, the delete is refused.
         VEM_EXEC(db, QStringLiteral("DELETE FROM Termek"));

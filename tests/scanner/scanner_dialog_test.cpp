@@ -106,15 +106,6 @@ void drag(QScrollBar* bar, int value)
     bar->setSliderDown(false);
 }
 
-//! A picture of `window` for a look, in the folder VEMSOR_LAYOUT_SHOTS names; none without one
-//! (runs side by side must not share a file).
-void shoot(QWidget& window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("VEMSOR_LAYOUT_SHOTS");
-    if (!folder.isEmpty())
-        window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
-
 } // namespace
 
 class ScannerDialogTest : public QObject {
@@ -184,7 +175,7 @@ private Q_SLOTS:
         if (d.Imgscan.width() < 420)
             QCOMPARE(d.tmpimg, d.Imgscan.convertToFormat(QImage::Format_RGB32));
         QVERIFY(!d.BitBtn1->isEnabled() && d.BitBtn2->isEnabled() && d.Panel->isEnabled());
-        shoot(d, QStringLiteral("scanner_dialog_%1").arg(shown.width()));
+        saveLayoutShot(d, QStringLiteral("scanner_dialog_%1").arg(shown.width()));
 
         // "Új" drops the scan and is ready again.
         d.BitBtn3->click();

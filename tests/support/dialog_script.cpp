@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QTimer>
 
@@ -181,6 +182,13 @@ bool ModalScript::verify(QString* why) const
         problems << QStringLiteral("dialog never shown: ") + e.first;
     *why = problems.join(u'\n');
     return problems.isEmpty();
+}
+
+void saveLayoutShot(QWidget& window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("VEMSOR_LAYOUT_SHOTS");
+    if (!folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace vem::test

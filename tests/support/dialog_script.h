@@ -81,6 +81,10 @@ private:
     Player m_beforeShow;
 };
 
+//! A picture of `window` for a look, in the folder VEMSOR_LAYOUT_SHOTS names; none without one
+//! (runs side by side must not share a file).
+void saveLayoutShot(QWidget& window, const QString& name);
+
 } // namespace vem::test
 
 #define VEM_VERIFY_SCRIPT(script)                                                                \
