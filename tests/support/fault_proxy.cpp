@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 #include <arpa/inet.h>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -25,7 +26,7 @@
 namespace vem::test {
 
 struct FaultProxy::Impl {
-    enum class Command { Stop, Start, CutAll, Stall, Resume, Quit };
+    enum class Command { Stop, Start, CutAll, Stall, Resume, GoQuiet, Quit };
 
     // Bytes read from one side and not yet written to the other. A side is read only while its
     // buffer is empty, so a slow reader holds back its writer as a real connection would.
@@ -42,16 +43,39 @@ struct FaultProxy::Impl {
         bool hasData() const { return begin < end; }
     };
 
+    // A quiet link watches only its client (for what it sends) and holds its server side
+    // untouched; the link is closed only by a cut, a stop or the end of the proxy.
+    enum class Mode { Forwarding, Quiet };
+
     struct Link {
-        int client = -1;
+        int client = -1; // -1 once a quiet link's client was reset
         int server = -1;
+        Mode mode = Mode::Forwarding;
         Flow up;   // client to server
         Flow down; // server to client
         bool failed = false;
 
-        bool finished() const { return failed || (up.eof && down.eof); }
-        short clientEvents() const { return short((up.wantsRead() ? POLLIN : 0) | (down.hasData() ? POLLOUT : 0)); }
-        short serverEvents() const { return short((down.wantsRead() ? POLLIN : 0) | (up.hasData() ? POLLOUT : 0)); }
+        bool forwarding() const { return mode == Mode::Forwarding; }
+        bool finished() const { return forwarding() && (failed || (up.eof && down.eof)); }
+        short clientEvents() const
+        {
+            if (!forwarding())
+                return short(client >= 0 && !up.eof ? POLLIN : 0);
+            return short((up.wantsRead() ? POLLIN : 0) | (down.hasData() ? POLLOUT : 0));
+        }
+        short serverEvents() const
+        {
+            if (!forwarding())
+                return 0;
+            return short((down.wantsRead() ? POLLIN : 0) | (up.hasData() ? POLLOUT : 0));
+        }
+        // Nothing read from either side and not yet written is passed on any more.
+        void stopForwarding(Mode m)
+        {
+            mode = m;
+            up.begin = up.end = 0;
+            down.begin = down.end = 0;
+        }
     };
 
     std::vector<sockaddr_storage> targets;
@@ -147,7 +171,12 @@ struct FaultProxy::Impl {
         link->up.from = link->down.to = client;
         link->up.to = link->down.from = server;
         links.push_back(std::move(link));
-        open = int(links.size());
+        countOpen();
+    }
+
+    void countOpen()
+    {
+        open = int(std::count_if(links.begin(), links.end(), [](const std::unique_ptr<Link>& l) { return l->forwarding(); }));
     }
 
     static void writeFlow(Flow& f, bool& failed)
@@ -183,10 +212,31 @@ struct FaultProxy::Impl {
         }
     }
 
+    // A reset rather than a FIN: with a zero linger time, close() aborts the connection.
+    static void reset(int fd)
+    {
+        const linger abort{1, 0};
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        close(fd);
+    }
+
+    // What the client of a quiet link sends: it is reset at its first word, its end or an error
+    // included.
+    static void hearHeld(Link& l)
+    {
+        reset(l.client);
+        l.client = -1;
+    }
+
     // Any event on a socket (readable, writable, hang-up, error) is acted on by trying what it was
     // polled for; a hang-up or an error then shows as EOF or a failed call.
     static void pump(Link& l, short clientRevents, short serverRevents)
     {
+        if (!l.forwarding()) {
+            if (clientRevents && (l.clientEvents() & POLLIN))
+                hearHeld(l);
+            return;
+        }
         const short clientEvents = l.clientEvents();
         const short serverEvents = l.serverEvents();
         if (clientRevents && (clientEvents & POLLIN))
@@ -206,11 +256,22 @@ struct FaultProxy::Impl {
         std::erase_if(links, [onlyFinished](const std::unique_ptr<Link>& l) {
             if (onlyFinished && !l->finished())
                 return false;
-            close(l->client);
+            if (l->client >= 0)
+                close(l->client);
             close(l->server);
             return true;
         });
-        open = int(links.size());
+        countOpen();
+    }
+
+    // Silences every forwarded link.
+    void silence(Mode mode)
+    {
+        for (const auto& l : links) {
+            if (l->forwarding())
+                l->stopForwarding(mode);
+        }
+        countOpen();
     }
 
     // Returns false on Quit.
@@ -238,6 +299,9 @@ struct FaultProxy::Impl {
             break;
         case Command::Resume:
             stalled = false;
+            break;
+        case Command::GoQuiet:
+            silence(Mode::Quiet);
             break;
         case Command::Quit:
             closeLinks(false);
@@ -367,6 +431,11 @@ void FaultProxy::stall()
 void FaultProxy::resume()
 {
     d->command(Impl::Command::Resume);
+}
+
+void FaultProxy::goQuiet()
+{
+    d->command(Impl::Command::GoQuiet);
 }
 
 int FaultProxy::openConnections() const

@@ -1,6 +1,7 @@
 // A TCP forwarder between the program's database connections and the test server, on a thread of
 // its own so that it keeps working while the test's main thread blocks in the client library. Tests
-// use it to cut, refuse and stall connections the way a dying server or a broken network does.
+// use it to cut, refuse and stall connections the way a dying server or a broken network does, and
+// to end them in ways the client's socket hears nothing of (a rebooted server machine).
 #pragma once
 
 #include <QString>
@@ -9,30 +10,45 @@
 namespace vem::test {
 
 //! Each control call has taken effect on every socket by the time it returns.
+//!
+//! A connection is forwarded or quiet (goQuiet()). A quiet connection forwards nothing and passes
+//! no end on; its server side is held open as it is, never read, so the server keeps the session
+//! (and its locks, its transaction) until it ends it itself (a KILL, its idle timeout) or stop(),
+//! cutAll() or destruction closes it. Quiet is final, and new connections are forwarded.
 class FaultProxy {
 public:
     //! Listens on a free loopback port and forwards each accepted connection to host:port.
     FaultProxy(const QString& targetHost, int targetPort);
-    //! Stops the thread and closes every socket.
+    //! Stops the thread and closes every socket, those of quiet connections included.
     ~FaultProxy();
     FaultProxy(const FaultProxy&) = delete;
     FaultProxy& operator=(const FaultProxy&) = delete;
 
     //! The port to connect to instead of the server's; the same until destruction.
     int port() const;
-    //! "Server stopped": every forwarded connection is cut and new connections are refused
-    //! (connect fails at once) until start().
+    //! "Server stopped": every connection is cut (quiet ones too: both sides closed)
+    //! and new connections are refused (connect fails at once) until start().
     void stop();
     //! "Server started again": new connections are accepted and forwarded again.
     void start();
-    //! "Network dropped": cuts every forwarded connection now but keeps accepting new ones.
+    //! "Network dropped": cuts every connection now, quiet ones too (both sides
+    //! closed, so the client of a quiet one that never spoke reads EOF, and the server ends the
+    //! sessions it was keeping), but keeps accepting new ones.
     void cutAll();
     //! A stalled network or a stopped machine: no byte moves in either direction on any connection,
-    //! new ones included, until resume(); connections stay open. Outlasts stop() and start().
+    //! new ones included, until resume(); connections stay open. Outlasts stop() and start(). A quiet
+    //! connection's client is not reset before resume().
     void stall();
     //! Moves bytes again after stall(), starting with those read before it.
     void resume();
-    //! Connections forwarded now (accepted and not yet closed by either side or by a cut).
+    //! "Server machine rebooted": every connection forwarded now goes quiet. Nothing more moves in
+    //! either direction (bytes read and not yet passed on are thrown away) and no end is passed on:
+    //! the server may close its side and the client's socket shows nothing (no bytes, no EOF, no
+    //! error) for as long as the client says nothing. As soon as the client sends anything (bytes or
+    //! its end) it gets a TCP reset, as from a host that no longer knows the connection.
+    void goQuiet();
+    //! Connections forwarded now (accepted and not yet closed by either side or by a cut); quiet
+    //! connections are not counted.
     int openConnections() const;
 
 private:

@@ -1,9 +1,11 @@
 // The fault proxy in front of the real test server, seen through the client library as the program
-// sees it: a cut loses the connection but not the server, a stop refuses at once until a start, and
-// a stall holds a query without losing the connections.
+// sees it: a cut loses the connection but not the server, a stop refuses at once until a start, a
+// stall holds a query without losing the connections, and a quiet connection hides the server's end
+// and resets the client that speaks.
 #include "tests/support/fault_proxy.h"
 #include "tests/support/test_database.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -11,7 +13,11 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <QtTest>
+#include <netinet/in.h>
 #include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +60,13 @@ public:
         return std::nullopt;
     }
 
+    //! The first column of the first row of `sql`, invalid if it fails.
+    QVariant value(const QString& sql) const
+    {
+        QSqlQuery q(db());
+        return q.exec(sql) && q.next() ? q.value(0) : QVariant();
+    }
+
 private:
     QString m_name;
     bool m_opened = false;
@@ -65,6 +78,91 @@ private:
 bool isLostConnection(const QSqlError& e)
 {
     return e.nativeErrorCode() == QLatin1String("2006") || e.nativeErrorCode() == QLatin1String("2013");
+}
+
+QString describe(const std::optional<QSqlError>& e)
+{
+    return e ? e->nativeErrorCode() + QLatin1Char(' ') + e->text() : QStringLiteral("no error");
+}
+
+// The socket of this process connected to 127.0.0.1:`port`: -1 unless there is exactly one. The
+// client library keeps its socket to itself; a test with one connection through a proxy finds it so.
+int socketConnectedTo(int port)
+{
+    int found = -1;
+    const QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
+    for (const QString& name : fds) {
+        const int fd = name.toInt();
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET
+            || ntohs(peer.sin_port) != port)
+            continue;
+        if (found >= 0)
+            return -1;
+        found = fd;
+    }
+    return found;
+}
+
+// A plain TCP connection to 127.0.0.1:`port`, for what the client library never does on its own
+// (a half-close) and to read what its socket is told.
+class RawConnection {
+public:
+    explicit RawConnection(int port)
+        : m_fd(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(quint16(port));
+        if (m_fd >= 0 && ::connect(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~RawConnection()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    int fd() const { return m_fd; }
+    //! Waits up to `ms` for the socket to be told something: false if it is told nothing.
+    bool told(int ms) const
+    {
+        pollfd watched{m_fd, POLLIN | POLLRDHUP, 0};
+        return ::poll(&watched, 1, ms) > 0;
+    }
+    //! Reads what is waiting: the byte count, 0 at EOF, or -errno.
+    ssize_t read() const
+    {
+        char buf[4096];
+        const ssize_t n = ::recv(m_fd, buf, sizeof buf, MSG_DONTWAIT);
+        return n >= 0 ? n : -errno;
+    }
+
+private:
+    int m_fd;
+};
+
+// A lock name no other test uses.
+QString uniqueLockName()
+{
+    return QStringLiteral("fault_proxy_") + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+// The session now holding the named lock, 0 when free.
+qint64 lockHolder(const Client& admin, const QString& lock)
+{
+    return admin.value(QStringLiteral("SELECT IFNULL(IS_USED_LOCK('%1'), 0)").arg(lock)).toLongLong();
+}
+
+bool sessionListed(const Client& admin, qint64 id)
+{
+    return admin.value(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(id)).toInt() == 1;
 }
 
 } // namespace
@@ -181,6 +279,124 @@ private Q_SLOTS:
         const auto after = idle.roundTrip();
         QVERIFY2(!after, qPrintable(after ? after->text() : QString()));
         QTRY_COMPARE(proxy.openConnections(), 1);
+    }
+
+    void goQuietHidesTheServersEndUntilTheClientSpeaks()
+    {
+        vem::test::FaultProxy proxy(m_server.host, m_server.port);
+        Client admin(m_server, m_server.port);
+        QVERIFY2(admin.opened(), qPrintable(admin.openError()));
+        // A read timeout far beyond the bound below: a hang is told from a reset.
+        Client quiet(m_server, proxy.port(), QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=30"));
+        QVERIFY2(quiet.opened(), qPrintable(quiet.openError()));
+        const qint64 id = quiet.value(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+        QVERIFY(id > 0);
+        const int socket = socketConnectedTo(proxy.port());
+        QVERIFY(socket >= 0);
+
+        proxy.goQuiet();
+        QCOMPARE(proxy.openConnections(), 0);
+        // The server ends the session and closes its socket; forwarded, that end would reach the
+        // client at once.
+        QSqlQuery kill(admin.db());
+        VEM_VERIFY_SQL(kill, kill.exec(QStringLiteral("KILL CONNECTION %1").arg(id)));
+        QTRY_VERIFY(!sessionListed(admin, id));
+        pollfd watched{socket, POLLIN | POLLRDHUP, 0};
+        QCOMPARE(::poll(&watched, 1, 500), 0);
+        int error = -1;
+        socklen_t length = sizeof error;
+        QCOMPARE(getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length), 0);
+        QCOMPARE(error, 0);
+
+        // The server is back: a connection made now is forwarded.
+        Client after(m_server, proxy.port());
+        QVERIFY2(after.opened(), qPrintable(after.openError()));
+        const auto works = after.roundTrip();
+        QVERIFY2(!works, qPrintable(describe(works)));
+        QCOMPARE(proxy.openConnections(), 1);
+
+        // The quiet connection's next statement is answered by a reset, not left waiting.
+        QElapsedTimer clock;
+        clock.start();
+        const auto reset = quiet.roundTrip();
+        QVERIFY(reset);
+        QVERIFY2(isLostConnection(*reset), qPrintable(describe(reset)));
+        QCOMPARE_LT(clock.elapsed(), 10000);
+        const auto still = after.roundTrip();
+        QVERIFY2(!still, qPrintable(describe(still)));
+    }
+
+    // Whatever a quiet connection's client sends, bytes or its end, is answered with a reset.
+    void answerToAQuietConnectionsClient_data()
+    {
+        QTest::addColumn<bool>("halfClose");
+        QTest::newRow("bytes") << false;
+        QTest::newRow("end") << true;
+    }
+
+    void answerToAQuietConnectionsClient()
+    {
+        QFETCH(bool, halfClose);
+        vem::test::FaultProxy proxy(m_server.host, m_server.port);
+        RawConnection raw(proxy.port());
+        QVERIFY(raw.fd() >= 0);
+        // The server's greeting comes through: the connection is forwarded end to end.
+        QVERIFY(raw.told(10000));
+        QCOMPARE_GT(raw.read(), 0);
+
+        proxy.goQuiet();
+        if (halfClose)
+            QCOMPARE(::shutdown(raw.fd(), SHUT_WR), 0);
+        else
+            QCOMPARE(::send(raw.fd(), "\1\0\0\0\16", 5, MSG_NOSIGNAL), 5); // a ping, were it forwarded
+
+        QVERIFY(raw.told(10000));
+        QCOMPARE(raw.read(), -ECONNRESET);
+    }
+
+    // A quiet connection's server side is held (the session and its lock live on after the client's
+    // socket has gone) until a cut, a stop or the proxy's end closes it.
+    void heldServerSideEndsWithCutStopOrDestruction_data()
+    {
+        QTest::addColumn<QString>("end");
+        for (const char* end : {"cutAll", "stop", "destroy"})
+            QTest::newRow(end) << QString::fromLatin1(end);
+    }
+
+    void heldServerSideEndsWithCutStopOrDestruction()
+    {
+        QFETCH(QString, end);
+        auto proxy = std::make_unique<vem::test::FaultProxy>(m_server.host, m_server.port);
+        Client admin(m_server, m_server.port);
+        QVERIFY2(admin.opened(), qPrintable(admin.openError()));
+        const QString lock = uniqueLockName();
+        qint64 id = 0;
+        {
+            Client client(m_server, proxy->port());
+            QVERIFY2(client.opened(), qPrintable(client.openError()));
+            Client other(m_server, proxy->port());
+            QVERIFY2(other.opened(), qPrintable(other.openError()));
+            QCOMPARE(client.value(QStringLiteral("SELECT GET_LOCK('%1', 0)").arg(lock)).toInt(), 1);
+            id = client.value(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+            proxy->goQuiet();
+            // Every connection forwarded at the call.
+            QCOMPARE(proxy->openConnections(), 0);
+            const auto failed = client.roundTrip();
+            QVERIFY(failed);
+            QVERIFY2(isLostConnection(*failed), qPrintable(describe(failed)));
+        }
+        // Both clients have closed their sockets.
+        QVERIFY(sessionListed(admin, id));
+        QCOMPARE(lockHolder(admin, lock), id);
+
+        if (end == u"cutAll")
+            proxy->cutAll();
+        else if (end == u"stop")
+            proxy->stop();
+        else
+            proxy.reset();
+        QTRY_VERIFY(!sessionListed(admin, id));
+        QCOMPARE(lockHolder(admin, lock), 0);
     }
 
 private:
