@@ -4,6 +4,9 @@
 #include "tests/support/fault_proxy.h"
 
 #include <QByteArray>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
 #include <QtGlobal>
 #include <arpa/inet.h>
 #include <algorithm>
@@ -26,7 +29,12 @@
 namespace vem::test {
 
 struct FaultProxy::Impl {
-    enum class Command { Stop, Start, CutAll, Stall, Resume, GoQuiet, Quit };
+    enum class Command { Stop, Start, CutAll, Stall, Resume, GoQuiet, DropAll, DropOne, Quit };
+
+    struct Request {
+        Command command;
+        int serverPort = 0; // DropOne's connection
+    };
 
     // Bytes read from one side and not yet written to the other. A side is read only while its
     // buffer is empty, so a slow reader holds back its writer as a real connection would.
@@ -43,13 +51,14 @@ struct FaultProxy::Impl {
         bool hasData() const { return begin < end; }
     };
 
-    // A quiet link watches only its client (for what it sends) and holds its server side
-    // untouched; the link is closed only by a cut, a stop or the end of the proxy.
-    enum class Mode { Forwarding, Quiet };
+    // A quiet or dropped link watches only its client (for what it sends) and holds its server
+    // side untouched; the link is closed only by a cut, a stop or the end of the proxy.
+    enum class Mode { Forwarding, Quiet, Dropped };
 
     struct Link {
-        int client = -1; // -1 once a quiet link's client was reset
+        int client = -1; // -1 once a quiet link's client was reset or a dropped one's failed
         int server = -1;
+        int serverPort = 0; // the local port of `server`: the client's port as the server sees it
         Mode mode = Mode::Forwarding;
         Flow up;   // client to server
         Flow down; // server to client
@@ -85,7 +94,8 @@ struct FaultProxy::Impl {
 
     std::mutex mutex;
     std::condition_variable applied;
-    std::optional<Command> pending; // guarded by mutex
+    std::optional<Request> pending; // guarded by mutex
+    bool result = false;            // the applied command's answer, guarded by mutex
     std::atomic<int> open{0};
 
     // Owned by the proxy thread once it runs. While stopped, listenFd stays bound without
@@ -152,6 +162,17 @@ struct FaultProxy::Impl {
         return -1;
     }
 
+    static int localPort(int fd)
+    {
+        sockaddr_storage local{};
+        socklen_t length = sizeof local;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0)
+            return 0;
+        if (local.ss_family == AF_INET6)
+            return ntohs(reinterpret_cast<const sockaddr_in6*>(&local)->sin6_port);
+        return ntohs(reinterpret_cast<const sockaddr_in*>(&local)->sin_port);
+    }
+
     void acceptOne()
     {
         const int client = accept(listenFd, nullptr, nullptr);
@@ -168,6 +189,7 @@ struct FaultProxy::Impl {
         auto link = std::make_unique<Link>();
         link->client = client;
         link->server = server;
+        link->serverPort = localPort(server);
         link->up.from = link->down.to = client;
         link->up.to = link->down.from = server;
         links.push_back(std::move(link));
@@ -220,12 +242,22 @@ struct FaultProxy::Impl {
         close(fd);
     }
 
-    // What the client of a quiet link sends: it is reset at its first word, its end or an error
-    // included.
+    // What the client of a quiet or dropped link sends. A quiet link's client is reset at its first
+    // word, its end or an error included; a dropped one's bytes and end go nowhere.
     static void hearHeld(Link& l)
     {
-        reset(l.client);
-        l.client = -1;
+        if (l.mode == Mode::Quiet) {
+            reset(l.client);
+            l.client = -1;
+            return;
+        }
+        const ssize_t n = recv(l.client, l.up.buf.get(), Flow::size, 0);
+        if (n == 0) {
+            l.up.eof = true; // kept open and no longer watched: a black hole answers no end either
+        } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            close(l.client);
+            l.client = -1;
+        }
     }
 
     // Any event on a socket (readable, writable, hang-up, error) is acted on by trying what it was
@@ -264,20 +296,26 @@ struct FaultProxy::Impl {
         countOpen();
     }
 
-    // Silences every forwarded link.
-    void silence(Mode mode)
+    // Silences the forwarded links that `chosen` picks; whether any was picked.
+    template<typename Pick>
+    bool silence(Mode mode, Pick chosen)
     {
+        bool any = false;
         for (const auto& l : links) {
-            if (l->forwarding())
+            if (l->forwarding() && chosen(*l)) {
                 l->stopForwarding(mode);
+                any = true;
+            }
         }
         countOpen();
+        return any;
     }
 
-    // Returns false on Quit.
-    bool apply(Command c)
+    // Applies `r`, leaving its answer in `result`; returns false on Quit.
+    bool apply(const Request& r)
     {
-        switch (c) {
+        result = true;
+        switch (r.command) {
         case Command::Stop:
             closeLinks(false);
             if (listening) {
@@ -301,7 +339,13 @@ struct FaultProxy::Impl {
             stalled = false;
             break;
         case Command::GoQuiet:
-            silence(Mode::Quiet);
+            silence(Mode::Quiet, [](const Link&) { return true; });
+            break;
+        case Command::DropAll:
+            silence(Mode::Dropped, [](const Link&) { return true; });
+            break;
+        case Command::DropOne:
+            result = silence(Mode::Dropped, [port = r.serverPort](const Link& l) { return port > 0 && l.serverPort == port; });
             break;
         case Command::Quit:
             closeLinks(false);
@@ -352,14 +396,15 @@ struct FaultProxy::Impl {
         }
     }
 
-    void command(Command c)
+    bool command(Command c, int serverPort = 0)
     {
         std::unique_lock lock(mutex);
-        pending = c;
+        pending = Request{c, serverPort};
         const char byte = 0;
         if (::write(wake[1], &byte, 1) < 0 && errno != EAGAIN)
             qFatal("FaultProxy: cannot wake the proxy thread: %s", strerror(errno));
         applied.wait(lock, [this] { return !pending; });
+        return result;
     }
 };
 
@@ -438,9 +483,34 @@ void FaultProxy::goQuiet()
     d->command(Impl::Command::GoQuiet);
 }
 
+void FaultProxy::dropSilently()
+{
+    d->command(Impl::Command::DropAll);
+}
+
+bool FaultProxy::dropSilently(int serverSidePort)
+{
+    return d->command(Impl::Command::DropOne, serverSidePort);
+}
+
 int FaultProxy::openConnections() const
 {
     return d->open;
+}
+
+int serverSidePortOf(const QSqlDatabase& admin, qint64 sessionId)
+{
+    QSqlQuery q(admin);
+    q.prepare(QStringLiteral("SELECT HOST FROM information_schema.PROCESSLIST WHERE ID = ?"));
+    q.addBindValue(sessionId);
+    if (!q.exec() || !q.next())
+        return -1;
+    // "host:port" for a TCP session, "localhost" alone over the unix socket.
+    const QString host = q.value(0).toString();
+    const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
+    bool ok = false;
+    const int port = colon < 0 ? 0 : host.mid(colon + 1).toInt(&ok);
+    return ok && port > 0 ? port : -1;
 }
 
 } // namespace vem::test

@@ -1,43 +1,48 @@
 // A TCP forwarder between the program's database connections and the test server, on a thread of
 // its own so that it keeps working while the test's main thread blocks in the client library. Tests
 // use it to cut, refuse and stall connections the way a dying server or a broken network does, and
-// to end them in ways the client's socket hears nothing of (a rebooted server machine).
+// to end them in ways the client's socket hears nothing of (a rebooted server machine, a firewall
+// that forgot the path).
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <memory>
+
+class QSqlDatabase;
 
 namespace vem::test {
 
 //! Each control call has taken effect on every socket by the time it returns.
 //!
-//! A connection is forwarded or quiet (goQuiet()). A quiet connection forwards nothing and passes
-//! no end on; its server side is held open as it is, never read, so the server keeps the session
-//! (and its locks, its transaction) until it ends it itself (a KILL, its idle timeout) or stop(),
-//! cutAll() or destruction closes it. Quiet is final, and new connections are forwarded.
+//! A connection is forwarded, quiet (goQuiet()) or dropped (dropSilently()). Quiet and dropped
+//! connections forward nothing and pass no end on; their server side is held open as it is, never
+//! read, so the server keeps the session (and its locks, its transaction) until it ends it itself
+//! (a KILL, its idle timeout) or stop(), cutAll() or destruction closes it. Either state is final:
+//! only forwarded connections can go quiet or be dropped, and new connections are forwarded.
 class FaultProxy {
 public:
     //! Listens on a free loopback port and forwards each accepted connection to host:port.
     FaultProxy(const QString& targetHost, int targetPort);
-    //! Stops the thread and closes every socket, those of quiet connections included.
+    //! Stops the thread and closes every socket, those of quiet and dropped connections included.
     ~FaultProxy();
     FaultProxy(const FaultProxy&) = delete;
     FaultProxy& operator=(const FaultProxy&) = delete;
 
     //! The port to connect to instead of the server's; the same until destruction.
     int port() const;
-    //! "Server stopped": every connection is cut (quiet ones too: both sides closed)
+    //! "Server stopped": every connection is cut (quiet and dropped ones too: both sides closed)
     //! and new connections are refused (connect fails at once) until start().
     void stop();
     //! "Server started again": new connections are accepted and forwarded again.
     void start();
-    //! "Network dropped": cuts every connection now, quiet ones too (both sides
+    //! "Network dropped": cuts every connection now, quiet and dropped ones too (both sides
     //! closed, so the client of a quiet one that never spoke reads EOF, and the server ends the
     //! sessions it was keeping), but keeps accepting new ones.
     void cutAll();
     //! A stalled network or a stopped machine: no byte moves in either direction on any connection,
     //! new ones included, until resume(); connections stay open. Outlasts stop() and start(). A quiet
-    //! connection's client is not reset before resume().
+    //! connection's client is not reset, nor a dropped one's bytes taken, before resume().
     void stall();
     //! Moves bytes again after stall(), starting with those read before it.
     void resume();
@@ -47,13 +52,25 @@ public:
     //! error) for as long as the client says nothing. As soon as the client sends anything (bytes or
     //! its end) it gets a TCP reset, as from a host that no longer knows the connection.
     void goQuiet();
-    //! Connections forwarded now (accepted and not yet closed by either side or by a cut); quiet
-    //! connections are not counted.
+    //! "A firewall forgot the path": every connection forwarded now is black-holed. What its client
+    //! sends is read and thrown away (no reset; its end is passed on to nobody), nothing comes back.
+    void dropSilently();
+    //! As dropSilently(), for the one forwarded connection whose server-side socket has local port
+    //! `serverSidePort` (see serverSidePortOf()); false when no forwarded connection has it.
+    [[nodiscard]] bool dropSilently(int serverSidePort);
+    //! Connections forwarded now (accepted and not yet closed by either side or by a cut); quiet and
+    //! dropped connections are not counted.
     int openConnections() const;
 
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+//! The port of session `sessionId`'s client as the server sees it (the "127.0.0.1:<port>" of its
+//! information_schema.PROCESSLIST host): for a session through a proxy, the local port of the
+//! proxy's server-side socket, which dropSilently(int) takes. -1 when `admin` (a connection that
+//! sees the session, e.g. of the same account) finds no such session on TCP.
+int serverSidePortOf(const QSqlDatabase& admin, qint64 sessionId);
 
 } // namespace vem::test

@@ -1,7 +1,8 @@
 // The fault proxy in front of the real test server, seen through the client library as the program
 // sees it: a cut loses the connection but not the server, a stop refuses at once until a start, a
-// stall holds a query without losing the connections, and a quiet connection hides the server's end
-// and resets the client that speaks.
+// stall holds a query without losing the connections, a quiet connection hides the server's end and
+// resets the client that speaks, and a dropped one swallows the client's words while the server
+// keeps its session.
 #include "tests/support/fault_proxy.h"
 #include "tests/support/test_database.h"
 
@@ -326,16 +327,21 @@ private Q_SLOTS:
         QVERIFY2(!still, qPrintable(describe(still)));
     }
 
-    // Whatever a quiet connection's client sends, bytes or its end, is answered with a reset.
-    void answerToAQuietConnectionsClient_data()
+    // Whatever a held connection's client sends, bytes or its end: a quiet one answers with a
+    // reset, a dropped one with nothing at all.
+    void answerToAHeldConnectionsClient_data()
     {
+        QTest::addColumn<bool>("quiet");
         QTest::addColumn<bool>("halfClose");
-        QTest::newRow("bytes") << false;
-        QTest::newRow("end") << true;
+        QTest::newRow("quiet, bytes") << true << false;
+        QTest::newRow("quiet, end") << true << true;
+        QTest::newRow("dropped, bytes") << false << false;
+        QTest::newRow("dropped, end") << false << true;
     }
 
-    void answerToAQuietConnectionsClient()
+    void answerToAHeldConnectionsClient()
     {
+        QFETCH(bool, quiet);
         QFETCH(bool, halfClose);
         vem::test::FaultProxy proxy(m_server.host, m_server.port);
         RawConnection raw(proxy.port());
@@ -344,27 +350,89 @@ private Q_SLOTS:
         QVERIFY(raw.told(10000));
         QCOMPARE_GT(raw.read(), 0);
 
-        proxy.goQuiet();
+        if (quiet)
+            proxy.goQuiet();
+        else
+            proxy.dropSilently();
         if (halfClose)
             QCOMPARE(::shutdown(raw.fd(), SHUT_WR), 0);
         else
             QCOMPARE(::send(raw.fd(), "\1\0\0\0\16", 5, MSG_NOSIGNAL), 5); // a ping, were it forwarded
 
-        QVERIFY(raw.told(10000));
-        QCOMPARE(raw.read(), -ECONNRESET);
+        if (quiet) {
+            QVERIFY(raw.told(10000));
+            QCOMPARE(raw.read(), -ECONNRESET);
+        } else {
+            QVERIFY(!raw.told(500));
+            int error = -1;
+            socklen_t length = sizeof error;
+            QCOMPARE(getsockopt(raw.fd(), SOL_SOCKET, SO_ERROR, &error, &length), 0);
+            QCOMPARE(error, 0);
+        }
     }
 
-    // A quiet connection's server side is held (the session and its lock live on after the client's
-    // socket has gone) until a cut, a stop or the proxy's end closes it.
+    void dropSilentlySwallowsOneConnectionWhileTheServerKeepsItsSession()
+    {
+        vem::test::FaultProxy proxy(m_server.host, m_server.port);
+        Client admin(m_server, m_server.port);
+        QVERIFY2(admin.opened(), qPrintable(admin.openError()));
+        Client dropped(m_server, proxy.port(), QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=2"));
+        QVERIFY2(dropped.opened(), qPrintable(dropped.openError()));
+        Client bystander(m_server, proxy.port());
+        QVERIFY2(bystander.opened(), qPrintable(bystander.openError()));
+        const QString held = uniqueLockName();
+        const QString asked = uniqueLockName();
+        QCOMPARE(dropped.value(QStringLiteral("SELECT GET_LOCK('%1', 0)").arg(held)).toInt(), 1);
+        const qint64 id = dropped.value(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+        const int port = vem::test::serverSidePortOf(admin.db(), id);
+        QVERIFY(port > 0);
+        QCOMPARE_NE(port, vem::test::serverSidePortOf(admin.db(), bystander.value(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong()));
+
+        QVERIFY(proxy.dropSilently(port));
+        QCOMPARE(proxy.openConnections(), 1);
+        // Chosen once: a dropped connection is forwarded no more.
+        QVERIFY(!proxy.dropSilently(port));
+
+        // Neither an answer nor an end comes back: only the client's own read timeout ends the wait,
+        // and the statement never reached the server.
+        QElapsedTimer clock;
+        clock.start();
+        QSqlQuery q(dropped.db());
+        QVERIFY(!q.exec(QStringLiteral("SELECT GET_LOCK('%1', 0)").arg(asked)));
+        QVERIFY2(isLostConnection(q.lastError()), qPrintable(describe(q.lastError())));
+        QCOMPARE_GE(clock.elapsed(), 1900);
+
+        // The other connection, and a new one, are forwarded; the client closed its socket after
+        // the timeout, yet the server keeps the session and what it holds.
+        const auto other = bystander.roundTrip();
+        QVERIFY2(!other, qPrintable(describe(other)));
+        Client after(m_server, proxy.port());
+        QVERIFY2(after.opened(), qPrintable(after.openError()));
+        const auto works = after.roundTrip();
+        QVERIFY2(!works, qPrintable(describe(works)));
+        QCOMPARE(proxy.openConnections(), 2);
+        QVERIFY(sessionListed(admin, id));
+        QCOMPARE(lockHolder(admin, held), id);
+        QCOMPARE(lockHolder(admin, asked), 0);
+    }
+
+    // Quiet or dropped, a connection's server side is held (the session and its lock live on after
+    // the client's socket has gone) until a cut, a stop or the proxy's end closes it.
     void heldServerSideEndsWithCutStopOrDestruction_data()
     {
+        QTest::addColumn<bool>("quiet");
         QTest::addColumn<QString>("end");
-        for (const char* end : {"cutAll", "stop", "destroy"})
-            QTest::newRow(end) << QString::fromLatin1(end);
+        for (const bool quiet : {true, false}) {
+            for (const char* end : {"cutAll", "stop", "destroy"}) {
+                const QString row = QStringLiteral("%1, %2").arg(quiet ? "quiet" : "dropped", end);
+                QTest::newRow(qPrintable(row)) << quiet << QString::fromLatin1(end);
+            }
+        }
     }
 
     void heldServerSideEndsWithCutStopOrDestruction()
     {
+        QFETCH(bool, quiet);
         QFETCH(QString, end);
         auto proxy = std::make_unique<vem::test::FaultProxy>(m_server.host, m_server.port);
         Client admin(m_server, m_server.port);
@@ -372,13 +440,16 @@ private Q_SLOTS:
         const QString lock = uniqueLockName();
         qint64 id = 0;
         {
-            Client client(m_server, proxy->port());
+            Client client(m_server, proxy->port(), QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=1"));
             QVERIFY2(client.opened(), qPrintable(client.openError()));
             Client other(m_server, proxy->port());
             QVERIFY2(other.opened(), qPrintable(other.openError()));
             QCOMPARE(client.value(QStringLiteral("SELECT GET_LOCK('%1', 0)").arg(lock)).toInt(), 1);
             id = client.value(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
-            proxy->goQuiet();
+            if (quiet)
+                proxy->goQuiet();
+            else
+                proxy->dropSilently();
             // Every connection forwarded at the call.
             QCOMPARE(proxy->openConnections(), 0);
             const auto failed = client.roundTrip();
