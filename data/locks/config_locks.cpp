@@ -135,7 +135,7 @@ ConfigLocks::ConfigLocks(vem::db::Connection& connection)
     // The holder idles between takes; the server must not end it. While its token's lock is
     // free, another workstation takes the rows it keeps for those of a dead program.
     m_holder = std::make_unique<vem::db::ServerHold>(
-        connection, step, [this](PooledConnection& session) { return takeAgain(session); }, true);
+        connection, step, [this](PooledConnection& session) { return takeAgain(session); });
 }
 
 ConfigLocks::~ConfigLocks()

@@ -79,7 +79,7 @@ WorkTableRun::WorkTableRun(Table& table, QString keyColumn, UnfinishedRuns* unfi
     // The writer's session is the run's alone, kept by the server however long the dialog waits:
     // a run whose lock went would look dead to a cleanup.
     m_writer = std::make_unique<vem::db::ServerHold>(
-        m_table.connection(), runStep, [this](vem::db::PooledConnection& writer) { return takeLockAgain(writer); }, true);
+        m_table.connection(), runStep, [this](vem::db::PooledConnection& writer) { return takeLockAgain(writer); });
 }
 
 WorkTableRun::~WorkTableRun()

@@ -1,5 +1,6 @@
 #include "platform/db/binary_rows.h"
 
+#include "platform/db/bound_values.h"
 #include "platform/db/db_error.h"
 
 #include <QSqlDriver>
@@ -13,11 +14,11 @@
 
 #include <errmsg.h>
 #include <mysql.h>
-#include <poll.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 namespace vem::db {
-
-namespace {
 
 MYSQL* nativeHandle(const QSqlDatabase& db)
 {
@@ -27,6 +28,8 @@ MYSQL* nativeHandle(const QSqlDatabase& db)
         return nullptr;
     return *static_cast<MYSQL* const*>(handle.constData());
 }
+
+namespace {
 
 // Statements prepared on a connection, kept for the next read of the same text: a table that is
 // read again (another product's rows, the same list refreshed) binds new values to the statement
@@ -149,94 +152,6 @@ DbError statementError(MYSQL_STMT* stmt, const QString& sql, const QString& step
         return DbError(int(mysql_errno(stmt->mysql)), QString::fromUtf8(mysql_error(stmt->mysql)), sql, step);
     return DbError(errors::serverLost, QStringLiteral("Lost connection to server during query"), sql, step);
 }
-
-// The values bound to the statement's marks, kept alive until it has run.
-class Parameters {
-public:
-    explicit Parameters(const QVariantList& values)
-        : m_binds(size_t(values.size())), m_numbers(size_t(values.size())), m_texts(size_t(values.size())),
-          m_lengths(size_t(values.size()))
-    {
-        for (size_t i = 0; i < m_binds.size(); ++i) {
-            const QVariant& v = values[qsizetype(i)];
-            MYSQL_BIND& b = m_binds[i];
-            std::memset(&b, 0, sizeof b);
-            Number& n = m_numbers[i];
-            if (!v.isValid() || v.isNull()) {
-                b.buffer_type = MYSQL_TYPE_NULL;
-                continue;
-            }
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-                n.integer = v.toBool() ? 1 : 0;
-                bindNumber(b, MYSQL_TYPE_LONGLONG, &n.integer);
-                break;
-            case QMetaType::Int:
-            case QMetaType::Short:
-            case QMetaType::Long:
-            case QMetaType::LongLong:
-            case QMetaType::Char:
-            case QMetaType::SChar:
-                n.integer = v.toLongLong();
-                bindNumber(b, MYSQL_TYPE_LONGLONG, &n.integer);
-                break;
-            case QMetaType::UInt:
-            case QMetaType::UShort:
-            case QMetaType::ULong:
-            case QMetaType::ULongLong:
-            case QMetaType::UChar:
-                n.integer = qint64(v.toULongLong());
-                bindNumber(b, MYSQL_TYPE_LONGLONG, &n.integer);
-                b.is_unsigned = 1;
-                break;
-            case QMetaType::Float:
-                n.single = v.toFloat();
-                bindNumber(b, MYSQL_TYPE_FLOAT, &n.single);
-                break;
-            case QMetaType::Double:
-                n.real = v.toDouble();
-                bindNumber(b, MYSQL_TYPE_DOUBLE, &n.real);
-                break;
-            case QMetaType::QByteArray:
-                bindBytes(b, i, v.toByteArray(), MYSQL_TYPE_BLOB);
-                break;
-            default:
-                bindBytes(b, i, v.toString().toUtf8(), MYSQL_TYPE_STRING);
-                break;
-            }
-        }
-    }
-
-    MYSQL_BIND* binds() { return m_binds.empty() ? nullptr : m_binds.data(); }
-
-private:
-    union Number {
-        qint64 integer;
-        double real;
-        float single;
-    };
-
-    static void bindNumber(MYSQL_BIND& b, enum_field_types type, void* value)
-    {
-        b.buffer_type = type;
-        b.buffer = value;
-    }
-
-    void bindBytes(MYSQL_BIND& b, size_t i, QByteArray bytes, enum_field_types type)
-    {
-        m_texts[i] = std::move(bytes);
-        m_lengths[i] = static_cast<unsigned long>(m_texts[i].size());
-        b.buffer_type = type;
-        b.buffer = m_texts[i].data();
-        b.buffer_length = m_lengths[i];
-        b.length = &m_lengths[i];
-    }
-
-    std::vector<MYSQL_BIND> m_binds;
-    std::vector<Number> m_numbers;
-    std::vector<QByteArray> m_texts;
-    std::vector<unsigned long> m_lengths;
-};
 
 enum class ValueKind { Float, Double, Integer, Text };
 
@@ -443,7 +358,7 @@ void bindAndExecute(MYSQL_STMT* stmt, const QVariantList& binds, const QString& 
     if (mysql_stmt_param_count(stmt) != static_cast<unsigned long>(binds.size()))
         throw DbError::raisedHere(
             0, QStringLiteral("%1 values bound to %2 marks").arg(binds.size()).arg(mysql_stmt_param_count(stmt)), sql, step);
-    Parameters parameters(binds);
+    BoundValues parameters(binds);
     if ((parameters.binds() && mysql_stmt_bind_param(stmt, parameters.binds()) != 0) || mysql_stmt_execute(stmt) != 0)
         throw statementError(stmt, sql, step);
 }
@@ -784,27 +699,20 @@ bool BinaryRowStream::skipRest() noexcept
     }
 }
 
+void failOnSilentPath(const QSqlDatabase& db, int ms)
+{
+    MYSQL* mysql = db.isOpen() ? nativeHandle(db) : nullptr;
+    if (!mysql)
+        return;
+    const unsigned int limit = unsigned(ms);
+    // Refused on a local socket, which has no path to go silent.
+    setsockopt(int(mysql_get_socket(mysql)), IPPROTO_TCP, TCP_USER_TIMEOUT, &limit, sizeof limit);
+}
+
 bool pingConnection(const QSqlDatabase& db)
 {
     MYSQL* mysql = db.isOpen() ? nativeHandle(db) : nullptr;
     return mysql && mysql_ping(mysql) == 0;
-}
-
-bool endedByServer(const QSqlDatabase& db)
-{
-    MYSQL* mysql = db.isOpen() ? nativeHandle(db) : nullptr;
-    if (!mysql)
-        return true;
-    const my_socket socket = mysql_get_socket(mysql);
-    if (socket == MARIADB_INVALID_SOCKET)
-        return true;
-    // An idle session is sent nothing unasked: bytes waiting, or the socket's end, mean the
-    // server ended it (a kill, a restart, its idle timeout) and said so or closed it.
-    pollfd watched{int(socket), POLLIN | POLLRDHUP, 0};
-    if (::poll(&watched, 1, 0) <= 0)
-        return false;
-    // Asked once, to be sure: an ended session answers at once, from what is waiting.
-    return mysql_ping(mysql) != 0;
 }
 
 } // namespace vem::db

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+struct st_mysql;      // the client library's MYSQL
 struct st_mysql_stmt; // the client library's MYSQL_STMT
 
 namespace vem::db {
@@ -55,10 +56,14 @@ void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantLi
 //! Whether the connection answers a ping (the server has not ended it meanwhile).
 bool pingConnection(const QSqlDatabase& db);
 
-//! Whether the server has ended an idle connection, found without a round trip (what the socket
-//! holds); a connection that shows signs of it is pinged once to be sure. Never blocks on a
-//! network gone quiet: a session the server still keeps is no ended one.
-bool endedByServer(const QSqlDatabase& db);
+//! The client library's handle of an open connection; null when there is none.
+st_mysql* nativeHandle(const QSqlDatabase& db);
+
+//! Makes a connection over TCP fail, rather than wait on, once what it sent has gone unanswered
+//! by the other side's network stack for `ms` (a path gone silent: a server machine off, a
+//! firewall that forgot the session); the kernel's own limit is a quarter of an hour. Nothing on a
+//! local socket.
+void failOnSilentPath(const QSqlDatabase& db, int ms);
 
 //! Runs one statement that gives no rows (INSERT, UPDATE, DELETE) with its bound values on `db`,
 //! as readBinaryRows runs a SELECT: a statement kept per connection, one round trip (Qt's driver

@@ -1,12 +1,11 @@
-// The shared server connection, the pool of lock connections and the column catalogue.
+// The shared server connection and the pool of lock connections, each alive when used.
 #include "platform/db/connection.h"
 
-#include "platform/db/collation.h"
+#include "platform/db/hold_watch.h"
 #include "platform/db/server_hold.h"
 #include "platform/db/server_probe.h"
 #include "platform/db/streamed_rows.h"
 
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -34,28 +33,13 @@ const char* const sessionSettings =
     // Figures must not depend on how the server is set: a decimal division keeps these places,
     // and a GROUP_CONCAT is never cut short.
     " SESSION div_precision_increment = 4,"
-    " SESSION group_concat_max_len = 1048576";
+    " SESSION group_concat_max_len = 1048576,"
+    // A named lock of the session's own for as long as it lives (Connection::markerOf).
+    " @vem_session = GET_LOCK('%2', 0)";
 // The server's own net_write_timeout stands: a read the program leaves unread is finished into
 // memory by StreamedRows, and a workstation that stops altogether holds no server longer than
 // the server allows any client.
 
-ColumnType columnType(const QString& dataType, const QString& columnTypeText)
-{
-    const QString t = dataType.toLower();
-    if (t == u"char" || t == u"varchar")
-        return ColumnType::Char;
-    if (t.endsWith(u"text"))
-        return ColumnType::Text;
-    if (t == u"float" || t == u"double" || t == u"decimal")
-        return ColumnType::Float;
-    if (t == u"tinyint" && columnTypeText.toLower().startsWith(u"tinyint(1)"))
-        return ColumnType::Boolean;
-    if (t.endsWith(u"int"))
-        return ColumnType::Int;
-    if (t.endsWith(u"blob") || t.endsWith(u"binary"))
-        return ColumnType::Blob;
-    return ColumnType::Text;
-}
 
 } // namespace
 
@@ -112,6 +96,7 @@ void PooledConnection::release() noexcept
 {
     if (!m_owner)
         return;
+    m_owner->m_holdWatch->settle(m_name);
     bool broken = false;
     if (m_inTransaction) {
         // A connection that is not current is closed instead: the server rolls back what it held.
@@ -128,6 +113,8 @@ bool PooledConnection::isCurrent() const
 
 bool PooledConnection::ping()
 {
+    if (m_owner)
+        m_owner->m_holdWatch->settle(m_name);
     if (!isCurrent())
         return false;
     if (pingConnection(database()))
@@ -186,6 +173,7 @@ void PooledConnection::rollback() noexcept
 {
     if (!m_owner || !m_inTransaction)
         return;
+    m_owner->m_holdWatch->settle(m_name);
     // A connection that is not current gets no statement: it is closed when given back, and the
     // server rolls back then.
     if (isCurrent())
@@ -197,16 +185,13 @@ void PooledConnection::rollback() noexcept
 
 Connection::Connection(QObject* parent)
     : QObject(parent), m_prefix(QStringLiteral("vem_db_") + QUuid::createUuid().toString(QUuid::Id128)),
-      m_watchTimer(new QTimer(this)), m_restTimer(new QTimer(this)),
+      m_holdWatch(std::make_unique<HoldWatch>(*this)), m_restTimer(new QTimer(this)),
       m_probe(std::make_unique<ServerProbe>(this, [this](bool reached) { serverAnswered(reached); }))
 {
     m_sharedName = m_prefix + QStringLiteral("_shared");
     m_clock.start();
     m_restTimer->setInterval(1000);
     connect(m_restTimer, &QTimer::timeout, this, &Connection::restIdle);
-    // A hold finds out by itself, within a second or two, that its session ended.
-    m_watchTimer->setInterval(1000);
-    connect(m_watchTimer, &QTimer::timeout, this, &Connection::watchHolds);
     allConnections().push_back(this);
 }
 
@@ -248,6 +233,8 @@ void Connection::openConnection(QSqlDatabase& db, const QString& step)
 {
     if (!db.open())
         throw makeDbError(db.lastError(), QString(), step);
+    // A statement sent down a path gone silent fails within seconds instead of holding the window.
+    failOnSilentPath(db, silentPathMs);
     try {
         applySessionSettings(db);
     } catch (...) {
@@ -259,7 +246,9 @@ void Connection::openConnection(QSqlDatabase& db, const QString& step)
 void Connection::applySessionSettings(QSqlDatabase& db)
 {
     QSqlQuery q(db);
-    const QString sql = QString::fromLatin1(sessionSettings).arg(lockWaitSeconds);
+    // The marker's name is the program's own text (its random prefix and a serial), never input.
+    const QString marker = m_prefix + u'.' + QString::number(++m_markerSerial);
+    const QString sql = QString::fromLatin1(sessionSettings).arg(lockWaitSeconds).arg(marker);
     if (!q.exec(sql))
         throw makeDbError(q.lastError(), sql, QStringLiteral("connect"));
     // Its number, for stopping a read on it, and how long the server lets it idle.
@@ -271,6 +260,7 @@ void Connection::applySessionSettings(QSqlDatabase& db)
     link.generation = m_generation;
     link.serverId = q.value(0).toLongLong();
     link.waitTimeout = std::max(1, q.value(1).toInt());
+    link.marker = marker;
     m_links.insert(db.connectionName(), link);
 }
 
@@ -300,13 +290,13 @@ void Connection::open()
     m_lost = false;
     m_lossTold = false;
     m_restTimer->start();
-    holdingChanged();
+    m_holdWatch->holdingChanged();
 }
 
 void Connection::close()
 {
     m_restTimer->stop();
-    m_watchTimer->stop();
+    m_holdWatch->stop();
     for (const auto& read : m_abandoned)
         read->abandonDone(true);
     m_abandoned.clear();
@@ -337,12 +327,50 @@ void Connection::reopenShared(bool afterLoss)
     openConnection(db, QStringLiteral("reconnect"));
     if (!afterLoss)
         return;
-    // The outage is over. What the program held on the server is held again before anything
-    // else is done.
+    // The outage is over. Sessions of the program's the server may still keep behind a silent
+    // path are ended there, and what the program held is held again, before anything else is done.
+    if (std::exchange(m_pathWentSilent, false))
+        endLeftSessions();
+    m_leftMarkers.clear();
     m_lost = false;
     m_lossTold = false;
-    takeHoldsAgain();
+    m_holdWatch->takeHoldsAgain();
     Q_EMIT reconnected();
+}
+
+void Connection::endLeftSessions()
+{
+    if (m_leftMarkers.isEmpty())
+        return;
+    // Sessions set aside at the outage's start that the server keeps still, each found by its own
+    // marker (never another session that took its number after a restart): behind a path gone
+    // silent they would stay, with whatever they held, until the server's own idle timeout, and
+    // a workstation cut so again and again would use the server's connections up. Where their
+    // path still carried, they heard their close.
+    QStringList found;
+    for (qsizetype i = 0; i < m_leftMarkers.size(); ++i)
+        found << QStringLiteral("IS_USED_LOCK(?)");
+    // On the shared connection just opened, as it is: the outage is not over yet.
+    const QSqlDatabase shared = QSqlDatabase::database(m_sharedName, false);
+    QSqlQuery ids = execOn(shared, QStringLiteral("SELECT ") + found.join(u','), QVariantList(m_leftMarkers.begin(), m_leftMarkers.end()),
+                           QStringLiteral("reconnect"));
+    m_leftMarkers.clear();
+    if (!ids.next())
+        return;
+    QList<qint64> left;
+    for (int i = 0; i < ids.record().count(); ++i)
+        if (!ids.isNull(i))
+            left << ids.value(i).toLongLong();
+    for (qint64 id : std::as_const(left)) {
+        try {
+            // The server's own number, not a value from outside. An account may end its own sessions.
+            execOn(shared, QStringLiteral("KILL CONNECTION %1").arg(id), {}, QStringLiteral("reconnect"));
+        } catch (const DbError& e) {
+            if (e.isConnectionLost())
+                throw;
+            // Gone meanwhile, or not the account's own.
+        }
+    }
 }
 
 QSqlDatabase Connection::database()
@@ -377,6 +405,7 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& binds, const 
 QSqlQuery Connection::execOn(QSqlDatabase db, const QString& sql, const QVariantList& binds, const QString& step)
 {
     const QString name = db.connectionName();
+    m_holdWatch->settle(name);
     requireCurrent(name, sql, step);
     if (binds.isEmpty()) {
         QSqlQuery q(db);
@@ -434,6 +463,7 @@ void Connection::readRows(const QString& sql, const QVariantList& binds, const Q
 void Connection::readOn(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step,
                         const BinaryRead& read)
 {
+    m_holdWatch->settle(db.connectionName());
     requireCurrent(db.connectionName(), sql, step);
     try {
         readBinaryRows(db, sql, binds, step, read);
@@ -454,6 +484,7 @@ qint64 Connection::write(const QString& sql, const QVariantList& binds, const QS
 
 qint64 Connection::writeOn(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step)
 {
+    m_holdWatch->settle(db.connectionName());
     requireCurrent(db.connectionName(), sql, step);
     try {
         const qint64 rows = runBinaryStatement(db, sql, binds, step);
@@ -473,12 +504,14 @@ void Connection::dropPrepared(const QString& name) noexcept
 
 void Connection::closePooled(const QString& name) noexcept
 {
+    m_holdWatch->cutOff(name);
     dropPrepared(name);
     m_links.remove(name);
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         db.close();
     }
+    m_holdWatch->forget(name);
     QSqlDatabase::removeDatabase(name);
 }
 
@@ -512,7 +545,11 @@ void Connection::connectionsEnded(const QString& name)
     if (m_lost)
         return;
     // Whatever ended this one may have ended every session of the program, and what they held
-    // with them: none opened before is given a statement again.
+    // with them: none opened before is given a statement again (those the server may still keep
+    // behind a silent path are ended there at the reconnect).
+    for (const Link& link : std::as_const(m_links))
+        if (!link.marker.isEmpty())
+            m_leftMarkers << link.marker;
     m_lost = true;
     m_lossTold = false;
     ++m_generation;
@@ -520,7 +557,7 @@ void Connection::connectionsEnded(const QString& name)
     // Back as soon as the server answers, the holds with it.
     if (m_open)
         m_probe->tryOnce(m_settings);
-    holdingChanged();
+    m_holdWatch->holdingChanged();
 }
 
 void Connection::tellLossOnce()
@@ -606,47 +643,6 @@ void Connection::tellLoss()
         m_afterLoss.erase(m_afterLoss.begin());
         if (context)
             tell();
-    }
-}
-
-void Connection::watch(ServerHold* hold)
-{
-    m_holds.push_back(hold);
-}
-
-void Connection::unwatch(ServerHold* hold) noexcept
-{
-    std::erase(m_holds, hold);
-    holdingChanged();
-}
-
-void Connection::holdingChanged()
-{
-    const bool any = std::any_of(m_holds.begin(), m_holds.end(), [](const ServerHold* h) { return h->isHolding() || h->takeAgainDue(); });
-    if (!any || !m_open)
-        m_watchTimer->stop();
-    else if (!m_watchTimer->isActive())
-        m_watchTimer->start();
-}
-
-void Connection::watchHolds()
-{
-    // A copy: taking a hold again may let the event loop in, where holds come and go.
-    const std::vector<ServerHold*> holds = m_holds;
-    for (ServerHold* hold : holds)
-        if (std::find(m_holds.begin(), m_holds.end(), hold) != m_holds.end() && (hold->isHolding() || hold->takeAgainDue()))
-            hold->check();
-}
-
-void Connection::takeHoldsAgain()
-{
-    // A copy, as in watchHolds(). A hold that holds nothing is opened anew at its next use.
-    const std::vector<ServerHold*> holds = m_holds;
-    for (ServerHold* hold : holds) {
-        if (std::find(m_holds.begin(), m_holds.end(), hold) == m_holds.end())
-            continue;
-        if (hold->takeAgainDue() || (hold->isHolding() && hold->hasSession() && !hold->isCurrent()))
-            hold->takeAgain(true);
     }
 }
 
@@ -794,150 +790,6 @@ void Connection::reapAbandoned(bool waitForOne)
 void Connection::readEnded(StreamedRows* read) noexcept
 {
     m_reads.erase(std::remove(m_reads.begin(), m_reads.end(), read), m_reads.end());
-}
-
-void Connection::loadColumns()
-{
-    QSqlQuery q = exec(QStringLiteral(
-                           "SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH,"
-                           " COLLATION_NAME FROM information_schema.columns WHERE TABLE_SCHEMA = DATABASE()"
-                           " ORDER BY TABLE_NAME, ORDINAL_POSITION"),
-                       {}, QStringLiteral("open"));
-    m_tables.clear();
-    while (q.next()) {
-        TableInfo& info = m_tables[q.value(0).toString()];
-        Column c;
-        c.name = q.value(1).toString();
-        c.type = columnType(q.value(2).toString(), q.value(3).toString());
-        c.width = c.type == ColumnType::Char ? q.value(4).toInt() : 0;
-        c.collation = q.value(5).toString();
-        info.columns << c;
-        info.collations << q.value(5).toString();
-    }
-    QSqlQuery indexes = exec(QStringLiteral("SELECT TABLE_NAME, INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS"
-                                            " WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX"),
-                             {}, QStringLiteral("open"));
-    while (indexes.next())
-        if (auto it = m_tables.find(indexes.value(0).toString()); it != m_tables.end()) {
-            const QString index = indexes.value(1).toString();
-            if (!it->indexes.contains(index))
-                it->indexes << index;
-            it->indexColumns[index] << indexes.value(2).toString();
-        }
-    m_tablesLoaded = true;
-}
-
-bool Connection::hasIndex(const QString& table, const QString& index)
-{
-    tableColumns(table);
-    return m_tables[table].indexes.contains(index, Qt::CaseInsensitive);
-}
-
-QString Connection::indexLeadingWith(const QString& table, const QStringList& columns)
-{
-    tableColumns(table);
-    const TableInfo& info = m_tables[table];
-    QString best; // the narrowest: the fewest pages to walk
-    for (const QString& index : info.indexes) {
-        const QStringList& has = info.indexColumns[index];
-        if (has.size() < columns.size() || (!best.isEmpty() && has.size() >= info.indexColumns[best].size()))
-            continue;
-        bool leads = true;
-        for (qsizetype i = 0; i < columns.size() && leads; ++i)
-            leads = has[i].compare(columns[i], Qt::CaseInsensitive) == 0;
-        if (leads)
-            best = index;
-    }
-    return best;
-}
-
-QList<Column> Connection::tableColumns(const QString& table)
-{
-    if (!m_tablesLoaded || !m_tables.contains(table))
-        loadColumns(); // a table created since the last look
-    const auto it = m_tables.constFind(table);
-    if (it == m_tables.constEnd())
-        throw DbError(1146, QStringLiteral("Table '%1' doesn't exist").arg(table), QString(), QStringLiteral("open"));
-    return it->columns;
-}
-
-QString Connection::columnCollation(const QString& table, const QString& column)
-{
-    tableColumns(table);
-    const TableInfo& info = m_tables[table];
-    const auto index = findColumn(info.columns, column);
-    return index ? info.collations.value(*index) : QString();
-}
-
-bool Connection::noteIndexGone(const QString& table)
-{
-    if (!m_tables.contains(table)) {
-        // Not in the copy kept: nothing to build the statement anew from, but whoever adds
-        // missing indexes still hears of it.
-        Q_EMIT indexGone(table);
-        return false;
-    }
-    QHash<QString, QStringList> now;
-    QStringList names;
-    QSqlQuery q = exec(QStringLiteral("SELECT INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS"
-                                      " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY INDEX_NAME, SEQ_IN_INDEX"),
-                       {table}, QStringLiteral("open"));
-    while (q.next()) {
-        const QString index = q.value(0).toString();
-        if (!names.contains(index))
-            names << index;
-        now[index] << q.value(1).toString();
-    }
-    TableInfo& info = m_tables[table];
-    const bool changed = names != info.indexes;
-    info.indexes = names;
-    info.indexColumns = now;
-    Q_EMIT indexGone(table);
-    return changed;
-}
-
-void Connection::noteIndexAdded(const QString& table, const QString& index, const QStringList& columns)
-{
-    const auto it = m_tables.find(table);
-    if (it == m_tables.end() || it->indexes.contains(index, Qt::CaseInsensitive))
-        return;
-    it->indexes << index;
-    it->indexColumns.insert(index, columns);
-}
-
-void Connection::forgetColumns()
-{
-    m_tables.clear();
-    m_tablesLoaded = false;
-}
-
-const Collation& Connection::collation(const QString& name)
-{
-    if (auto it = m_collations.constFind(name); it != m_collations.constEnd())
-        return **it;
-    auto result = std::make_shared<Collation>();
-    static const QRegularExpression identifier(QStringLiteral("^latin2_[A-Za-z0-9_]+$"));
-    if (identifier.match(name).hasMatch() && name != u"latin2_bin") {
-        // One round trip: the weight of every latin2 byte under that collation.
-        QStringList parts;
-        for (int b = 0; b < 256; ++b)
-            parts << QStringLiteral("WEIGHT_STRING(_latin2 X'%1' COLLATE %2)").arg(b, 2, 16, QLatin1Char('0')).arg(name);
-        QSqlQuery q = exec(QStringLiteral("SELECT ") + parts.join(u','), {}, QStringLiteral("open"));
-        if (q.next()) {
-            std::array<quint16, 256> weights{};
-            bool simple = true;
-            for (int b = 0; b < 256 && simple; ++b) {
-                const QByteArray w = q.value(b).toByteArray();
-                simple = w.size() == 1;
-                if (simple)
-                    weights[size_t(b)] = static_cast<unsigned char>(w[0]);
-            }
-            if (simple)
-                result = std::make_shared<Collation>(weights);
-        }
-    }
-    m_collations.insert(name, result);
-    return *result;
 }
 
 } // namespace vem::db

@@ -27,6 +27,7 @@ class QTimer;
 namespace vem::db {
 
 class Collation;
+class HoldWatch;
 class ServerHold;
 class ServerProbe;
 class StreamedRows;
@@ -84,6 +85,7 @@ public:
 
 private:
     friend class Connection;
+    friend class HoldWatch;
     friend class ServerHold;
     friend class StreamedRows;
     PooledConnection(Connection* owner, QString name);
@@ -169,6 +171,9 @@ public:
 
     //! Seconds a statement waits for a row or table lock before it fails.
     static constexpr int lockWaitSeconds = 3;
+    //! What a connection sent may go unanswered by the server machine's network this long before
+    //! the connection counts as lost (failOnSilentPath).
+    static constexpr int silentPathMs = 10000;
     //! Reads in progress at most: beyond them, the one whose rows were taken longest ago is
     //! taken into memory (on the drainer's thread) and gives its connection back.
     static constexpr int maxReads = 4;
@@ -198,7 +203,7 @@ public:
     //! a holder lost is told after the loss that lost it. Dropped when `context` is gone.
     void tellAfterLoss(QObject* context, std::function<void()> tell);
     //! Seconds within which, after the server answers again, every hold of the program is held
-    //! again (ServerHold): the watch's look, the probe and the new session take less.
+    //! again (ServerHold): the watch's round trip, the probe and the new session take less.
     static constexpr int holdsBackSeconds = 3;
 
 Q_SIGNALS:
@@ -222,6 +227,7 @@ Q_SIGNALS:
     void indexGone(const QString& table);
 
 private:
+    friend class HoldWatch;
     friend class PooledConnection;
     friend class ServerHold;
     friend class StreamedRows;
@@ -233,6 +239,7 @@ private:
         qint64 serverId = 0;     // CONNECTION_ID()
         int waitTimeout = 28800; // seconds of idleness after which the server ends it
         bool dead = false;       // failed with a lost connection, or did not answer a ping
+        QString marker;          // the named lock it holds from its opening to its end
     };
     QSqlDatabase addConnection(const QString& name);
     void openConnection(QSqlDatabase& db, const QString& step);
@@ -251,12 +258,10 @@ private:
     void connectionsEnded(const QString& name);
     //! The outage's box, once (from the event loop).
     void tellLossOnce();
-    //! The holds (ServerHold) watched while they hold something, and taken again on reconnect.
-    void watch(ServerHold* hold);
-    void unwatch(ServerHold* hold) noexcept;
-    void holdingChanged();
-    void watchHolds();
-    void takeHoldsAgain();
+    //! The named lock the connection `name` holds for as long as it lives on the server, so that
+    //! a session the program took for ended can be found there (and ended) without mistaking
+    //! another for it; empty when not known.
+    QString markerOf(const QString& name) const { return m_links.value(name).marker; }
     //! Whether the connection `name` may be given a statement (PooledConnection::isCurrent).
     bool isCurrent(const QString& name) const;
     //! Refuses a statement to a connection that is not current, as the lost connection it is.
@@ -271,11 +276,16 @@ private:
     void loadColumns();
     qint64 nowMs() const { return m_clock.elapsed(); }
     void touch(const QString& name);
+    //! Milliseconds since a statement last ended on the connection `name` (or a round trip of the
+    //! hold watch was answered there).
+    qint64 idleMs(const QString& name) const { return nowMs() - m_links.value(name).lastUsedMs; }
     //! Whether the connection has been idle so long that the server may have ended it.
     bool mayBeEnded(const QString& name) const;
-    //! Reopens the shared connection; `afterLoss` ends the outage (the holds are taken again and
-    //! reconnected() is told).
+    //! Reopens the shared connection; `afterLoss` ends the outage (the sessions left behind are
+    //! ended, the holds are taken again and reconnected() is told).
     void reopenShared(bool afterLoss);
+    //! Ends on the server the sessions set aside when the outage began, where it still keeps them.
+    void endLeftSessions();
     //! The timer's round: idle connections closed before the server would end them.
     void restIdle();
     void tellLoss();
@@ -295,11 +305,13 @@ private:
     bool m_tellPending = false;
     bool m_telling = false;
     int m_quiet = 0;           // a hold taken again outside a step: its failures tell nothing
-    std::vector<ServerHold*> m_holds;
-    QTimer* m_watchTimer = nullptr;
+    std::unique_ptr<HoldWatch> m_holdWatch;
+    QStringList m_leftMarkers;      // of the sessions set aside at the outage's start
+    bool m_pathWentSilent = false;  // within the outage, a session answered nothing (HoldWatch)
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_afterLoss;
     int m_generation = 0;
     int m_poolSerial = 0;
+    int m_markerSerial = 0;
     QStringList m_idle; // oldest first
     QStringList m_busy;
     QHash<QString, Link> m_links;

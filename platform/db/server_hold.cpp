@@ -1,7 +1,7 @@
 // A session that holds something on the server, kept across the end of connections.
 #include "platform/db/server_hold.h"
 
-#include "platform/db/binary_rows.h"
+#include "platform/db/hold_watch.h"
 
 #include <QScopeGuard>
 #include <utility>
@@ -32,29 +32,36 @@ private:
 
 } // namespace
 
-ServerHold::ServerHold(Connection& connection, QString step, TakeAgain takeAgain, bool longLived)
-    : m_connection(connection), m_step(std::move(step)), m_takeAgain(std::move(takeAgain)), m_longLived(longLived)
+ServerHold::ServerHold(Connection& connection, QString step, TakeAgain takeAgain)
+    : m_connection(connection), m_step(std::move(step)), m_takeAgain(std::move(takeAgain))
 {
-    m_connection.watch(this);
+    m_connection.m_holdWatch->watch(this);
 }
 
 ServerHold::~ServerHold()
 {
     close();
-    m_connection.unwatch(this);
+    m_connection.m_holdWatch->unwatch(this);
 }
 
 void ServerHold::openSession()
 {
     m_session = m_connection.acquire();
-    if (m_longLived) {
-        // The server keeps it, and what it holds, however long the clerk waits between steps.
-        m_session.exec(QStringLiteral("SET SESSION wait_timeout = 31536000"), {}, m_step);
-    }
+    // The server keeps it, and what it holds, however long the clerk waits between steps.
+    m_sessionKept = false;
+    m_session.exec(QString::fromLatin1(keptSessionStatement), {}, m_step);
+    m_sessionKept = true;
+}
+
+void ServerHold::settle()
+{
+    if (m_session.isValid())
+        m_connection.m_holdWatch->settle(m_session.m_name);
 }
 
 PooledConnection& ServerHold::session()
 {
+    settle();
     if (m_due || (m_session.isValid() && !m_session.isCurrent()))
         takeAgain(false);
     if (!m_session.isValid())
@@ -64,57 +71,53 @@ PooledConnection& ServerHold::session()
 
 void ServerHold::adopt(PooledConnection session)
 {
+    settle();
+    m_learning.reset();
     m_session = std::move(session);
+    // Kept by the watch's first round trip: the clerk's step pays nothing for it.
+    m_sessionKept = false;
     m_due = false;
 }
 
 PooledConnection ServerHold::handOver()
 {
+    settle();
+    m_learning.reset();
     m_holding = false;
     m_due = false;
-    m_connection.holdingChanged();
+    m_connection.m_holdWatch->holdingChanged();
     return std::move(m_session);
 }
 
 void ServerHold::giveBack()
 {
+    settle();
+    m_learning.reset();
     m_session = PooledConnection();
     m_holding = false;
     m_due = false;
-    m_connection.holdingChanged();
+    m_connection.m_holdWatch->holdingChanged();
 }
 
 void ServerHold::setHolding(bool holding)
 {
     if (m_holding == holding)
         return;
+    if (!holding)
+        settle();
     m_holding = holding;
     if (!holding)
         m_due = false;
-    m_connection.holdingChanged();
+    m_connection.m_holdWatch->holdingChanged();
 }
 
 void ServerHold::close() noexcept
 {
+    m_learning.reset();
     m_session.discard();
     m_holding = false;
     m_due = false;
-    m_connection.holdingChanged();
-}
-
-void ServerHold::check()
-{
-    if (m_taking)
-        return;
-    if (m_holding && !m_due && m_session.isValid()
-        && (!m_session.isCurrent() || endedByServer(m_session.database()))) {
-        m_due = true;
-        m_connection.connectionsEnded(m_session.m_name);
-    }
-    // Back once the program is: the probe reconnects it, and the holds are taken again then;
-    // one whose taking failed is tried again here.
-    if (m_due && !m_connection.isLost())
-        takeAgain(true);
+    m_connection.m_holdWatch->holdingChanged();
 }
 
 bool ServerHold::takeAgain(bool quiet)
@@ -123,13 +126,10 @@ bool ServerHold::takeAgain(bool quiet)
         return false;
     m_taking = true;
     const auto done = qScopeGuard([this] { m_taking = false; });
-    // The old session is closed first: one that lived through the loss lets go with it what the
-    // new one takes.
-    m_session.discard();
     m_due = true;
     try {
         QuietScope scope(m_connection.m_quiet, quiet);
-        openSession();
+        renewSession();
         if (!m_takeAgain(m_session)) {
             // Nothing left to hold: the holder has told what was lost.
             m_session.discard();
@@ -138,13 +138,85 @@ bool ServerHold::takeAgain(bool quiet)
         m_due = false;
     } catch (...) {
         m_session.discard();
-        m_connection.holdingChanged();
+        m_connection.m_holdWatch->holdingChanged();
         if (!quiet)
             throw;
         return false;
     }
-    m_connection.holdingChanged();
+    m_connection.m_holdWatch->holdingChanged();
     return true;
+}
+
+void ServerHold::renewSession()
+{
+    // The old session is closed first: one that lived through the loss lets go with it what the
+    // new one takes. Where the way to it went silent, the server knows nothing of that: it is
+    // ended there by its marker before anything is taken again.
+    // A marker kept from a try that could not end its session yet stays the one to end: a session
+    // opened since holds nothing.
+    if (m_leftMarker.isEmpty() && m_session.isValid())
+        m_leftMarker = m_connection.markerOf(m_session.m_name);
+    m_learning.reset(); // of what the old session held
+    m_session.discard();
+    openSession();
+    if (!m_leftMarker.isEmpty()) {
+        endLeftSession(m_leftMarker);
+        m_leftMarker.clear();
+    }
+}
+
+void ServerHold::learnWhileHolding(QString sql, QVariantList binds, std::function<void(const QStringList& row)> learned)
+{
+    m_learning = Learning{std::move(sql), std::move(binds), std::move(learned)};
+}
+
+std::function<void(const QStringList&)> ServerHold::learned()
+{
+    std::function<void(const QStringList&)> learned;
+    if (m_learning)
+        learned = std::move(m_learning->learned);
+    m_learning.reset();
+    return learned;
+}
+
+bool ServerHold::holdsNow()
+{
+    settle();
+    return m_holding && !m_due && m_session.isValid() && m_session.isCurrent();
+}
+
+PooledConnection& ServerHold::renewedSession()
+{
+    settle();
+    m_holding = false;
+    m_due = false;
+    renewSession();
+    m_connection.m_holdWatch->holdingChanged();
+    return m_session;
+}
+
+void ServerHold::endLeftSession(const QString& marker)
+{
+    // The marker names the old session alone for as long as it lives: its id found by the marker
+    // is never another user's, even after a restart has handed the old number on.
+    QSqlQuery holder = m_session.exec(QStringLiteral("SELECT IS_USED_LOCK(?)"), {marker}, m_step);
+    if (!holder.next() || holder.isNull(0))
+        return;
+    const qint64 id = holder.value(0).toLongLong();
+    try {
+        // The server's own number, not a value from outside. An account may end its own sessions.
+        m_session.exec(QStringLiteral("KILL CONNECTION %1").arg(id), {}, m_step);
+    } catch (const DbError& e) {
+        if (e.isConnectionLost())
+            throw;
+        // Gone meanwhile (unknown thread), or not ours to end: the take below says what holds.
+    }
+    // Its transaction is rolled back and its locks let go before its marker is: once the marker is
+    // free, so is everything it held.
+    QSqlQuery gone = m_session.exec(QStringLiteral("SELECT GET_LOCK(?, ?), RELEASE_LOCK(?)"),
+                                    {marker, Connection::lockWaitSeconds * 3, marker}, m_step);
+    if (!gone.next() || gone.value(0).toInt() != 1)
+        throw DbError::raisedHere(errors::lockWaitTimeout, QStringLiteral("the old session has not ended yet"), QString(), m_step);
 }
 
 } // namespace vem::db

@@ -1,14 +1,19 @@
 // A session of the program's own that holds something on the server (named locks, a row locked
 // in a transaction), kept across the end of connections: the one home of taking such a hold,
-// finding out that its session ended, taking it again and checking what it guarded. A server
-// restart, a network cut and the server's own idle timeout look alike to the program, and every
-// one of them lets go of what the session held.
+// finding out that its session ended (its watch: hold_watch.h), taking it again and checking what
+// it guarded. A server restart, a network cut and the server's own idle timeout look alike to the
+// program, and every one of them lets go of what the session held; a path gone silent lets go of
+// nothing until the old session is ended on the server, which is done before anything is taken
+// again. The server keeps a holding session however long it idles.
 #pragma once
 
 #include "platform/db/connection.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <functional>
+#include <optional>
 
 namespace vem::db {
 
@@ -24,9 +29,7 @@ public:
     //! statement that reconnected): it touches no table object.
     using TakeAgain = std::function<bool(PooledConnection& session)>;
 
-    //! `longLived`: the session is kept by the server however long it idles (a run's writer and
-    //! the lock-row holder wait between a dialog's steps for as long as the clerk does).
-    ServerHold(Connection& connection, QString step, TakeAgain takeAgain, bool longLived);
+    ServerHold(Connection& connection, QString step, TakeAgain takeAgain);
     //! Closes the session: whatever it holds on the server goes with it.
     ~ServerHold();
     ServerHold(const ServerHold&) = delete;
@@ -45,9 +48,16 @@ public:
     void giveBack();
     //! Whether the session may be given a statement now (PooledConnection::isCurrent).
     bool isCurrent() const { return m_session.isCurrent(); }
+    //! Whether it holds now, on a session the watch has nothing against: a round trip of the
+    //! watch on its way there is finished first.
+    bool holdsNow();
+    //! A new session in place of the one held, for a holder that takes what it held again itself
+    //! (inside a step of its own): the old session is ended on the server first should it live
+    //! on there. Holding nothing until the holder says so. Throws DbError.
+    PooledConnection& renewedSession();
 
-    //! Whether something is held: only then is the session watched (a look at its socket every
-    //! second, see Connection) and taken again after it ended. Nothing at all when not.
+    //! Whether something is held: only then is the session watched (a round trip every second,
+    //! see HoldWatch) and taken again after it ended. Nothing at all when not.
     void setHolding(bool holding);
     bool isHolding() const { return m_holding; }
     //! Taking it again is due (its session ended while something was held).
@@ -55,21 +65,45 @@ public:
     //! Closes the session, holding nothing.
     void close() noexcept;
 
+    //! What the holder learns of what it holds without the clerk's step waiting for it: the first
+    //! row of `sql` (its values as texts, NULL a null QString), read on the holding session with
+    //! the watch's next round trip and handed to `learned` from there. Asked once; forgotten when
+    //! the session goes (taken again, given back, handed over) or the server refuses the statement.
+    void learnWhileHolding(QString sql, QVariantList binds, std::function<void(const QStringList& row)> learned);
+
 private:
     friend class Connection;
-    //! The watch's look at the session: an ended one is told to the connection (the one event
-    //! of every connection's end) and taken again once the program is connected.
-    void check();
-    //! Takes the hold again on a new session; `quiet`: outside any step (a failure is noted, told
-    //! only by the step that meets it). True when held again or nothing is to be held.
+    friend class HoldWatch;
+    //! Takes the hold again on a new session (renewSession); `quiet`: outside any step (a failure
+    //! is noted, told only by the step that meets it). True when held again or nothing is to be
+    //! held.
     bool takeAgain(bool quiet);
     void openSession();
+    //! Closes the session and opens a new one, the old one ended on the server first should it
+    //! live on there (endLeftSession); until that is done, its marker is kept for the next try.
+    void renewSession();
+    //! Ends on the server the session that holds `marker` (Connection::markerOf), should one
+    //! still: a path gone silent leaves it there with everything it holds, which the new session
+    //! would meet as another user's. Waits until it has let go.
+    void endLeftSession(const QString& marker);
+    //! A round trip of the watch on the way to the session is finished first.
+    void settle();
+    //! What to hand what was learned to, forgetting the question (HoldWatch).
+    std::function<void(const QStringList&)> learned();
+
+    struct Learning {
+        QString sql;
+        QVariantList binds;
+        std::function<void(const QStringList&)> learned;
+    };
 
     Connection& m_connection;
     QString m_step;
     TakeAgain m_takeAgain;
-    bool m_longLived;
     PooledConnection m_session;
+    QString m_leftMarker;       // of a session closed here that the server may still have
+    bool m_sessionKept = false; // the server keeps the session however long it idles
+    std::optional<Learning> m_learning;
     bool m_holding = false;
     bool m_due = false;
     bool m_taking = false;

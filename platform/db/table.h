@@ -529,8 +529,19 @@ private:
     void doPost();
     void finishPost(const QVector<QVariant>& written, const QBitArray& modified, bool inserted);
     void releaseLock();
+    //! The hold of the edit's row lock: taken again, as the row was read, after its session ended.
+    std::unique_ptr<ServerHold> makeRowHold();
     //! Keeps the row lock just taken on `lock` (in its transaction) as the edit's.
     void holdRowLock(PooledConnection lock);
+    //! The pictures of the row just locked, where the lock did not read them: learned while the
+    //! lock holds (ServerHold::learnWhileHolding), into m_locked.
+    void learnLockedPictures();
+    //! The session holding the edit's row lock, the lock taken again first where it went with
+    //! its session: by every value the row was locked with, so that a row changed meanwhile is
+    //! refused as gone (DbError rowGone). `asWritten`: the row as a post leaves it, which counts
+    //! as the post's own store (`written` set then) where the row no longer holds what it was
+    //! locked with (a commit that went unanswered).
+    PooledConnection& lockHeldAgain(const QString& step, const QVector<QVariant>* asWritten, bool& written);
     ErrorAction askHook(const ErrorHook& hook, const DbError& error);
     //! After a failed edit, post or delete of the row `target` names: asks `hook` (or only tells
     //! it, the row being gone), then finds that row again among the rows held (findAgain) and
@@ -540,9 +551,6 @@ private:
     //! Tells `hook` that the row is gone; its answer changes nothing. Without a hook: throws.
     void tellRowGone(const ErrorHook& hook, const DbError& error);
     PooledConnection* writeConnection();
-    //! Lets go of a row lock whose connection is no longer current, so that the step takes the
-    //! lock again on a connection of its own.
-    void dropLockOfAnotherSession();
     void unitFinished(bool committed);
     //! The transaction holding this table's row lock, given up to a unit of work starting on
     //! `connection`; null when the table holds no lock of its own there, and when its connection

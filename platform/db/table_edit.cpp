@@ -193,34 +193,78 @@ bool Table::retryOnSameRow(const ErrorHook& hook, const DbError& error, RowIdent
     return true;
 }
 
-void Table::holdRowLock(PooledConnection lock)
+std::unique_ptr<ServerHold> Table::makeRowHold()
 {
     // Held across the end of its session: within seconds of the server answering, the row is
-    // locked again by what it held (nothing typed is touched). A row changed or locked elsewhere
-    // meanwhile is no longer held; the post locks it again and refuses as any changed row is.
-    m_lock = std::make_unique<ServerHold>(m_connection, QStringLiteral("edit"), [this](PooledConnection& session) {
+    // locked again as it was read, every value of it (nothing typed is touched). A row changed or
+    // locked elsewhere meanwhile is no longer held; the post tries again and refuses a changed row.
+    return std::make_unique<ServerHold>(m_connection, QStringLiteral("edit"), [this](PooledConnection& session) {
         // Never inside a step of this table: its row writer may be in use. The post takes it then.
         if (m_steps > 0 || m_state != TableState::Edit)
             return false;
         try {
             session.begin(QStringLiteral("edit"));
-            std::vector<int> identity;
-            m_writer.lock(session, m_locked, identity);
-            return true;
+            return m_writer.lockByValues(session, m_locked.values).has_value();
         } catch (const DbError& e) {
             if (e.isConnectionLost())
                 throw;
             return false;
         }
-    }, false);
+    });
+}
+
+void Table::holdRowLock(PooledConnection lock)
+{
+    if (!m_lock)
+        m_lock = makeRowHold();
     m_lock->adopt(std::move(lock));
     m_lock->setHolding(true);
 }
 
-void Table::dropLockOfAnotherSession()
+void Table::learnLockedPictures()
 {
-    if (m_lock && (!m_lock->isCurrent() || m_lock->takeAgainDue()))
-        m_lock.reset(); // closed: the server has let the row go, or does now
+    // A row locked by its key alone was read without its pictures (their digests cost the server
+    // a read of every picture at every lock): learned while the lock holds, off the clerk's step,
+    // so that a lock taken again after a cut guards them too.
+    const std::vector<int>& pictures = m_writer.pictureColumns();
+    if (!m_lock || pictures.empty()
+        || std::none_of(pictures.begin(), pictures.end(), [this](int c) { return m_locked.values[c].isNull(); }))
+        return;
+    QVariantList binds;
+    const QString sql = m_writer.pictureIdentitiesStatement(m_locked.values, binds);
+    m_lock->learnWhileHolding(sql, binds, [this](const QStringList& row) {
+        const std::vector<int>& columns = m_writer.pictureColumns();
+        if (m_state != TableState::Edit || row.size() != qsizetype(columns.size()))
+            return;
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (m_locked.values[columns[i]].isNull())
+                m_locked.values[columns[i]] = row[qsizetype(i)];
+    });
+}
+
+PooledConnection& Table::lockHeldAgain(const QString& step, const QVector<QVariant>* asWritten, bool& written)
+{
+    written = false;
+    if (m_lock && m_lock->holdsNow())
+        return m_lock->session();
+    // The lock went with its session (a cut, the server restarted, the session killed) and could
+    // not be taken again as the row was read: taken again now on a new session, the old one ended
+    // on the server first, by every value the row was locked with. A row changed meanwhile is no
+    // longer this edit's: refused as gone, never written over.
+    if (!m_lock)
+        m_lock = makeRowHold();
+    PooledConnection& session = m_lock->renewedSession();
+    session.begin(step);
+    try {
+        lockRow(session, RowIdentity{m_locked.values, false}, m_editRow, true);
+    } catch (const DbError& e) {
+        // A post whose commit went unanswered: the row holding what it wrote is its own store.
+        if (!e.isRowGone() || !asWritten || !m_writer.lockByValues(session, *asWritten))
+            throw;
+        written = true;
+    }
+    m_lock->setHolding(true);
+    return session;
 }
 
 PooledConnection* Table::writeConnection()
@@ -281,6 +325,7 @@ void Table::edit()
                 lock.begin(QStringLiteral("edit"));
                 lockRow(lock, target, row, false);
                 holdRowLock(std::move(lock));
+                learnLockedPictures();
             }
             break;
         } catch (const DbError& e) {
@@ -449,6 +494,8 @@ bool Table::editLocked(const std::function<std::optional<QVector<QVariant>>(Pool
     if (!locked)
         return false;
     m_locked = RowIdentity{*locked, m_writer.namedByKeyAlone(*locked, m_identityColumns)};
+    if (!m_unit)
+        learnLockedPictures();
     m_buffer = m_locked.values;
     for (int c : m_writer.pictureColumns())
         m_buffer[c] = QVariant(); // a picture's identity is no value to write
@@ -573,8 +620,10 @@ void Table::post()
         } catch (const DbError& e) {
             if (m_unit)
                 throw; // the unit of work rolls everything back
+            // A lock that went with its connection is taken again by the retry (lockHeldAgain),
+            // on the row as it was locked: changed since, it is found again by no key.
             if (e.isConnectionLost())
-                m_lock.reset(); // the lock went with the connection; the retry takes it again
+                target.byKeyAlone = false;
             bool retry = false;
             if (amongRowsHeld || e.isRowGone())
                 retry = retryOnSameRow(onPostError, e, target);
@@ -612,22 +661,20 @@ void Table::doPost()
             c->write(sql, binds, QStringLiteral("post"));
         else
             m_connection.write(sql, binds, QStringLiteral("post"));
-    } else {
-        // A lock whose session is from before the program reconnected went with it: taken again
-        // below without a word, as nothing was sent on it.
-        dropLockOfAnotherSession();
-        if (!m_lock && !m_unit) {
-            // A retry after the lock's connection was lost: lock the row again by the values it
-            // was locked with, and keep what was typed.
-            PooledConnection lock = m_connection.acquire();
-            lock.begin(QStringLiteral("post"));
-            lockRow(lock, m_locked, m_editRow, true);
-            holdRowLock(std::move(lock));
-        }
+    } else if (m_unit) {
         if (!written.empty())
-            writeLockedRow(*writeConnection(), false, written, binds);
-        if (m_lock)
-            m_lock->session().commit(QStringLiteral("post"));
+            writeLockedRow(m_unit->connection(), false, written, binds);
+    } else {
+        // The row as this post leaves it, for a retry after a commit that went unanswered.
+        QVector<QVariant> asWritten = m_locked.values;
+        for (int c : written)
+            asWritten[c] = m_columns[c].type == ColumnType::Blob ? QVariant(pictureIdentity(m_buffer[c].toByteArray())) : m_buffer[c];
+        // A lock that went with its session is taken again first, keeping what was typed.
+        bool storedAlready = false;
+        PooledConnection& on = lockHeldAgain(QStringLiteral("post"), &asWritten, storedAlready);
+        if (!written.empty() && !storedAlready)
+            writeLockedRow(on, false, written, binds);
+        on.commit(QStringLiteral("post"));
     }
     releaseLock();
     // Taken out of the table first: finishPost clears the edit state.
@@ -720,9 +767,11 @@ void Table::deleteRow()
     int row = -1;
     for (;;) {
         try {
-            dropLockOfAnotherSession();
             std::unique_ptr<PooledConnection> own;
-            PooledConnection* conn = writeConnection();
+            const bool editsOwnLock = m_state == TableState::Edit && !m_unit;
+            bool unused = false;
+            // The edit's lock, taken again first should it have gone with its session.
+            PooledConnection* conn = editsOwnLock ? &lockHeldAgain(QStringLiteral("delete"), nullptr, unused) : writeConnection();
             if (!conn) {
                 own = std::make_unique<PooledConnection>(m_connection.acquire());
                 own->begin(QStringLiteral("delete"));
@@ -737,16 +786,11 @@ void Table::deleteRow()
                     held = index >= 0 ? m_rows.view()[size_t(index)] : -1;
                 }
                 lockRow(*conn, target, held, false);
-            } else if (own) {
-                // The edit's lock went with a lost connection: take it again.
-                lockRow(*conn, m_locked, m_editRow, true);
             }
             row = m_editRow;
             writeLockedRow(*conn, true, {}, {});
-            if (own)
-                own->commit(QStringLiteral("delete"));
-            else if (m_lock)
-                m_lock->session().commit(QStringLiteral("delete"));
+            if (own || editsOwnLock)
+                conn->commit(QStringLiteral("delete"));
             if (UnitOfWork* unit = m_connection.activeUnit()) {
                 m_unit = unit;
                 unit->enlist(this);
@@ -755,8 +799,8 @@ void Table::deleteRow()
         } catch (const DbError& e) {
             if (m_connection.activeUnit())
                 throw;
-            if (e.isConnectionLost())
-                m_lock.reset();
+            if (e.isConnectionLost() && m_state == TableState::Edit)
+                target.byKeyAlone = false; // as a post's retry finds the edit's row
             if (!retryOnSameRow(onDeleteError, e, target)) {
                 if (m_state == TableState::Edit)
                     cancel();
@@ -803,9 +847,9 @@ void Table::deleteRow()
 
 std::unique_ptr<PooledConnection> Table::handOverLock(const Connection& connection)
 {
-    if (m_state != TableState::Edit || !m_lock || m_unit || &m_connection != &connection || !m_lock->inTransaction())
+    if (m_state != TableState::Edit || !m_lock || m_unit || &m_connection != &connection)
         return nullptr;
-    if (!m_lock->isCurrent()) {
+    if (!m_lock->holdsNow() || !m_lock->inTransaction()) {
         // Its session is from before the program reconnected: the row lock went with it. The
         // edit is given up, and the unit locks the row itself on a connection of its own.
         cancel();

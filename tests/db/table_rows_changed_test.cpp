@@ -5,6 +5,9 @@
 // whose key names one thing and in one whose key repeats.
 #include "tests/db/db_fixture.h"
 
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 #include <algorithm>
 
@@ -65,14 +68,16 @@ bool keyNamesRow(Keys k)
     return k == Keys::OneThingSingle;
 }
 
-bool rowGone(Other o, Keys k)
+// A lock the edit held and lost guards the row as it was locked: whatever changed while it was
+// away makes the row another's, whatever its key.
+bool rowGone(Moment m, Other o, Keys k)
 {
     switch (o) {
     case Other::Deletes:
     case Other::ChangesKey:
     case Other::HoldsThenDeletes: return true;
     case Other::ChangesValue:
-    case Other::DeletesThenKeyTaken: return !keyNamesRow(k);
+    case Other::DeletesThenKeyTaken: return m == Moment::BeforePost || !keyNamesRow(k);
     case Other::HoldsThenReleases: return false;
     }
     return false;
@@ -86,7 +91,7 @@ bool asked(Moment m, Other o)
 
 Outcome expectedOutcome(Moment m, Other o, Keys k, ErrorAction answer)
 {
-    if (rowGone(o, k))
+    if (rowGone(m, o, k))
         return Outcome::Refused;
     if (asked(m, o) && answer == ErrorAction::Abandon)
         return Outcome::Untouched;
@@ -121,11 +126,6 @@ QList<Row> initialRows(Keys k)
     case Keys::RepeatingShared: return {{QStringLiteral("2"), QStringLiteral("A"), 1}, {QStringLiteral("2"), QStringLiteral("B"), 2}, {QStringLiteral("3"), QStringLiteral("C"), 3}};
     }
     return {};
-}
-
-QString keyCondition(const Row& r)
-{
-    return r.key.isNull() ? QStringLiteral("IRSZ IS NULL") : QStringLiteral("IRSZ = '%1'").arg(r.key);
 }
 
 QStringList expectedRows(Moment m, Other o, Keys k, Outcome outcome)
@@ -165,9 +165,27 @@ QStringList expectedRows(Moment m, Other o, Keys k, Outcome outcome)
 
 } // namespace
 
+namespace {
+
+// What another workstation changes while the user's lock is away.
+enum class Change { Nothing, Value, Picture };
+
+// Whether another session can lock the row named TELEP = `telep` now.
+bool lockableElsewhere(QSqlDatabase other, const QString& telep)
+{
+    QSqlQuery q(other);
+    q.exec(QStringLiteral("START TRANSACTION"));
+    const bool taken = q.exec(QStringLiteral("SELECT TELEP FROM Telep WHERE TELEP = '%1' FOR UPDATE NOWAIT").arg(telep)) && q.next();
+    QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+    return taken;
+}
+
+} // namespace
+
 Q_DECLARE_METATYPE(Moment)
 Q_DECLARE_METATYPE(Other)
 Q_DECLARE_METATYPE(Keys)
+Q_DECLARE_METATYPE(Change)
 Q_DECLARE_METATYPE(vem::db::ErrorAction)
 
 class TableRowsChangedTest : public QObject {
@@ -335,6 +353,116 @@ private Q_SLOTS:
             theirs->edit();
             theirs->cancel();
         }
+    }
+
+    // The edit's lock goes with its session while the user types (a cut, a restart, a kill), and
+    // with the event loop running its hold takes it again by itself, as the row was locked: every
+    // value, the picture by its identity (learned while the lock held). A row another workstation
+    // changed meanwhile keeps that change: nothing holds it for the user, the post is refused as a
+    // row gone, and the user's table shows the row as the server has it. A row nobody changed is
+    // locked again, so that another workstation is refused, and the post writes it.
+    void lockTakenAgainGuardsTheRowAsLocked_data()
+    {
+        QTest::addColumn<Keys>("keys");
+        QTest::addColumn<Change>("change");
+        for (Keys k : {Keys::OneThingSingle, Keys::RepeatingShared})
+            for (const auto& [name, c] : {std::pair{"nothing changed", Change::Nothing}, std::pair{"value changed", Change::Value},
+                                          std::pair{"picture changed", Change::Picture}})
+                QTest::addRow("%s, %s", nameOf(k), name) << k << c;
+    }
+
+    void lockTakenAgainGuardsTheRowAsLocked()
+    {
+        QFETCH(Keys, keys);
+        QFETCH(Change, change);
+        exec(QStringLiteral("DROP TABLE IF EXISTS Telep"));
+        exec(QStringLiteral("CREATE TABLE Telep (IRSZ CHAR(4) NULL, TELEP CHAR(38) NULL, DB INT NULL, FOTO LONGBLOB NULL,"
+                            " INDEX IRSZ (IRSZ), INDEX TELEP (TELEP)) ENGINE = InnoDB"));
+        QStringList values;
+        for (const Row& r : initialRows(keys))
+            values << r.sql();
+        exec(QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, DB) VALUES ") + values.join(u','));
+        exec(QStringLiteral("UPDATE Telep SET FOTO = 'picture'"));
+        Workstation user(*m_db);
+        QSignalSpy back(&user.connection, &Connection::reconnected);
+        auto t = user.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"), kindOf(keys));
+        QVERIFY(t->locate(u"TELEP", QStringLiteral("B")));
+        int refusals = 0;
+        t->onPostError = [&](Table& table, const DbError& e) {
+            refusals += e.isRowGone() ? 1 : 0;
+            table.refresh();
+            return ErrorAction::Retry;
+        };
+        t->edit();
+        t->setValue(u"TELEP", QStringLiteral("Bx"));
+        // Long enough for the hold to have learned its picture while holding.
+        QTest::qWait(3000);
+        QVERIFY(!lockableElsewhere(m_db->openConnection(), QStringLiteral("B")));
+
+        // Every session of the user's workstation ends (the other's connection with them).
+        QVERIFY(vem::test::killConnectionsTo(*m_db));
+        QSqlDatabase other = m_db->openConnection();
+        if (change == Change::Value)
+            exec(QStringLiteral("UPDATE Telep SET DB = 20 WHERE TELEP = 'B'"));
+        else if (change == Change::Picture)
+            exec(QStringLiteral("UPDATE Telep SET FOTO = 'another picture' WHERE TELEP = 'B'"));
+        // The hold finds out by itself and tries again, nothing pressed.
+        QTRY_VERIFY_WITH_TIMEOUT(back.count() >= 1, 20000);
+        QCOMPARE(lockableElsewhere(other, QStringLiteral("B")), change != Change::Nothing);
+
+        bool aborted = false;
+        try {
+            t->post();
+        } catch (const SilentAbort&) {
+            aborted = true;
+        }
+        QCOMPARE(aborted, change != Change::Nothing);
+        QCOMPARE(refusals, change != Change::Nothing ? 1 : 0);
+        const QString expected = change == Change::Nothing ? QStringLiteral("Bx:2:picture")
+                               : change == Change::Value   ? QStringLiteral("B:20:picture")
+                                                           : QStringLiteral("B:2:another picture");
+        QCOMPARE(serverColumn(*m_db, QStringLiteral("SELECT CONCAT(TELEP, ':', DB, ':', FOTO) FROM Telep WHERE TELEP LIKE 'B%'")),
+                 QStringList{expected});
+        // The user sees the row as stored, not as typed or as it was.
+        QCOMPARE(t->state(), TableState::Browse);
+        QVERIFY(t->locate(u"TELEP", expected.section(u':', 0, 0)));
+        QCOMPARE(t->asString(u"DB"), expected.section(u':', 1, 1));
+        QVERIFY(lockableElsewhere(other, expected.section(u':', 0, 0)));
+    }
+
+    // An edit left open past the server's idle timeout (an account whose sessions the server ends
+    // after two idle seconds): its hold keeps its session, so the row stays locked and another
+    // workstation is refused all along; the post writes it.
+    void editOutlivesTheServersIdleTimeout()
+    {
+        QVERIFY2(!m_db->server().shortTimeoutUser.isEmpty(), "the test server has no short-timeout account (scripts/test.sh makes it)");
+        exec(QStringLiteral("DROP TABLE IF EXISTS Telep"));
+        exec(QStringLiteral("CREATE TABLE Telep (IRSZ CHAR(4) NULL, TELEP CHAR(38) NULL, DB INT NULL, INDEX IRSZ (IRSZ)) ENGINE = InnoDB"));
+        exec(QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, DB) VALUES ('1','A',1),('2','B',2)"));
+        Connection connection;
+        ConnectionSettings settings = vem::test::settingsFor(*m_db);
+        settings.user = m_db->server().shortTimeoutUser;
+        settings.password = m_db->server().shortTimeoutPassword;
+        connection.setSettings(settings);
+        connection.open();
+        QSignalSpy lost(&connection, &Connection::connectionLost);
+        Table t(connection, QStringLiteral("Telep"));
+        t.setKeyFields(QStringLiteral("IRSZ"), KeyKind::NamesOneThing);
+        t.setIndexFieldNames(QStringLiteral("TELEP"));
+        t.open();
+        QVERIFY(t.locate(u"TELEP", QStringLiteral("B")));
+        t.edit();
+        t.setValue(u"DB", 22);
+        QSqlDatabase other = m_db->openConnection();
+        QElapsedTimer typing;
+        typing.start();
+        while (typing.elapsed() < 7000) {
+            QVERIFY(!lockableElsewhere(other, QStringLiteral("B")));
+            QTest::qWait(500);
+        }
+        t.post();
+        QCOMPARE(serverColumn(*m_db, QStringLiteral("SELECT DB FROM Telep WHERE TELEP = 'B'")), QStringList{QStringLiteral("22")});
+        QCOMPARE(lost.count(), 0);
     }
 
     // An edit of a row shown when the other workstation emptied the table is refused; it never

@@ -22,7 +22,9 @@
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using namespace vem::test;
@@ -106,6 +108,63 @@ private Q_SLOTS:
 
     // However the dialog closes, the typed values are written, a changed row is posted and an
     // unchanged one given up: another workstation can lock the product at once.
+    // The product's row lock goes with its session while the clerk types (every session of the
+    // workstation ended, as a server restart or a cut does), and another workstation changes the
+    // product before the lock is back: the lock comes back by itself only on the row as it was
+    // locked, so the other may write it, and "Tárolás" is refused with the row-gone message; the
+    // other's values stay, and the dialog shows the product as stored. Nobody changing it, the
+    // lock comes back, the other is refused, and "Tárolás" writes what was typed.
+    void editWhoseLockWentMeetsAnotherChange_data()
+    {
+        QTest::addColumn<bool>("changedElsewhere");
+        QTest::newRow("changed elsewhere meanwhile") << true;
+        QTest::newRow("nobody changed it") << false;
+    }
+
+    void editWhoseLockWentMeetsAnotherChange()
+    {
+        QFETCH(bool, changedElsewhere);
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, AMEGN, SZIN, MINKESZL) VALUES ('Anya', 'Nut', 'kék', 1),"
+                                    " ('Csavar', 'Screw', 'piros', 1)"));
+        RunningApp running(*db);
+        QSignalSpy back(running.data().UniConnection1, &vem::db::Connection::reconnected);
+        vem::db::Table& t = *running.data().tbl_T_Termek;
+        TForm25* d = modifyDialogOn(running, QStringLiteral("Csavar"));
+        QVERIFY(d);
+        typeAndLeave(d, child<vem::forms::DbEdit>(d, "DBEdit2"), QStringLiteral("Bolt"));
+        QCOMPARE(t.state(), vem::db::TableState::Edit);
+        QVERIFY(!lockable(*db, QStringLiteral("Csavar")));
+
+        // Every session of this workstation ends, the event loop still: nothing has noticed yet.
+        const QString others = QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' AND ID <> CONNECTION_ID()")
+                                   .arg(db->name());
+        for (const QString& id : serverColumn(*db, others))
+            QSqlQuery(db->connection()).exec(QStringLiteral("KILL CONNECTION %1").arg(id));
+        for (int i = 0; i < 400 && !serverColumn(*db, others).isEmpty(); ++i)
+            QThread::msleep(10);
+        if (changedElsewhere)
+            VEM_EXEC(db, QStringLiteral("UPDATE Termek SET SZIN = 'zöld', MINKESZL = 5 WHERE MEGN = 'Csavar'"));
+        QTRY_VERIFY_WITH_TIMEOUT(back.count() >= 1, 20000);
+        QCOMPARE(lockable(*db, QStringLiteral("Csavar")), changedElsewhere);
+
+        MessageScript messages;
+        if (changedElsewhere)
+            messages.expect(attention, vem::data::rowGoneText);
+        d->DBNavigator1->trigger(Action::Post);
+        VEM_VERIFY_SCRIPT(messages);
+        QCOMPARE(t.state(), vem::db::TableState::Browse);
+        const QString stored = changedElsewhere ? QStringLiteral("Screw|zöld|5") : QStringLiteral("Bolt|piros|1");
+        QCOMPARE(one(*db, QStringLiteral("SELECT CONCAT_WS('|', AMEGN, SZIN, MINKESZL) FROM Termek WHERE MEGN = 'Csavar'")), stored);
+        // The dialog shows the product as stored.
+        QCOMPARE(t.asString(u"MEGN"), QStringLiteral("Csavar"));
+        QCOMPARE(child<vem::forms::DbEdit>(d, "DBEdit2")->text(), stored.section(u'|', 0, 0));
+        QCOMPARE(child<vem::forms::DbEdit>(d, "DBEdit18")->text(), stored.section(u'|', 1, 1));
+        QCOMPARE(t.asString(u"MINKESZL"), stored.section(u'|', 2, 2));
+        QVERIFY(lockable(*db, QStringLiteral("Csavar")));
+        d->hide();
+    }
+
     void everyWayOfClosingReleasesTheLock_data()
     {
         QTest::addColumn<QString>("way");

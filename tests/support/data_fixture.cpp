@@ -13,14 +13,16 @@ namespace vem::test {
 
 DataWorkstation::DataWorkstation(TestDatabase& db) : DataWorkstation(db, QString()) {}
 
-DataWorkstation::DataWorkstation(TestDatabase& db, const QString& programDirectory) : previous(QDir::currentPath())
+DataWorkstation::DataWorkstation(TestDatabase& db, const QString& programDirectory, int throughPort) : previous(QDir::currentPath())
 {
     // The data module keeps its local store in the current directory.
     QDir::setCurrent(programDirectory.isEmpty() ? dir.path() : programDirectory);
     data = std::make_unique<vem::data::TDataModule2>();
     QDir::setCurrent(previous);
     QObject::disconnect(data->UniConnection1, &vem::db::Connection::connectionLost, nullptr, nullptr);
-    data->UniConnection1->setSettings({db.server().host, db.server().port, db.server().user, db.server().password, db.name()});
+    data->UniConnection1->setSettings({throughPort ? QStringLiteral("127.0.0.1") : db.server().host,
+                                       throughPort ? throughPort : db.server().port, db.server().user, db.server().password,
+                                       db.name()});
     data->UniConnection1->open();
     data->openTables();
 }

@@ -22,8 +22,9 @@ namespace vem::test {
 struct DataWorkstation {
     explicit DataWorkstation(TestDatabase& db);
     //! A workstation whose program directory (its local store) is `programDirectory`: two such
-    //! share one store, as machines sharing one home directory do.
-    DataWorkstation(TestDatabase& db, const QString& programDirectory);
+    //! share one store, as machines sharing one home directory do. `throughPort`: connected to
+    //! 127.0.0.1 on that port (a relay in front of the server) instead of the server's own.
+    DataWorkstation(TestDatabase& db, const QString& programDirectory, int throughPort = 0);
     QTemporaryDir dir;
     QString previous;
     std::unique_ptr<vem::data::TDataModule2> data;

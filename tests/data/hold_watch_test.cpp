@@ -1,0 +1,219 @@
+// What a workstation holds on the server when its sessions end without its sockets hearing of it:
+// a server restart behind a relay that goes quiet (it passes nothing on, and answers a reset when
+// spoken to, as a rebooted host does), a path gone silent (a firewall that forgot it: the server
+// keeps the sessions and what they hold, and nothing answers), and the end passed on as the
+// control. Whatever the cut, a work-table run, the lock-row holder and an edit's row lock are held
+// again within seconds with nothing pressed, by sessions of their own (an old session the server
+// still kept is ended there first); another workstation is refused then; a loss is told only
+// where a step met it, and once.
+#include "data/locks/config_locks.h"
+#include "data/worktables/unfinished_runs.h"
+#include "data/worktables/work_table_run.h"
+#include "platform/db/named_lock.h"
+#include "platform/db/table.h"
+#include "tests/booking/booking_fixture.h"
+#include "tests/db/db_fixture.h"
+#include "tests/support/data_fixture.h"
+#include "tests/support/dialog_script.h"
+#include "tests/support/fault_proxy.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+#include <optional>
+
+using namespace vem::test;
+using vem::data::ConfigLockHold;
+using vem::data::ConfigLockProcedure;
+using vem::data::WorkTableRun;
+
+namespace {
+
+enum class Cut { QuietRestart, SilentPath, EndPassedOn };
+enum class Held { Run, LockRow, EditedRow };
+enum class Clerk { NothingPressed, StepAtOnce };
+
+const int products = 50;
+const QString warning = QStringLiteral("Figyelem:");
+const QString editedProduct = QStringLiteral("Termék 0001");
+
+void seed(TestDatabase& db)
+{
+    seedWarehouse(db, u'B', QStringLiteral("Raktár"), QStringLiteral("BEV"));
+    EXEC(&db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK) SELECT CONCAT('Termék ', LPAD(seq, 4, '0')), 0 FROM seq_1_to_%1")
+                  .arg(products));
+}
+
+int count(TestDatabase& db, const QString& sql)
+{
+    return serverColumn(db, sql).value(0).toInt();
+}
+
+QStringList sessionsOf(TestDatabase& db)
+{
+    return serverColumn(db, QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' AND ID <> CONNECTION_ID()")
+                                .arg(db.name()));
+}
+
+bool productLockable(TestDatabase& db)
+{
+    QSqlDatabase other = db.openConnection();
+    QSqlQuery q(other);
+    q.exec(QStringLiteral("START TRANSACTION"));
+    const bool taken = q.exec(QStringLiteral("SELECT MEGN FROM Termek WHERE MEGN = '%1' FOR UPDATE NOWAIT").arg(editedProduct)) && q.next();
+    q = QSqlQuery();
+    // Closed at once: the workstation's own sessions are told apart from it by being there.
+    other.close();
+    return taken;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Cut)
+Q_DECLARE_METATYPE(Held)
+Q_DECLARE_METATYPE(Clerk)
+
+class HoldWatchTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { failOnUnscriptedDialogs(); }
+
+    void everyHoldBackWithinSeconds_data()
+    {
+        QTest::addColumn<Cut>("cut");
+        QTest::addColumn<Held>("held");
+        QTest::addColumn<Clerk>("clerk");
+        const std::pair<const char*, Cut> cuts[] = {
+            {"quiet restart", Cut::QuietRestart}, {"silent path", Cut::SilentPath}, {"end passed on", Cut::EndPassedOn}};
+        const std::pair<const char*, Held> helds[] = {{"run", Held::Run}, {"lock row", Held::LockRow}, {"edited row", Held::EditedRow}};
+        const std::pair<const char*, Clerk> clerks[] = {{"nothing pressed", Clerk::NothingPressed}, {"a step at once", Clerk::StepAtOnce}};
+        for (const auto& [cutName, c] : cuts)
+            for (const auto& [heldName, h] : helds)
+                for (const auto& [clerkName, k] : clerks)
+                    // A statement sent down a silent path waits for the network to give up: no step
+                    // is taken there, only the hold's own round trips, which never wait.
+                    if (c != Cut::SilentPath || k == Clerk::NothingPressed)
+                        QTest::addRow("%s, %s, %s", cutName, heldName, clerkName) << c << h << k;
+    }
+
+    void everyHoldBackWithinSeconds()
+    {
+        QFETCH(Cut, cut);
+        QFETCH(Held, held);
+        QFETCH(Clerk, clerk);
+        SCHEMA_DATABASE(db);
+        seed(*db);
+        FaultProxy relay(db->server().host, db->server().port);
+        DataWorkstation ws(*db, QString(), relay.port());
+        vem::data::TDataModule2& data = *ws.data;
+        QSignalSpy lost(data.UniConnection1, &vem::db::Connection::connectionLost);
+        MessageScript told;
+
+        std::optional<WorkTableRun> run;
+        ConfigLockHold hold;
+        vem::db::Table& productTable = *data.tbl_T_Termek;
+        switch (held) {
+        case Held::Run:
+            run.emplace(*data.tbl_Kiv_ossz, QStringLiteral("SZUR"), &data.unfinishedRuns());
+            run->begin();
+            QCOMPARE(run->insertSelected(QStringLiteral("`MEGN`"), QStringLiteral("`MEGN` FROM `Termek`"), {}, QString()), products);
+            break;
+        case Held::LockRow:
+            hold = data.configLocks().TakeConfigLock(ConfigLockProcedure::MinimumStock);
+            QVERIFY(hold.isHeld());
+            break;
+        case Held::EditedRow:
+            QVERIFY(productTable.locate(u"MEGN", editedProduct));
+            productTable.edit();
+            productTable.setValue(u"ME", QStringLiteral("kg"));
+            break;
+        }
+        const QString runLock = run ? vem::db::NamedLock::scopedName(db->name(), WorkTableRun::lockName(run->table().tableName(), *run->key()))
+                                    : QString();
+        // Held now, on the server, by a session that is not one of `before`.
+        const auto heldBySessionOf = [&](const QStringList& before) {
+            for (const QString& id : before)
+                if (sessionsOf(*db).contains(id))
+                    return false;
+            switch (held) {
+            case Held::Run: return run->holdsLock() && count(*db, QStringLiteral("SELECT IS_USED_LOCK('%1') IS NOT NULL").arg(runLock)) == 1;
+            case Held::LockRow: {
+                const qint64 holder = data.configLocks().holderConnectionId();
+                return holder > 0 && sessionsOf(*db).contains(QString::number(holder));
+            }
+            case Held::EditedRow: return !productLockable(*db);
+            }
+            return false;
+        };
+        QVERIFY(heldBySessionOf({}));
+        const QStringList before = sessionsOf(*db);
+
+        switch (cut) {
+        case Cut::QuietRestart:
+            relay.goQuiet();
+            QVERIFY(killConnectionsTo(*db));
+            break;
+        case Cut::SilentPath: relay.dropSilently(); break;
+        case Cut::EndPassedOn: QVERIFY(killConnectionsTo(*db)); break;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        if (clerk == Clerk::StepAtOnce) {
+            try {
+                data.UniConnection1->exec(QStringLiteral("SELECT 1"));
+                QFAIL("the step did not meet the cut");
+            } catch (const vem::db::DbError& e) {
+                QVERIFY2(e.isConnectionLost() && e.lossTold(), e.what());
+            }
+        }
+        // Nothing pressed: back by itself. The sessions the server still kept behind the silent
+        // path are gone: ended by the program before it took anything again.
+        QTRY_VERIFY_WITH_TIMEOUT(heldBySessionOf(before), 20000);
+        qInfo("held again %lld ms after the cut", clock.elapsed());
+        QVERIFY2(clock.elapsed() < 10000, "the hold took longer than the watch's round trip, its answer limit and a reconnect");
+
+        // Another workstation is refused, and nothing of the collection is taken.
+        switch (held) {
+        case Held::Run: {
+            DataWorkstation sharing(*db, ws.dir.path());
+            QCOMPARE(sharing.data->unfinishedRuns().cleanUp().deleted, 0);
+            QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM Kiv_ossz WHERE SZUR = %1").arg(*run->key())), products);
+            QVERIFY(!run->rowsLost());
+            break;
+        }
+        case Held::LockRow: {
+            DataWorkstation other(*db);
+            told.expect(warning, vem::data::configLockRefusal);
+            QVERIFY(!other.data->configLocks().TakeConfigLock(ConfigLockProcedure::OptimalStock).isHeld());
+            VEM_VERIFY_SCRIPT(told);
+            break;
+        }
+        case Held::EditedRow: QVERIFY(!productLockable(*db)); break;
+        }
+
+        // And the clerk goes on.
+        switch (held) {
+        case Held::Run:
+            run->end();
+            QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM Kiv_ossz")), 0);
+            break;
+        case Held::LockRow:
+            data.configLocks().ReleaseConfigLock(std::move(hold));
+            QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM Config WHERE A = 'MINKESZL'")), 0);
+            break;
+        case Held::EditedRow:
+            productTable.post();
+            QCOMPARE(serverColumn(*db, QStringLiteral("SELECT ME FROM Termek WHERE MEGN = '%1'").arg(editedProduct)),
+                     QStringList{QStringLiteral("kg")});
+            QVERIFY(productLockable(*db));
+            break;
+        }
+        QTest::qWait(50);
+        QCOMPARE(lost.count(), clerk == Clerk::StepAtOnce ? 1 : 0);
+        VEM_VERIFY_SCRIPT(told);
+    }
+};
+
+QTEST_MAIN(HoldWatchTest)
+#include "hold_watch_test.moc"
