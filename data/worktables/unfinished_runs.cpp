@@ -11,10 +11,14 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStringList>
+#include <QTimer>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 
 namespace vem::data {
 
@@ -59,13 +63,34 @@ QString runOf(const QString& table, const QString& column, qint64 key)
 
 } // namespace
 
+// A holder misses several renewals before its file is taken for a dead run's.
+static_assert(UnfinishedRuns::OpenFileTimes{}.staleAfterMs >= 5 * UnfinishedRuns::OpenFileTimes{}.renewEveryMs);
+
 UnfinishedRuns::UnfinishedRuns(vem::local::LocalStore& store, vem::db::Connection& connection,
                                std::function<vem::db::Table*(const QString&)> tableOf)
-    : m_store(store), m_connection(connection), m_tableOf(std::move(tableOf))
+    : m_store(store), m_connection(connection), m_tableOf(std::move(tableOf)), m_renewal(std::make_unique<QTimer>())
 {
+    m_renewal->setInterval(m_times.renewEveryMs);
+    QObject::connect(m_renewal.get(), &QTimer::timeout, m_renewal.get(), [this] { renew(); });
 }
 
 UnfinishedRuns::~UnfinishedRuns() = default;
+
+void UnfinishedRuns::setOpenFileTimes(const OpenFileTimes& times)
+{
+    m_times = times;
+    m_renewal->setInterval(m_times.renewEveryMs);
+}
+
+bool UnfinishedRuns::isRenewing() const
+{
+    return m_renewal->isActive();
+}
+
+QString UnfinishedRuns::openFileOf(const QString& table, const QString& column, qint64 key) const
+{
+    return openFileOf(runOf(table, column, key));
+}
 
 QString UnfinishedRuns::openFileOf(const QString& run) const
 {
@@ -100,24 +125,43 @@ void UnfinishedRuns::begun(const vem::db::Table& table, const QString& column, q
         // Not remembered: its dialog still deletes the rows when it closes.
         return;
     }
-    // Held open for as long as this program holds the run: a lock file whose stale test asks
-    // the operating system whether its process lives (never its age: a run stays open for as
-    // long as its dialog does).
+    // Held open for as long as this program holds the run. The file is judged by the operating
+    // system's lock on this machine and by its renewed mark on any other (never the process it
+    // names alone: another machine's, or a reused process id, cannot be asked).
     auto open = std::make_shared<QLockFile>(openFileOf(run));
-    open->setStaleLockTime(0);
+    open->setStaleLockTime(m_times.staleAfterMs);
     if (open->tryLock(0))
         m_open.insert(run, std::move(open));
+    keepRenewing();
 }
 
 void UnfinishedRuns::letGo(const vem::db::Table& table, const QString& column, qint64 key)
 {
     m_open.remove(runOf(table.tableName(), column, key)); // unlocked with the last reference
+    keepRenewing();
+}
+
+void UnfinishedRuns::renew()
+{
+    // The mark others judge a run by: now, as the file's own file system tells it (a shared
+    // folder's server stamps its own time, which every machine compares alike).
+    for (const std::shared_ptr<QLockFile>& open : std::as_const(m_open))
+        ::utimensat(AT_FDCWD, QFile::encodeName(open->fileName()).constData(), nullptr, 0);
+}
+
+void UnfinishedRuns::keepRenewing()
+{
+    if (m_open.isEmpty())
+        m_renewal->stop();
+    else if (!m_renewal->isActive())
+        m_renewal->start();
 }
 
 void UnfinishedRuns::deleted(const vem::db::Table& table, const QString& column, qint64 key)
 {
     const QString run = runOf(table.tableName(), column, key);
     m_open.remove(run);
+    keepRenewing();
     const auto it = m_entries.constFind(run);
     if (it == m_entries.constEnd())
         return;
@@ -191,13 +235,15 @@ UnfinishedRuns::Outcome UnfinishedRuns::cleanUp()
         if (!ok || !table || !table->isOpen())
             continue;
         // Held open by a living program, this one or one sharing the store: live, whether the
-        // server holds its lock right now or not. A lock file that cannot be looked at leaves it
-        // to the server's word.
+        // server holds its lock right now or not. A file whose mark its holder has not renewed
+        // for the stale time is a dead run's, whatever machine or process it names (unless a
+        // process of this machine still holds its lock: that one lives). A lock file that cannot
+        // be looked at leaves it to the server's word.
         const QString run = runOf(f[1], f[2], key);
         if (m_open.contains(run))
             continue;
         QLockFile openElsewhere(openFileOf(run));
-        openElsewhere.setStaleLockTime(0);
+        openElsewhere.setStaleLockTime(m_times.staleAfterMs);
         if (!openElsewhere.tryLock(0) && openElsewhere.error() == QLockFile::LockFailedError)
             continue;
         const Deletion deletion = deleteIfOver(*table, f[2], key, waitBudgetMs);

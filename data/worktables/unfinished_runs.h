@@ -1,7 +1,8 @@
 // The work-table runs begun on this workstation's local store and not yet seen deleted: rows
 // that a failed deletion or a killed program left behind are deleted later, and only once their
-// run is over: no living program holds it open (the operating system's word, from a lock file
-// beside the store) and nobody holds the run's lock on the server.
+// run is over: no living program holds it open (a lock file beside the store, judged by the
+// operating system on this machine and by its renewed mark on any machine sharing the store) and
+// nobody holds the run's lock on the server.
 #pragma once
 
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <memory>
 
 class QLockFile;
+class QTimer;
 
 namespace vem::db {
 class Connection;
@@ -54,6 +56,26 @@ public:
     //! for a cleanup once the server has let its lock go.
     void letGo(const vem::db::Table& table, const QString& column, qint64 key);
 
+    //! How long a cleanup may hold up a login or a dialog's opening.
+    static constexpr int waitBudgetMs = 1000;
+
+    //! How the lock files of runs are kept and judged. While this program holds a run open it
+    //! renews its file's modification time every renewEveryMs (a timer, running only while a
+    //! file is held); any program sharing the store takes a file not renewed for
+    //! staleAfterMs for a dead run's, whatever process or machine it names. A live holder on
+    //! this machine is never taken for dead: the operating system's lock on its file stands
+    //! until the process ends, however old the mark.
+    struct OpenFileTimes {
+        int renewEveryMs = 10000;
+        int staleAfterMs = 60000;
+    };
+    //! Tests: shorter renewals or judgements.
+    void setOpenFileTimes(const OpenFileTimes& times);
+    //! The lock file that holds the run open, beside the store (tests).
+    QString openFileOf(const QString& table, const QString& column, qint64 key) const;
+    //! Whether the renewal timer runs (tests).
+    bool isRenewing() const;
+
     struct Outcome {
         int deleted = 0;      // runs whose rows are gone now
         int leftForLater = 0; // runs over whose rows could not be deleted now, for whatever cause:
@@ -64,15 +86,15 @@ public:
     //! living program holds open and whose lock nobody holds: the run's program (this one or
     //! another on a machine sharing the store) has ended it, or has ended and the server has
     //! finished its statements. A live run is passed over silently, even while its server lock
-    //! is free (a server restart lets every lock go at once, before its holders take them again). Waits on no other session's lock (a table or row held elsewhere refuses the
-    //! deletion at once) and takes at most waitBudgetMs in all: a deletion refused or cut short is
-    //! left for a later cleanup, and onLeftForLater is told once, with the causes met.
+    //! is free (a server restart lets every lock go at once, before its holders take them again).
+    //! A lock file not renewed for OpenFileTimes::staleAfterMs is a dead run's, whatever machine
+    //! or process it names. Waits on no other session's lock (a table or row held elsewhere
+    //! refuses the deletion at once) and takes at most waitBudgetMs in all: a deletion refused or
+    //! cut short is left for a later cleanup, and onLeftForLater is told once, with the causes
+    //! met.
     Outcome cleanUp();
     //! Told when a cleanup left runs over for later.
     std::function<void(const Outcome&)> onLeftForLater;
-
-    //! How long a cleanup may hold up a login or a dialog's opening.
-    static constexpr int waitBudgetMs = 1000;
 
     //! The work tables a run may be remembered in, with their key columns.
     static bool isRunKey(const QString& table, const QString& column);
@@ -83,12 +105,18 @@ private:
     QString databaseId() const;
     //! The lock file that holds a run open, beside the store.
     QString openFileOf(const QString& run) const;
+    //! Renews the mark of every file held.
+    void renew();
+    //! The timer runs while a file is held, and only then.
+    void keepRenewing();
 
     vem::local::LocalStore& m_store;
     vem::db::Connection& m_connection;
     std::function<vem::db::Table*(const QString&)> m_tableOf;
+    OpenFileTimes m_times;
     QHash<QString, QString> m_entries; // this program's runs not yet deleted: table, column, key → entry
     QHash<QString, std::shared_ptr<QLockFile>> m_open; // this program's runs held open: run → lock file
+    std::unique_ptr<QTimer> m_renewal;
 };
 
 } // namespace vem::data
