@@ -4,8 +4,8 @@
 // no store remembers are never touched; rows another session holds, or more than the time allows,
 // are left for later with one warning naming why, and a cleanup never holds a login up for longer
 // than its budget. Whether a program still holds a run open is told by a lock file beside the
-// store, renewed while it is held: judged on any machine sharing the store by its mark's age, on
-// this one also by the operating system's lock on it.
+// store, taken before the run is remembered and renewed while it is held: judged on any machine
+// sharing the store by its mark's age, on this one also by the operating system's lock on it.
 #include "data/module/data_module.h"
 #include "data/worktables/unfinished_runs.h"
 #include "data/worktables/work_table_run.h"
@@ -32,6 +32,7 @@
 #include <QSysInfo>
 #include <QTest>
 #include <deque>
+#include <memory>
 
 using vem::data::UnfinishedRuns;
 using vem::data::WorkTableRun;
@@ -276,6 +277,70 @@ private slots:
         QCOMPARE(later.deleted, 2);
         QCOMPARE(runRows(*db), QStringList());
         QCOMPARE(rememberedRuns(ws), 0);
+    }
+
+    // A run begun while a cleanup of a program sharing the store looks at the run's lock file
+    // (holding it, as a cleanup does for its look) waits for the look to end and takes its file
+    // before the run is remembered; a file held past the wait is taken at a later renewal, and
+    // the run is remembered only then. Either way no cleanup finds the run remembered without its
+    // file: after a server restart (every server lock free at once) the sharing program's
+    // cleanups keep every row.
+    void runTakesItsFileBeforeItIsRemembered_data()
+    {
+        QTest::addColumn<bool>("lookEnds"); // while begin() waits, or only after it gave up
+        QTest::newRow("look ends while begin waits") << true;
+        QTest::newRow("held past the wait") << false;
+    }
+    void runTakesItsFileBeforeItIsRemembered()
+    {
+        QFETCH(bool, lookEnds);
+        VEM_SCHEMA_DATABASE(db);
+        DataWorkstation a(*db);
+        UnfinishedRuns& runs = a.data->unfinishedRuns();
+        // The look ends from begin()'s own wait, however slow the machine: that wait is long here.
+        runs.setOpenFileTimes({.renewEveryMs = 100, .staleAfterMs = 60000, .waitForLookMs = lookEnds ? 600000 : 0});
+        const qint64 key = 6100;
+        const QString file = runs.openFileOf(QStringLiteral("Termek_tmp"), QStringLiteral("CARTMP"), key);
+        auto look = std::make_unique<QLockFile>(file);
+        look->setStaleLockTime(60000);
+        QVERIFY(look->tryLock(0));
+        int busy = 0;
+        runs.onOpenFileBusy = [&] {
+            if (++busy == 2)
+                look.reset();
+        };
+        WorkTableRun run(*a.data->tbl_T_Termek_tmp, QStringLiteral("CARTMP"), &runs);
+        run.setKeyCandidates(vem::test::runKeys({key}));
+        run.begin();
+        QCOMPARE(busy, lookEnds ? 2 : 0);
+        QCOMPARE(rememberedRuns(a), lookEnds ? 1 : 0);
+        for (const QString& name : {QStringLiteral("Élő 1"), QStringLiteral("Élő 2"), QStringLiteral("Élő 3")})
+            vem::test::addRunRow(run, name);
+        const QStringList rows{QStringLiteral("Élő 1:6100"), QStringLiteral("Élő 2:6100"), QStringLiteral("Élő 3:6100")};
+        QCOMPARE(runRows(*db), rows);
+        QSignalSpy back(a.data->UniConnection1, &vem::db::Connection::reconnected);
+        {
+            vem::test::ServerOutOfReach out(*db, *a.data);
+            QVERIFY(runLockFree(*db, key));
+            DataWorkstation b(*db, a.dir.path());
+            UnfinishedRuns::Outcome outcome = b.data->unfinishedRuns().cleanUp();
+            QCOMPARE(outcome.deleted, 0);
+            QCOMPARE(runRows(*db), rows);
+            look.reset(); // the look ends, where it still went on
+            QTRY_COMPARE_WITH_TIMEOUT(rememberedRuns(a), 1, 120000);
+            QVERIFY(runLockFree(*db, key));
+            outcome = b.data->unfinishedRuns().cleanUp();
+            QCOMPARE(outcome.deleted, 0);
+            QCOMPARE(outcome.leftForLater, 0);
+            QCOMPARE(runRows(*db), rows);
+            QVERIFY(stepMeetsTheLoss(a));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(back.count() > 0 && run.holdsLock(), 120000);
+        run.end();
+        QCOMPARE(runRows(*db), QStringList());
+        QCOMPARE(rememberedRuns(a), 0);
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(!runs.isRenewing());
     }
 
     // Lock files of dead runs that this machine's operating system cannot judge: one naming
