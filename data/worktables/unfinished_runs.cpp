@@ -10,11 +10,17 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStringList>
+#include <QThread>
+#include <QTimer>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 
 namespace vem::data {
 
@@ -57,15 +63,56 @@ QString runOf(const QString& table, const QString& column, qint64 key)
     return QStringLiteral("%1\t%2\t%3").arg(table, column).arg(key);
 }
 
+enum class Taking { Had, Held, Unwritable };
+
+// One try at a run's lock file. A file whose holder is dead (its process gone on this machine, or
+// its mark not renewed for the stale time on any machine) is removed and taken by the try itself.
+Taking tryToTake(QLockFile& file)
+{
+    if (file.tryLock(0))
+        return Taking::Had;
+    return file.error() == QLockFile::LockFailedError ? Taking::Held : Taking::Unwritable;
+}
+
 } // namespace
+
+// A run waits out a whole look of a cleanup, and a holder misses several renewals before its file
+// is taken for a dead run's.
+static_assert(UnfinishedRuns::OpenFileTimes{}.waitForLookMs > UnfinishedRuns::waitBudgetMs);
+static_assert(UnfinishedRuns::OpenFileTimes{}.staleAfterMs >= 5 * UnfinishedRuns::OpenFileTimes{}.renewEveryMs);
+
+// A run's lock file; the store's entry of the run is written once the file is had.
+struct UnfinishedRuns::OpenFile {
+    OpenFile(const QString& path, QString storeEntry) : lock(path), entry(std::move(storeEntry)) {}
+    QLockFile lock;
+    QString entry;
+};
 
 UnfinishedRuns::UnfinishedRuns(vem::local::LocalStore& store, vem::db::Connection& connection,
                                std::function<vem::db::Table*(const QString&)> tableOf)
-    : m_store(store), m_connection(connection), m_tableOf(std::move(tableOf))
+    : m_store(store), m_connection(connection), m_tableOf(std::move(tableOf)), m_renewal(std::make_unique<QTimer>())
 {
+    m_renewal->setInterval(m_times.renewEveryMs);
+    QObject::connect(m_renewal.get(), &QTimer::timeout, m_renewal.get(), [this] { renew(); });
 }
 
 UnfinishedRuns::~UnfinishedRuns() = default;
+
+void UnfinishedRuns::setOpenFileTimes(const OpenFileTimes& times)
+{
+    m_times = times;
+    m_renewal->setInterval(m_times.renewEveryMs);
+}
+
+bool UnfinishedRuns::isRenewing() const
+{
+    return m_renewal->isActive();
+}
+
+QString UnfinishedRuns::openFileOf(const QString& table, const QString& column, qint64 key) const
+{
+    return openFileOf(runOf(table, column, key));
+}
 
 QString UnfinishedRuns::openFileOf(const QString& run) const
 {
@@ -88,36 +135,110 @@ QString UnfinishedRuns::databaseId() const
     return QStringLiteral("%1:%2/%3").arg(s.host).arg(s.port).arg(s.database);
 }
 
+bool UnfinishedRuns::remember(const QString& run, const QString& entry)
+{
+    try {
+        StoreScope open(m_store);
+        m_store.addConfigValue(storeKey, entry);
+    } catch (const vem::local::LocalStoreError&) {
+        return false;
+    }
+    m_entries.insert(run, entry);
+    return true;
+}
+
 void UnfinishedRuns::begun(const vem::db::Table& table, const QString& column, qint64 key)
 {
     const QString run = runOf(table.tableName(), column, key);
-    const QString e = databaseId() + u'\t' + run + u'\t' + QString::number(QCoreApplication::applicationPid());
-    m_entries.insert(run, e);
-    try {
-        StoreScope open(m_store);
-        m_store.addConfigValue(storeKey, e);
-    } catch (const vem::local::LocalStoreError&) {
-        // Not remembered: its dialog still deletes the rows when it closes.
+    if (m_open.contains(run) || m_awaited.contains(run))
         return;
+    // Held open for as long as this program holds the run, and taken before the run is
+    // remembered: a cleanup sharing the store never finds the run without its file. The file is
+    // judged by the operating system's lock on this machine and by its renewed mark on any other
+    // (never the process it names alone: another machine's, or a reused process id, cannot be
+    // asked).
+    auto open = std::make_shared<OpenFile>(openFileOf(run), databaseId() + u'\t' + run + u'\t'
+                                                                  + QString::number(QCoreApplication::applicationPid()));
+    open->lock.setStaleLockTime(m_times.staleAfterMs);
+    // A cleanup of a program sharing the store holds the file while it looks at the run (a
+    // leftover entry of the same key): for a moment only, which is waited for.
+    const QDeadlineTimer deadline(m_times.waitForLookMs);
+    Taking taking = tryToTake(open->lock);
+    while (taking == Taking::Held && !deadline.hasExpired()) {
+        if (onOpenFileBusy)
+            onOpenFileBusy();
+        QThread::msleep(20);
+        taking = tryToTake(open->lock);
     }
-    // Held open for as long as this program holds the run: a lock file whose stale test asks
-    // the operating system whether its process lives (never its age: a run stays open for as
-    // long as its dialog does).
-    auto open = std::make_shared<QLockFile>(openFileOf(run));
-    open->setStaleLockTime(0);
-    if (open->tryLock(0))
-        m_open.insert(run, std::move(open));
+    switch (taking) {
+    case Taking::Had:
+        // Remembered now that its file holds it open. A store that cannot be written lets the
+        // file go: its dialog still deletes the rows when it closes.
+        if (remember(run, open->entry))
+            m_open.insert(run, std::move(open));
+        break;
+    case Taking::Held:
+        // Held past any look: a leftover not yet judged stale, or a cleanup held up. Taking it
+        // over would not last (its holder's unlock removes the file by name), and the run
+        // remembered without its file could be taken for dead: it is remembered once the file is
+        // had, at a later renewal.
+        m_awaited.insert(run, std::move(open));
+        break;
+    case Taking::Unwritable:
+        break; // passed over, as an unwritable store is
+    }
+    keepRenewing();
 }
 
 void UnfinishedRuns::letGo(const vem::db::Table& table, const QString& column, qint64 key)
 {
-    m_open.remove(runOf(table.tableName(), column, key)); // unlocked with the last reference
+    const QString run = runOf(table.tableName(), column, key);
+    m_open.remove(run); // unlocked with the last reference
+    // Still awaited: no longer live here, so it is for a cleanup once its server lock is free.
+    if (const std::shared_ptr<OpenFile> awaited = m_awaited.take(run))
+        remember(run, awaited->entry);
+    keepRenewing();
+}
+
+void UnfinishedRuns::renew()
+{
+    // The mark others judge a run by: now, as the file's own file system tells it (a shared
+    // folder's server stamps its own time, which every machine compares alike).
+    for (const std::shared_ptr<OpenFile>& open : std::as_const(m_open))
+        ::utimensat(AT_FDCWD, QFile::encodeName(open->lock.fileName()).constData(), nullptr, 0);
+    const QStringList awaited = m_awaited.keys();
+    for (const QString& run : awaited) {
+        std::shared_ptr<OpenFile> open = m_awaited.value(run);
+        switch (tryToTake(open->lock)) {
+        case Taking::Had:
+            m_awaited.remove(run);
+            if (remember(run, open->entry))
+                m_open.insert(run, std::move(open));
+            break;
+        case Taking::Held:
+            break;
+        case Taking::Unwritable:
+            m_awaited.remove(run);
+            break;
+        }
+    }
+    keepRenewing();
+}
+
+void UnfinishedRuns::keepRenewing()
+{
+    if (m_open.isEmpty() && m_awaited.isEmpty())
+        m_renewal->stop();
+    else if (!m_renewal->isActive())
+        m_renewal->start();
 }
 
 void UnfinishedRuns::deleted(const vem::db::Table& table, const QString& column, qint64 key)
 {
     const QString run = runOf(table.tableName(), column, key);
     m_open.remove(run);
+    m_awaited.remove(run);
+    keepRenewing();
     const auto it = m_entries.constFind(run);
     if (it == m_entries.constEnd())
         return;
@@ -191,13 +312,15 @@ UnfinishedRuns::Outcome UnfinishedRuns::cleanUp()
         if (!ok || !table || !table->isOpen())
             continue;
         // Held open by a living program, this one or one sharing the store: live, whether the
-        // server holds its lock right now or not. A lock file that cannot be looked at leaves it
-        // to the server's word.
+        // server holds its lock right now or not. A file whose mark its holder has not renewed
+        // for the stale time is a dead run's, whatever machine or process it names (unless a
+        // process of this machine still holds its lock: that one lives). A lock file that cannot
+        // be looked at leaves it to the server's word.
         const QString run = runOf(f[1], f[2], key);
-        if (m_open.contains(run))
+        if (m_open.contains(run) || m_awaited.contains(run))
             continue;
         QLockFile openElsewhere(openFileOf(run));
-        openElsewhere.setStaleLockTime(0);
+        openElsewhere.setStaleLockTime(m_times.staleAfterMs);
         if (!openElsewhere.tryLock(0) && openElsewhere.error() == QLockFile::LockFailedError)
             continue;
         const Deletion deletion = deleteIfOver(*table, f[2], key, waitBudgetMs);

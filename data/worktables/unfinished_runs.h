@@ -1,7 +1,8 @@
 // The work-table runs begun on this workstation's local store and not yet seen deleted: rows
 // that a failed deletion or a killed program left behind are deleted later, and only once their
-// run is over: no living program holds it open (the operating system's word, from a lock file
-// beside the store) and nobody holds the run's lock on the server.
+// run is over: no living program holds it open (a lock file beside the store, judged by the
+// operating system on this machine and by its renewed mark on any machine sharing the store) and
+// nobody holds the run's lock on the server.
 #pragma once
 
 #include <QHash>
@@ -9,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-class QLockFile;
+class QTimer;
 
 namespace vem::db {
 class Connection;
@@ -43,16 +44,46 @@ public:
     UnfinishedRuns(const UnfinishedRuns&) = delete;
     UnfinishedRuns& operator=(const UnfinishedRuns&) = delete;
 
-    //! A run was begun under `key` in `column` of `table`, its lock held: remembered before any
-    //! row is written, and held open by this program (its lock file) until deleted() or letGo().
-    //! A store that cannot be written is passed over (the rows are then cleaned up by their
-    //! dialog only).
+    //! A run was begun under `key` in `column` of `table`, its lock held: held open by this
+    //! program (its lock file) until deleted() or letGo(), and remembered once it is, before any
+    //! row is written. A cleanup looking at the file holds it for a moment: it is waited for up to
+    //! OpenFileTimes::waitForLookMs. A file held longer still is a leftover (no other live run
+    //! can have the key while this program holds its server lock) or a cleanup held up on a
+    //! loaded machine; the run is then not remembered yet, so that no cleanup can take it for
+    //! dead, and the file is tried again at every renewal until it is had. A folder or store that
+    //! cannot be written is passed over (the rows are then cleaned up by their dialog only).
     void begun(const vem::db::Table& table, const QString& column, qint64 key);
     //! Its rows were deleted: forgotten.
     void deleted(const vem::db::Table& table, const QString& column, qint64 key);
     //! Its program no longer holds it open (its dialog went with the rows left): remembered still,
-    //! for a cleanup once the server has let its lock go.
+    //! for a cleanup once the server has let its lock go (remembered now, if its file was still
+    //! awaited).
     void letGo(const vem::db::Table& table, const QString& column, qint64 key);
+
+    //! How long a cleanup may hold up a login or a dialog's opening.
+    static constexpr int waitBudgetMs = 1000;
+
+    //! How the lock files of runs are kept and judged. While this program holds a run open it
+    //! renews its file's modification time every renewEveryMs (a timer, running only while a
+    //! file is held or awaited); any program sharing the store takes a file not renewed for
+    //! staleAfterMs for a dead run's, whatever process or machine it names. A live holder on
+    //! this machine is never taken for dead: the operating system's lock on its file stands
+    //! until the process ends, however old the mark.
+    struct OpenFileTimes {
+        int renewEveryMs = 10000;
+        int staleAfterMs = 60000;
+        //! How long begun() waits for a file a cleanup is looking at: longer than a look (a
+        //! cleanup holds the file for at most its budget), with room for a loaded machine.
+        int waitForLookMs = 3 * waitBudgetMs;
+    };
+    //! Tests: shorter renewals or judgements.
+    void setOpenFileTimes(const OpenFileTimes& times);
+    //! Tests: told each time begun() found the run's lock file held and is about to try again.
+    std::function<void()> onOpenFileBusy;
+    //! The lock file that holds the run open, beside the store (tests hold it as a cleanup would).
+    QString openFileOf(const QString& table, const QString& column, qint64 key) const;
+    //! Whether the renewal timer runs (tests).
+    bool isRenewing() const;
 
     struct Outcome {
         int deleted = 0;      // runs whose rows are gone now
@@ -64,31 +95,41 @@ public:
     //! living program holds open and whose lock nobody holds: the run's program (this one or
     //! another on a machine sharing the store) has ended it, or has ended and the server has
     //! finished its statements. A live run is passed over silently, even while its server lock
-    //! is free (a server restart lets every lock go at once, before its holders take them again). Waits on no other session's lock (a table or row held elsewhere refuses the
-    //! deletion at once) and takes at most waitBudgetMs in all: a deletion refused or cut short is
-    //! left for a later cleanup, and onLeftForLater is told once, with the causes met.
+    //! is free (a server restart lets every lock go at once, before its holders take them again).
+    //! A lock file not renewed for OpenFileTimes::staleAfterMs is a dead run's, whatever machine
+    //! or process it names. Waits on no other session's lock (a table or row held elsewhere
+    //! refuses the deletion at once) and takes at most waitBudgetMs in all: a deletion refused or
+    //! cut short is left for a later cleanup, and onLeftForLater is told once, with the causes
+    //! met.
     Outcome cleanUp();
     //! Told when a cleanup left runs over for later.
     std::function<void(const Outcome&)> onLeftForLater;
-
-    //! How long a cleanup may hold up a login or a dialog's opening.
-    static constexpr int waitBudgetMs = 1000;
 
     //! The work tables a run may be remembered in, with their key columns.
     static bool isRunKey(const QString& table, const QString& column);
 
 private:
     enum class Deletion { Done, Live, Locked, OutOfTime, Failed };
+    struct OpenFile;
     //! The connected database, as the remembered runs name it.
     QString databaseId() const;
     //! The lock file that holds a run open, beside the store.
     QString openFileOf(const QString& run) const;
+    //! Writes the run's entry to the store; false when the store cannot be written.
+    bool remember(const QString& run, const QString& entry);
+    //! Renews the mark of every file held and tries every awaited one again.
+    void renew();
+    //! The timer runs while a file is held or awaited, and only then.
+    void keepRenewing();
 
     vem::local::LocalStore& m_store;
     vem::db::Connection& m_connection;
     std::function<vem::db::Table*(const QString&)> m_tableOf;
-    QHash<QString, QString> m_entries; // this program's runs not yet deleted: table, column, key → entry
-    QHash<QString, std::shared_ptr<QLockFile>> m_open; // this program's runs held open: run → lock file
+    OpenFileTimes m_times;
+    QHash<QString, QString> m_entries; // this program's runs remembered, not yet deleted: table, column, key → entry
+    QHash<QString, std::shared_ptr<OpenFile>> m_open;    // this program's runs held open: run → lock file
+    QHash<QString, std::shared_ptr<OpenFile>> m_awaited; // begun, their lock file not had yet, not remembered
+    std::unique_ptr<QTimer> m_renewal;
 };
 
 } // namespace vem::data

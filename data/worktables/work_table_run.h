@@ -48,7 +48,7 @@ int deleteRunRows(vem::db::Table& table, const QString& keyColumn, qint64 key);
 //! A run lives through the end of its writer's session (vem::db::ServerHold): within seconds of
 //! the server answering again, with nothing pressed, it takes its lock again on a new writer and
 //! counts its rows. While its lock is free, its program's open run keeps every cleanup away from
-//! its rows (UnfinishedRuns: the operating system's word that the program lives). Should rows of
+//! its rows (UnfinishedRuns: a lock file the program holds and keeps renewed). Should rows of
 //! the run be gone all the same, the run deletes the rest rather than show or print a part as
 //! the whole: rowsLost() says so, told after the loss's box, and onRowsLost follows.
 class WorkTableRun {
