@@ -173,6 +173,7 @@ void ConfigLocks::ensureHolder()
 bool ConfigLocks::takeAgain(PooledConnection& session)
 {
     takeToken(session);
+    bool lapseTold = false;
     for (HeldRow& row : m_rows) {
         if (row.lost)
             continue;
@@ -182,8 +183,9 @@ bool ConfigLocks::takeAgain(PooledConnection& session)
                                        {rule.heldKey, row.holder}, step);
         if (still.next() && still.value(0).toInt() > 0)
             continue;
-        // Cleared meanwhile by a workstation that took this one for dead: put back as a take
-        // would put it, unless another holds the procedure now.
+        // Cleared meanwhile by a workstation that took this one for dead: the procedure was
+        // unguarded for a while, and another may have run it and finished. Put back as a take
+        // would put it, and the lapse told, unless another holds the procedure now.
         std::optional<NamedLock> taking;
         try {
             taking.emplace(session, takeLockName, step, configLockRefusal);
@@ -193,9 +195,14 @@ bool ConfigLocks::takeAgain(PooledConnection& session)
         }
         if (taking && !refused(session, rule)) {
             insertRow(session, rule, row.holder);
+            row.told = true;
+            // Once for every row put back at one return: the text names no procedure.
+            if (!std::exchange(lapseTold, true))
+                m_connection.tellAfterLoss(&m_connection, [] { vem::ui::ShowWarningBox(configLockLapse); });
             continue;
         }
         row.lost = true;
+        row.told = true;
         m_connection.tellAfterLoss(&m_connection, [] { vem::ui::ShowWarningBox(configLockLost); });
     }
     holdWhileRowsAreHeld();
@@ -333,9 +340,9 @@ void ConfigLocks::ReleaseConfigLock(ConfigLockHold hold)
     if (!hold.isHeld())
         return;
     hold.m_owner = nullptr; // released here, with the messages; never again by the destructor
-    const bool toldLost = std::any_of(m_rows.begin(), m_rows.end(), [&](const HeldRow& r) { return r.holder == hold.m_holder && r.lost; });
-    if (hold.m_counting || toldLost) {
-        // A row told lost was said to be gone already: once is enough.
+    const bool told = std::any_of(m_rows.begin(), m_rows.end(), [&](const HeldRow& r) { return r.holder == hold.m_holder && r.told; });
+    if (hold.m_counting || told) {
+        // A row told lost or lapsed was spoken of already: once is enough.
         deleteOwnRow(hold.m_key, hold.m_holder);
         return;
     }

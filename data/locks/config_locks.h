@@ -40,6 +40,11 @@ inline const QString configLockMissing = QStringLiteral("Config azonosító nem 
 inline const QString configLockLost = QStringLiteral(
     "A kapcsolat megszakadása alatt az eljárás zárolása megszűnt, és azóta másik felhasználó zárolta ! "
     "Kérem, fejezze be az eljárást !");
+//! Told when a lock row went while the connection was cut and was put back, nobody holding the
+//! procedure by then: another workstation may have run it meanwhile, unseparated from this one's.
+inline const QString configLockLapse = QStringLiteral(
+    "A kapcsolat megszakadása alatt az eljárás zárolása megszűnt, közben másik felhasználó is végrehajthatta az eljárást ! "
+    "Kérem, ellenőrizze az adatokat !");
 
 class ConfigLocks;
 
@@ -79,9 +84,11 @@ inline constexpr int configLockHoldersBackSeconds = 5 * vem::db::Connection::hol
 //! that token, so a row whose token lock stays free belongs to a workstation that died and is
 //! deleted before the next test (once seen free twice, configLockHoldersBackSeconds apart).
 //! While rows are held, a holder session that ended is replaced within seconds of the server
-//! answering (vem::db::ServerHold): the token is taken again and every row checked; a row
-//! another workstation cleared meanwhile is put back, or, where that workstation holds the
-//! procedure now, the clerk is told (configLockLost). Must be destroyed before its connection.
+//! answering (vem::db::ServerHold): the token is taken again and every row checked. A row
+//! another workstation cleared meanwhile left the procedure unguarded for a while: where nobody
+//! holds it now, it is put back and the clerk told of the lapse (configLockLapse); where another
+//! workstation holds it now, the clerk is told so (configLockLost). Must be destroyed before its
+//! connection.
 class ConfigLocks {
 public:
     explicit ConfigLocks(vem::db::Connection& connection);
@@ -118,6 +125,7 @@ private:
         ConfigLockProcedure procedure;
         QString holder;
         bool lost = false; // cleared while the connection was cut, and taken by another since
+        bool told = false; // a lapse or a loss told: its release says nothing more
     };
     void ensureHolder();
     void takeToken(vem::db::PooledConnection& session);

@@ -4,7 +4,7 @@
 // after an idle pause; a cleanup sharing the local store never takes a live collection, not even
 // at the very moment the server returns, nor after a start that kept the server silent for long;
 // another workstation asking for the procedure is refused; where a loss cannot be helped it is
-// told once; a re-lock that fails is tried again until it holds.
+// told once, and so is a lock row's lapse; a re-lock that fails is tried again until it holds.
 #include "data/locks/config_locks.h"
 #include "data/worktables/unfinished_runs.h"
 #include "data/worktables/work_table_run.h"
@@ -284,8 +284,8 @@ private Q_SLOTS:
     // Every session of a workstation ended while the server stays up, and the workstation kept
     // away: its token is free, and another workstation that has seen it free twice, the grace
     // apart, takes the procedure (it cannot tell a cut workstation from a dead one by then). The
-    // holder, back, finds its rows gone: where the procedure is taken now it says so once, and its
-    // release says nothing more; where nobody took it, the row is put back without a word.
+    // holder, back, finds its rows gone: where the procedure is taken now it says so, and where
+    // nobody took it the row is put back and the lapse told; its releases say nothing more.
     void lockRowTakenWhileCut()
     {
         SCHEMA_DATABASE(db);
@@ -307,6 +307,7 @@ private Q_SLOTS:
         QVERIFY(taken.isHeld());
         QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM Config WHERE A IN ('VKODNY', 'MINKESZL')")), 0);
 
+        told.expect(warning, vem::data::configLockLapse);
         told.expect(warning, vem::data::configLockLost);
         away.reset();
         QTRY_VERIFY_WITH_TIMEOUT(count(*db, QStringLiteral("SELECT COUNT(*) FROM Config WHERE A = 'VKODNY'")) == 1, 20000);
@@ -316,6 +317,57 @@ private Q_SLOTS:
         cut.data->configLocks().ReleaseConfigLock(std::move(labels));
         other.data->configLocks().ReleaseConfigLock(std::move(taken));
         QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM Config")), 0);
+        QTest::qWait(50);
+        VEM_VERIFY_SCRIPT(told);
+    }
+
+    // A workstation kept away while another takes its procedure once the grace is over (the
+    // first ask refused), and has finished it or holds it still when the first comes back. The
+    // two procedures ran unseparated: a row nobody holds now is put back and the lapse told once;
+    // a row held by the other now stays away and the loss is told. The release of the told row
+    // says nothing more, not even that a marker row is gone.
+    void lapseToldOnReturn_data()
+    {
+        QTest::addColumn<bool>("otherStillHolds");
+        QTest::newRow("taken and finished meanwhile") << false;
+        QTest::newRow("taken and held still") << true;
+    }
+    void lapseToldOnReturn()
+    {
+        QFETCH(bool, otherStillHolds);
+        SCHEMA_DATABASE(db);
+        keepFixtureOpen(*db);
+        QString error;
+        DataWorkstation away(*db);
+        vem::data::ConfigLocks& locks = away.data->configLocks();
+        ConfigLockHold hold = locks.TakeConfigLock(ConfigLockProcedure::MinimumStock);
+        QVERIFY(hold.isHeld());
+        const QStringList holder = minimumStockHolders(*db);
+        std::optional<ServerOutOfReach> out(std::in_place, *db, *away.data);
+        DataWorkstation other(*db); // connected after the cut: untouched by it
+
+        MessageScript told;
+        told.expect(warning, vem::data::configLockRefusal);
+        QVERIFY(!other.data->configLocks().TakeConfigLock(ConfigLockProcedure::MinimumStock).isHeld());
+        QTest::qWait(vem::data::configLockHoldersBackSeconds * 1000);
+        ConfigLockHold taken = other.data->configLocks().TakeConfigLock(ConfigLockProcedure::MinimumStock);
+        QVERIFY(taken.isHeld());
+        const QStringList otherHolder = minimumStockHolders(*db);
+        QVERIFY(otherHolder != holder);
+        if (!otherStillHolds)
+            other.data->configLocks().ReleaseConfigLock(std::move(taken));
+        VEM_VERIFY_SCRIPT(told);
+
+        told.expect(warning, otherStillHolds ? vem::data::configLockLost : vem::data::configLockLapse);
+        out.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(told.seen().size() == 2, 30000);
+        QCOMPARE(minimumStockHolders(*db), otherStillHolds ? otherHolder : holder);
+        // A marker row gone by now is not told either.
+        VEM_EXEC(db, QStringLiteral("DELETE FROM Config WHERE B = '%1'").arg(holder.value(0)));
+        locks.ReleaseConfigLock(std::move(hold));
+        if (otherStillHolds)
+            other.data->configLocks().ReleaseConfigLock(std::move(taken));
+        QCOMPARE(minimumStockRows(*db), 0);
         QTest::qWait(50);
         VEM_VERIFY_SCRIPT(told);
     }
