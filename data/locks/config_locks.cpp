@@ -150,6 +150,7 @@ void ConfigLocks::takeToken(PooledConnection& session)
     m_tokenLock.reset();
     m_holderId = 0;
     m_tokenLock = std::make_unique<NamedLock>(session, holderLockName(m_token), step);
+    ++m_holderSession;
     QSqlQuery id = session.exec(QStringLiteral("SELECT CONNECTION_ID()"), {}, step);
     m_holderId = id.next() ? id.value(0).toLongLong() : 0;
 }
@@ -172,6 +173,7 @@ void ConfigLocks::ensureHolder()
 bool ConfigLocks::takeAgain(PooledConnection& session)
 {
     takeToken(session);
+    bool lapseTold = false;
     for (HeldRow& row : m_rows) {
         if (row.lost)
             continue;
@@ -181,8 +183,9 @@ bool ConfigLocks::takeAgain(PooledConnection& session)
                                        {rule.heldKey, row.holder}, step);
         if (still.next() && still.value(0).toInt() > 0)
             continue;
-        // Cleared meanwhile by a workstation that took this one for dead: put back as a take
-        // would put it, unless another holds the procedure now.
+        // Cleared meanwhile by a workstation that took this one for dead: the procedure was
+        // unguarded for a while, and another may have run it and finished. Put back as a take
+        // would put it, and the lapse told, unless another holds the procedure now.
         std::optional<NamedLock> taking;
         try {
             taking.emplace(session, takeLockName, step, configLockRefusal);
@@ -192,9 +195,14 @@ bool ConfigLocks::takeAgain(PooledConnection& session)
         }
         if (taking && !refused(session, rule)) {
             insertRow(session, rule, row.holder);
+            row.told = true;
+            // Once for every row put back at one return: the text names no procedure.
+            if (!std::exchange(lapseTold, true))
+                m_connection.tellAfterLoss(&m_connection, [] { vem::ui::ShowWarningBox(configLockLapse); });
             continue;
         }
         row.lost = true;
+        row.told = true;
         m_connection.tellAfterLoss(&m_connection, [] { vem::ui::ShowWarningBox(configLockLost); });
     }
     holdWhileRowsAreHeld();
@@ -204,6 +212,7 @@ bool ConfigLocks::takeAgain(PooledConnection& session)
 void ConfigLocks::clearDeadRows(PooledConnection& connection)
 {
     const QString database = connection.database().databaseName();
+    QSet<QString> present;
     QSet<QString> liveTokens;
     QSet<QString> deadTokens;
     QList<std::pair<QString, QString>> dead; // key, holder
@@ -212,27 +221,29 @@ void ConfigLocks::clearDeadRows(PooledConnection& connection)
     QList<std::pair<QString, QString>> held;
     while (rows.next())
         held.append({rows.value(0).toString(), rows.value(1).toString().trimmed()});
-    std::optional<bool> serverJustStarted;
+    // The look's moment, by this program's own clock: the server's says nothing of when it began
+    // to answer.
+    const TokenSightings::Clock::time_point now = TokenSightings::Clock::now();
     for (const auto& [key, holder] : std::as_const(held)) {
         const QString token = tokenOf(holder);
-        if (token.isEmpty())
-            continue; // made by hand: it refuses until removed by hand
+        // Made by hand: it refuses until removed by hand. This program's own rows are never a
+        // dead program's.
+        if (token.isEmpty() || token == m_token)
+            continue;
+        present.insert(token);
         if (!liveTokens.contains(token) && !deadTokens.contains(token)) {
             QSqlQuery free = connection.exec(QStringLiteral("SELECT IS_FREE_LOCK(?)"),
                                              {NamedLock::scopedName(database, holderLockName(token))}, step);
-            bool isDead = free.next() && free.value(0).toInt() == 1;
-            if (isDead && !serverJustStarted) {
-                // A restart lets every token go at once: in the server's first seconds a free
-                // token is a holder on its way back, not a dead one.
-                QSqlQuery uptime = connection.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Uptime'"), {}, step);
-                serverJustStarted = uptime.next() && uptime.value(1).toLongLong() < configLockHoldersBackSeconds;
-            }
-            isDead = isDead && !*serverJustStarted;
+            const bool isFree = free.next() && free.value(0).toInt() == 1;
+            if (!isFree)
+                m_sightings.seenHeld(token);
+            const bool isDead = isFree && m_sightings.seenFree(token, now, m_holderSession);
             (isDead ? deadTokens : liveTokens).insert(token);
         }
         if (deadTokens.contains(token))
             dead.append({key, holder});
     }
+    m_sightings.keepOnly(present);
     for (const auto& [key, holder] : std::as_const(dead))
         connection.exec(QStringLiteral("DELETE FROM `Config` WHERE ") + keyIs +
                             QStringLiteral(" AND B = CONVERT(? USING latin2) COLLATE latin2_bin"),
@@ -258,6 +269,7 @@ void ConfigLocks::insertRow(PooledConnection& connection, const ConfigLockRule& 
 
 bool ConfigLocks::CheckConfigLock(const QString& key)
 {
+    ensureHolder();
     PooledConnection connection = m_connection.acquire();
     clearDeadRows(connection);
     QSqlQuery q = connection.exec(QStringLiteral("SELECT COUNT(*) FROM `Config` WHERE ") + keyIs, {key}, step);
@@ -328,9 +340,9 @@ void ConfigLocks::ReleaseConfigLock(ConfigLockHold hold)
     if (!hold.isHeld())
         return;
     hold.m_owner = nullptr; // released here, with the messages; never again by the destructor
-    const bool toldLost = std::any_of(m_rows.begin(), m_rows.end(), [&](const HeldRow& r) { return r.holder == hold.m_holder && r.lost; });
-    if (hold.m_counting || toldLost) {
-        // A row told lost was said to be gone already: once is enough.
+    const bool told = std::any_of(m_rows.begin(), m_rows.end(), [&](const HeldRow& r) { return r.holder == hold.m_holder && r.told; });
+    if (hold.m_counting || told) {
+        // A row told lost or lapsed was spoken of already: once is enough.
         deleteOwnRow(hold.m_key, hold.m_holder);
         return;
     }

@@ -36,7 +36,8 @@ mdb_init() {
     }
 }
 
-# mdb_start DIR PORT [extra mariadbd options]: starts the server and waits until it answers.
+# mdb_start DIR PORT [extra mariadbd options]: starts the server and waits until it answers, at
+# most MDB_START_SECONDS (30) seconds.
 mdb_start() {
   local dir=$1 port=$2
   shift 2
@@ -49,7 +50,7 @@ mdb_start() {
     --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/mariadbd.pid" --tmpdir="$dir/tmp" \
     --log-error="$dir/error.log" --skip-log-bin "${user_args[@]}" "$@" </dev/null >/dev/null 2>&1 &
   local launched=$! i
-  for i in $(seq 1 300); do
+  for i in $(seq 1 $((${MDB_START_SECONDS:-30} * 10))); do
     if [ -S "$dir/mariadb.sock" ] && "$MARIADB_CLIENT" --no-defaults --socket="$dir/mariadb.sock" \
          -u "$(id -un)" -e 'SELECT 1' >/dev/null 2>&1; then
       return 0

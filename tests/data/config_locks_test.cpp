@@ -41,7 +41,19 @@ QStringList rows(vem::test::TestDatabase& db)
 
 using P = ConfigLockProcedure;
 
+// One look at a token: seen free or held, or its rows gone; the second of this program's clock;
+// the holder session that looked; whether a free token is taken for dead then.
+struct Look {
+    char seen; // 'F' free, 'H' held, 'G' its rows gone
+    int second;
+    int witness;
+    bool dead;
+};
+using Looks = QList<Look>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Looks)
 
 class ConfigLocksTest : public QObject {
     Q_OBJECT
@@ -100,6 +112,44 @@ private Q_SLOTS:
         QCOMPARE(rows(*db), QStringList());
     }
 
+    // A free token is dead only when seen free twice, the grace apart, by one holder session;
+    // seen held in between, its rows gone, or the session replaced, the count starts over.
+    void freeTokenDeadAfterTheGrace_data()
+    {
+        QTest::addColumn<Looks>("looks");
+        const int g = configLockHoldersBackSeconds;
+        QTest::newRow("first look") << Looks{{'F', 0, 1, false}};
+        QTest::newRow("again within the grace") << Looks{{'F', 0, 1, false}, {'F', g - 1, 1, false}};
+        QTest::newRow("again after the grace") << Looks{{'F', 0, 1, false}, {'F', g, 1, true}, {'F', g + 1, 1, true}};
+        QTest::newRow("looks between keep the first")
+            << Looks{{'F', 0, 1, false}, {'F', g - 2, 1, false}, {'F', g - 1, 1, false}, {'F', g, 1, true}};
+        QTest::newRow("held between") << Looks{{'F', 0, 1, false}, {'H', 2, 1, false}, {'F', g, 1, false},
+                                               {'F', 2 * g - 1, 1, false}, {'F', 2 * g, 1, true}};
+        QTest::newRow("rows gone between") << Looks{{'F', 0, 1, false}, {'G', 2, 1, false}, {'F', g, 1, false},
+                                                    {'F', 2 * g, 1, true}};
+        // A new holder session may follow a restart that let the token go just before.
+        QTest::newRow("holder session replaced")
+            << Looks{{'F', 0, 1, false}, {'F', 10 * g, 2, false}, {'F', 11 * g - 1, 2, false}, {'F', 11 * g, 2, true}};
+    }
+    void freeTokenDeadAfterTheGrace()
+    {
+        QFETCH(Looks, looks);
+        TokenSightings sightings{std::chrono::seconds(configLockHoldersBackSeconds)};
+        const QString token = QStringLiteral("a"), other = QStringLiteral("b");
+        const TokenSightings::Clock::time_point start{};
+        // Another token, seen free from the start, is judged apart.
+        QVERIFY(!sightings.seenFree(other, start, 1));
+        for (const Look& look : looks) {
+            const auto at = start + std::chrono::seconds(look.second);
+            switch (look.seen) {
+            case 'F': QCOMPARE(sightings.seenFree(token, at, quint64(look.witness)), look.dead); break;
+            case 'H': sightings.seenHeld(token); break;
+            case 'G': sightings.keepOnly({other}); break;
+            }
+        }
+        QVERIFY(sightings.seenFree(other, start + std::chrono::seconds(configLockHoldersBackSeconds), 1));
+    }
+
     void eachTakeHasItsOwnRow()
     {
         VEM_TEST_DATABASE(db);
@@ -156,13 +206,6 @@ private Q_SLOTS:
         VEM_TEST_DATABASE(db);
         QString error;
         QVERIFY2(createConfig(*db, &error), qPrintable(error));
-        // Past the server's first seconds, where a free token may be a holder on its way back.
-        QTRY_VERIFY_WITH_TIMEOUT(serverColumn(*db, QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS"
-                                                                  " WHERE VARIABLE_NAME = 'UPTIME'"))
-                                         .value(0)
-                                         .toInt()
-                                     >= configLockHoldersBackSeconds,
-                                 60000);
         Station dying(*db), living(*db), third(*db);
         ConfigLockHold deadMarker = dying.locks.TakeConfigLock(P::Labels);
         ConfigLockHold deadCount = dying.locks.TakeConfigLock(P::ProductMaintenance);
@@ -175,7 +218,18 @@ private Q_SLOTS:
                                            .arg(dying.locks.holderConnectionId())),
                      QStringList{"0"});
 
-        // The dead workstation's marker and count go; the living one's count stays and refuses.
+        // Seen free the first time, the token may be a holder on its way back: its rows refuse.
+        {
+            vem::test::MessageScript messages;
+            messages.expect(warning, configLockRefusal);
+            QVERIFY(!third.locks.TakeConfigLock(P::Labels).isHeld());
+            QString why;
+            QVERIFY2(messages.verify(&why), qPrintable(why));
+        }
+        QCOMPARE(rows(*db), (QStringList{"TERMEK own 1", "TERMEK own 1", "VKODNY own -"}));
+        // Still free the grace later: the dead workstation's marker and count go; the living
+        // one's count stays and refuses.
+        QTest::qWait(configLockHoldersBackSeconds * 1000);
         ConfigLockHold labels = third.locks.TakeConfigLock(P::Labels);
         QVERIFY(labels.isHeld());
         QCOMPARE(rows(*db), (QStringList{"TERMEK own 1", "VKODNY own -"}));

@@ -2,8 +2,9 @@
 // of the test's own that it kills, stops and starts: a work-table run's lock and rows and the
 // lock-row holder's token are held again within seconds with nothing pressed, or at the next step
 // after an idle pause; a cleanup sharing the local store never takes a live collection, not even
-// at the very moment the server returns; another workstation asking for the procedure is refused;
-// where a loss cannot be helped it is told once; a re-lock that fails is tried again until it holds.
+// at the very moment the server returns, nor after a start that kept the server silent for long;
+// another workstation asking for the procedure is refused; where a loss cannot be helped it is
+// told once, and so is a lock row's lapse; a re-lock that fails is tried again until it holds.
 #include "data/locks/config_locks.h"
 #include "data/worktables/unfinished_runs.h"
 #include "data/worktables/work_table_run.h"
@@ -15,8 +16,10 @@
 #include "tests/support/dialog_script.h"
 #include "tests/support/private_server.h"
 
+#include <QFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 #include <optional>
@@ -68,6 +71,12 @@ bool holderAlive(TestDatabase& db, vem::data::ConfigLocks& locks)
 int minimumStockRows(TestDatabase& db)
 {
     return count(db, QStringLiteral("SELECT COUNT(*) FROM Config WHERE A = 'MINKESZL'"));
+}
+
+// Who holds the minimum-stock row (its B).
+QStringList minimumStockHolders(TestDatabase& db)
+{
+    return serverColumn(db, QStringLiteral("SELECT B FROM Config WHERE A = 'MINKESZL'"));
 }
 
 // A run holding a row of every product.
@@ -176,7 +185,7 @@ private Q_SLOTS:
             if (run)
                 QCOMPARE(runRows(*db, *run), products);
             if (held == Held::LockRow && how != End::AllKilled) {
-                // In the server's first seconds a free token is a holder on its way back.
+                // A token seen free the first time may be a holder on its way back.
                 DataWorkstation other(*db);
                 told.expect(warning, vem::data::configLockRefusal);
                 QVERIFY(!other.data->configLocks().TakeConfigLock(ConfigLockProcedure::MinimumStock).isHeld());
@@ -228,34 +237,79 @@ private Q_SLOTS:
         VEM_VERIFY_SCRIPT(told);
     }
 
-    // Every session of a workstation killed while the server stays up: its token is free until it
-    // comes back, and another workstation asking just then takes the procedure (it cannot tell a
-    // cut workstation from a dead one). The holder, back, finds its row gone and the procedure
-    // taken: it says so once, and its release says nothing more. Where nobody took it meanwhile,
-    // the row is put back without a word.
+    // A server that answers only long after its start (crash recovery, a large buffer pool; here
+    // an init file that sleeps) has been up past the grace at its first answer, though nobody
+    // could reach it before. Another workstation asking for the procedure then is refused, the
+    // holder comes back by itself holding its row, and nothing is told.
+    void lockRowThroughASlowStart()
+    {
+        SCHEMA_DATABASE(db);
+        keepFixtureOpen(*db);
+        QString error;
+        const int silentSeconds = 20;
+        QTemporaryDir dir;
+        QFile init(dir.filePath(QStringLiteral("init.sql")));
+        QVERIFY(init.open(QIODevice::WriteOnly));
+        // An init file's statement sleeps five seconds at most.
+        for (int slept = 0; slept < silentSeconds; slept += 5)
+            init.write("DO SLEEP(5);\n");
+        init.close();
+        DataWorkstation ws(*db);
+        vem::data::ConfigLocks& locks = ws.data->configLocks();
+        MessageScript told;
+        ConfigLockHold hold = locks.TakeConfigLock(ConfigLockProcedure::MinimumStock);
+        QVERIFY(hold.isHeld());
+        const QStringList holder = minimumStockHolders(*db);
+        const qint64 holderBefore = locks.holderConnectionId();
+
+        m_server.stop();
+        QVERIFY2(m_server.start(&error, serverOptions() << QStringLiteral("--init-file=") + init.fileName()), qPrintable(error));
+        keepFixtureOpen(*db);
+        QVERIFY(count(*db, QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME'"))
+                >= silentSeconds);
+        {
+            DataWorkstation other(*db);
+            told.expect(warning, vem::data::configLockRefusal);
+            QVERIFY(!other.data->configLocks().TakeConfigLock(ConfigLockProcedure::OptimalStock).isHeld());
+            VEM_VERIFY_SCRIPT(told);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(locks.holderConnectionId() != holderBefore && holderAlive(*db, locks), 60000);
+        QCOMPARE(minimumStockHolders(*db), holder);
+        locks.ReleaseConfigLock(std::move(hold));
+        QCOMPARE(minimumStockRows(*db), 0);
+        QTest::qWait(50);
+        VEM_VERIFY_SCRIPT(told);
+    }
+
+    // Every session of a workstation ended while the server stays up, and the workstation kept
+    // away: its token is free, and another workstation that has seen it free twice, the grace
+    // apart, takes the procedure (it cannot tell a cut workstation from a dead one by then). The
+    // holder, back, finds its rows gone: where the procedure is taken now it says so, and where
+    // nobody took it the row is put back and the lapse told; its releases say nothing more.
     void lockRowTakenWhileCut()
     {
         SCHEMA_DATABASE(db);
         keepFixtureOpen(*db);
         QString error;
-        // The server's first seconds are over: a free token is a dead holder's.
-        QTRY_VERIFY_WITH_TIMEOUT(count(*db, QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
-                                                           "WHERE VARIABLE_NAME = 'UPTIME'"))
-                                     >= vem::data::configLockHoldersBackSeconds,
-                                 60000);
         DataWorkstation cut(*db), other(*db);
         ConfigLockHold labels = cut.data->configLocks().TakeConfigLock(ConfigLockProcedure::Labels);
         ConfigLockHold minimum = cut.data->configLocks().TakeConfigLock(ConfigLockProcedure::MinimumStock);
         QVERIFY(labels.isHeld() && minimum.isHeld());
-        killWorkstationConnections(*db);
+        std::optional<ServerOutOfReach> away(std::in_place, *db, *cut.data);
 
         // Not cut itself: the other's sessions are killed too, and it reconnects at its step.
+        MessageScript told;
+        told.expect(warning, vem::data::configLockRefusal);
+        QVERIFY(!other.data->configLocks().TakeConfigLock(ConfigLockProcedure::OptimalStock).isHeld());
+        VEM_VERIFY_SCRIPT(told);
+        QTest::qWait(vem::data::configLockHoldersBackSeconds * 1000);
         ConfigLockHold taken = other.data->configLocks().TakeConfigLock(ConfigLockProcedure::OptimalStock);
         QVERIFY(taken.isHeld());
         QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM Config WHERE A IN ('VKODNY', 'MINKESZL')")), 0);
 
-        MessageScript told;
+        told.expect(warning, vem::data::configLockLapse);
         told.expect(warning, vem::data::configLockLost);
+        away.reset();
         QTRY_VERIFY_WITH_TIMEOUT(count(*db, QStringLiteral("SELECT COUNT(*) FROM Config WHERE A = 'VKODNY'")) == 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(told.verify(&error), 20000);
         QCOMPARE(minimumStockRows(*db), 0); // the optimal-stock view refuses it: not put back
@@ -263,6 +317,57 @@ private Q_SLOTS:
         cut.data->configLocks().ReleaseConfigLock(std::move(labels));
         other.data->configLocks().ReleaseConfigLock(std::move(taken));
         QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM Config")), 0);
+        QTest::qWait(50);
+        VEM_VERIFY_SCRIPT(told);
+    }
+
+    // A workstation kept away while another takes its procedure once the grace is over (the
+    // first ask refused), and has finished it or holds it still when the first comes back. The
+    // two procedures ran unseparated: a row nobody holds now is put back and the lapse told once;
+    // a row held by the other now stays away and the loss is told. The release of the told row
+    // says nothing more, not even that a marker row is gone.
+    void lapseToldOnReturn_data()
+    {
+        QTest::addColumn<bool>("otherStillHolds");
+        QTest::newRow("taken and finished meanwhile") << false;
+        QTest::newRow("taken and held still") << true;
+    }
+    void lapseToldOnReturn()
+    {
+        QFETCH(bool, otherStillHolds);
+        SCHEMA_DATABASE(db);
+        keepFixtureOpen(*db);
+        QString error;
+        DataWorkstation away(*db);
+        vem::data::ConfigLocks& locks = away.data->configLocks();
+        ConfigLockHold hold = locks.TakeConfigLock(ConfigLockProcedure::MinimumStock);
+        QVERIFY(hold.isHeld());
+        const QStringList holder = minimumStockHolders(*db);
+        std::optional<ServerOutOfReach> out(std::in_place, *db, *away.data);
+        DataWorkstation other(*db); // connected after the cut: untouched by it
+
+        MessageScript told;
+        told.expect(warning, vem::data::configLockRefusal);
+        QVERIFY(!other.data->configLocks().TakeConfigLock(ConfigLockProcedure::MinimumStock).isHeld());
+        QTest::qWait(vem::data::configLockHoldersBackSeconds * 1000);
+        ConfigLockHold taken = other.data->configLocks().TakeConfigLock(ConfigLockProcedure::MinimumStock);
+        QVERIFY(taken.isHeld());
+        const QStringList otherHolder = minimumStockHolders(*db);
+        QVERIFY(otherHolder != holder);
+        if (!otherStillHolds)
+            other.data->configLocks().ReleaseConfigLock(std::move(taken));
+        VEM_VERIFY_SCRIPT(told);
+
+        told.expect(warning, otherStillHolds ? vem::data::configLockLost : vem::data::configLockLapse);
+        out.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(told.seen().size() == 2, 30000);
+        QCOMPARE(minimumStockHolders(*db), otherStillHolds ? otherHolder : holder);
+        // A marker row gone by now is not told either.
+        VEM_EXEC(db, QStringLiteral("DELETE FROM Config WHERE B = '%1'").arg(holder.value(0)));
+        locks.ReleaseConfigLock(std::move(hold));
+        if (otherStillHolds)
+            other.data->configLocks().ReleaseConfigLock(std::move(taken));
+        QCOMPARE(minimumStockRows(*db), 0);
         QTest::qWait(50);
         VEM_VERIFY_SCRIPT(told);
     }

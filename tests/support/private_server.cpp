@@ -99,7 +99,10 @@ bool PrivateServer::start(QString* error, const QStringList& options)
     // keeping, or a kill would take the last second's rows with it.
     const QString base = QStringLiteral("--innodb-flush-log-at-trx-commit=1 --innodb-doublewrite=0 --innodb-buffer-pool-size=64M "
                                         "--max-connections=200 ");
-    if (!script(QStringLiteral("dir=$1; port=$2; shift 2; mdb_start \"$dir\" \"$port\" ") + base + QStringLiteral("\"$@\""), error,
+    // A start its tests make slow (an init file that sleeps) is given time to answer.
+    if (!script(QStringLiteral("dir=$1; port=$2; shift 2; MDB_START_SECONDS=90 mdb_start \"$dir\" \"$port\" ") + base
+                    + QStringLiteral("\"$@\""),
+                error,
                 QStringList{QString::number(m_port)} + options))
         return false;
     if (!m_initialised) {

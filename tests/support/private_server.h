@@ -19,7 +19,7 @@ public:
     PrivateServer& operator=(const PrivateServer&) = delete;
 
     //! Starts the server on its port (the same every time) with `options` for mariadbd, and
-    //! waits until it answers. False with `error` saying why.
+    //! waits until it answers (90 s at most). False with `error` saying why.
     bool start(QString* error, const QStringList& options = {});
     //! A clean shutdown, waited for.
     void stop();
