@@ -159,6 +159,13 @@ private Q_SLOTS:
         }
         QElapsedTimer clock;
         clock.start();
+        if (held == Held::LockRow && clerk == Clerk::NothingPressed) {
+            // Before the holder is back: a free token is not yet a dead holder's.
+            DataWorkstation other(*db);
+            told.expect(warning, vem::data::configLockRefusal);
+            QVERIFY(!other.data->configLocks().TakeConfigLock(ConfigLockProcedure::OptimalStock).isHeld());
+            VEM_VERIFY_SCRIPT(told);
+        }
         if (clerk == Clerk::StepAtOnce) {
             try {
                 data.UniConnection1->exec(QStringLiteral("SELECT 1"));
