@@ -6,13 +6,8 @@
 // again within seconds with nothing pressed, by sessions of their own (an old session the server
 // still kept is ended there first); another workstation is refused then; a loss is told only
 // where a step met it, and once.
-#include "data/locks/config_locks.h"
 #include "data/worktables/unfinished_runs.h"
-#include "data/worktables/work_table_run.h"
-#include "platform/db/named_lock.h"
-#include "platform/db/table.h"
-#include "tests/booking/booking_fixture.h"
-#include "tests/db/db_fixture.h"
+#include "tests/data/holds_fixture.h"
 #include "tests/support/data_fixture.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/fault_proxy.h"
@@ -36,18 +31,6 @@ enum class Clerk { NothingPressed, StepAtOnce };
 const int products = 50;
 const QString warning = QStringLiteral("Figyelem:");
 const QString editedProduct = QStringLiteral("Termék 0001");
-
-void seed(TestDatabase& db)
-{
-    seedWarehouse(db, u'B', QStringLiteral("Raktár"), QStringLiteral("BEV"));
-    EXEC(&db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK) SELECT CONCAT('Termék ', LPAD(seq, 4, '0')), 0 FROM seq_1_to_%1")
-                  .arg(products));
-}
-
-int count(TestDatabase& db, const QString& sql)
-{
-    return serverColumn(db, sql).value(0).toInt();
-}
 
 QStringList sessionsOf(TestDatabase& db)
 {
@@ -103,7 +86,7 @@ private Q_SLOTS:
         QFETCH(Held, held);
         QFETCH(Clerk, clerk);
         SCHEMA_DATABASE(db);
-        seed(*db);
+        seedProducts(*db, products);
         FaultProxy relay(db->server().host, db->server().port);
         DataWorkstation ws(*db, QString(), relay.port());
         vem::data::TDataModule2& data = *ws.data;
@@ -129,19 +112,14 @@ private Q_SLOTS:
             productTable.setValue(u"ME", QStringLiteral("kg"));
             break;
         }
-        const QString runLock = run ? vem::db::NamedLock::scopedName(db->name(), WorkTableRun::lockName(run->table().tableName(), *run->key()))
-                                    : QString();
         // Held now, on the server, by a session that is not one of `before`.
         const auto heldBySessionOf = [&](const QStringList& before) {
             for (const QString& id : before)
                 if (sessionsOf(*db).contains(id))
                     return false;
             switch (held) {
-            case Held::Run: return run->holdsLock() && count(*db, QStringLiteral("SELECT IS_USED_LOCK('%1') IS NOT NULL").arg(runLock)) == 1;
-            case Held::LockRow: {
-                const qint64 holder = data.configLocks().holderConnectionId();
-                return holder > 0 && sessionsOf(*db).contains(QString::number(holder));
-            }
+            case Held::Run: return run->holdsLock() && runLockHeld(*db, *run);
+            case Held::LockRow: return holderAlive(*db, data.configLocks());
             case Held::EditedRow: return !productLockable(*db);
             }
             return false;
@@ -185,7 +163,7 @@ private Q_SLOTS:
         case Held::Run: {
             DataWorkstation sharing(*db, ws.dir.path());
             QCOMPARE(sharing.data->unfinishedRuns().cleanUp().deleted, 0);
-            QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM Kiv_ossz WHERE SZUR = %1").arg(*run->key())), products);
+            QCOMPARE(runRows(*db, *run), products);
             QVERIFY(!run->rowsLost());
             break;
         }

@@ -10,8 +10,7 @@
 #include "data/worktables/work_table_run.h"
 #include "platform/db/named_lock.h"
 #include "platform/db/table.h"
-#include "tests/booking/booking_fixture.h"
-#include "tests/db/db_fixture.h"
+#include "tests/data/holds_fixture.h"
 #include "tests/support/data_fixture.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/private_server.h"
@@ -40,32 +39,7 @@ const QString warning = QStringLiteral("Figyelem:");
 
 void seed(TestDatabase& db)
 {
-    seedWarehouse(db, u'B', QStringLiteral("Raktár"), QStringLiteral("BEV"));
-    EXEC(&db, QStringLiteral("INSERT INTO Termek (MEGN, AKTK) SELECT CONCAT('Termék ', LPAD(seq, 4, '0')), 0 FROM seq_1_to_%1")
-                  .arg(products));
-}
-
-int count(TestDatabase& db, const QString& sql)
-{
-    return serverColumn(db, sql).value(0).toInt();
-}
-
-int runRows(TestDatabase& db, const WorkTableRun& run)
-{
-    return count(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '%3'").arg(run.table().tableName(), run.keyColumn()).arg(*run.key()));
-}
-
-bool runLockHeld(TestDatabase& db, const WorkTableRun& run)
-{
-    const QString name = vem::db::NamedLock::scopedName(db.name(), WorkTableRun::lockName(run.table().tableName(), *run.key()));
-    return serverColumn(db, QStringLiteral("SELECT IS_USED_LOCK('%1') IS NOT NULL").arg(name)) == QStringList{QStringLiteral("1")};
-}
-
-// The lock-row holder's session is alive on the server.
-bool holderAlive(TestDatabase& db, vem::data::ConfigLocks& locks)
-{
-    return locks.holderConnectionId() > 0
-        && count(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(locks.holderConnectionId())) == 1;
+    seedProducts(db, products);
 }
 
 int minimumStockRows(TestDatabase& db)
