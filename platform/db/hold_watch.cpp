@@ -342,8 +342,10 @@ void HoldWatch::start(ServerHold& hold, const QString& name)
     // then pings.
     const bool learn = hold.m_learning.has_value();
     const bool keep = !learn && !hold.m_sessionKept;
-    auto exchange = std::make_unique<Exchange>(mysql, keep, learn ? &hold.m_learning->sql : nullptr,
-                                               learn ? &hold.m_learning->binds : nullptr);
+    std::pair<QString, QVariantList> question;
+    if (learn)
+        question = hold.m_learning->question();
+    auto exchange = std::make_unique<Exchange>(mysql, keep, learn ? &question.first : nullptr, learn ? &question.second : nullptr);
     exchange->proceed(0);
     m_inFlight[name] = std::move(exchange);
     advance(name, 0); // over already where the socket held the answer

@@ -151,9 +151,8 @@ void ServerHold::renewSession()
 {
     // The old session is closed first: one that lived through the loss lets go with it what the
     // new one takes. Where the way to it went silent, the server knows nothing of that: it is
-    // ended there by its marker before anything is taken again.
-    // A marker kept from a try that could not end its session yet stays the one to end: a session
-    // opened since holds nothing.
+    // ended there by its marker before anything is taken again. A marker kept from a try that
+    // could not end its session yet stays the one to end (a session opened since holds nothing).
     if (m_leftMarker.isEmpty() && m_session.isValid())
         m_leftMarker = m_connection.markerOf(m_session.m_name);
     m_learning.reset(); // of what the old session held
@@ -165,14 +164,14 @@ void ServerHold::renewSession()
     }
 }
 
-void ServerHold::learnWhileHolding(QString sql, QVariantList binds, std::function<void(const QStringList& row)> learned)
+void ServerHold::learnWhileHolding(Question question, Learned learned)
 {
-    m_learning = Learning{std::move(sql), std::move(binds), std::move(learned)};
+    m_learning = Learning{std::move(question), std::move(learned)};
 }
 
-std::function<void(const QStringList&)> ServerHold::learned()
+ServerHold::Learned ServerHold::learned()
 {
-    std::function<void(const QStringList&)> learned;
+    Learned learned;
     if (m_learning)
         learned = std::move(m_learning->learned);
     m_learning.reset();

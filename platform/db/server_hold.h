@@ -14,6 +14,7 @@
 #include <QVariantList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace vem::db {
 
@@ -65,11 +66,16 @@ public:
     //! Closes the session, holding nothing.
     void close() noexcept;
 
+    //! A statement and its bound values (Question), its first row's values as texts (NULL a null
+    //! QString) handed to Learned.
+    using Question = std::function<std::pair<QString, QVariantList>()>;
+    using Learned = std::function<void(const QStringList& row)>;
     //! What the holder learns of what it holds without the clerk's step waiting for it: the first
-    //! row of `sql` (its values as texts, NULL a null QString), read on the holding session with
-    //! the watch's next round trip and handed to `learned` from there. Asked once; forgotten when
-    //! the session goes (taken again, given back, handed over) or the server refuses the statement.
-    void learnWhileHolding(QString sql, QVariantList binds, std::function<void(const QStringList& row)> learned);
+    //! row of what `question` asks, read on the holding session with the watch's next round trip
+    //! (the question is put only then: a hold handed over at once costs nothing) and handed to
+    //! `learned` from there. Asked once; forgotten when the session goes (taken again, given back,
+    //! handed over) or the server refuses the statement.
+    void learnWhileHolding(Question question, Learned learned);
 
 private:
     friend class Connection;
@@ -89,12 +95,11 @@ private:
     //! A round trip of the watch on the way to the session is finished first.
     void settle();
     //! What to hand what was learned to, forgetting the question (HoldWatch).
-    std::function<void(const QStringList&)> learned();
+    Learned learned();
 
     struct Learning {
-        QString sql;
-        QVariantList binds;
-        std::function<void(const QStringList&)> learned;
+        Question question;
+        Learned learned;
     };
 
     Connection& m_connection;

@@ -538,10 +538,10 @@ private:
     void learnLockedPictures();
     //! The session holding the edit's row lock, the lock taken again first where it went with
     //! its session: by every value the row was locked with, so that a row changed meanwhile is
-    //! refused as gone (DbError rowGone). `asWritten`: the row as a post leaves it, which counts
-    //! as the post's own store (`written` set then) where the row no longer holds what it was
-    //! locked with (a commit that went unanswered).
-    PooledConnection& lockHeldAgain(const QString& step, const QVector<QVariant>* asWritten, bool& written);
+    //! refused as gone (DbError rowGone). `posting`: the columns a post writes from the edit
+    //! buffer; the row holding them so counts as the post's own store (`written` set then) where
+    //! it no longer holds what it was locked with (a commit that went unanswered).
+    PooledConnection& lockHeldAgain(const QString& step, const std::vector<int>* posting, bool& written);
     ErrorAction askHook(const ErrorHook& hook, const DbError& error);
     //! After a failed edit, post or delete of the row `target` names: asks `hook` (or only tells
     //! it, the row being gone), then finds that row again among the rows held (findAgain) and

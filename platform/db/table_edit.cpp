@@ -230,9 +230,11 @@ void Table::learnLockedPictures()
     if (!m_lock || pictures.empty()
         || std::none_of(pictures.begin(), pictures.end(), [this](int c) { return m_locked.values[c].isNull(); }))
         return;
-    QVariantList binds;
-    const QString sql = m_writer.pictureIdentitiesStatement(m_locked.values, binds);
-    m_lock->learnWhileHolding(sql, binds, [this](const QStringList& row) {
+    m_lock->learnWhileHolding([this] {
+        QVariantList binds;
+        const QString sql = m_writer.pictureIdentitiesStatement(m_locked.values, binds);
+        return std::pair{sql, binds};
+    }, [this](const QStringList& row) {
         const std::vector<int>& columns = m_writer.pictureColumns();
         if (m_state != TableState::Edit || row.size() != qsizetype(columns.size()))
             return;
@@ -242,7 +244,7 @@ void Table::learnLockedPictures()
     });
 }
 
-PooledConnection& Table::lockHeldAgain(const QString& step, const QVector<QVariant>* asWritten, bool& written)
+PooledConnection& Table::lockHeldAgain(const QString& step, const std::vector<int>* posting, bool& written)
 {
     written = false;
     if (m_lock && m_lock->holdsNow())
@@ -258,8 +260,13 @@ PooledConnection& Table::lockHeldAgain(const QString& step, const QVector<QVaria
     try {
         lockRow(session, RowIdentity{m_locked.values, false}, m_editRow, true);
     } catch (const DbError& e) {
+        if (!e.isRowGone() || !posting)
+            throw;
         // A post whose commit went unanswered: the row holding what it wrote is its own store.
-        if (!e.isRowGone() || !asWritten || !m_writer.lockByValues(session, *asWritten))
+        QVector<QVariant> asWritten = m_locked.values;
+        for (int c : *posting)
+            asWritten[c] = m_columns[c].type == ColumnType::Blob ? QVariant(pictureIdentity(m_buffer[c].toByteArray())) : m_buffer[c];
+        if (!m_writer.lockByValues(session, asWritten))
             throw;
         written = true;
     }
@@ -665,13 +672,9 @@ void Table::doPost()
         if (!written.empty())
             writeLockedRow(m_unit->connection(), false, written, binds);
     } else {
-        // The row as this post leaves it, for a retry after a commit that went unanswered.
-        QVector<QVariant> asWritten = m_locked.values;
-        for (int c : written)
-            asWritten[c] = m_columns[c].type == ColumnType::Blob ? QVariant(pictureIdentity(m_buffer[c].toByteArray())) : m_buffer[c];
         // A lock that went with its session is taken again first, keeping what was typed.
         bool storedAlready = false;
-        PooledConnection& on = lockHeldAgain(QStringLiteral("post"), &asWritten, storedAlready);
+        PooledConnection& on = lockHeldAgain(QStringLiteral("post"), &written, storedAlready);
         if (!written.empty() && !storedAlready)
             writeLockedRow(on, false, written, binds);
         on.commit(QStringLiteral("post"));
