@@ -322,8 +322,9 @@ void HoldWatch::look(ServerHold& hold)
         }
     }
     // Back once the program is: the probe reconnects it, and the holds are taken again then; one
-    // whose taking failed is tried again here.
-    if (hold.m_due && !m_connection.isLost())
+    // whose taking failed is tried again here, a while after.
+    if (hold.m_due && !m_connection.isLost()
+        && (!hold.m_failedTry.isValid() || hold.m_failedTry.hasExpired(ServerHold::retryEveryMs)))
         hold.takeAgain(true);
 }
 

@@ -136,11 +136,13 @@ bool ServerHold::takeAgain(bool quiet)
             m_holding = false;
         }
         m_due = false;
+        m_failedTry.invalidate();
     } catch (...) {
         m_session.discard();
         m_connection.m_holdWatch->holdingChanged();
         if (!quiet)
             throw;
+        m_failedTry.start();
         return false;
     }
     m_connection.m_holdWatch->holdingChanged();

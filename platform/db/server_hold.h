@@ -9,6 +9,7 @@
 
 #include "platform/db/connection.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -63,6 +64,9 @@ public:
     bool isHolding() const { return m_holding; }
     //! Taking it again is due (its session ended while something was held).
     bool takeAgainDue() const { return m_due; }
+    //! A quiet try that failed (the server away, the row held elsewhere for the moment) is
+    //! repeated by the watch at this pace, not at every look.
+    static constexpr int retryEveryMs = 1000;
     //! Closes the session, holding nothing.
     void close() noexcept;
 
@@ -109,6 +113,7 @@ private:
     QString m_leftMarker;       // of a session closed here that the server may still have
     bool m_sessionKept = false; // the server keeps the session however long it idles
     std::optional<Learning> m_learning;
+    QElapsedTimer m_failedTry; // the last quiet try that failed, while it is due
     bool m_holding = false;
     bool m_due = false;
     bool m_taking = false;

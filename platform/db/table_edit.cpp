@@ -196,8 +196,10 @@ bool Table::retryOnSameRow(const ErrorHook& hook, const DbError& error, RowIdent
 std::unique_ptr<ServerHold> Table::makeRowHold()
 {
     // Held across the end of its session: within seconds of the server answering, the row is
-    // locked again as it was read, every value of it (nothing typed is touched). A row changed or
-    // locked elsewhere meanwhile is no longer held; the post tries again and refuses a changed row.
+    // locked again as it was read, every value of it (nothing typed is touched). A row changed
+    // meanwhile is no longer held; the post tries again and refuses it. A row another session
+    // holds for the moment (another workstation's look at it while the lock was away) is tried
+    // again shortly: it is still the row as read.
     return std::make_unique<ServerHold>(m_connection, QStringLiteral("edit"), [this](PooledConnection& session) {
         // Never inside a step of this table: its row writer may be in use. The post takes it then.
         if (m_steps > 0 || m_state != TableState::Edit)
@@ -206,7 +208,7 @@ std::unique_ptr<ServerHold> Table::makeRowHold()
             session.begin(QStringLiteral("edit"));
             return m_writer.lockByValues(session, m_locked.values).has_value();
         } catch (const DbError& e) {
-            if (e.isConnectionLost())
+            if (e.isConnectionLost() || e.isLockConflict())
                 throw;
             return false;
         }
@@ -629,7 +631,7 @@ void Table::post()
                 throw; // the unit of work rolls everything back
             // A lock that went with its connection is taken again by the retry (lockHeldAgain),
             // on the row as it was locked: changed since, it is found again by no key.
-            if (e.isConnectionLost())
+            if (e.isConnectionLost() || e.isLockConflict())
                 target.byKeyAlone = false;
             bool retry = false;
             if (amongRowsHeld || e.isRowGone())

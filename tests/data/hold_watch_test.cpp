@@ -198,6 +198,35 @@ private Q_SLOTS:
         QCOMPARE(lost.count(), clerk == Clerk::StepAtOnce ? 1 : 0);
         VEM_VERIFY_SCRIPT(told);
     }
+
+    // Another workstation looks at the edited row while its lock is away (it takes the row for a
+    // moment, as a locking read does): the edit's lock is taken again once it lets go, the row
+    // being as read.
+    void editHeldAgainAfterAnotherLetGo()
+    {
+        SCHEMA_DATABASE(db);
+        seedProducts(*db, products);
+        DataWorkstation ws(*db);
+        vem::db::Table& productTable = *ws.data->tbl_T_Termek;
+        QVERIFY(productTable.locate(u"MEGN", editedProduct));
+        productTable.edit();
+        productTable.setValue(u"ME", QStringLiteral("kg"));
+        QVERIFY(!productLockable(*db));
+
+        QVERIFY(killConnectionsTo(*db));
+        QSqlDatabase other = db->openConnection();
+        QSqlQuery look(other);
+        QVERIFY(look.exec(QStringLiteral("START TRANSACTION")));
+        QVERIFY(look.exec(QStringLiteral("SELECT MEGN FROM Termek WHERE MEGN = '%1' FOR UPDATE").arg(editedProduct)) && look.next());
+        // The workstation meets the row held while it takes its lock again.
+        QTest::qWait(1500);
+        QVERIFY(look.exec(QStringLiteral("ROLLBACK")));
+        QTRY_VERIFY_WITH_TIMEOUT(!productLockable(*db), 5000);
+
+        productTable.post();
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT ME FROM Termek WHERE MEGN = '%1'").arg(editedProduct)),
+                 QStringList{QStringLiteral("kg")});
+    }
 };
 
 QTEST_MAIN(HoldWatchTest)
