@@ -67,8 +67,8 @@ public:
     bool isDeleted(int row) const { return m_deleted[size_t(row)] != 0; }
 
     //! Rows read alike in every value held (TwinRows) are looked for from the next read on while
-    //! `on`, compared first by `picked`.
-    void findTwins(bool on, std::vector<int> picked) { m_twins.watch(on, std::move(picked)); }
+    //! `on`.
+    void findTwins(bool on) { m_twins.watch(on); }
     //! The rows read alike with `row` in every value held, itself among them, in the order read;
     //! null where it had none when read. Rows deleted or changed since stay among them.
     const std::vector<int>* twinsOf(int row) const { return m_twins.twinsOf(row); }

@@ -66,6 +66,12 @@ const QString noPicture = QStringLiteral("-");
 // index's range (the settlements sharing a post code) and keeps them locked to the end.
 const QString oneRowPlan = QStringLiteral("SET STATEMENT optimizer_switch = 'rowid_filter=off,index_merge=off' FOR ");
 
+// A picture's identity as the server computes it (pictureIdentity), of the column named as %1.
+QString identityOfPicture()
+{
+    return QStringLiteral("IFNULL(CONCAT(OCTET_LENGTH(%1), ':', MD5(%1)), '-')");
+}
+
 DbError heldElsewhere(const QString& sql)
 {
     return DbError::raisedHere(errors::lockWaitTimeout, QStringLiteral("The row is locked by another user"), sql,
@@ -260,7 +266,47 @@ void RowWriter::noteRepeats(const std::vector<int>& columns, const QVector<QVari
 
 const QString& RowWriter::pictureIdentitiesStatement(const QVector<QVariant>& values, QVariantList& binds) const
 {
-    return picturesBy('p', QStringLiteral("IFNULL(CONCAT(OCTET_LENGTH(%1), ':', MD5(%1)), '-')"), values, binds);
+    return picturesBy('p', identityOfPicture(), values, binds);
+}
+
+size_t RowWriter::groupsAskedAtOnce() const
+{
+    // Each group's values are bound twice; a statement takes at most 65,535 binds.
+    const size_t perGroup = 2 * std::max<size_t>(1, m_valueColumns.size() - m_pictureColumns.size());
+    return std::clamp<size_t>(30000 / perGroup, 1, 1024);
+}
+
+QString RowWriter::pictureIdentitiesOfGroupsStatement(const std::vector<QVector<QVariant>>& groups, QVariantList& binds) const
+{
+    const std::vector<int> others(m_valueColumns.begin(), m_valueColumns.end() - qsizetype(m_pictureColumns.size()));
+    QStringList parts;
+    for (int c : others)
+        parts << quoted(m_columns[c].name)
+                     + (m_columns[c].isText() ? QStringLiteral(" <=> CONVERT(? USING latin2) COLLATE latin2_nopad_bin")
+                                              : QStringLiteral(" <=> ?"));
+    const QString match = u'(' + parts.join(QStringLiteral(" AND ")) + u')';
+    // 1, 4, 16, 64, 256 or groupsAskedAtOnce() groups, the last one repeated: a row it holds is
+    // given once, tagged with the first group it matches.
+    size_t count = 1;
+    while (count < groups.size())
+        count *= 4;
+    count = std::min(count, std::max(groups.size(), groupsAskedAtOnce()));
+    QVariantList groupBinds;
+    QStringList cases;
+    QStringList matches;
+    for (size_t g = 0; g < count; ++g) {
+        const QVector<QVariant>& values = groups[std::min(g, groups.size() - 1)];
+        for (int c : others)
+            groupBinds << boundValue(m_columns[c], values[c]);
+        cases << QStringLiteral("WHEN %1 THEN %2").arg(match).arg(g);
+        matches << match;
+    }
+    binds << groupBinds << groupBinds;
+    QStringList selected;
+    for (int c : m_pictureColumns)
+        selected << identityOfPicture().arg(quoted(m_columns[c].name));
+    return QStringLiteral("SELECT CASE %1 END, %2 FROM %3 WHERE %4")
+        .arg(cases.join(u' '), selected.join(QStringLiteral(", ")), quoted(m_tableName), matches.join(QStringLiteral(" OR ")));
 }
 
 const QString& RowWriter::picturesStatement(const QVector<QVariant>& values, QVariantList& binds) const

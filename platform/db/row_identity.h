@@ -120,6 +120,14 @@ public:
     //! the identity of each picture column in turn (pictureIdentity, computed by the server), with
     //! its binds appended to `binds`.
     const QString& pictureIdentitiesStatement(const QVector<QVariant>& values, QVariantList& binds) const;
+    //! The statement that gives, for every row holding the values but the pictures of any of
+    //! `groups` (at most groupsAskedAtOnce()), the index of the first such group it holds, then the
+    //! identity of each picture column in turn; within a group in the order the rows were stored,
+    //! as pictureIdentitiesStatement gives them. Its binds are appended to `binds`. The groups are
+    //! compared NULL-safe and padded to a few counts, so that its text is one of a few.
+    QString pictureIdentitiesOfGroupsStatement(const std::vector<QVector<QVariant>>& groups, QVariantList& binds) const;
+    //! How many groups one statement asks for: up to 1,024, fewer where the values are many.
+    size_t groupsAskedAtOnce() const;
     //! The statement that gives the pictures themselves of those rows (each picture column in
     //! turn), with its binds appended to `binds`.
     const QString& picturesStatement(const QVector<QVariant>& values, QVariantList& binds) const;

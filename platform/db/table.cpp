@@ -338,10 +338,8 @@ void Table::load()
     if (m_loaded)
         return; // a slot read them meanwhile, and placed the cursor
     m_readBroken = false;
-    // Rows alike but for their pictures are told apart by them, asked for as they are read. A
-    // key that names one thing tells rows apart at once; a repeating one would not.
-    m_rows.findTwins(!m_writer.pictureColumns().empty(),
-                     m_keyKind == KeyKind::NamesOneThing ? m_writer.keyColumns() : std::vector<int>{});
+    // Rows alike but for their pictures are told apart by them, asked for as they are read.
+    m_rows.findTwins(!m_writer.pictureColumns().empty());
     m_rows.adopt(std::move(store), std::move(key));
     m_read.begin(std::move(reading));
     m_serverCount = -1;
@@ -567,6 +565,7 @@ void Table::forgetLearnedOfRows()
     m_blobValue = QByteArray();
     m_blobNull = {};
     m_pictures.clear();
+    m_twinIdentities.clear();
 }
 
 void Table::readAgainAfterReconnect()

@@ -606,8 +606,17 @@ private:
     //! The server's rows holding the values of the held row `row` but its pictures: their
     //! pictures' identities, each picture column in turn, in the server's order.
     QList<QStringList> pictureIdentitiesOnServer(int row) const;
-    //! learnPicturesOfTwins for the twins read since last asked.
+    //! learnPicturesOfTwins for the twins read since last asked: the groups never asked before
+    //! asked together (askTwinIdentities), the others told from what was asked then.
     void learnTwinPictures();
+    //! The row whose values `twins` are asked by (the last one held), with those of them still
+    //! alike with it in `alike` and those whose pictures are not known in `unknown`; -1 where
+    //! nothing is to be learned (fewer than two alike, or every picture known).
+    int twinsToLearn(const std::vector<int>& twins, std::vector<int>& alike, std::vector<int>& unknown) const;
+    //! Asks the server for the pictures' identities of every row of each group of `twins` (each
+    //! named by its first row read), a bounded number of groups a statement, and keeps them for
+    //! the read (m_twinIdentities).
+    void askTwinIdentities(const std::vector<int>& groups) const;
     //! Gives each of `twins` (held rows read alike in every value held, in the order read) whose
     //! pictures are not known yet the identities of the first of the server's rows of their
     //! values not taken by another. The server gives rows alike in every value in the order they
@@ -684,6 +693,9 @@ private:
     mutable QByteArray m_blobValue;
     mutable QHash<quint64, bool> m_blobNull; // (row, column) -> is NULL, asked of the server once
     mutable QHash<int, QStringList> m_pictures; // held row -> its pictures' identities, once learned
+    // While a read goes on: a group of twins (its first row read) -> the identities of the
+    // pictures of every row of its values on the server, in the order stored, asked once.
+    mutable QHash<int, QList<QStringList>> m_twinIdentities;
 
     int m_disabledControls = 0;
     mutable int m_steps = 0;      // calls of the table on the stack (Step)

@@ -128,28 +128,80 @@ const QStringList& Table::takePictures(int row, QList<QStringList> found) const
 
 void Table::learnTwinPictures()
 {
-    for (int row : m_rows.takeGrownTwins())
-        if (const std::vector<int>* twins = m_rows.twinsOf(row))
+    const std::vector<int> grown = m_rows.takeGrownTwins();
+    // The groups never asked of the server, together: a read step costs a statement or so, and
+    // each twin's pictures are asked once a read, never its whole group again at every step.
+    std::vector<int> asking;
+    std::vector<int> alike;
+    std::vector<int> unknown;
+    for (int group : grown)
+        if (const std::vector<int>* twins = m_rows.twinsOf(group);
+            twins && !m_twinIdentities.contains(group) && twinsToLearn(*twins, alike, unknown) >= 0)
+            asking.push_back(group);
+    askTwinIdentities(asking);
+    for (int group : grown)
+        if (const std::vector<int>* twins = m_rows.twinsOf(group))
             learnPicturesOfTwins(*twins);
+    // Every twin read took its own; rows read later ask for themselves.
+    if (!m_read.active())
+        m_twinIdentities.clear();
+}
+
+int Table::twinsToLearn(const std::vector<int>& twins, std::vector<int>& alike, std::vector<int>& unknown) const
+{
+    alike.clear();
+    unknown.clear();
+    // The rows still alike with the last one held: one deleted or changed here since is no twin.
+    const auto last = std::find_if(twins.rbegin(), twins.rend(), [&](int r) { return !m_rows.isDeleted(r); });
+    if (last == twins.rend())
+        return -1;
+    for (int r : twins)
+        if (!m_rows.isDeleted(r) && (r == *last || heldAlike(r, *last)))
+            alike.push_back(r);
+    for (int r : alike)
+        if (!m_pictures.contains(r))
+            unknown.push_back(r);
+    return alike.size() < 2 || unknown.empty() ? -1 : *last;
+}
+
+void Table::askTwinIdentities(const std::vector<int>& groups) const
+{
+    std::vector<int> alike;
+    std::vector<int> unknown;
+    UnitOfWork* unit = m_connection.activeUnit();
+    const size_t atOnce = m_writer.groupsAskedAtOnce();
+    for (size_t from = 0; from < groups.size(); from += atOnce) {
+        const size_t to = std::min(groups.size(), from + atOnce);
+        std::vector<QVector<QVariant>> values;
+        for (size_t g = from; g < to; ++g) {
+            values.push_back(rowValues(twinsToLearn(*m_rows.twinsOf(groups[g]), alike, unknown)));
+            m_twinIdentities.insert(groups[g], {});
+        }
+        QVariantList binds;
+        const QString sql = m_writer.pictureIdentitiesOfGroupsStatement(values, binds);
+        QSqlQuery q = unit ? unit->connection().exec(sql, binds, QStringLiteral("open")) : m_connection.exec(sql, binds, QStringLiteral("open"));
+        while (q.next()) {
+            const size_t g = from + q.value(0).toULongLong();
+            if (g >= to)
+                continue;
+            QStringList identities;
+            for (size_t i = 0; i < m_writer.pictureColumns().size(); ++i)
+                identities << q.value(int(i) + 1).toString();
+            m_twinIdentities[groups[g]] << identities;
+        }
+    }
 }
 
 void Table::learnPicturesOfTwins(const std::vector<int>& twins) const
 {
-    // The rows still alike with the last one held: one deleted or changed here since is no twin.
-    const auto last = std::find_if(twins.rbegin(), twins.rend(), [&](int r) { return !m_rows.isDeleted(r); });
-    if (last == twins.rend())
-        return;
     std::vector<int> alike;
-    for (int r : twins)
-        if (!m_rows.isDeleted(r) && (r == *last || heldAlike(r, *last)))
-            alike.push_back(r);
     std::vector<int> unknown;
-    for (int r : alike)
-        if (!m_pictures.contains(r))
-            unknown.push_back(r);
-    if (alike.size() < 2 || unknown.empty())
+    const int last = twinsToLearn(twins, alike, unknown);
+    if (last < 0)
         return;
-    QList<QStringList> found = pictureIdentitiesOnServer(*last);
+    // As asked for the read, or asked now for this group alone.
+    const auto asked = m_twinIdentities.constFind(twins.front());
+    QList<QStringList> found = asked != m_twinIdentities.constEnd() ? *asked : pictureIdentitiesOnServer(last);
     bool told = true;
     for (int r : alike)
         if (const auto known = m_pictures.constFind(r); known != m_pictures.constEnd())
@@ -165,6 +217,8 @@ void Table::notePictures(int row, const QVector<QVariant>& written, const QBitAr
     // A picture written is known by its bytes, one locked by its identity, one the write left as
     // it was by what was known of it; where one is not known, none is kept.
     const QStringList before = m_pictures.take(row);
+    if (const std::vector<int>* twins = m_rows.twinsOf(row))
+        m_twinIdentities.remove(twins->front());
     QStringList identities;
     for (size_t i = 0; i < m_writer.pictureColumns().size(); ++i) {
         const int c = m_writer.pictureColumns()[i];

@@ -1,4 +1,4 @@
-// Rows read alike in every value held: found by a hash of a few columns, then compared whole.
+// Rows read alike in every value held: found by a hash of those values, then compared whole.
 #include "platform/db/twin_rows.h"
 
 #include "platform/db/row_store.h"
@@ -16,11 +16,10 @@ bool TwinRows::alike(const RowStore& store, int a, int b)
     return true;
 }
 
-void TwinRows::watch(bool on, std::vector<int> picked)
+void TwinRows::watch(bool on)
 {
     reset();
     m_on = on;
-    m_picked = std::move(picked);
 }
 
 void TwinRows::reset()
@@ -69,16 +68,10 @@ quint32 TwinRows::hashOf(const RowStore& store, int row) const
         case ColumnType::Blob: break;
         }
     };
-    // A picked column without a value tells nothing apart (every such row would share one
-    // chain): the row is hashed whole, as its alikes are.
-    const bool whole = m_picked.empty() || std::any_of(m_picked.begin(), m_picked.end(), [&](int c) { return store.isNull(row, c); });
-    if (whole) {
-        for (int c = 0; c < store.columns().size(); ++c)
-            hashColumn(c);
-    } else {
-        for (int c : m_picked)
-            hashColumn(c);
-    }
+    // Every value but the pictures: a hash of fewer columns (a key) would put every row of a
+    // repeated key into one chain, each new one compared with all before it.
+    for (int c = 0; c < store.columns().size(); ++c)
+        hashColumn(c);
     // Every bit of the value reaches the low bits that pick the slot.
     seed ^= seed >> 33;
     seed *= 0xff51afd7ed558ccdULL;

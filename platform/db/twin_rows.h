@@ -1,7 +1,8 @@
 // Rows read that are alike in every value a table object holds of them: rows only their pictures
-// (which are not held) tell apart. They are found as the rows are read, for a hash of a few
-// columns a row, so that their pictures' identities can be asked for with the read, while the
-// server still holds them as read. No SQL here: the table object asks.
+// (which are not held) tell apart. They are found as the rows are read, for a hash of every value
+// but the pictures a row (which twins share by definition, so that rows sharing only a key never
+// share a probe chain), so that their pictures' identities can be asked for with the read, while
+// the server still holds them as read. No SQL here: the table object asks.
 #pragma once
 
 #include <QHash>
@@ -15,10 +16,8 @@ class RowStore;
 
 class TwinRows {
 public:
-    //! Looks for twins among the rows noted from now on (none while `on` is false). A row is
-    //! compared only with the rows holding the same values of `picked` (the key, say; every
-    //! column when empty).
-    void watch(bool on, std::vector<int> picked);
+    //! Looks for twins among the rows noted from now on (none while `on` is false).
+    void watch(bool on);
     //! Forgets the rows noted, keeping its memory for the next read of about as many rows.
     void reset();
     //! Forgets the rows noted and gives its memory back.
@@ -42,7 +41,7 @@ public:
     qsizetype bytes() const;
 
 private:
-    // A row read holding values no row read before it holds, by the hash of `picked`.
+    // A row read holding values no row read before it holds, by the hash of those values.
     struct Slot {
         quint32 hash = 0;
         qint32 row = -1; // none
@@ -52,7 +51,6 @@ private:
     void grow();
 
     bool m_on = false;
-    std::vector<int> m_picked;
     // Open addressing, a power of two in size and at most three quarters full: a row read costs
     // a hash and a probe, with no allocation of its own, and eight bytes or so of memory.
     std::vector<Slot> m_slots;

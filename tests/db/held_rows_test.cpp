@@ -14,15 +14,15 @@ namespace {
 
 const QList<Column> columns{{QStringLiteral("NEV"), ColumnType::Char, 10, {}}, {QStringLiteral("DB"), ColumnType::Int, 0, {}}};
 
-// `twinsBy`: rows read alike in every value are looked for, compared first by those columns.
-HeldRows held(const QStringList& rows, std::vector<int> order = {0, 1}, std::optional<std::vector<int>> twinsBy = {})
+// `twins`: rows read alike in every value are looked for.
+HeldRows held(const QStringList& rows, std::vector<int> order = {0, 1}, bool twins = false)
 {
     static const Collation binary;
     HeldRows h;
     h.setColumns(columns, [](int) -> const Collation& { return binary; });
     h.setOrderColumns(std::move(order));
-    if (twinsBy)
-        h.findTwins(true, *twinsBy);
+    if (twins)
+        h.findTwins(true);
     RowStore store;
     store.reset(columns);
     for (const QString& r : rows) {
@@ -164,19 +164,11 @@ private Q_SLOTS:
     }
 
     // Twins are rows read alike in every value held (NULL alike with NULL), each group in the
-    // order read, whether first compared by one column or by all; a row read on joins its group,
-    // which is told as grown again. Rows sharing only the first compared column are no twins.
-    void twinsAreRowsAlikeInEveryValue_data()
-    {
-        QTest::addColumn<bool>("byName");
-        QTest::newRow("by the name first") << true;
-        QTest::newRow("by every value") << false;
-    }
+    // order read; a row read on joins its group, which is told as grown again. Rows sharing only
+    // the first column are no twins.
     void twinsAreRowsAlikeInEveryValue()
     {
-        QFETCH(bool, byName);
-        HeldRows h = held({"a:1", "a:2", "-:1", "a:1", "b:-", "-:1", "a:-", "b:-"}, {},
-                          byName ? std::vector<int>{0} : std::vector<int>{});
+        HeldRows h = held({"a:1", "a:2", "-:1", "a:1", "b:-", "-:1", "a:-", "b:-"}, {}, true);
         const auto twins = [&](int row) {
             const std::vector<int>* group = h.twinsOf(row);
             return group ? *group : std::vector<int>{};

@@ -1,0 +1,231 @@
+// Rows alike in every value but their pictures, whatever the data's shape: none, a key shared by
+// ten thousand rows that differ elsewhere, twenty thousand pairs (a list entered twice), groups of
+// ten, NULL keys beside empty ones. Read at once and in steps, each twin takes its own picture's
+// identity in the order stored, and the server is asked at most once a step for them (a few times
+// for a step of very many groups), never once a group.
+#include "platform/db/row_identity.h"
+#include "tests/db/db_fixture.h"
+#include "tests/support/read_step.h"
+
+#include <QHash>
+#include <QtTest>
+
+using namespace vem::db;
+using vem::test::ReadStep;
+using vem::test::serverColumn;
+using vem::test::Workstation;
+
+namespace {
+
+struct Row {
+    QString name; // null: NULL
+    QString colour;
+    QByteArray picture;
+};
+
+enum class Shape { NoTwins, KeyRepeated, Pairs, GroupsOfTen, NullKeys };
+
+QByteArray pictureNo(int i)
+{
+    // Lengths differ too: an identity is its length and digest.
+    return QByteArray("kep") + QByteArray::number(i) + QByteArray(i % 7, 'x');
+}
+
+// The rows in the order they are stored.
+std::vector<Row> rowsOf(Shape shape)
+{
+    std::vector<Row> rows;
+    int picture = 0;
+    const auto add = [&](const QString& name, const QString& colour) { rows.push_back({name, colour, pictureNo(picture++)}); };
+    switch (shape) {
+    case Shape::NoTwins:
+        for (int i = 0; i < 3000; ++i)
+            add(QStringLiteral("N%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("zöld"));
+        break;
+    case Shape::KeyRepeated:
+        for (int i = 0; i < 10000; ++i)
+            add(QStringLiteral("Ugyanaz"), QStringLiteral("S%1").arg(i, 5, 10, QLatin1Char('0')));
+        break;
+    case Shape::Pairs:
+        for (int twice = 0; twice < 2; ++twice)
+            for (int i = 0; i < 20000; ++i)
+                add(QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("kék"));
+        break;
+    case Shape::GroupsOfTen:
+        for (int round = 0; round < 10; ++round)
+            for (int i = 0; i < 1000; ++i)
+                add(QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("piros"));
+        break;
+    case Shape::NullKeys:
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 100; ++i)
+                add(QString(), QStringLiteral("a%1").arg(i));
+            add(QString(), QString());           // NULL colour
+            add(QString(), QStringLiteral("")); // '' is not NULL
+            add(QStringLiteral(""), QString());
+        }
+        break;
+    }
+    return rows;
+}
+
+QString literal(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(text);
+}
+
+void store(vem::test::TestDatabase& db, const QString& table, const std::vector<Row>& rows, bool pictures)
+{
+    for (size_t from = 0; from < rows.size(); from += 2000) {
+        QStringList values;
+        for (size_t i = from; i < std::min(rows.size(), from + 2000); ++i) {
+            const Row& r = rows[i];
+            values << QStringLiteral("(%1, %2, 1%3)")
+                          .arg(literal(r.name), literal(r.colour),
+                               pictures ? QStringLiteral(", '%1'").arg(QString::fromLatin1(r.picture)) : QString());
+        }
+        QSqlQuery q(db.connection());
+        QVERIFY2(q.exec(QStringLiteral("INSERT INTO %1 VALUES %2").arg(table, values.join(u','))), qPrintable(q.lastError().text()));
+    }
+}
+
+// A group's name: NULL and '' apart.
+QString keyOf(const QString& name, const QString& colour)
+{
+    const auto text = [](const QString& v) { return v.isNull() ? QStringLiteral("\x01") : v; };
+    return text(name) + u'\x1f' + text(colour);
+}
+
+QString textOf(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    const QString text = v.toString();
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QString keyOf(const Table& t)
+{
+    return keyOf(textOf(t.value(u"MEGN")), textOf(t.value(u"SZIN")));
+}
+
+// The SELECTs the server counted on the workstation's connection (a prepared one is counted as
+// an execute and as a SELECT: the SELECTs alone).
+qlonglong statementsRun(Connection& connection)
+{
+    QSqlQuery q = connection.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_select'"), {}, QStringLiteral("test"));
+    return q.next() ? q.value(1).toLongLong() : -1;
+}
+
+// The rows read one after another as the grid's walk reads them: in steps, or all at once first.
+// Returns the statements the server ran for it.
+qlonglong readThrough(Connection& connection, Table& t, bool atOnce, const std::function<void()>& onEachRow)
+{
+    const qlonglong before = statementsRun(connection);
+    if (atOnce)
+        t.last();
+    for (t.first(); !t.eof(); t.next())
+        onEachRow();
+    return statementsRun(connection) - before;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Shape)
+
+class TwinPicturesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void eachTwinItsOwnPictureAtAStatementAStep_data()
+    {
+        QTest::addColumn<Shape>("shape");
+        QTest::addColumn<bool>("atOnce");
+        const std::pair<const char*, Shape> shapes[] = {{"no twins", Shape::NoTwins},
+                                                        {"a key repeated 10,000 times", Shape::KeyRepeated},
+                                                        {"20,000 pairs", Shape::Pairs},
+                                                        {"groups of ten", Shape::GroupsOfTen},
+                                                        {"NULL keys", Shape::NullKeys}};
+        for (const auto& [name, shape] : shapes) {
+            QTest::addRow("%s, at once", name) << shape << true;
+            QTest::addRow("%s, in steps", name) << shape << false;
+        }
+    }
+    void eachTwinItsOwnPictureAtAStatementAStep()
+    {
+        QFETCH(Shape, shape);
+        QFETCH(bool, atOnce);
+        const int step = 200;
+        ReadStep steps(step);
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db,
+                 QStringLiteral("CREATE TABLE Cikk (MEGN CHAR(30) NULL, SZIN CHAR(30) NULL, DB INT NULL, FOTO LONGBLOB NULL,"
+                                " INDEX MEGN (MEGN)) ENGINE = InnoDB CHARACTER SET latin2 COLLATE latin2_hungarian_ci"),
+                 // The same rows without their pictures: what the read costs where no twins are looked for.
+                 QStringLiteral("CREATE TABLE Cikk2 (MEGN CHAR(30) NULL, SZIN CHAR(30) NULL, DB INT NULL,"
+                                " INDEX MEGN (MEGN)) ENGINE = InnoDB CHARACTER SET latin2 COLLATE latin2_hungarian_ci"));
+        const std::vector<Row> rows = rowsOf(shape);
+        store(*db, QStringLiteral("Cikk"), rows, true);
+        store(*db, QStringLiteral("Cikk2"), rows, false);
+
+        // Each group of rows alike: its pictures in the order stored.
+        QHash<QString, QList<QByteArray>> stored;
+        for (const Row& r : rows)
+            stored[keyOf(r.name, r.colour)] << r.picture;
+        int groups = 0;
+        for (const QList<QByteArray>& pictures : std::as_const(stored))
+            groups += pictures.size() > 1 ? 1 : 0;
+
+        Workstation ws(*db);
+        // The first read of a connection learns what the tables are, and naming a row by its key
+        // how the collation orders: not counted.
+        auto warm = ws.table(QStringLiteral("Cikk2"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        readThrough(ws.connection, *warm, atOnce, [] {});
+        warm->last();
+        warm->currentIdentity();
+        auto bare = ws.table(QStringLiteral("Cikk2"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        const qlonglong bareStatements = readThrough(ws.connection, *bare, atOnce, [] {});
+        auto t = ws.table(QStringLiteral("Cikk"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        const qlonglong statements = readThrough(ws.connection, *t, atOnce, [] {});
+
+        // Each twin took its own picture's identity with the read: naming it asks nothing more
+        // than a walk over the rows held.
+        const qlonglong walking = readThrough(ws.connection, *t, false, [] {});
+        QHash<QString, int> seen;
+        QStringList wrong;
+        int twins = 0;
+        const qlonglong naming = readThrough(ws.connection, *t, false, [&] {
+            const QString key = keyOf(*t);
+            const QList<QByteArray>& pictures = stored.value(key);
+            const int nth = seen[key]++;
+            if (pictures.size() < 2)
+                return;
+            ++twins;
+            const RowIdentity identity = t->currentIdentity();
+            if (identity.values.value(3).toString() != pictureIdentity(pictures.value(nth)) && wrong.size() < 5)
+                wrong << QStringLiteral("%1 #%2").arg(key).arg(nth);
+        });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+        QCOMPARE(twins, groups == 0 ? 0 : int(rows.size()));
+        if (groups > 0)
+            QCOMPARE(naming, walking);
+
+        // At most one statement a step beyond the read's own, and one a thousand groups in a step.
+        const qlonglong size = qlonglong(rows.size());
+        const qlonglong readSteps = atOnce ? 1 + (std::max<qlonglong>(0, size - step) + 19999) / 20000 : (size + step - 1) / step;
+        const qlonglong asked = statements - bareStatements;
+        qInfo("%lld rows, %d groups of twins: %lld statements beside the read (%lld without pictures)", size, groups, statements, bareStatements);
+        QVERIFY2(asked <= readSteps + groups / 1000, qPrintable(QString::number(asked)));
+        if (groups == 0)
+            QCOMPARE(asked, 0);
+
+        // The picture of one twin is that twin's.
+        if (groups > 0) {
+            t->last();
+            const QString key = keyOf(*t);
+            QCOMPARE(t->blob(u"FOTO"), stored.value(key).last());
+        }
+    }
+};
+
+QTEST_MAIN(TwinPicturesTest)
+#include "twin_pictures_test.moc"
