@@ -4,6 +4,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 #include "platform/db/connection.h"
+#include "platform/ui/messages.h"
 
 #include <QSqlQuery>
 
@@ -79,6 +80,16 @@ void withRetryQuestion(vem::db::Table& workTable, const std::function<void()>& w
             write();
             return;
         } catch (const vem::db::DbError& error) {
+            if (error.isConnectionLost()) {
+                // The server went away: its box first, once, then whether to write again,
+                // naming no other user's lock.
+                vem::db::Connection::tellPendingLosses();
+                const bool retry = vem::ui::AskYesNoBox(unwrittenAfterLossQuestion);
+                workTable.refresh();
+                if (!retry)
+                    throw vem::db::SilentAbort();
+                continue;
+            }
             if (!workTable.onPostError || workTable.onPostError(workTable, error) != vem::db::ErrorAction::Retry)
                 throw vem::db::SilentAbort();
         }

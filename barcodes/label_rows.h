@@ -28,8 +28,12 @@ void removeLabelRows(vem::db::Table& workTable);
 //! "INSERT INTO Vkod_tmp (columns) VALUES (?, …), …" for `rows` rows of `columns`.
 QString workRowsInsert(const QStringList& columns, int rows);
 
-//! Runs `write`; a DbError is answered by the work table's retry question (its post-error hook):
-//! retry runs `write` again, abandon ends the command silently (SilentAbort).
+//! The question after a write the server's loss stopped (its box told before it).
+inline const QString unwrittenAfterLossQuestion = QStringLiteral("Adatok kiírása nem sikerült ! Megpróbáljuk újra ?");
+
+//! Runs `write`; a DbError is answered by the work table's retry question (its post-error hook),
+//! a lost connection by its box and unwrittenAfterLossQuestion: retry runs `write` again, abandon
+//! ends the command silently (SilentAbort).
 void withRetryQuestion(vem::db::Table& workTable, const std::function<void()>& write);
 
 } // namespace vem::barcodes

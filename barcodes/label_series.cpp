@@ -182,6 +182,11 @@ bool TForm128::generate(qint64 count)
                     return;
                 m_run->write(sql, binds, QStringLiteral("Vkod_tmp"));
             });
+            // Reset under the question: the dialog shows the new run's nothing.
+            if (m_runGeneration != generation) {
+                stopped = true;
+                break;
+            }
             done += rows;
             ProgressBar1->setValue(int(done));
             Label3->setText(QString::number(qint64(vem::text::roundHalfEven(double(done) * 100.0 / double(count))))

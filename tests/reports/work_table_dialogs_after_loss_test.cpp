@@ -3,6 +3,7 @@
 // is left in a state no press can leave; at the end it collects again, its rows whole. The label
 // series under a loss in the middle of its loop: reset by the loss of its rows, and a batch whose
 // answer was lost written once.
+#include "barcodes/label_rows.h"
 #include "barcodes/label_series.h"
 #include "barcodes/label_sheet.h"
 #include "data/module/product_codes.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QDateEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -531,6 +533,40 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("0")});
         QCOMPARE(drawn, qint64(2 * vem::barcodes::TForm128::batchRows)); // no batch after it
         QVERIFY(f->BitBtn1->isEnabled());
+        // The new run's figure, not the old one's.
+        QCOMPARE(f->Label3->text(), QStringLiteral("0%"));
+        QCOMPARE(f->ProgressBar1->value(), 0);
+        f->close();
+    }
+
+    // Every session of the workstation ended in the middle of the series (the server restarted):
+    // the loss told once, then the question naming no other user; "Igen" writes on, every code
+    // once. The reset answered while the server is away leaves the figure at 0%.
+    void seriesWriteMeetsTheLoss()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        RunningApp running(*db);
+        auto* f = vem::ui::form<vem::barcodes::TForm128>();
+        f->show();
+        const int count = 3 * vem::barcodes::TForm128::batchRows;
+        qint64 drawn = 0;
+        f->setCodeDraw([&]() -> qint64 {
+            if (++drawn == vem::barcodes::TForm128::batchRows + 1)
+                killWorkstationConnections(*db);
+            return drawn;
+        });
+        fillSeries(f, count);
+        QStringList printed;
+        {
+            ShownBoxes boxes;
+            printed = seriesPreviewed(f->BitBtn1);
+            QCOMPARE(boxes.seen(), (QStringList{QStringLiteral("Figyelem:|") + lossText,
+                                                QStringLiteral("Figyelem:|") + vem::barcodes::unwrittenAfterLossQuestion}));
+        }
+        QCOMPARE(printed.size(), count);
+        printed.removeDuplicates();
+        QCOMPARE(printed.size(), count);
+        QCOMPARE(runRows(*db, &f->run()), count);
         f->close();
     }
 
@@ -620,11 +656,9 @@ private Q_SLOTS:
             pressed = true;
             other.join();
             QVERIFY2(failed.isEmpty(), qPrintable(failed));
-            const QString retry = QStringLiteral("Figyelem:|Adatok kiírása nem sikerült (másik felhasználó zárolta a táblát) ! "
-                                                 "Megpróbáljuk újra ?");
-            QStringList seen = boxes.seen();
-            QCOMPARE(seen.removeAll(QStringLiteral("Figyelem:|") + lossText), 1);
-            QCOMPARE(seen, QStringList{retry});
+            // The loss, once, and after it the question, naming no other user.
+            QCOMPARE(boxes.seen(), (QStringList{QStringLiteral("Figyelem:|") + lossText,
+                                                QStringLiteral("Figyelem:|") + vem::barcodes::unwrittenAfterLossQuestion}));
         }
         QCOMPARE(drawn, qint64(count));
         QCOMPARE(printed.size(), count);
