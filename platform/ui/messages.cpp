@@ -7,11 +7,14 @@
 #include "platform/db/db_error.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
@@ -105,6 +108,28 @@ int titleBarWidth(const QWidget& box, const QString& title)
     return QFontMetrics(bold).horizontalAdvance(title) + 5 * std::max(bar, QFontMetrics(bold).height());
 }
 
+// Never taller than the screen it shows on: a text of more lines than fit (lists of codes)
+// scrolls in a part of its own, `height` pixels tall, its first lines and the buttons in sight.
+void scrollText(QMessageBox& box, QLabel* label, int height)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    const int index = grid ? grid->indexOf(label) : -1;
+    if (index < 0)
+        return;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    grid->removeWidget(label);
+    auto* scroll = new QScrollArea(&box);
+    scroll->setObjectName(QStringLiteral("vem_msgbox_scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(label);
+    scroll->setFixedSize(label->minimumWidth() + scroll->verticalScrollBar()->sizeHint().width() + 8, height);
+    grid->addWidget(scroll, row, column, rows, columns);
+}
+
 // The plain window stands in the middle of the screen, not over the window that was active.
 class MessageBox : public QMessageBox {
 public:
@@ -144,6 +169,11 @@ Answer showRealBox(const Message& m)
             widest = std::max(widest, metrics.horizontalAdvance(line));
         box.setText(lines.join(u'\n'));
         label->setMinimumWidth(std::max(widest + 4, titleBarWidth(box, box.windowTitle())));
+        // What the box needs beside its text: the title bar, the buttons, the margins.
+        const int reserved = 4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box) + 3 * metrics.height();
+        const int room = (screen ? screen->availableGeometry().height() : 768) - reserved;
+        if (metrics.lineSpacing() * int(lines.size()) + 2 * metrics.height() > room)
+            scrollText(box, label, room);
     } else {
         box.setText(m.text);
     }
