@@ -158,7 +158,7 @@ QStringList TableFigures::figureNames()
             QStringLiteral("refresh_movements_unread"), QStringLiteral("open_filtered_movements"),
             QStringLiteral("detail_rows"),       QStringLiteral("reopen_movements_at_end"),
             QStringLiteral("order_movements_coming"), QStringLiteral("order_movements_read"),
-            QStringLiteral("closed_list_rss")};
+            QStringLiteral("closed_list_rss"),   QStringLiteral("alike_products")};
 }
 
 bool TableFigures::wanted(const QString& name) const
@@ -248,6 +248,8 @@ void TableFigures::run()
         orderMovements(QStringLiteral("order_movements_coming"), false);
     if (wanted(QStringLiteral("order_movements_read")))
         orderMovements(QStringLiteral("order_movements_read"), true);
+    if (wanted(QStringLiteral("alike_products")))
+        readProductsAlike();
     if (wanted(QStringLiteral("open_products_pictures"))) {
         if (m_options.noPicturesDatabase.isEmpty())
             warn(QStringLiteral("open_products_pictures: left out, no --nopic-database given"));

@@ -116,6 +116,10 @@ private:
     void detailRows();
     //! Warns when the table object does not fetch a product's picture as the server holds it.
     void checkPictureFetch();
+    //! 200,000 products read by a product table object, at once and in steps of 200: with 20,000
+    //! of one name, with 20,000 entered twice, with one group of 20,000 alike, each beside the
+    //! same count of distinct products (alike_rows.cpp).
+    void readProductsAlike();
 
     BenchOptions m_options;
     vem::db::Connection m_app;

@@ -271,9 +271,36 @@ const QString& RowWriter::pictureIdentitiesStatement(const QVector<QVariant>& va
 
 size_t RowWriter::groupsAskedAtOnce() const
 {
-    // Each group's values are bound twice; a statement takes at most 65,535 binds.
-    const size_t perGroup = 2 * std::max<size_t>(1, m_valueColumns.size() - m_pictureColumns.size());
+    // A statement takes at most 65,535 binds.
+    const size_t perGroup = std::max<size_t>(1, m_valueColumns.size() - m_pictureColumns.size());
     return std::clamp<size_t>(30000 / perGroup, 1, 1024);
+}
+
+qsizetype RowWriter::keyValuesAsked(qsizetype values)
+{
+    qsizetype count = 1;
+    while (count < values)
+        count *= 2;
+    return count;
+}
+
+QString RowWriter::pictureIdentitiesByKeyStatement(qsizetype count, bool nullKey, const QString& keyIndex) const
+{
+    if (m_keyColumns.size() != 1)
+        return {};
+    const QString key = quoted(m_columns[m_keyColumns.front()].name);
+    QStringList selected{m_selectList};
+    for (int c : m_pictureColumns)
+        selected << identityOfPicture().arg(quoted(m_columns[c].name));
+    QStringList where;
+    if (count > 0)
+        where << QStringLiteral("%1 IN (%2)").arg(key, QStringList(count, QStringLiteral("?")).join(u','));
+    if (nullKey)
+        where << key + QStringLiteral(" IS NULL");
+    return QStringLiteral("SELECT %1 FROM %2%3 WHERE %4")
+        .arg(selected.join(QStringLiteral(", ")), quoted(m_tableName),
+             keyIndex.isEmpty() ? QString() : QStringLiteral(" FORCE INDEX (%1)").arg(quoted(keyIndex)),
+             where.join(QStringLiteral(" OR ")));
 }
 
 QString RowWriter::pictureIdentitiesOfGroupsStatement(const std::vector<QVector<QVariant>>& groups, QVariantList& binds) const
@@ -284,29 +311,25 @@ QString RowWriter::pictureIdentitiesOfGroupsStatement(const std::vector<QVector<
         parts << quoted(m_columns[c].name)
                      + (m_columns[c].isText() ? QStringLiteral(" <=> CONVERT(? USING latin2) COLLATE latin2_nopad_bin")
                                               : QStringLiteral(" <=> ?"));
-    const QString match = u'(' + parts.join(QStringLiteral(" AND ")) + u')';
-    // 1, 4, 16, 64, 256 or groupsAskedAtOnce() groups, the last one repeated: a row it holds is
-    // given once, tagged with the first group it matches.
-    size_t count = 1;
-    while (count < groups.size())
-        count *= 4;
-    count = std::min(count, std::max(groups.size(), groupsAskedAtOnce()));
-    QVariantList groupBinds;
-    QStringList cases;
-    QStringList matches;
-    for (size_t g = 0; g < count; ++g) {
-        const QVector<QVariant>& values = groups[std::min(g, groups.size() - 1)];
-        for (int c : others)
-            groupBinds << boundValue(m_columns[c], values[c]);
-        cases << QStringLiteral("WHEN %1 THEN %2").arg(match).arg(g);
-        matches << match;
-    }
-    binds << groupBinds << groupBinds;
     QStringList selected;
     for (int c : m_pictureColumns)
         selected << identityOfPicture().arg(quoted(m_columns[c].name));
-    return QStringLiteral("SELECT CASE %1 END, %2 FROM %3 WHERE %4")
-        .arg(cases.join(u' '), selected.join(QStringLiteral(", ")), quoted(m_tableName), matches.join(QStringLiteral(" OR ")));
+    // Each group by its own SELECT, found by its index as a group alone would be, in the order
+    // stored. Its count a power of two (the last group asked again, its rows tagged past the
+    // groups asked): the text is one of a few.
+    size_t count = 1;
+    while (count < groups.size())
+        count *= 2;
+    QStringList branches;
+    for (size_t g = 0; g < count; ++g) {
+        const QVector<QVariant>& values = groups[std::min(g, groups.size() - 1)];
+        for (int c : others)
+            binds << boundValue(m_columns[c], values[c]);
+        branches << QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
+                        .arg(QString::number(g), selected.join(QStringLiteral(", ")), quoted(m_tableName),
+                             parts.join(QStringLiteral(" AND ")));
+    }
+    return branches.join(QStringLiteral(" UNION ALL "));
 }
 
 const QString& RowWriter::picturesStatement(const QVector<QVariant>& values, QVariantList& binds) const

@@ -120,12 +120,21 @@ public:
     //! the identity of each picture column in turn (pictureIdentity, computed by the server), with
     //! its binds appended to `binds`.
     const QString& pictureIdentitiesStatement(const QVector<QVariant>& values, QVariantList& binds) const;
-    //! The statement that gives, for every row holding the values but the pictures of any of
-    //! `groups` (at most groupsAskedAtOnce()), the index of the first such group it holds, then the
-    //! identity of each picture column in turn; within a group in the order the rows were stored,
-    //! as pictureIdentitiesStatement gives them. Its binds are appended to `binds`. The groups are
-    //! compared NULL-safe and padded to a few counts, so that its text is one of a few.
+    //! The statement that gives, for every row holding the values but the pictures of each of
+    //! `groups` (at most groupsAskedAtOnce()), the index of that group, then the identity of each
+    //! picture column in turn; within a group in the order the rows were stored, as
+    //! pictureIdentitiesStatement gives them. Its binds are appended to `binds`. A row tagged
+    //! past the groups given is none of theirs (the text's count is padded to one of a few).
     QString pictureIdentitiesOfGroupsStatement(const std::vector<QVector<QVariant>>& groups, QVariantList& binds) const;
+    //! Where the key is one column: "SELECT <selectList()>, <the identity of each picture
+    //! column> FROM … WHERE <key> IN (…)" for `count` key values (padded to one of a few counts:
+    //! the binds repeat the last), "OR <key> IS NULL" with `nullKey`, through the index named as
+    //! the key column where the table has one (`keyIndex`). Its rows are those of the values in
+    //! the key's own collation (more than are alike: the caller compares every value), in the
+    //! order stored within a group. Empty where the key is not one column.
+    QString pictureIdentitiesByKeyStatement(qsizetype count, bool nullKey, const QString& keyIndex) const;
+    //! The count of key values pictureIdentitiesByKeyStatement takes for `values` values.
+    static qsizetype keyValuesAsked(qsizetype values);
     //! How many groups one statement asks for: up to 1,024, fewer where the values are many.
     size_t groupsAskedAtOnce() const;
     //! The statement that gives the pictures themselves of those rows (each picture column in

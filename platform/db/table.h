@@ -606,6 +606,11 @@ private:
     //! The server's rows holding the values of the held row `row` but its pictures: their
     //! pictures' identities, each picture column in turn, in the server's order.
     QList<QStringList> pictureIdentitiesOnServer(int row) const;
+    //! What was asked of the server for a group of twins during a read.
+    struct TwinIdentities {
+        QList<QStringList> found; // every row of the group's values on the server, in order
+        qsizetype taken = 0;      // those given to its rows read so far
+    };
     //! learnPicturesOfTwins for the twins read since last asked: the groups never asked before
     //! asked together (askTwinIdentities), the others told from what was asked then.
     void learnTwinPictures();
@@ -617,6 +622,9 @@ private:
     //! named by its first row read), a bounded number of groups a statement, and keeps them for
     //! the read (m_twinIdentities).
     void askTwinIdentities(const std::vector<int>& groups) const;
+    //! askTwinIdentities where the key is one column: by the groups' keys, `askedBy` the row
+    //! each group is asked by.
+    void askTwinIdentitiesByKey(const std::vector<int>& groups, const std::vector<int>& askedBy) const;
     //! Gives each of `twins` (held rows read alike in every value held, in the order read) whose
     //! pictures are not known yet the identities of the first of the server's rows of their
     //! values not taken by another. The server gives rows alike in every value in the order they
@@ -626,6 +634,9 @@ private:
     //! was read and none can be told apart: each takes identities that name no row, so that a
     //! step on it is refused as on a row changed by another user.
     void learnPicturesOfTwins(const std::vector<int>& twins) const;
+    //! learnPicturesOfTwins from what was asked for the read, where the rows of `twins` known
+    //! took the first of `asked`: false where that cannot be told so.
+    bool learnFromAsked(const std::vector<int>& twins, TwinIdentities& asked) const;
     //! learnPicturesOfTwins for the held row `row`'s twins, where it has some and its pictures
     //! are not known yet.
     void learnPicturesIfTwin(int row) const;
@@ -695,7 +706,7 @@ private:
     mutable QHash<int, QStringList> m_pictures; // held row -> its pictures' identities, once learned
     // While a read goes on: a group of twins (its first row read) -> the identities of the
     // pictures of every row of its values on the server, in the order stored, asked once.
-    mutable QHash<int, QList<QStringList>> m_twinIdentities;
+    mutable QHash<int, TwinIdentities> m_twinIdentities;
 
     int m_disabledControls = 0;
     mutable int m_steps = 0;      // calls of the table on the stack (Step)

@@ -147,6 +147,34 @@ void Table::learnTwinPictures()
         m_twinIdentities.clear();
 }
 
+bool Table::learnFromAsked(const std::vector<int>& twins, TwinIdentities& asked) const
+{
+    // No row of the group was written here since it was asked (a write forgets what was asked):
+    // where the rows known are the first ones read and took the first identities, the rows read
+    // since take those that follow, in order, without comparing the group again.
+    qsizetype known = 0;
+    std::vector<int> unknown;
+    for (int r : twins) {
+        if (m_rows.isDeleted(r))
+            return false;
+        if (!m_pictures.contains(r)) {
+            unknown.push_back(r);
+            continue;
+        }
+        if (!unknown.empty())
+            return false;
+        ++known;
+    }
+    if (known != asked.taken || twins.size() < 2)
+        return false;
+    const bool told = asked.found.size() - asked.taken >= qsizetype(unknown.size());
+    const QStringList gone(qsizetype(m_writer.pictureColumns().size()), pictureGone);
+    for (size_t i = 0; i < unknown.size(); ++i)
+        m_pictures.insert(unknown[i], told ? asked.found[asked.taken + qsizetype(i)] : gone);
+    asked.taken += qsizetype(unknown.size());
+    return true;
+}
+
 int Table::twinsToLearn(const std::vector<int>& twins, std::vector<int>& alike, std::vector<int>& unknown) const
 {
     alike.clear();
@@ -166,17 +194,26 @@ int Table::twinsToLearn(const std::vector<int>& twins, std::vector<int>& alike, 
 
 void Table::askTwinIdentities(const std::vector<int>& groups) const
 {
+    if (groups.empty())
+        return;
+    // Each group asked by its last row held (twinsToLearn), as learnPicturesOfTwins asks alone.
     std::vector<int> alike;
     std::vector<int> unknown;
+    std::vector<int> askedBy;
+    askedBy.reserve(groups.size());
+    for (int group : groups) {
+        askedBy.push_back(twinsToLearn(*m_rows.twinsOf(group), alike, unknown));
+        m_twinIdentities.insert(group, {});
+    }
+    if (m_writer.keyColumns().size() == 1)
+        return askTwinIdentitiesByKey(groups, askedBy);
     UnitOfWork* unit = m_connection.activeUnit();
     const size_t atOnce = m_writer.groupsAskedAtOnce();
     for (size_t from = 0; from < groups.size(); from += atOnce) {
         const size_t to = std::min(groups.size(), from + atOnce);
         std::vector<QVector<QVariant>> values;
-        for (size_t g = from; g < to; ++g) {
-            values.push_back(rowValues(twinsToLearn(*m_rows.twinsOf(groups[g]), alike, unknown)));
-            m_twinIdentities.insert(groups[g], {});
-        }
+        for (size_t g = from; g < to; ++g)
+            values.push_back(rowValues(askedBy[g]));
         QVariantList binds;
         const QString sql = m_writer.pictureIdentitiesOfGroupsStatement(values, binds);
         QSqlQuery q = unit ? unit->connection().exec(sql, binds, QStringLiteral("open")) : m_connection.exec(sql, binds, QStringLiteral("open"));
@@ -187,21 +224,79 @@ void Table::askTwinIdentities(const std::vector<int>& groups) const
             QStringList identities;
             for (size_t i = 0; i < m_writer.pictureColumns().size(); ++i)
                 identities << q.value(int(i) + 1).toString();
-            m_twinIdentities[groups[g]] << identities;
+            m_twinIdentities[groups[g]].found << identities;
         }
+    }
+}
+
+void Table::askTwinIdentitiesByKey(const std::vector<int>& groups, const std::vector<int>& askedBy) const
+{
+    // The rows of the groups' keys through the key's index, a bounded list of keys a statement
+    // (the server walks a longer one by the whole table), each row given to the group it holds
+    // every value of: those sharing only the key, or equal to it in the key's collation alone,
+    // are no twins of the group.
+    constexpr qsizetype keysAtOnce = 512;
+    const int key = m_writer.keyColumns().front();
+    const QString nullKey = QStringLiteral("\x01");
+    const auto keyText = [&](const QVariant& v) { return !v.isValid() || v.isNull() ? nullKey : v.toString(); };
+    QHash<QString, std::vector<size_t>> groupsOfKey;
+    QVariantList keys;
+    bool withNull = false;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const QVariant value = rowValues(askedBy[g])[key];
+        std::vector<size_t>& sharing = groupsOfKey[keyText(value)];
+        if (sharing.empty()) {
+            if (keyText(value) == nullKey)
+                withNull = true;
+            else
+                keys << boundValue(m_columns[key], value);
+        }
+        sharing.push_back(g);
+    }
+    const QString index = m_connection.hasIndex(m_tableName, m_columns[key].name) ? m_columns[key].name : QString();
+    const int selected = int(m_columns.size() - qsizetype(m_writer.pictureColumns().size()));
+    UnitOfWork* unit = m_connection.activeUnit();
+    for (qsizetype from = 0; from < keys.size() || withNull; from += keysAtOnce) {
+        const QVariantList chunk = keys.mid(from, keysAtOnce);
+        QVariantList binds = chunk;
+        const qsizetype count = chunk.isEmpty() ? 0 : RowWriter::keyValuesAsked(chunk.size());
+        while (binds.size() < count)
+            binds << chunk.last();
+        const QString sql = m_writer.pictureIdentitiesByKeyStatement(count, std::exchange(withNull, false), index);
+        const BinaryRead read{{}, [&](const BinaryRow& row) {
+                                  const QVector<QVariant> values = m_writer.rowFromBinary(row);
+                                  const auto sharing = groupsOfKey.constFind(keyText(values[key]));
+                                  if (sharing == groupsOfKey.constEnd())
+                                      return;
+                                  for (size_t g : *sharing) {
+                                      if (!holdsValues(askedBy[g], values))
+                                          continue;
+                                      QStringList identities;
+                                      for (size_t i = 0; i < m_writer.pictureColumns().size(); ++i)
+                                          identities << row.text(selected + int(i));
+                                      m_twinIdentities[groups[g]].found << identities;
+                                      return;
+                                  }
+                              }};
+        if (unit)
+            unit->connection().readRows(sql, binds, QStringLiteral("open"), read);
+        else
+            m_connection.readRows(sql, binds, QStringLiteral("open"), read);
     }
 }
 
 void Table::learnPicturesOfTwins(const std::vector<int>& twins) const
 {
+    const auto asked = m_twinIdentities.find(twins.front());
+    if (asked != m_twinIdentities.end() && learnFromAsked(twins, *asked))
+        return;
     std::vector<int> alike;
     std::vector<int> unknown;
     const int last = twinsToLearn(twins, alike, unknown);
     if (last < 0)
         return;
     // As asked for the read, or asked now for this group alone.
-    const auto asked = m_twinIdentities.constFind(twins.front());
-    QList<QStringList> found = asked != m_twinIdentities.constEnd() ? *asked : pictureIdentitiesOnServer(last);
+    QList<QStringList> found = asked != m_twinIdentities.end() ? asked->found : pictureIdentitiesOnServer(last);
     bool told = true;
     for (int r : alike)
         if (const auto known = m_pictures.constFind(r); known != m_pictures.constEnd())

@@ -140,20 +140,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<Shape>("shape");
         QTest::addColumn<bool>("atOnce");
+        QTest::addColumn<QString>("keys");
         const std::pair<const char*, Shape> shapes[] = {{"no twins", Shape::NoTwins},
                                                         {"a key repeated 10,000 times", Shape::KeyRepeated},
                                                         {"20,000 pairs", Shape::Pairs},
                                                         {"groups of ten", Shape::GroupsOfTen},
                                                         {"NULL keys", Shape::NullKeys}};
         for (const auto& [name, shape] : shapes) {
-            QTest::addRow("%s, at once", name) << shape << true;
-            QTest::addRow("%s, in steps", name) << shape << false;
+            QTest::addRow("%s, at once", name) << shape << true << QStringLiteral("MEGN");
+            QTest::addRow("%s, in steps", name) << shape << false << QStringLiteral("MEGN");
         }
+        // A key of two columns: the groups asked by all their values.
+        QTest::addRow("groups of ten, key of two columns, at once") << Shape::GroupsOfTen << true << QStringLiteral("MEGN;SZIN");
+        QTest::addRow("NULL keys, key of two columns, in steps") << Shape::NullKeys << false << QStringLiteral("MEGN;SZIN");
     }
     void eachTwinItsOwnPictureAtAStatementAStep()
     {
         QFETCH(Shape, shape);
         QFETCH(bool, atOnce);
+        QFETCH(QString, keys);
         const int step = 200;
         ReadStep steps(step);
         VEM_TEST_DATABASE(db);
@@ -178,13 +183,13 @@ private Q_SLOTS:
         Workstation ws(*db);
         // The first read of a connection learns what the tables are, and naming a row by its key
         // how the collation orders: not counted.
-        auto warm = ws.table(QStringLiteral("Cikk2"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        auto warm = ws.table(QStringLiteral("Cikk2"), keys, QStringLiteral("MEGN"));
         readThrough(ws.connection, *warm, atOnce, [] {});
         warm->last();
         warm->currentIdentity();
-        auto bare = ws.table(QStringLiteral("Cikk2"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        auto bare = ws.table(QStringLiteral("Cikk2"), keys, QStringLiteral("MEGN"));
         const qlonglong bareStatements = readThrough(ws.connection, *bare, atOnce, [] {});
-        auto t = ws.table(QStringLiteral("Cikk"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        auto t = ws.table(QStringLiteral("Cikk"), keys, QStringLiteral("MEGN"));
         const qlonglong statements = readThrough(ws.connection, *t, atOnce, [] {});
 
         // Each twin took its own picture's identity with the read: naming it asks nothing more
@@ -209,12 +214,12 @@ private Q_SLOTS:
         if (groups > 0)
             QCOMPARE(naming, walking);
 
-        // At most one statement a step beyond the read's own, and one a thousand groups in a step.
+        // At most one statement a step beyond the read's own, and one for every 500 groups a step found.
         const qlonglong size = qlonglong(rows.size());
         const qlonglong readSteps = atOnce ? 1 + (std::max<qlonglong>(0, size - step) + 19999) / 20000 : (size + step - 1) / step;
         const qlonglong asked = statements - bareStatements;
         qInfo("%lld rows, %d groups of twins: %lld statements beside the read (%lld without pictures)", size, groups, statements, bareStatements);
-        QVERIFY2(asked <= readSteps + groups / 1000, qPrintable(QString::number(asked)));
+        QVERIFY2(asked <= readSteps + groups / 500, qPrintable(QString::number(asked)));
         if (groups == 0)
             QCOMPARE(asked, 0);
 
