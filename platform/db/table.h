@@ -609,7 +609,7 @@ private:
     //! What was asked of the server for a group of twins during a read.
     struct TwinIdentities {
         QList<QStringList> found; // every row of the group's values on the server, in order
-        qsizetype taken = 0;      // those given to its rows read so far
+        qsizetype taken = 0;      // those given to its rows read so far; -1: not told so
     };
     //! learnPicturesOfTwins for the twins read since last asked: the groups never asked before
     //! asked together (askTwinIdentities), the others told from what was asked then.

@@ -165,7 +165,8 @@ bool Table::learnFromAsked(const std::vector<int>& twins, TwinIdentities& asked)
             return false;
         ++known;
     }
-    if (known != asked.taken || twins.size() < 2)
+    // Its first rows went through learnPicturesOfTwins, which compared them.
+    if (asked.taken <= 0 || known != asked.taken)
         return false;
     const bool told = asked.found.size() - asked.taken >= qsizetype(unknown.size());
     const QStringList gone(qsizetype(m_writer.pictureColumns().size()), pictureGone);
@@ -305,6 +306,10 @@ void Table::learnPicturesOfTwins(const std::vector<int>& twins) const
     const QStringList gone(qsizetype(m_writer.pictureColumns().size()), pictureGone);
     for (size_t i = 0; i < unknown.size(); ++i)
         m_pictures.insert(unknown[i], told ? found[qsizetype(i)] : gone);
+    // The rows read later take the identities that follow only where every row of the group
+    // was alike and took the first of them here.
+    if (asked != m_twinIdentities.end())
+        asked->taken = told && alike.size() == twins.size() && unknown.size() == alike.size() ? qsizetype(unknown.size()) : -1;
 }
 
 void Table::notePictures(int row, const QVector<QVariant>& written, const QBitArray& modified)
