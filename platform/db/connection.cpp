@@ -302,9 +302,9 @@ void Connection::close()
     m_abandoned.clear();
     closeIdle();
     // Busy pool connections belong to held locks and reads; their holders give them back later.
-    dropPrepared(m_sharedName);
     if (QSqlDatabase::contains(m_sharedName))
         QSqlDatabase::database(m_sharedName, false).close();
+    dropPrepared(m_sharedName);
     m_links.remove(m_sharedName);
     m_open = false;
     m_tables.clear();
@@ -319,10 +319,10 @@ int Connection::openConnections() const
 
 void Connection::reopenShared(bool afterLoss)
 {
-    dropPrepared(m_sharedName);
     m_links.remove(m_sharedName);
     QSqlDatabase db = QSqlDatabase::database(m_sharedName, false);
     db.close();
+    dropPrepared(m_sharedName);
     db = addConnection(m_sharedName);
     openConnection(db, QStringLiteral("reconnect"));
     if (!afterLoss)
@@ -443,7 +443,10 @@ QSqlQuery Connection::execOn(QSqlDatabase db, const QString& sql, const QVariant
     touch(name);
     if (!ok) {
         DbError error = makeDbError(q.lastError(), sql, step);
-        cache.erase(it);
+        // A statement the server refused is not used again; one whose connection ended goes
+        // with that connection's close (dropPrepared).
+        if (!error.isConnectionLost())
+            cache.erase(it);
         noteFailure(error, name);
         throw error;
     }
@@ -499,18 +502,21 @@ qint64 Connection::writeOn(const QSqlDatabase& db, const QString& sql, const QVa
 
 void Connection::dropPrepared(const QString& name) noexcept
 {
+    // Only once its connection is closed: the client library then frees a statement without a
+    // word to the server, which let go of it with the session (one that ended would only have
+    // the driver complain that it could not be told).
     m_prepared.remove(name);
 }
 
 void Connection::closePooled(const QString& name) noexcept
 {
     m_holdWatch->cutOff(name);
-    dropPrepared(name);
     m_links.remove(name);
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         db.close();
     }
+    dropPrepared(name);
     m_holdWatch->forget(name);
     QSqlDatabase::removeDatabase(name);
 }
@@ -730,9 +736,9 @@ void Connection::restIdle()
     if (!m_lost && m_links.contains(m_sharedName)) {
         const Link link = m_links.value(m_sharedName);
         if (nowMs() - link.lastUsedMs > qint64(link.waitTimeout) * 500) {
-            dropPrepared(m_sharedName);
             m_links.remove(m_sharedName);
             QSqlDatabase::database(m_sharedName, false).close();
+            dropPrepared(m_sharedName);
         }
     }
 }
