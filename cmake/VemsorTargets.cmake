@@ -124,3 +124,14 @@ function(vem_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT 600)
 endfunction()
+
+# vem_add_busy_run(test [FUNCTIONS f...]): the test (or the test functions named) run once more
+# with a busy loop on every core beside it (VEMSOR_TEST_BUSY_CORES, tests/support/busy_cores.h),
+# alone, so that the load is the one the test makes.
+function(vem_add_busy_run test)
+  cmake_parse_arguments(ARG "" "" "FUNCTIONS" ${ARGN})
+  get_test_property(${test} LABELS labels)
+  add_test(NAME ${test}_busy COMMAND ${test} ${ARG_FUNCTIONS})
+  set_tests_properties(${test}_busy PROPERTIES LABELS "${labels}" TIMEOUT 900 RUN_SERIAL TRUE
+                       ENVIRONMENT VEMSOR_TEST_BUSY_CORES=1)
+endfunction()

@@ -29,6 +29,9 @@ namespace {
 
 // How often the watch looks: a round trip's answer is taken up this long after it came at most.
 constexpr int lookEveryMs = 250;
+// While a hold learns what it holds: until then a cut would leave it unguarded (refused at the
+// post), so the question is put at once and its answer taken up as it comes.
+constexpr int learningLookEveryMs = 5;
 
 short pollEvents(int waitingFor)
 {
@@ -273,10 +276,23 @@ void HoldWatch::unwatch(ServerHold* hold) noexcept
 void HoldWatch::holdingChanged()
 {
     const bool any = std::any_of(m_holds.begin(), m_holds.end(), [](const ServerHold* h) { return h->isHolding() || h->takeAgainDue(); });
-    if (!any || !m_connection.isOpen())
+    if (!any || !m_connection.isOpen()) {
         m_timer->stop();
-    else if (!m_timer->isActive())
+        return;
+    }
+    pace();
+    if (!m_timer->isActive())
         m_timer->start();
+}
+
+void HoldWatch::pace()
+{
+    bool learning = std::any_of(m_holds.begin(), m_holds.end(), [](const ServerHold* h) { return h->m_holding && h->m_learning; });
+    for (const auto& [name, exchange] : m_inFlight)
+        learning = learning || exchange->learns();
+    const int every = learning ? learningLookEveryMs : lookEveryMs;
+    if (m_timer->interval() != every)
+        m_timer->setInterval(every);
 }
 
 void HoldWatch::stop() noexcept
@@ -300,6 +316,8 @@ void HoldWatch::tick()
     for (ServerHold* hold : holds)
         if (std::find(m_holds.begin(), m_holds.end(), hold) != m_holds.end())
             look(*hold);
+    if (m_timer->isActive())
+        pace();
 }
 
 void HoldWatch::look(ServerHold& hold)

@@ -74,6 +74,8 @@ private:
     //! The session of `name` answered with an error or, `unanswered`, nothing: it has ended.
     void ended(const QString& name, bool unanswered = false);
     void settleSlow(const QString& name);
+    //! Looks often while a hold learns what it holds, else every lookEveryMs.
+    void pace();
     ServerHold* holdOn(const QString& name);
 
     Connection& m_connection;

@@ -80,6 +80,11 @@ DbError heldElsewhere(const QString& sql)
 
 } // namespace
 
+QString pictureNamingNoRow()
+{
+    return QStringLiteral("-1:gone");
+}
+
 QString pictureIdentity(const QByteArray& bytes)
 {
     if (bytes.isNull())
@@ -108,6 +113,11 @@ void RowWriter::setTable(const QString& tableName, const QList<Column>& columns)
         if (c.type != ColumnType::Blob)
             parts << quoted(c.name);
     m_selectList = parts.join(QStringLiteral(", "));
+    // Whether a picture is there costs nothing (its bytes stay where they are): a lock knows at
+    // once a picture that is none, and guards it from its first moment.
+    for (int c : m_pictureColumns)
+        parts << QStringLiteral("IF(%1 IS NULL, '%2', NULL)").arg(quoted(m_columns[c].name), noPicture);
+    m_lockSelectList = parts.join(QStringLiteral(", "));
 }
 
 void RowWriter::setKey(std::vector<int> keyColumns, KeyKind kind)
@@ -382,18 +392,39 @@ std::optional<QVector<QVariant>> RowWriter::readOne(PooledConnection& on, const 
     return found;
 }
 
-RowWriter::UniqueLock RowWriter::lockOnlyRow(PooledConnection& lock, const std::vector<int>& columns,
-                                     const QVector<QVariant>& values, QVector<QVariant>& locked)
+std::optional<QVector<QVariant>> RowWriter::readLocked(PooledConnection& on, const QString& sql, const QVariantList& binds,
+                                                       bool seePictures)
 {
-    const QString& sql = statement(shapeOf('G', columns, values), [&] {
+    if (!seePictures)
+        return readOne(on, sql, binds);
+    std::optional<QVector<QVariant>> found;
+    on.readRows(sql, binds, QStringLiteral("edit"), BinaryRead{{}, [&](const BinaryRow& row) {
+                    if (found)
+                        return;
+                    found = rowFromBinary(row);
+                    // The pictures' columns follow the others.
+                    int at = row.columnCount() - int(m_pictureColumns.size());
+                    for (int c : m_pictureColumns) {
+                        if (at >= 0 && !row.isNull(at))
+                            (*found)[c] = row.text(at);
+                        ++at;
+                    }
+                }});
+    return found;
+}
+
+RowWriter::UniqueLock RowWriter::lockOnlyRow(PooledConnection& lock, const std::vector<int>& columns,
+                                     const QVector<QVariant>& values, QVector<QVariant>& locked, bool seePictures)
+{
+    const QString& sql = statement(shapeOf('G', columns, values) + (seePictures ? "#" : ""), [&] {
         return oneRowPlan + QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE NOWAIT")
-            .arg(m_selectList, quoted(m_tableName), onlyRowText(columns, values));
+            .arg(lockSelect(seePictures), quoted(m_tableName), onlyRowText(columns, values));
     });
     QVariantList binds;
     bindWhere(binds, columns, values);
     bindWhere(binds, columns, values);
     try {
-        std::optional<QVector<QVariant>> row = readOne(lock, sql, binds);
+        std::optional<QVector<QVariant>> row = readLocked(lock, sql, binds, seePictures);
         if (!row)
             return UniqueLock::NotUnique;
         locked = std::move(*row);
@@ -405,22 +436,24 @@ RowWriter::UniqueLock RowWriter::lockOnlyRow(PooledConnection& lock, const std::
     }
 }
 
-std::optional<QVector<QVariant>> RowWriter::lockByValues(PooledConnection& lock, const QVector<QVariant>& values)
+std::optional<QVector<QVariant>> RowWriter::lockByValues(PooledConnection& lock, const QVector<QVariant>& values,
+                                                         bool seePictures)
 {
     // SKIP LOCKED, not NOWAIT: NOWAIT refuses as soon as the index scan meets any locked row,
     // also a neighbour that shares the key (another run of a work table) but is not ours.
     const std::vector<int>& columns = valueColumns();
     const QByteArray shape = shapeOf('L', columns, values);
-    const QString& locking = statement(shape, [&] {
+    const QString& locking = statement(shape + (seePictures ? "#" : ""), [&] {
         return oneRowPlan + QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE SKIP LOCKED")
-            .arg(m_selectList, quoted(m_tableName), whereText(columns, values));
+            .arg(lockSelect(seePictures), quoted(m_tableName), whereText(columns, values));
     });
     QVariantList binds;
     bindWhere(binds, columns, values);
-    if (std::optional<QVector<QVariant>> row = readOne(lock, locking, binds)) {
+    if (std::optional<QVector<QVariant>> row = readLocked(lock, locking, binds, seePictures)) {
         // It holds the pictures it was found by.
         for (int c : m_pictureColumns)
-            (*row)[c] = values[c];
+            if (!pictureUnknown(values[c]))
+                (*row)[c] = values[c];
         return row;
     }
     // Nothing came back: the row is held by someone else, or it is not there as it was read.
@@ -435,7 +468,7 @@ std::optional<QVector<QVariant>> RowWriter::lockByValues(PooledConnection& lock,
 }
 
 std::optional<QVector<QVariant>> RowWriter::lockFirstByKey(PooledConnection& lock, const std::vector<int>& columns,
-                                                       const QVector<QVariant>& values)
+                                                       const QVector<QVariant>& values, bool seePictures)
 {
     // The first row the key finds, read plainly, then locked by all it holds: a locking read on
     // the key alone with SKIP LOCKED would pass over a row another user holds and take the next
@@ -443,15 +476,15 @@ std::optional<QVector<QVariant>> RowWriter::lockFirstByKey(PooledConnection& loc
     QVariantList binds;
     bindWhere(binds, columns, values);
     const QByteArray shape = shapeOf('F', columns, values);
-    const QString& locking = statement(shape, [&] {
+    const QString& locking = statement(shape + (seePictures ? "#" : ""), [&] {
         return oneRowPlan + QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1 FOR UPDATE NOWAIT")
-            .arg(m_selectList, quoted(m_tableName), whereText(columns, values));
+            .arg(lockSelect(seePictures), quoted(m_tableName), whereText(columns, values));
     });
     // Mostly nobody holds a row of the key: then one locking read takes the first row. NOWAIT
     // never passes over a held row; it refuses as soon as the scan meets one, and only then
     // is the row told apart as below.
     try {
-        return readOne(lock, locking, binds);
+        return readLocked(lock, locking, binds, seePictures);
     } catch (const DbError& e) {
         if (!e.isLockConflict())
             throw;
@@ -464,37 +497,38 @@ std::optional<QVector<QVariant>> RowWriter::lockFirstByKey(PooledConnection& loc
     const std::optional<QVector<QVariant>> first = readOne(lock, plain, binds);
     if (!first)
         return std::nullopt;
-    std::optional<QVector<QVariant>> locked = lockByValues(lock, *first);
+    std::optional<QVector<QVariant>> locked = lockByValues(lock, *first, seePictures);
     if (!locked) // changed since the plain read: as held, the retry reads it again
         throw heldElsewhere(plain);
     return locked;
 }
 
-QVector<QVariant> RowWriter::lock(PooledConnection& lock, const RowIdentity& target, std::vector<int>& identityColumns)
+QVector<QVariant> RowWriter::lock(PooledConnection& lock, const RowIdentity& target, std::vector<int>& identityColumns,
+                                  bool seePictures)
 {
     identityColumns.clear();
     const QVector<QVariant>& values = target.values;
     std::optional<QVector<QVariant>> locked;
     if (!target.byKeyAlone) {
-        locked = lockByValues(lock, values);
+        locked = lockByValues(lock, values, seePictures);
     } else {
         // Its key named it alone when it was read: one locking read takes it as it is now,
         // changed or not since, while the key names one row; the writes name it by the key.
         QVector<QVariant> only;
-        switch (lockOnlyRow(lock, m_keyColumns, values, only)) {
+        switch (lockOnlyRow(lock, m_keyColumns, values, only, seePictures)) {
         case UniqueLock::Locked:
             locked = std::move(only);
             identityColumns = m_keyColumns;
             break;
         case UniqueLock::NotUnique:
             // No row holds the key now, or several do: only every value names it.
-            locked = lockByValues(lock, values);
+            locked = lockByValues(lock, values, seePictures);
             if (locked)
                 noteRepeats(m_keyColumns, values);
             break;
         case UniqueLock::Refused: {
             // A row of the key is held elsewhere, or a neighbour of it in the index.
-            locked = lockByValues(lock, values);
+            locked = lockByValues(lock, values, seePictures);
             if (locked)
                 break;
             // Changed since it was read, and held: while its key still names one row, that row
@@ -512,7 +546,7 @@ QVector<QVariant> RowWriter::lock(PooledConnection& lock, const RowIdentity& tar
                               now = rowFromBinary(read);
                           }});
             if (found == 1) {
-                locked = lockByValues(lock, now);
+                locked = lockByValues(lock, now, seePictures);
                 // Changed again since that read: another user is writing it, as when it is held.
                 if (!locked)
                     throw heldElsewhere(sql);

@@ -28,6 +28,9 @@ enum class KeyKind { Repeating, NamesOneThing };
 //! server's MD5() gives of it, "length:digest"; "-" for no picture (NULL). The bytes themselves
 //! never travel for a row's identity.
 QString pictureIdentity(const QByteArray& bytes);
+//! A picture identity that no row holds: it names no row. What stands for a picture that can no
+//! longer be told (one not known when the lock that guarded it went).
+QString pictureNamingNoRow();
 
 //! The row a step acts on, as it was read. The row holding every value it was read with is that
 //! row; its key alone names it only where `byKeyAlone`, and then only while the key names one row
@@ -70,8 +73,11 @@ public:
     //! Locks the row `target` names in the transaction on `lock` and gives it as stored now.
     //! `identityColumns` are set to the columns that name it alone for the writes (the key, where
     //! it named the row alone and still names one row); empty: every value it was locked with.
-    //! A row not found so throws DbError rowGone; one held elsewhere 1205.
-    QVector<QVariant> lock(PooledConnection& lock, const RowIdentity& target, std::vector<int>& identityColumns);
+    //! A row not found so throws DbError rowGone; one held elsewhere 1205. `seePictures`: the
+    //! lock also reads whether each picture is there (lockSelectList()), for a lock held across
+    //! steps, which guards its pictures from then on; a unit of work's lock need not.
+    QVector<QVariant> lock(PooledConnection& lock, const RowIdentity& target, std::vector<int>& identityColumns,
+                           bool seePictures = false);
     //! Writes (UPDATE with `sets` bound first) or deletes the row locked as `locked` by
     //! `identityColumns` (lock()), while they still name it alone, else by every value; gives
     //! the rows written (0: no row holds them any more).
@@ -98,19 +104,29 @@ public:
     QString onlyRowText(const std::vector<int>& columns, const QVector<QVariant>& values) const;
     //! The first row `sql` (selecting selectList()) gives.
     std::optional<QVector<QVariant>> readOne(PooledConnection& on, const QString& sql, const QVariantList& binds);
+    //! What a locking read selects: selectList(), then for each picture column whether it holds
+    //! no picture (its identity "-" then; NULL where it holds one, whose digest would cost the
+    //! server a read of the picture at every lock).
+    const QString& lockSelectList() const { return m_lockSelectList; }
+    //! The first row `sql` (selecting lockSelectList() where `seePictures`, else selectList())
+    //! gives, a picture known where it is none.
+    std::optional<QVector<QVariant>> readLocked(PooledConnection& on, const QString& sql, const QVariantList& binds,
+                                                bool seePictures);
     //! Locks the row holding `values` in every column (SKIP LOCKED, then a plain read to tell a
     //! row held elsewhere, DbError 1205, from none); the row locked keeps the identities of the
-    //! pictures that named it.
-    std::optional<QVector<QVariant>> lockByValues(PooledConnection& lock, const QVector<QVariant>& values);
+    //! pictures that named it, and, `seePictures` (see lock()), one not known holds "-" where
+    //! the row has no picture.
+    std::optional<QVector<QVariant>> lockByValues(PooledConnection& lock, const QVector<QVariant>& values,
+                                                  bool seePictures = false);
     //! How a locking read by `columns` alone went: the only row holding their values, locked;
     //! none, because no row or several hold them; or refused, a row of theirs being held elsewhere.
     enum class UniqueLock { Locked, NotUnique, Refused };
     UniqueLock lockOnlyRow(PooledConnection& lock, const std::vector<int>& columns, const QVector<QVariant>& values,
-                           QVector<QVariant>& locked);
+                           QVector<QVariant>& locked, bool seePictures = false);
     //! Locks the first row `columns` of `values` find; nullopt when there is none; DbError 1205
     //! when it is held.
     std::optional<QVector<QVariant>> lockFirstByKey(PooledConnection& lock, const std::vector<int>& columns,
-                                                    const QVector<QVariant>& values);
+                                                    const QVector<QVariant>& values, bool seePictures = false);
     //! Whether `columns` holding `values` were found shared by several rows on the server (kept
     //! for a while, so that a lock by key goes to the first row of a repeating key at once).
     bool knownToRepeat(const std::vector<int>& columns, const QVector<QVariant>& values) const;
@@ -146,6 +162,7 @@ public:
                                            int limit, QVariantList& binds) const;
 
 private:
+    const QString& lockSelect(bool seePictures) const { return seePictures ? m_lockSelectList : m_selectList; }
     //! "SELECT <perPicture of each picture column> … WHERE <every other value>", of shape `kind`.
     const QString& picturesBy(char kind, const QString& perPicture, const QVector<QVariant>& values,
                               QVariantList& binds) const;
@@ -153,6 +170,7 @@ private:
     QString m_tableName;
     QList<Column> m_columns;
     QString m_selectList;
+    QString m_lockSelectList;
     std::vector<int> m_keyColumns;
     KeyKind m_keyKind = KeyKind::Repeating;
     std::vector<int> m_valueColumns;

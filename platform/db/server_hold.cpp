@@ -131,14 +131,17 @@ bool ServerHold::takeAgain(bool quiet)
         QuietScope scope(m_connection.m_quiet, quiet);
         renewSession();
         if (!m_takeAgain(m_session)) {
-            // Nothing left to hold: the holder has told what was lost.
+            // Nothing left to hold: the holder has told what was lost. A lock that found nothing
+            // may still hold what its scan met (an index entry of a row changed meanwhile): let go
+            // at once, not whenever the server gets to the session's close.
+            m_session.rollback();
             m_session.discard();
             m_holding = false;
         }
         m_due = false;
         m_failedTry.invalidate();
     } catch (...) {
-        m_session.discard();
+        setSessionAside();
         m_connection.m_holdWatch->holdingChanged();
         if (!quiet)
             throw;
@@ -149,26 +152,37 @@ bool ServerHold::takeAgain(bool quiet)
     return true;
 }
 
+void ServerHold::setSessionAside() noexcept
+{
+    m_session.rollback(); // on a session still current: what a failed take met is let go at once
+    if (m_session.isValid()) {
+        const QString marker = m_connection.markerOf(m_session.m_name);
+        if (!marker.isEmpty() && !m_leftMarkers.contains(marker))
+            m_leftMarkers << marker;
+    }
+    m_learning.reset(); // of what that session held
+    m_session.discard();
+}
+
 void ServerHold::renewSession()
 {
     // The old session is closed first: one that lived through the loss lets go with it what the
     // new one takes. Where the way to it went silent, the server knows nothing of that: it is
-    // ended there by its marker before anything is taken again. A marker kept from a try that
-    // could not end its session yet stays the one to end (a session opened since holds nothing).
-    if (m_leftMarker.isEmpty() && m_session.isValid())
-        m_leftMarker = m_connection.markerOf(m_session.m_name);
-    m_learning.reset(); // of what the old session held
-    m_session.discard();
+    // ended there by its marker before anything is taken again, and so is every session an
+    // earlier try closed (a take that failed after its lock was taken may have left it held), so
+    // that the lock is never met as another user's.
+    setSessionAside();
     openSession();
-    if (!m_leftMarker.isEmpty()) {
-        endLeftSession(m_leftMarker);
-        m_leftMarker.clear();
+    while (!m_leftMarkers.isEmpty()) {
+        endLeftSession(m_leftMarkers.front());
+        m_leftMarkers.removeFirst();
     }
 }
 
 void ServerHold::learnWhileHolding(Question question, Learned learned)
 {
     m_learning = Learning{std::move(question), std::move(learned)};
+    m_connection.m_holdWatch->holdingChanged(); // asked at the watch's next look, soon
 }
 
 ServerHold::Learned ServerHold::learned()

@@ -75,8 +75,9 @@ public:
     using Question = std::function<std::pair<QString, QVariantList>()>;
     using Learned = std::function<void(const QStringList& row)>;
     //! What the holder learns of what it holds without the clerk's step waiting for it: the first
-    //! row of what `question` asks, read on the holding session with the watch's next round trip
-    //! (the question is put only then: a hold handed over at once costs nothing) and handed to
+    //! row of what `question` asks, read on the holding session by the watch as soon as the event
+    //! loop runs (the question is put only then: a hold handed over within the same step costs
+    //! nothing) and handed to
     //! `learned` from there. Asked once; forgotten when the session goes (taken again, given back,
     //! handed over) or the server refuses the statement.
     void learnWhileHolding(Question question, Learned learned);
@@ -89,9 +90,13 @@ private:
     //! held.
     bool takeAgain(bool quiet);
     void openSession();
-    //! Closes the session and opens a new one, the old one ended on the server first should it
-    //! live on there (endLeftSession); until that is done, its marker is kept for the next try.
+    //! Closes the session and opens a new one, the sessions closed before ended on the server
+    //! first should they live on there (endLeftSession); until that is done, their markers are
+    //! kept for the next try.
     void renewSession();
+    //! Closes the session, its marker kept until it is known to be gone on the server: it may
+    //! live on there with what it took (a take that failed after its lock, on a path gone silent).
+    void setSessionAside() noexcept;
     //! Ends on the server the session that holds `marker` (Connection::markerOf), should one
     //! still: a path gone silent leaves it there with everything it holds, which the new session
     //! would meet as another user's. Waits until it has let go.
@@ -110,7 +115,7 @@ private:
     QString m_step;
     TakeAgain m_takeAgain;
     PooledConnection m_session;
-    QString m_leftMarker;       // of a session closed here that the server may still have
+    QStringList m_leftMarkers;  // of sessions closed here that the server may still have
     bool m_sessionKept = false; // the server keeps the session however long it idles
     std::optional<Learning> m_learning;
     QElapsedTimer m_failedTry; // the last quiet try that failed, while it is due

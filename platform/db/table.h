@@ -536,11 +536,15 @@ private:
     //! The pictures of the row just locked, where the lock did not read them: learned while the
     //! lock holds (ServerHold::learnWhileHolding), into m_locked.
     void learnLockedPictures();
+    //! Every value the row was locked with, for taking the lock again once it went: a picture not
+    //! learned before it went names no row, so that the row is refused as changed, never taken
+    //! again whatever became of its picture.
+    QVector<QVariant> lockedAsGuarded() const;
     //! The session holding the edit's row lock, the lock taken again first where it went with
     //! its session: by every value the row was locked with, so that a row changed meanwhile is
-    //! refused as gone (DbError rowGone). `posting`: the columns a post writes from the edit
-    //! buffer; the row holding them so counts as the post's own store (`written` set then) where
-    //! it no longer holds what it was locked with (a commit that went unanswered).
+    //! refused as gone (DbError rowGone). `posting`: after a commit that went unanswered, the
+    //! columns the post writes from the edit buffer; the row holding them so counts as the
+    //! post's own store (`written` set then) where it no longer holds what it was locked with.
     PooledConnection& lockHeldAgain(const QString& step, const std::vector<int>* posting, bool& written);
     ErrorAction askHook(const ErrorHook& hook, const DbError& error);
     //! After a failed edit, post or delete of the row `target` names: asks `hook` (or only tells
@@ -646,8 +650,9 @@ private:
     void notePictures(int row, const QVector<QVariant>& written, const QBitArray& modified);
     //! Locks the row `target` names (in the transaction of `lock`), reads it as stored now into
     //! m_locked and, unless `keepBuffer`, into the edit buffer; `row`, its held copy, takes the
-    //! values read. A row not found so throws DbError rowGone; one held elsewhere 1205.
-    void lockRow(PooledConnection& lock, const RowIdentity& target, int row, bool keepBuffer);
+    //! values read. A row not found so throws DbError rowGone; one held elsewhere 1205. `held`: a
+    //! lock held across the clerk's steps, which learns whether its pictures are there.
+    void lockRow(PooledConnection& lock, const RowIdentity& target, int row, bool keepBuffer, bool held);
     //! RowWriter::write of the row locked (m_locked, m_identityColumns).
     int writeLockedRow(PooledConnection& on, bool remove, const std::vector<int>& sets, const QVariantList& setBinds);
     void forgetPictures(int row);
@@ -697,6 +702,9 @@ private:
     int m_inErrorHook = 0;
     int m_editRow = -1;
     bool m_reloadedDuringEdit = false;
+    // The post's COMMIT was sent and its answer lost: whether it was stored is found out by the
+    // row as written before anything is written again.
+    bool m_commitUnanswered = false;
 
     // picture of the current row
     mutable int m_blobRow = -1;

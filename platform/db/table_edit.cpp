@@ -197,16 +197,16 @@ std::unique_ptr<ServerHold> Table::makeRowHold()
 {
     // Held across the end of its session: within seconds of the server answering, the row is
     // locked again as it was read, every value of it (nothing typed is touched). A row changed
-    // meanwhile is no longer held; the post tries again and refuses it. A row another session
-    // holds for the moment (another workstation's look at it while the lock was away) is tried
-    // again shortly: it is still the row as read.
+    // meanwhile, or one whose picture was not known yet, is no longer held; the post tries again
+    // and refuses it. A row another session holds for the moment (another workstation's look at
+    // it while the lock was away) is tried again shortly: it is still the row as read.
     return std::make_unique<ServerHold>(m_connection, QStringLiteral("edit"), [this](PooledConnection& session) {
         // Never inside a step of this table: its row writer may be in use. The post takes it then.
         if (m_steps > 0 || m_state != TableState::Edit)
             return false;
         try {
             session.begin(QStringLiteral("edit"));
-            return m_writer.lockByValues(session, m_locked.values).has_value();
+            return m_writer.lockByValues(session, lockedAsGuarded()).has_value();
         } catch (const DbError& e) {
             if (e.isConnectionLost() || e.isLockConflict())
                 throw;
@@ -217,6 +217,7 @@ std::unique_ptr<ServerHold> Table::makeRowHold()
 
 void Table::holdRowLock(PooledConnection lock)
 {
+    m_commitUnanswered = false;
     if (!m_lock)
         m_lock = makeRowHold();
     m_lock->adopt(std::move(lock));
@@ -225,9 +226,10 @@ void Table::holdRowLock(PooledConnection lock)
 
 void Table::learnLockedPictures()
 {
-    // A row locked by its key alone was read without its pictures (their digests cost the server
-    // a read of every picture at every lock): learned while the lock holds, off the clerk's step,
-    // so that a lock taken again after a cut guards them too.
+    // A lock reads whether a picture is there, not its digest (that costs the server a read of
+    // the picture at every lock): a picture that is there is learned while the lock holds, off the
+    // clerk's step, so that a lock taken again after a cut guards it too. Until then a cut
+    // leaves the row refused as changed (lockedAsGuarded).
     const std::vector<int>& pictures = m_writer.pictureColumns();
     if (!m_lock || pictures.empty()
         || std::none_of(pictures.begin(), pictures.end(), [this](int c) { return m_locked.values[c].isNull(); }))
@@ -246,6 +248,15 @@ void Table::learnLockedPictures()
     });
 }
 
+QVector<QVariant> Table::lockedAsGuarded() const
+{
+    QVector<QVariant> values = m_locked.values;
+    for (int c : m_writer.pictureColumns())
+        if (!values[c].isValid() || values[c].isNull())
+            values[c] = pictureNamingNoRow();
+    return values;
+}
+
 PooledConnection& Table::lockHeldAgain(const QString& step, const std::vector<int>* posting, bool& written)
 {
     written = false;
@@ -260,17 +271,24 @@ PooledConnection& Table::lockHeldAgain(const QString& step, const std::vector<in
     PooledConnection& session = m_lock->renewedSession();
     session.begin(step);
     try {
-        lockRow(session, RowIdentity{m_locked.values, false}, m_editRow, true);
-    } catch (const DbError& e) {
-        if (!e.isRowGone() || !posting)
-            throw;
-        // A post whose commit went unanswered: the row holding what it wrote is its own store.
-        QVector<QVariant> asWritten = m_locked.values;
-        for (int c : *posting)
-            asWritten[c] = m_columns[c].type == ColumnType::Blob ? QVariant(pictureIdentity(m_buffer[c].toByteArray())) : m_buffer[c];
-        if (!m_writer.lockByValues(session, asWritten))
-            throw;
-        written = true;
+        try {
+            lockRow(session, RowIdentity{lockedAsGuarded(), false}, m_editRow, true, true);
+        } catch (const DbError& e) {
+            if (!e.isRowGone() || !posting)
+                throw;
+            // A post whose commit went unanswered: the row holding what it wrote is its own store.
+            QVector<QVariant> asWritten = m_locked.values;
+            for (int c : *posting)
+                asWritten[c] = m_columns[c].type == ColumnType::Blob ? QVariant(pictureIdentity(m_buffer[c].toByteArray())) : m_buffer[c];
+            if (!m_writer.lockByValues(session, asWritten))
+                throw;
+            written = true;
+        }
+    } catch (...) {
+        // A lock that found nothing still holds what its scan met (the row's index entry) until
+        // its transaction ends: let go before the clerk is told, so that nobody waits on it.
+        session.rollback();
+        throw;
     }
     m_lock->setHolding(true);
     return session;
@@ -326,13 +344,13 @@ void Table::edit()
         try {
             const int row = currentRow();
             if (UnitOfWork* unit = m_connection.activeUnit()) {
-                lockRow(unit->connection(), target, row, false);
+                lockRow(unit->connection(), target, row, false, false);
                 m_unit = unit;
                 unit->enlist(this);
             } else {
                 PooledConnection lock = m_connection.acquire();
                 lock.begin(QStringLiteral("edit"));
-                lockRow(lock, target, row, false);
+                lockRow(lock, target, row, false, true);
                 holdRowLock(std::move(lock));
                 learnLockedPictures();
             }
@@ -389,17 +407,18 @@ bool Table::editByKey(const QString& fields, const QVariantList& values)
     for (size_t i = 0; i < columns.size(); ++i)
         keyValues[columns[i]] = checkedValue(columns[i], values[qsizetype(i)]);
     return editLocked([&](PooledConnection& lock) -> std::optional<QVector<QVariant>> {
+        const bool held = !m_connection.activeUnit();
         // Mostly one row holds the values: locked by them alone, the writes name it by them.
         RowWriter::UniqueLock byFields = RowWriter::UniqueLock::Refused;
         if (!m_writer.knownToRepeat(columns, keyValues)) {
             QVector<QVariant> only;
-            byFields = m_writer.lockOnlyRow(lock, columns, keyValues, only);
+            byFields = m_writer.lockOnlyRow(lock, columns, keyValues, only, held);
             if (byFields == RowWriter::UniqueLock::Locked) {
                 m_identityColumns = columns;
                 return only;
             }
         }
-        std::optional<QVector<QVariant>> first = m_writer.lockFirstByKey(lock, columns, keyValues);
+        std::optional<QVector<QVariant>> first = m_writer.lockFirstByKey(lock, columns, keyValues, held);
         if (first && byFields == RowWriter::UniqueLock::NotUnique)
             m_writer.noteRepeats(columns, keyValues);
         return first;
@@ -411,6 +430,9 @@ namespace {
 bool sameValues(const QList<Column>& columns, const QVector<QVariant>& a, const QVector<QVariant>& b)
 {
     for (int c = 0; c < columns.size(); ++c) {
+        // Pictures are none of the values a caller names a row by (a lock knows only some).
+        if (columns[c].type == ColumnType::Blob)
+            continue;
         const bool aNull = !a[c].isValid() || a[c].isNull(), bNull = !b[c].isValid() || b[c].isNull();
         if (aNull || bNull) {
             if (aNull != bNull)
@@ -418,7 +440,6 @@ bool sameValues(const QList<Column>& columns, const QVector<QVariant>& a, const 
             continue;
         }
         switch (columns[c].type) {
-        case ColumnType::Blob: break;
         case ColumnType::Float:
         case ColumnType::Int:
             if (a[c].toDouble() != b[c].toDouble())
@@ -449,11 +470,12 @@ bool Table::editByValues(const QVariantMap& row)
         if (m_columns[c].type != ColumnType::Blob)
             values[c] = checkedValue(c, row.value(m_columns[c].name));
     return editLocked([&](PooledConnection& lock) -> std::optional<QVector<QVariant>> {
+        const bool held = !m_connection.activeUnit();
         // The key alone, where it names one row; then the row must still hold every value.
         RowWriter::UniqueLock byKey = RowWriter::UniqueLock::Refused;
         if (!m_writer.keyColumns().empty() && !m_writer.knownToRepeat(m_writer.keyColumns(), values)) {
             QVector<QVariant> only;
-            byKey = m_writer.lockOnlyRow(lock, m_writer.keyColumns(), values, only);
+            byKey = m_writer.lockOnlyRow(lock, m_writer.keyColumns(), values, only, held);
             if (byKey == RowWriter::UniqueLock::Locked) {
                 if (!sameValues(m_columns, only, values))
                     return std::nullopt; // changed since it was read
@@ -461,7 +483,7 @@ bool Table::editByValues(const QVariantMap& row)
                 return only;
             }
         }
-        std::optional<QVector<QVariant>> locked = m_writer.lockByValues(lock, values);
+        std::optional<QVector<QVariant>> locked = m_writer.lockByValues(lock, values, held);
         if (locked && byKey == RowWriter::UniqueLock::NotUnique)
             m_writer.noteRepeats(m_writer.keyColumns(), values);
         return locked;
@@ -587,6 +609,7 @@ void Table::cancel()
     m_buffer.clear();
     m_modified.clear();
     m_editRow = -1;
+    m_commitUnanswered = false;
     setState(TableState::Browse);
     if (m_reloadedDuringEdit) {
         m_reloadedDuringEdit = false;
@@ -674,12 +697,20 @@ void Table::doPost()
         if (!written.empty())
             writeLockedRow(m_unit->connection(), false, written, binds);
     } else {
-        // A lock that went with its session is taken again first, keeping what was typed.
+        // A lock that went with its session is taken again first, keeping what was typed. Only a
+        // commit that went unanswered may have stored the row already; a lock that went before
+        // it stored nothing, and a row changed since is someone else's.
         bool storedAlready = false;
-        PooledConnection& on = lockHeldAgain(QStringLiteral("post"), &written, storedAlready);
+        PooledConnection& on = lockHeldAgain(QStringLiteral("post"), m_commitUnanswered ? &written : nullptr, storedAlready);
+        m_commitUnanswered = false;
         if (!written.empty() && !storedAlready)
             writeLockedRow(on, false, written, binds);
-        on.commit(QStringLiteral("post"));
+        try {
+            on.commit(QStringLiteral("post"));
+        } catch (const DbError& e) {
+            m_commitUnanswered = e.isConnectionLost();
+            throw;
+        }
     }
     releaseLock();
     // Taken out of the table first: finishPost clears the edit state.
@@ -790,7 +821,7 @@ void Table::deleteRow()
                     const int index = findAgain(target);
                     held = index >= 0 ? m_rows.view()[size_t(index)] : -1;
                 }
-                lockRow(*conn, target, held, false);
+                lockRow(*conn, target, held, false, false);
             }
             row = m_editRow;
             writeLockedRow(*conn, true, {}, {});

@@ -68,7 +68,7 @@ bool Table::holdsValues(int row, const QVector<QVariant>& values) const
 
 namespace {
 // The identity of a picture that no row holds any more: it names no row.
-const QString pictureGone = QStringLiteral("-1:gone");
+const QString pictureGone = pictureNamingNoRow();
 } // namespace
 
 const QStringList& Table::picturesOf(int row) const
@@ -480,10 +480,10 @@ int Table::heldCopyOfLocked()
 
 // ---- the row locked and written ----
 
-void Table::lockRow(PooledConnection& lock, const RowIdentity& target, int row, bool keepBuffer)
+void Table::lockRow(PooledConnection& lock, const RowIdentity& target, int row, bool keepBuffer, bool held)
 {
     m_identityColumns.clear();
-    QVector<QVariant> locked = m_writer.lock(lock, target, m_identityColumns);
+    QVector<QVariant> locked = m_writer.lock(lock, target, m_identityColumns, held);
     m_locked = RowIdentity{std::move(locked), target.byKeyAlone};
     m_editRow = row;
     if (row >= 0)

@@ -44,6 +44,9 @@ bool productLockable(TestDatabase& db)
     QSqlQuery q(other);
     q.exec(QStringLiteral("START TRANSACTION"));
     const bool taken = q.exec(QStringLiteral("SELECT MEGN FROM Termek WHERE MEGN = '%1' FOR UPDATE NOWAIT").arg(editedProduct)) && q.next();
+    // Let go before this returns: a session's close ends on the server a while after, and a row
+    // it took would be seen held by the next look, or met by the workstation taking it again.
+    q.exec(QStringLiteral("ROLLBACK"));
     q = QSqlQuery();
     // Closed at once: the workstation's own sessions are told apart from it by being there.
     other.close();
@@ -58,9 +61,15 @@ Q_DECLARE_METATYPE(Clerk)
 
 class HoldWatchTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<BusyCores> m_busy;
 
 private Q_SLOTS:
-    void initTestCase() { failOnUnscriptedDialogs(); }
+    void initTestCase()
+    {
+        failOnUnscriptedDialogs();
+        m_busy = BusyCores::whenAsked();
+    }
+    void init() { failOnDriverComplaints(); }
 
     void everyHoldBackWithinSeconds_data()
     {

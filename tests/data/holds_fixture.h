@@ -8,6 +8,10 @@
 #include "platform/db/table.h"
 #include "tests/booking/booking_fixture.h"
 #include "tests/db/db_fixture.h"
+#include "tests/support/busy_cores.h"
+
+#include <QRegularExpression>
+#include <QTest>
 
 namespace vem::test {
 
@@ -42,6 +46,13 @@ inline bool holderAlive(TestDatabase& db, vem::data::ConfigLocks& locks)
 {
     return locks.holderConnectionId() > 0
         && count(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(locks.holderConnectionId())) == 1;
+}
+
+//! A cut lets the statements kept on the connections it ended go without a word: the client
+//! library's complaints about them would bury every real warning of a workstation's log.
+inline void failOnDriverComplaints()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QMYSQLResult::cleanup")));
 }
 
 } // namespace vem::test

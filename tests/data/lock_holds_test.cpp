@@ -72,6 +72,7 @@ class LockHoldsTest : public QObject {
     Q_OBJECT
 
     PrivateServer m_server;
+    std::unique_ptr<BusyCores> m_busy;
 
     void end(End how, TestDatabase& db)
     {
@@ -95,7 +96,9 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(m_server.start(&error, serverOptions()), qPrintable(error));
         m_server.useForTestDatabases();
+        m_busy = BusyCores::whenAsked();
     }
+    void init() { failOnDriverComplaints(); }
 
     // The end; at that very moment, before this workstation has done anything, a second program
     // sharing its local store opens (its cleanup) and, after a restart, another workstation asks

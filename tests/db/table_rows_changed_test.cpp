@@ -169,6 +169,31 @@ namespace {
 
 // What another workstation changes while the user's lock is away.
 enum class Change { Nothing, Value, Picture };
+// What the other workstation does to a row with a picture while the user's lock is away, and
+// what the user typed.
+enum class TheirChange { Nothing, NewPicture, PictureCleared, Value };
+enum class UserChange { Value, NewPicture, PictureCleared };
+
+const char* nameOf(TheirChange c)
+{
+    switch (c) {
+    case TheirChange::Nothing: return "they change nothing";
+    case TheirChange::NewPicture: return "they give a new picture";
+    case TheirChange::PictureCleared: return "they clear the picture";
+    case TheirChange::Value: return "they change a value";
+    }
+    return "";
+}
+
+const char* nameOf(UserChange c)
+{
+    switch (c) {
+    case UserChange::Value: return "user types a value";
+    case UserChange::NewPicture: return "user gives a new picture";
+    case UserChange::PictureCleared: return "user clears the picture";
+    }
+    return "";
+}
 
 // Whether another session can lock the row named TELEP = `telep` now.
 bool lockableElsewhere(QSqlDatabase other, const QString& telep)
@@ -186,6 +211,8 @@ Q_DECLARE_METATYPE(Moment)
 Q_DECLARE_METATYPE(Other)
 Q_DECLARE_METATYPE(Keys)
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(TheirChange)
+Q_DECLARE_METATYPE(UserChange)
 Q_DECLARE_METATYPE(vem::db::ErrorAction)
 
 class TableRowsChangedTest : public QObject {
@@ -428,6 +455,98 @@ private Q_SLOTS:
         QVERIFY(t->locate(u"TELEP", expected.section(u':', 0, 0)));
         QCOMPARE(t->asString(u"DB"), expected.section(u':', 1, 1));
         QVERIFY(lockableElsewhere(other, expected.section(u':', 0, 0)));
+    }
+
+    // The lock goes with its session at once after the edit (the event loop has not run: its hold
+    // has not learned the row's picture), or once its hold has learned it; meanwhile another
+    // workstation gives the row a new picture, clears it or changes a value. Whatever the user
+    // changed, the other's change stays and the post is refused as a row gone: a picture the lock
+    // found to be none is guarded from the lock's first moment, one that is there once learned,
+    // and until then a cut leaves the row refused (nothing changed included), never written over.
+    void picturesGuardedFromTheLocksFirstMoment_data()
+    {
+        QTest::addColumn<bool>("pictureAtStart");
+        QTest::addColumn<bool>("learned");
+        QTest::addColumn<TheirChange>("theirs");
+        QTest::addColumn<UserChange>("users");
+        for (bool learned : {false, true})
+            for (TheirChange t : {TheirChange::Nothing, TheirChange::NewPicture, TheirChange::PictureCleared, TheirChange::Value})
+                for (UserChange u : {UserChange::Value, UserChange::NewPicture, UserChange::PictureCleared})
+                    QTest::addRow("picture, cut %s, %s, %s", learned ? "once learned" : "at once", nameOf(t), nameOf(u))
+                        << true << learned << t << u;
+        for (TheirChange t : {TheirChange::Nothing, TheirChange::NewPicture, TheirChange::Value})
+            QTest::addRow("no picture, cut at once, %s", nameOf(t)) << false << false << t << UserChange::Value;
+    }
+
+    void picturesGuardedFromTheLocksFirstMoment()
+    {
+        QFETCH(bool, pictureAtStart);
+        QFETCH(bool, learned);
+        QFETCH(TheirChange, theirs);
+        QFETCH(UserChange, users);
+        exec(QStringLiteral("DROP TABLE IF EXISTS Telep"));
+        exec(QStringLiteral("CREATE TABLE Telep (IRSZ CHAR(4) NULL, TELEP CHAR(38) NULL, DB INT NULL, FOTO LONGBLOB NULL,"
+                            " INDEX IRSZ (IRSZ), INDEX TELEP (TELEP)) ENGINE = InnoDB"));
+        exec(QStringLiteral("INSERT INTO Telep (IRSZ, TELEP, DB) VALUES ('1','A',1),('2','B',2),('3','C',3)"));
+        if (pictureAtStart)
+            exec(QStringLiteral("UPDATE Telep SET FOTO = 'picture' WHERE TELEP = 'B'"));
+        Workstation user(*m_db);
+        QSignalSpy back(&user.connection, &Connection::reconnected);
+        // A key that names the row alone: the lock reads it by its key, not by its picture.
+        auto t = user.table(QStringLiteral("Telep"), QStringLiteral("IRSZ"), QStringLiteral("TELEP"));
+        QVERIFY(t->locate(u"TELEP", QStringLiteral("B")));
+        int refusals = 0;
+        t->onPostError = [&](Table& table, const DbError& e) {
+            refusals += e.isRowGone() ? 1 : 0;
+            table.refresh();
+            return ErrorAction::Retry;
+        };
+        t->edit();
+        switch (users) {
+        case UserChange::Value: t->setValue(u"DB", 7); break;
+        case UserChange::NewPicture: t->setBlob(u"FOTO", QByteArrayLiteral("user's picture")); break;
+        case UserChange::PictureCleared: t->setBlob(u"FOTO", QByteArray()); break;
+        }
+        if (learned)
+            QTest::qWait(1000);
+
+        QVERIFY(vem::test::killConnectionsTo(*m_db));
+        QSqlDatabase other = m_db->openConnection();
+        switch (theirs) {
+        case TheirChange::Nothing: break;
+        case TheirChange::NewPicture: exec(QStringLiteral("UPDATE Telep SET FOTO = 'their picture' WHERE TELEP = 'B'")); break;
+        case TheirChange::PictureCleared: exec(QStringLiteral("UPDATE Telep SET FOTO = NULL WHERE TELEP = 'B'")); break;
+        case TheirChange::Value: exec(QStringLiteral("UPDATE Telep SET DB = 20 WHERE TELEP = 'B'")); break;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(back.count() >= 1, 20000);
+
+        const bool stored = theirs == TheirChange::Nothing && (learned || !pictureAtStart);
+        bool aborted = false;
+        try {
+            t->post();
+        } catch (const SilentAbort&) {
+            aborted = true;
+        }
+        QCOMPARE(aborted, !stored);
+        QCOMPARE(refusals, stored ? 0 : 1);
+        int db = theirs == TheirChange::Value ? 20 : 2;
+        QString picture = theirs == TheirChange::NewPicture       ? QStringLiteral("their picture")
+                        : theirs == TheirChange::PictureCleared || !pictureAtStart ? QStringLiteral("-")
+                                                                                   : QStringLiteral("picture");
+        if (stored) {
+            switch (users) {
+            case UserChange::Value: db = 7; break;
+            case UserChange::NewPicture: picture = QStringLiteral("user's picture"); break;
+            case UserChange::PictureCleared: picture = QStringLiteral("-"); break;
+            }
+        }
+        QCOMPARE(serverColumn(*m_db, QStringLiteral("SELECT CONCAT(DB, ':', IFNULL(FOTO, '-')) FROM Telep WHERE TELEP = 'B'")),
+                 QStringList{QStringLiteral("%1:%2").arg(db).arg(picture)});
+        // The user sees the row as stored, and nothing of it stays locked.
+        QCOMPARE(t->state(), TableState::Browse);
+        QVERIFY(t->locate(u"TELEP", QStringLiteral("B")));
+        QCOMPARE(t->asInteger(u"DB"), db);
+        QVERIFY(lockableElsewhere(other, QStringLiteral("B")));
     }
 
     // An edit left open past the server's idle timeout (an account whose sessions the server ends

@@ -14,9 +14,11 @@
 #include "platform/forms/db_image.h"
 #include "platform/forms/hints.h"
 #include "tests/masterdata/partner_fixture.h"
+#include "tests/support/busy_cores.h"
 #include "tests/support/dialog_script.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -50,6 +52,22 @@ QString one(TestDatabase& db, const QString& sql)
     return rows.size() == 1 ? rows.front() : rows.join(u'/');
 }
 
+// Every session of the workstation ends on the server, the event loop still: nothing of the
+// workstation has noticed yet when this returns.
+bool endWorkstationSessions(TestDatabase& db)
+{
+    const QString others = QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' AND ID <> CONNECTION_ID()")
+                               .arg(db.name());
+    for (const QString& id : serverColumn(db, others))
+        QSqlQuery(db.connection()).exec(QStringLiteral("KILL CONNECTION %1").arg(id));
+    for (int i = 0; i < 400; ++i) {
+        if (serverColumn(db, others).isEmpty())
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
 // The modify dialog shown on the product named `name`.
 TForm25* modifyDialogOn(vem::test::RunningApp& running, const QString& name)
 {
@@ -69,8 +87,14 @@ TForm25* modifyDialogOn(vem::test::RunningApp& running, const QString& name)
 
 class ProductMaintenanceTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<BusyCores> m_busy;
+
 private Q_SLOTS:
-    void initTestCase() { failOnUnscriptedDialogs(); }
+    void initTestCase()
+    {
+        failOnUnscriptedDialogs();
+        m_busy = BusyCores::whenAsked();
+    }
 
     void modifyDialogAsBuilt()
     {
@@ -137,12 +161,7 @@ private Q_SLOTS:
         QVERIFY(!lockable(*db, QStringLiteral("Csavar")));
 
         // Every session of this workstation ends, the event loop still: nothing has noticed yet.
-        const QString others = QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' AND ID <> CONNECTION_ID()")
-                                   .arg(db->name());
-        for (const QString& id : serverColumn(*db, others))
-            QSqlQuery(db->connection()).exec(QStringLiteral("KILL CONNECTION %1").arg(id));
-        for (int i = 0; i < 400 && !serverColumn(*db, others).isEmpty(); ++i)
-            QThread::msleep(10);
+        QVERIFY(endWorkstationSessions(*db));
         if (changedElsewhere)
             VEM_EXEC(db, QStringLiteral("UPDATE Termek SET SZIN = 'zöld', MINKESZL = 5 WHERE MEGN = 'Csavar'"));
         QTRY_VERIFY_WITH_TIMEOUT(back.count() >= 1, 20000);
@@ -161,6 +180,49 @@ private Q_SLOTS:
         QCOMPARE(child<vem::forms::DbEdit>(d, "DBEdit2")->text(), stored.section(u'|', 0, 0));
         QCOMPARE(child<vem::forms::DbEdit>(d, "DBEdit18")->text(), stored.section(u'|', 1, 1));
         QCOMPARE(t.asString(u"MINKESZL"), stored.section(u'|', 2, 2));
+        QVERIFY(lockable(*db, QStringLiteral("Csavar")));
+        d->hide();
+    }
+
+    // The clerk clears the product's picture, and at once (before the event loop ran: the lock's
+    // hold has not learned the picture yet) every session of the workstation ends; another
+    // workstation stores a new picture meanwhile. "Tárolás" is refused with the row-gone message,
+    // the other's picture stays, and the dialog shows the product as stored.
+    void pictureClearedAsTheLockWentAtOnce()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        const auto jpeg = [](QSize size) {
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(QColor(200, 40, 40));
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "JPG");
+            return bytes;
+        };
+        const QByteArray ours = jpeg(QSize(40, 30)), theirs = jpeg(QSize(64, 48));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, SZIN, FOTO) VALUES ('Anya', 'kék', NULL), ('Csavar', 'piros', X'%1')")
+                         .arg(QString::fromLatin1(ours.toHex())));
+        RunningApp running(*db);
+        QSignalSpy back(running.data().UniConnection1, &vem::db::Connection::reconnected);
+        vem::db::Table& t = *running.data().tbl_T_Termek;
+        TForm25* d = modifyDialogOn(running, QStringLiteral("Csavar"));
+        QVERIFY(d);
+        QCOMPARE(d->DBImage1->picture().size(), QSize(40, 30));
+        d->rls1->trigger();
+        QCOMPARE(t.state(), vem::db::TableState::Edit);
+        QVERIFY(endWorkstationSessions(*db));
+        VEM_EXEC(db, QStringLiteral("UPDATE Termek SET FOTO = X'%1' WHERE MEGN = 'Csavar'").arg(QString::fromLatin1(theirs.toHex())));
+        QTRY_VERIFY_WITH_TIMEOUT(back.count() >= 1, 20000);
+
+        MessageScript messages;
+        messages.expect(attention, vem::data::rowGoneText);
+        d->DBNavigator1->trigger(Action::Post);
+        VEM_VERIFY_SCRIPT(messages);
+        QCOMPARE(t.state(), vem::db::TableState::Browse);
+        QCOMPARE(one(*db, QStringLiteral("SELECT HEX(FOTO) FROM Termek WHERE MEGN = 'Csavar'")), QString::fromLatin1(theirs.toHex().toUpper()));
+        QCOMPARE(t.asString(u"MEGN"), QStringLiteral("Csavar"));
+        QCOMPARE(d->DBImage1->picture().size(), QSize(64, 48));
         QVERIFY(lockable(*db, QStringLiteral("Csavar")));
         d->hide();
     }
