@@ -61,29 +61,6 @@ inline QStringList serverColumn(TestDatabase& db, const QString& sql)
     return out;
 }
 
-//! Kills every connection to the test database but the fixture's own, as a workstation's
-//! network drops: its shared connection and its pool's (reads and locks). Waits until the server
-//! has let them go; false when it has not.
-inline bool killConnectionsTo(TestDatabase& db)
-{
-    QSqlQuery own(db.connection());
-    if (!own.exec(QStringLiteral("SELECT CONNECTION_ID()")) || !own.next())
-        return false;
-    const QString others = QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' AND ID <> %2")
-                               .arg(db.name())
-                               .arg(own.value(0).toLongLong());
-    for (const QString& id : serverColumn(db, others))
-        QSqlQuery(db.connection()).exec(QStringLiteral("KILL CONNECTION %1").arg(id));
-    // Waited for without the event loop: the workstation finds out when the test lets it (its
-    // holds look at their sessions from the event loop).
-    for (int i = 0; i < 500; ++i) {
-        if (serverColumn(db, others).isEmpty())
-            return true;
-        QThread::msleep(10);
-    }
-    return false;
-}
-
 } // namespace vem::test
 
 #define VEM_EXEC(db, ...)                                                                        \

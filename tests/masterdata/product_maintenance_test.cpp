@@ -52,22 +52,6 @@ QString one(TestDatabase& db, const QString& sql)
     return rows.size() == 1 ? rows.front() : rows.join(u'/');
 }
 
-// Every session of the workstation ends on the server, the event loop still: nothing of the
-// workstation has noticed yet when this returns.
-bool endWorkstationSessions(TestDatabase& db)
-{
-    const QString others = QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' AND ID <> CONNECTION_ID()")
-                               .arg(db.name());
-    for (const QString& id : serverColumn(db, others))
-        QSqlQuery(db.connection()).exec(QStringLiteral("KILL CONNECTION %1").arg(id));
-    for (int i = 0; i < 400; ++i) {
-        if (serverColumn(db, others).isEmpty())
-            return true;
-        QThread::msleep(10);
-    }
-    return false;
-}
-
 // The modify dialog shown on the product named `name`.
 TForm25* modifyDialogOn(vem::test::RunningApp& running, const QString& name)
 {
@@ -161,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(!lockable(*db, QStringLiteral("Csavar")));
 
         // Every session of this workstation ends, the event loop still: nothing has noticed yet.
-        QVERIFY(endWorkstationSessions(*db));
+        QVERIFY(killConnectionsTo(*db));
         if (changedElsewhere)
             VEM_EXEC(db, QStringLiteral("UPDATE Termek SET SZIN = 'zöld', MINKESZL = 5 WHERE MEGN = 'Csavar'"));
         QTRY_VERIFY_WITH_TIMEOUT(back.count() >= 1, 20000);
@@ -211,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(d->DBImage1->picture().size(), QSize(40, 30));
         d->rls1->trigger();
         QCOMPARE(t.state(), vem::db::TableState::Edit);
-        QVERIFY(endWorkstationSessions(*db));
+        QVERIFY(killConnectionsTo(*db));
         VEM_EXEC(db, QStringLiteral("UPDATE Termek SET FOTO = X'%1' WHERE MEGN = 'Csavar'").arg(QString::fromLatin1(theirs.toHex())));
         QTRY_VERIFY_WITH_TIMEOUT(back.count() >= 1, 20000);
 

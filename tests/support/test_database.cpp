@@ -3,6 +3,7 @@
 
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QUuid>
 
 namespace vem::test {
@@ -110,6 +111,27 @@ TestDatabase::~TestDatabase()
     }
     for (const QString& c : std::as_const(m_connections))
         QSqlDatabase::removeDatabase(c);
+}
+
+bool killConnectionsTo(TestDatabase& db)
+{
+    const auto others = [&db] {
+        QStringList ids;
+        QSqlQuery q(db.connection());
+        if (!q.exec(QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' AND ID <> CONNECTION_ID()").arg(db.name())))
+            ids << QStringLiteral("?");
+        while (q.next())
+            ids << q.value(0).toString();
+        return ids;
+    };
+    for (const QString& id : others())
+        QSqlQuery(db.connection()).exec(QStringLiteral("KILL CONNECTION %1").arg(id));
+    for (int i = 0; i < 500; ++i) {
+        if (others().isEmpty())
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
 }
 
 } // namespace vem::test

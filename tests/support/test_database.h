@@ -50,6 +50,12 @@ private:
     QStringList m_connections;
 };
 
+//! Kills every connection to the test database but the fixture's own, as a workstation's network
+//! drops: its shared connection and its pool's (reads and locks). Waits, without the event loop,
+//! until the server has let them go (the workstation finds out only when the test lets it: its
+//! holds look at their sessions from the event loop); false when it has not.
+bool killConnectionsTo(TestDatabase& db);
+
 } // namespace vem::test
 
 //! Fails the test with the query's error when `ok` is false.
