@@ -34,6 +34,7 @@ VemsorApplication::VemsorApplication()
     // Before any window exists: some controls take sizes from the font they are built with.
     vem::ui::applyDialogFont();
     vem::forms::showLongReads();
+    vem::forms::showServerWaits();
     vem::ui::FormRegistry::setCurrent(&m_registry);
     for (const QString& className : creationOrder()) {
         if (className == u"TForm1")
@@ -55,6 +56,7 @@ VemsorApplication::~VemsorApplication()
     // The main window goes last of the windows it parents nothing of; the registry releases all.
     vem::ui::FormRegistry::setCurrent(nullptr);
     vem::forms::hideLongReads();
+    vem::forms::hideServerWaits();
 }
 
 } // namespace vem::app

@@ -372,7 +372,9 @@ void FindChosenProduct(TDataModule2& data, const QString& productName)
             product.refresh();
             product.first();
             return product.locate(u"MEGN", productName);
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
+            if (e.isConnectionLost())
+                throw; // told by the connection: no lookup that found nothing
             throw notFound(productLookupCaption);
         }
     };
@@ -382,7 +384,9 @@ void FindChosenProduct(TDataModule2& data, const QString& productName)
     bool found = false;
     try {
         found = product.locate(u"MEGN", productName);
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        if (e.isConnectionLost())
+            throw; // told by the connection: no lookup that found nothing
         throw notFound(productLookupCaption);
     }
     if (!found && !findAfterReread())
@@ -426,7 +430,9 @@ void HoldProductByCode(TDataModule2& data, const QString& code)
     bool found = false;
     try {
         found = product.locate(column, code);
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        if (e.isConnectionLost())
+            throw; // told by the connection: no lookup that found nothing
         throw notFound(QStringLiteral("Gyártó adat keresés:"));
     }
     bool readAgain = false;
@@ -435,7 +441,9 @@ void HoldProductByCode(TDataModule2& data, const QString& code)
         try {
             product.refresh();
             return product.locate(column, code);
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
+            if (e.isConnectionLost())
+                throw; // told by the connection: no lookup that found nothing
             throw notFound(productLookupCaption);
         }
     };

@@ -288,6 +288,9 @@ ErrorAction TDataModule2::tbl_T_TermtipPostError(Table& table, const vem::db::Db
 {
     if (error.isRowGone())
         return refuseGoneRow(table);
+    // The loss first, its box closed before the question: never two boxes at once.
+    if (error.lossTold())
+        vem::db::Connection::tellPendingLosses();
     const bool retry =
         vem::ui::AskYesNoBox(QStringLiteral("Adatok kiírása nem sikerült (másik felhasználó zárolta a táblát) ! Megpróbáljuk újra ?"));
     table.refresh();

@@ -2,6 +2,7 @@
 
 #include "platform/db/bound_values.h"
 #include "platform/db/db_error.h"
+#include "platform/db/server_wait.h"
 
 #include <QSqlDriver>
 
@@ -369,6 +370,7 @@ void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantLi
                     const BinaryRead& read)
 {
     MYSQL* mysql = openHandle(db, sql, step);
+    const ServerWait wait(mysql, ServerAddress::of(db));
     const QByteArray text = sql.toUtf8();
     for (;;) {
         bool reused = false;
@@ -417,6 +419,8 @@ void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantLi
 }
 
 struct BinaryRowStream::State {
+    MYSQL* mysql = nullptr;
+    ServerAddress address; // for the watch over its waits (ServerWait)
     MYSQL_STMT* stmt = nullptr; // one of the kept statements
     std::unique_ptr<MYSQL_RES, ResultFreer> meta;
     std::unique_ptr<ResultRow> row;
@@ -428,6 +432,7 @@ struct BinaryRowStream::State {
 qint64 runBinaryStatement(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, const QString& step)
 {
     MYSQL* mysql = openHandle(db, sql, step);
+    const ServerWait wait(mysql, ServerAddress::of(db));
     const QByteArray text = sql.toUtf8();
     for (;;) {
         bool reused = false;
@@ -451,6 +456,9 @@ BinaryRowStream::BinaryRowStream(const QSqlDatabase& db, const QString& sql, con
     m_state->sql = sql;
     m_state->step = step;
     MYSQL* mysql = openHandle(db, sql, step);
+    m_state->mysql = mysql;
+    m_state->address = ServerAddress::of(db);
+    const ServerWait wait(mysql, m_state->address);
     const QByteArray text = sql.toUtf8();
     for (;;) {
         bool reused = false;
@@ -502,6 +510,7 @@ BinaryRowStream::~BinaryRowStream()
 
 bool BinaryRowStream::read(int rows, const std::function<void(const BinaryRow&)>& row)
 {
+    const ServerWait wait(m_atEnd ? nullptr : m_state->mysql, m_state->address);
     for (int i = 0; i < rows && !m_atEnd; ++i) {
         const int fetched = mysql_stmt_fetch(m_state->stmt);
         if (fetched == MYSQL_NO_DATA) {
@@ -684,6 +693,7 @@ bool BinaryRowStream::skipRest() noexcept
 {
     if (!m_state->stmt || m_atEnd)
         return !m_state->failed;
+    const ServerWait wait(m_state->mysql, m_state->address);
     for (;;) {
         const int fetched = mysql_stmt_fetch(m_state->stmt);
         if (fetched == MYSQL_NO_DATA) {
@@ -712,7 +722,10 @@ void failOnSilentPath(const QSqlDatabase& db, int ms)
 bool pingConnection(const QSqlDatabase& db)
 {
     MYSQL* mysql = db.isOpen() ? nativeHandle(db) : nullptr;
-    return mysql && mysql_ping(mysql) == 0;
+    if (!mysql)
+        return false;
+    const ServerWait wait(mysql, ServerAddress::of(db));
+    return mysql_ping(mysql) == 0;
 }
 
 } // namespace vem::db

@@ -4,6 +4,7 @@
 #include "platform/db/hold_watch.h"
 #include "platform/db/server_hold.h"
 #include "platform/db/server_probe.h"
+#include "platform/db/server_wait.h"
 #include "platform/db/streamed_rows.h"
 
 #include <QScopeGuard>
@@ -100,7 +101,11 @@ void PooledConnection::release() noexcept
     bool broken = false;
     if (m_inTransaction) {
         // A connection that is not current is closed instead: the server rolls back what it held.
-        broken = !isCurrent() || !QSqlQuery(database()).exec(QStringLiteral("ROLLBACK"));
+        broken = !isCurrent();
+        if (!broken) {
+            const ServerWait wait(database());
+            broken = !QSqlQuery(database()).exec(QStringLiteral("ROLLBACK"));
+        }
         m_inTransaction = false;
     }
     std::exchange(m_owner, nullptr)->giveBack(m_name, broken);
@@ -176,8 +181,10 @@ void PooledConnection::rollback() noexcept
     m_owner->m_holdWatch->settle(m_name);
     // A connection that is not current gets no statement: it is closed when given back, and the
     // server rolls back then.
-    if (isCurrent())
+    if (isCurrent()) {
+        const ServerWait wait(database());
         QSqlQuery(database()).exec(QStringLiteral("ROLLBACK"));
+    }
     m_inTransaction = false;
 }
 
@@ -224,8 +231,9 @@ QSqlDatabase Connection::addDatabase(const ConnectionSettings& settings, const Q
     db.setDatabaseName(settings.database);
     // The driver's own reconnect would drop the session settings; we reconnect ourselves. An
     // UPDATE reports the rows it found, also those it left as they were: a table object tells a
-    // write held back by its guard (no row) from one that changed nothing.
-    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_RECONNECT=0;CLIENT_FOUND_ROWS"));
+    // write held back by its guard (no row) from one that changed nothing. The connect's limit
+    // also bounds the wait for the server's greeting: a server that accepts and says nothing.
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_RECONNECT=0;CLIENT_FOUND_ROWS").arg(connectSeconds));
     return db;
 }
 
@@ -249,6 +257,7 @@ void Connection::applySessionSettings(QSqlDatabase& db)
     // The marker's name is the program's own text (its random prefix and a serial), never input.
     const QString marker = m_prefix + u'.' + QString::number(++m_markerSerial);
     const QString sql = QString::fromLatin1(sessionSettings).arg(lockWaitSeconds).arg(marker);
+    const ServerWait wait(db);
     if (!q.exec(sql))
         throw makeDbError(q.lastError(), sql, QStringLiteral("connect"));
     // Its number, for stopping a read on it, and how long the server lets it idle.
@@ -383,16 +392,37 @@ QSqlDatabase Connection::database()
     // nothing was in progress on it: nobody is told unless the reconnect fails.
     if (!m_lost && db.isOpen() && mayBeEnded(m_sharedName) && !pingConnection(db))
         connectionsEnded(m_sharedName);
+    if (m_lost && m_unansweredInStep) {
+        // The server did not answer this step a moment ago: the step is not held up again by a
+        // connect of its own. The probe asks meanwhile, and the next step reconnects.
+        DbError error = DbError::raisedHere(errors::serverGone, QStringLiteral("the server does not answer"), QString(),
+                                            QStringLiteral("reconnect"));
+        noteFailure(error, m_sharedName);
+        throw error;
+    }
     if (m_lost || !db.isOpen()) {
         // Closed by the program while idle, it is simply opened again.
+        QElapsedTimer connecting;
+        connecting.start();
         try {
             reopenShared(m_lost);
         } catch (DbError& e) {
+            // A server that let the connect wait (rather than refuse it) is not asked again
+            // within the step.
+            if (m_lost && connecting.elapsed() >= 1000)
+                unansweredInStep();
             noteFailure(e, m_sharedName); // out of reach: the outage's box, once
             throw;
         }
     }
     return QSqlDatabase::database(m_sharedName, false);
+}
+
+void Connection::unansweredInStep()
+{
+    if (std::exchange(m_unansweredInStep, true))
+        return;
+    QTimer::singleShot(0, this, [this] { m_unansweredInStep = false; });
 }
 
 QSqlQuery Connection::exec(const QString& sql, const QVariantList& binds, const QString& step)
@@ -407,6 +437,8 @@ QSqlQuery Connection::execOn(QSqlDatabase db, const QString& sql, const QVariant
     const QString name = db.connectionName();
     m_holdWatch->settle(name);
     requireCurrent(name, sql, step);
+    // Watched while it waits: a server that stopped answering fails it within seconds.
+    const ServerWait wait(db);
     if (binds.isEmpty()) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -548,6 +580,12 @@ void Connection::connectionsEnded(const QString& name)
 {
     if (const auto it = m_links.find(name); it != m_links.end())
         it->dead = true;
+    // A wait cut because nothing answered it: the server may keep that session behind the path,
+    // and the step that waited does not wait for a connect on top.
+    if (ServerWait::cutSinceAsked()) {
+        m_pathWentSilent = true;
+        unansweredInStep();
+    }
     if (m_lost)
         return;
     // Whatever ended this one may have ended every session of the program, and what they held
@@ -611,6 +649,7 @@ void Connection::serverAnswered(bool reached)
     if (!m_open || !m_lost || !reached || m_activeUnit)
         return;
     // No step of the clerk's: a failure here is told by the step that meets the outage.
+    const ServerWait::Unseen unseen;
     ++m_quiet;
     const auto quiet = qScopeGuard([this] { --m_quiet; });
     try {

@@ -171,6 +171,9 @@ public:
 
     //! Seconds a statement waits for a row or table lock before it fails.
     static constexpr int lockWaitSeconds = 3;
+    //! Seconds a connect waits for the server, its greeting included: a step that meets a
+    //! server gone silent and reconnects ends within ServerWait's limits and this.
+    static constexpr int connectSeconds = 5;
     //! What a connection sent may go unanswered by the server machine's network this long before
     //! the connection counts as lost (failOnSilentPath).
     static constexpr int silentPathMs = 10000;
@@ -286,6 +289,9 @@ private:
     void reopenShared(bool afterLoss);
     //! Ends on the server the sessions set aside when the outage began, where it still keeps them.
     void endLeftSessions();
+    //! The server did not answer a step (a wait cut, a reconnect that failed): until the event
+    //! loop runs again, the step's further statements are refused as the loss at once.
+    void unansweredInStep();
     //! The timer's round: idle connections closed before the server would end them.
     void restIdle();
     void tellLoss();
@@ -307,7 +313,8 @@ private:
     int m_quiet = 0;           // a hold taken again outside a step: its failures tell nothing
     std::unique_ptr<HoldWatch> m_holdWatch;
     QStringList m_leftMarkers;      // of the sessions set aside at the outage's start
-    bool m_pathWentSilent = false;  // within the outage, a session answered nothing (HoldWatch)
+    bool m_pathWentSilent = false;  // within the outage, a session answered nothing (HoldWatch, ServerWait)
+    bool m_unansweredInStep = false;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_afterLoss;
     int m_generation = 0;
     int m_poolSerial = 0;

@@ -3,6 +3,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/long_read.h"
+#include "platform/db/server_wait.h"
 #include "platform/db/streamed_rows.h"
 
 #include <QElapsedTimer>
@@ -131,6 +132,8 @@ void ReadInProgress::readWhileIdle()
         m_idle.start(firstIdleDelayMs);
         return;
     }
+    // No step of the user's: what the window shows stays as it is while the slice reads.
+    const ServerWait::Unseen unseen;
     try {
         QElapsedTimer slice;
         slice.start();

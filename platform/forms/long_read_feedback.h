@@ -1,4 +1,5 @@
-// The wait cursor and the windows painted while a step reads the rest of a long read.
+// What the window shows while a step waits on the server: the wait cursor from its first
+// statement, and the windows painted while it reads the rest of a long read.
 #pragma once
 
 namespace vem::forms {
@@ -9,5 +10,12 @@ namespace vem::forms {
 void showLongReads();
 //! Shows nothing of such reads again.
 void hideLongReads();
+
+//! From here on, a step of the user's that sends the server a statement shows the wait cursor
+//! until the window's events run again: a statement that waits long (a server that stopped
+//! answering is given up within seconds) never leaves the window frozen without a sign.
+void showServerWaits();
+//! Shows nothing of such waits again.
+void hideServerWaits();
 
 } // namespace vem::forms

@@ -72,10 +72,13 @@ inline bool startRoad(vem::app::VemsorApplication& app, const TestDatabase& db)
 
 //! The application in a program directory of its own, logged in to `db` with every table open.
 struct LoggedInApplication {
-    explicit LoggedInApplication(const TestDatabase& db)
+    //! `throughPort`: connected to 127.0.0.1 on that port (a relay in front of the server).
+    explicit LoggedInApplication(const TestDatabase& db, int throughPort = 0)
     {
         auto* data = app.dataModule();
-        data->UniConnection1->setSettings({db.server().host, db.server().port, db.server().user, db.server().password, db.name()});
+        data->UniConnection1->setSettings({throughPort ? QStringLiteral("127.0.0.1") : db.server().host,
+                                           throughPort ? throughPort : db.server().port, db.server().user,
+                                           db.server().password, db.name()});
         data->UniConnection1->open();
         data->openTables();
         main = app.mainWindow();

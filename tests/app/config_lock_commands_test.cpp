@@ -10,8 +10,10 @@
 #include "platform/db/db_error.h"
 #include "platform/ui/exceptions.h"
 #include "tests/db/db_fixture.h"
+#include "tests/support/fault_proxy.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QToolButton>
 #include <QtTest>
@@ -190,6 +192,46 @@ private Q_SLOTS:
             VEM_VERIFY_SCRIPT(modal);
             QCOMPARE(lockRows(*db), QStringList());
         }
+    }
+
+    // A command that opens its dialog under a lock row, given while the server no longer answers
+    // and nothing tells the workstation (the relay passes nothing on): within seconds one loss
+    // box, no dialog, no row left; the server answering again, the command opens its dialog under
+    // its row and gives the row back when it closes.
+    void commandOnASilentServer()
+    {
+        VEM_TEST_DATABASE(db);
+        QString error;
+        QVERIFY2(createSchema(*db, &error), qPrintable(error));
+        VEM_EXEC(db, QStringLiteral("INSERT INTO `Termek` (MEGN, MINKESZL, OKESZL, AKTK) VALUES ('Csavar', 5, 5, 1)"));
+        FaultProxy relay(db->server().host, db->server().port);
+        LoggedInApplication r(*db, relay.port());
+        const CommandRow row = rowOf(QStringLiteral("ttekints8Click"));
+        {
+            relay.stall();
+            MessageScript messages;
+            messages.expect(warning, QStringLiteral("Megszakadt az adatbázissal a kapcsolat !"));
+            ModalScript noDialog;
+            QElapsedTimer clock;
+            clock.start();
+            QVERIFY(run(r, row));
+            qInfo("the command ended %lld ms after it began", clock.elapsed());
+            QVERIFY(clock.elapsed() < 15000);
+            relay.resume();
+            VEM_VERIFY_SCRIPT(messages);
+            VEM_VERIFY_SCRIPT(noDialog);
+        }
+        QCOMPARE(lockRows(*db), QStringList());
+        MessageScript nothingMore;
+        ModalScript modal;
+        QStringList whileOpen;
+        modal.expect(row.opens, [&](QDialog*) { whileOpen = lockRows(*db); });
+        QTRY_VERIFY_WITH_TIMEOUT(!r.app.dataModule()->UniConnection1->isLost(), 20000);
+        QVERIFY(run(r, row));
+        VEM_VERIFY_SCRIPT(modal);
+        VEM_VERIFY_SCRIPT(nothingMore);
+        QCOMPARE(whileOpen, QStringList{QStringLiteral("MINKESZL")});
+        QCOMPARE(lockRows(*db), QStringList());
     }
 };
 

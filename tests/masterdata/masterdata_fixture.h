@@ -29,10 +29,13 @@ inline QStringList serverColumn(TestDatabase& db, const QString& sql)
 //! The application in a program directory of its own, its data module on `db`.
 class RunningApp {
 public:
-    explicit RunningApp(TestDatabase& db, bool openTables = true)
+    //! `throughPort`: connected to 127.0.0.1 on that port (a relay in front of the server).
+    explicit RunningApp(TestDatabase& db, bool openTables = true, int throughPort = 0)
     {
         auto* data = app.dataModule();
-        data->UniConnection1->setSettings({db.server().host, db.server().port, db.server().user, db.server().password, db.name()});
+        data->UniConnection1->setSettings({throughPort ? QStringLiteral("127.0.0.1") : db.server().host,
+                                           throughPort ? throughPort : db.server().port, db.server().user,
+                                           db.server().password, db.name()});
         data->UniConnection1->open();
         if (openTables)
             data->openTables();

@@ -16,18 +16,23 @@
 #include "tests/masterdata/partner_fixture.h"
 #include "tests/support/busy_cores.h"
 #include "tests/support/dialog_script.h"
+#include "tests/support/fault_proxy.h"
 
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 using namespace vem::test;
 using vem::masterdata::TForm25;
@@ -207,6 +212,50 @@ private Q_SLOTS:
         QCOMPARE(one(*db, QStringLiteral("SELECT HEX(FOTO) FROM Termek WHERE MEGN = 'Csavar'")), QString::fromLatin1(theirs.toHex().toUpper()));
         QCOMPARE(t.asString(u"MEGN"), QStringLiteral("Csavar"));
         QCOMPARE(d->DBImage1->picture().size(), QSize(64, 48));
+        QVERIFY(lockable(*db, QStringLiteral("Csavar")));
+        d->hide();
+    }
+
+    // "Tárolás" pressed while the server no longer answers and nothing tells the workstation (the
+    // relay passes nothing on): within seconds the loss's box, and only once it is closed the
+    // retry question, never both at once. "Igen", the server answering again, stores the row once.
+    void storedDuringAnOutage()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, SZIN) VALUES ('Anya', 'kék'), ('Csavar', 'piros')"));
+        FaultProxy relay(db->server().host, db->server().port);
+        RunningApp running(*db, true, relay.port());
+        vem::db::Table& t = *running.data().tbl_T_Termek;
+        TForm25* d = modifyDialogOn(running, QStringLiteral("Csavar"));
+        QVERIFY(d);
+        typeAndLeave(d, child<vem::forms::DbEdit>(d, "DBEdit18"), QStringLiteral("sarga"));
+        QCOMPARE(t.state(), vem::db::TableState::Edit);
+
+        relay.stall();
+        MessageScript messages;
+        messages.expect(attention, QStringLiteral("Megszakadt az adatbázissal a kapcsolat !"))
+            .expect(attention, QStringLiteral("Adatok kiírása nem sikerült (másik felhasználó zárolta a táblát) ! Megpróbáljuk újra ?"),
+                    vem::ui::Answer::Yes)
+            .whileShown([&](QMessageBox*) { relay.resume(); });
+        // What the window shows while the step waits: looked at from beside it, the window's
+        // thread being held by the step.
+        std::atomic<int> cursorWhileWaiting{-1};
+        std::thread look([&] {
+            QThread::msleep(1500);
+            const QCursor* c = QGuiApplication::overrideCursor();
+            cursorWhileWaiting = c ? int(c->shape()) : -2;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        d->DBNavigator1->trigger(Action::Post);
+        look.join();
+        qInfo("the store ended %lld ms after it began", clock.elapsed());
+        VEM_VERIFY_SCRIPT(messages);
+        QCOMPARE(cursorWhileWaiting.load(), int(Qt::WaitCursor));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(t.state(), vem::db::TableState::Browse);
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT SZIN FROM Termek WHERE MEGN = 'Csavar'")), QStringList{QStringLiteral("sarga")});
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM Termek")), QStringList{QStringLiteral("2")});
         QVERIFY(lockable(*db, QStringLiteral("Csavar")));
         d->hide();
     }

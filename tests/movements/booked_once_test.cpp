@@ -23,7 +23,10 @@
 #include "tests/movements/movement_document_fixture.h"
 #include "tests/reversal/reversal_fixture.h"
 
+#include "tests/support/fault_proxy.h"
+
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QtTest>
 #include <optional>
@@ -377,6 +380,42 @@ private Q_SLOTS:
             // The code read again when the first turned out stored is left to be read again.
             QCOMPARE(log.filter(QStringLiteral("Kihagyva")).size(), committed && !reachable ? 1 : 0);
         }
+    }
+
+    void storeDuringAnOutage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"receipt entry", "transfer entry", "barcode issue", "issue reversal"})
+            QTest::addRow("%s", kind) << QString::fromLatin1(kind);
+    }
+
+    // The store pressed (or the code read) while the server no longer answers and nothing tells
+    // the workstation (the relay passes nothing on, its connections stay up): within seconds one
+    // loss box and nothing booked; the server answering again, the next store books once.
+    void storeDuringAnOutage()
+    {
+        QFETCH(QString, kind);
+        const Kind& k = kindNamed(kind);
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        FaultProxy relay(db->server().host, db->server().port);
+        RunningApp running(*db, true, relay.port());
+        Messages messages;
+        withDialog(running, k, [&](const std::function<void()>& press) {
+            relay.stall();
+            QElapsedTimer clock;
+            clock.start();
+            press();
+            qInfo("the store ended %lld ms after it began", clock.elapsed());
+            QVERIFY(clock.elapsed() < 15000);
+            relay.resume();
+            QTRY_COMPARE(messages.count(QStringLiteral("Megszakadt az adatbázissal a kapcsolat !")), 1);
+            QCOMPARE(rowsOf(*db, u'A'), 3);
+            press();
+        });
+        QVERIFY2(messages.count(QStringLiteral("Megszakadt az adatbázissal a kapcsolat !")) == 1, qPrintable(messages.seen.join(u'\n')));
+        QVERIFY2(messages.seen.size() == 1 + (k.family != Family::Barcode ? 1 : 0), qPrintable(messages.seen.join(u'\n')));
+        verifyBookedOnce(*db, k);
     }
 
     void closedInDoubt_data()

@@ -84,7 +84,9 @@ Answer MessageScript::showAndAnswer(const Message& m, const Expected& e)
         if (box->isVisible())
             box->done(0); // no such button: the mismatch is reported below
     });
+    ++m_shown;
     const Answer answer = vem::ui::Messages::showBox(m);
+    --m_shown;
     if (!observed) {
         m_problems << QStringLiteral("the box of \"%1\" was not found while it was up").arg(m.text);
         QTest::qFail(qPrintable(m_problems.last()), __FILE__, __LINE__);
@@ -99,6 +101,11 @@ Answer MessageScript::present(const Message& m)
 {
     m_seen << m;
     const QString shown = QStringLiteral("%1 \"%2\" / \"%3\"").arg(m.plain ? QStringLiteral("plain") : QStringLiteral("box"), m.caption, m.text);
+    if (m_shown > 0) {
+        // Shown from the event loop that a box's own lets in: two boxes at once.
+        m_problems << QStringLiteral("shown over another box: ") + shown;
+        QTest::qFail(qPrintable(m_problems.last()), __FILE__, __LINE__);
+    }
     if (m_expected.isEmpty()) {
         m_problems << QStringLiteral("unexpected message: ") + shown;
         QTest::qFail(qPrintable(m_problems.last()), __FILE__, __LINE__);

@@ -24,7 +24,8 @@ void doubleClickView(QAbstractItemView* view);
 void failOnUnscriptedDialogs();
 
 //! While alive, every message box is checked against the expected ones, in order. A message
-//! the script does not expect fails the test with its caption and text (answered "Nem"/"OK").
+//! the script does not expect fails the test with its caption and text (answered "Nem"/"OK"),
+//! and so does one shown while a box of the script is up (whileShown): never two at once.
 class MessageScript {
 public:
     MessageScript();
@@ -52,6 +53,7 @@ private:
     vem::ui::Answer present(const vem::ui::Message& m);
     QList<Expected> m_expected;
     QList<vem::ui::Message> m_seen;
+    int m_shown = 0; // boxes up now (whileShown): one shown meanwhile is a second box at once
     vem::ui::Messages::Presenter m_previous;
     QStringList m_problems;
 };

@@ -115,15 +115,33 @@ bool PrivateServer::start(QString* error, const QStringList& options)
 
 void PrivateServer::stop()
 {
+    thaw(); // a frozen server hears no request to stop
     script(QStringLiteral("mdb_stop \"$1\""), nullptr);
+}
+
+qint64 PrivateServer::pid() const
+{
+    QFile pidFile(m_dir.path() + QStringLiteral("/mariadbd.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return 0;
+    return pidFile.readAll().trimmed().toLongLong();
+}
+
+bool PrivateServer::freeze()
+{
+    const pid_t p = pid_t(pid());
+    return p > 0 && ::kill(p, SIGSTOP) == 0;
+}
+
+bool PrivateServer::thaw()
+{
+    const pid_t p = pid_t(pid());
+    return p > 0 && ::kill(p, SIGCONT) == 0;
 }
 
 void PrivateServer::kill()
 {
-    QFile pidFile(m_dir.path() + QStringLiteral("/mariadbd.pid"));
-    if (!pidFile.open(QIODevice::ReadOnly))
-        return;
-    const pid_t pid = pid_t(pidFile.readAll().trimmed().toLongLong());
+    const pid_t pid = pid_t(this->pid());
     if (pid <= 0)
         return;
     ::kill(pid, SIGKILL);

@@ -25,6 +25,11 @@ public:
     void stop();
     //! The process killed outright (as a crash or a power cut ends it), waited for.
     void kill();
+    //! The process stopped where it stands (SIGSTOP), as a stalled disk or a paused machine stops
+    //! a server: its connections stay open and nothing answers. thaw() lets it go on; stop() and
+    //! the destructor do first.
+    bool freeze();
+    bool thaw();
     //! Runs statements as the administrating account (through the socket); false with `error`.
     bool administer(const QString& sql, QString* error);
 
@@ -35,6 +40,7 @@ public:
     void useForTestDatabases();
 
 private:
+    qint64 pid() const;
     bool script(const QString& body, QString* error, const QStringList& arguments = {});
 
     QTemporaryDir m_dir;
