@@ -45,7 +45,8 @@
 # less before, at most limit_mb). A grid that shows other rows than the server holds is
 # reported on standard error. alike_products reads 200,000 products through a product table
 # object, at once (last()) and in steps of 200 (a walk), with 20,000 of one name, with 20,000
-# entered twice and with one group of 20,000 alike, each beside 200,000 distinct products read
+# entered twice, with one group of 20,000 alike, and with 20,000 of one name forming 10,000 pairs
+# that differ in their third column or in their last one, each beside 200,000 distinct products read
 # the same way (ratio; the rows alike but for their pictures ask the server for the pictures'
 # identities as they are read). The report benchmark seeds one
 # warehouse of 10,000 movement rows unless told otherwise, and renders a list of them to PDF.

@@ -1,7 +1,8 @@
 // The product table read whatever the shape of its data: 200,000 products, among them 20,000 of
-// one name (differing elsewhere), 20,000 entered twice (pairs alike in every value) or one group
-// of 20,000 alike, each read at once and in steps of 200 beside the same count of distinct
-// products read the same way. Rows alike but for their pictures are told apart by them, which
+// one name (differing elsewhere), 20,000 entered twice (pairs alike in every value), one group
+// of 20,000 alike, or 20,000 of one name forming 10,000 pairs that differ from each other in
+// their third or in their last column, each read at once and in steps of 200 beside the same
+// count of distinct products read the same way. Rows alike but for their pictures are told apart by them, which
 // the read asks of the server as it goes: what that costs shows here as the ratio to the
 // distinct read.
 #include "bench/bench_table/table_figures.h"
@@ -42,8 +43,9 @@ void exec(QSqlDatabase db, const QString& sql)
 
 void TableFigures::readProductsAlike()
 {
-    const QStringList shapes{QStringLiteral("distinct"), QStringLiteral("one_name"), QStringLiteral("pairs"),
-                             QStringLiteral("one_group")};
+    const QStringList shapes{QStringLiteral("distinct"),         QStringLiteral("one_name"),
+                             QStringLiteral("pairs"),            QStringLiteral("one_group"),
+                             QStringLiteral("one_name_pairs_early"), QStringLiteral("one_name_pairs_late")};
     for (const QString& shape : shapes) {
         const QString name = QStringLiteral("bench_alike_") + shape;
         exec(m_bare, QStringLiteral("DROP TABLE IF EXISTS %1").arg(name));
@@ -60,11 +62,22 @@ void TableFigures::readProductsAlike()
             // A list of 20,000 entered twice.
             exec(m_bare, distinctRows.arg(name).arg(allRows - alikeRows));
             exec(m_bare, distinctRows.arg(name).arg(alikeRows));
-        } else {
+        } else if (shape == u"one_group") {
             exec(m_bare, distinctRows.arg(name).arg(allRows - alikeRows));
             exec(m_bare, QStringLiteral("INSERT INTO %1 (MEGN, ME, AKTK, MINKESZL) SELECT 'Ugyanaz', 'db', 1, 5 FROM seq_1_to_%2")
                              .arg(name)
                              .arg(alikeRows));
+        } else {
+            // One name for 10,000 pairs, each pair told from the others by its third column
+            // (AMEGN) or by its last one (NUMTMP) alone.
+            exec(m_bare, distinctRows.arg(name).arg(allRows - alikeRows));
+            const QString pair = shape == u"one_name_pairs_early"
+                                     ? QStringLiteral("INSERT INTO %1 (MEGN, AMEGN, ME, AKTK, MINKESZL) SELECT 'Ugyanaz',"
+                                                      " CONCAT('A', seq), 'db', 1, 5 FROM seq_1_to_%2")
+                                     : QStringLiteral("INSERT INTO %1 (MEGN, ME, AKTK, MINKESZL, NUMTMP) SELECT 'Ugyanaz',"
+                                                      " 'db', 1, 5, seq FROM seq_1_to_%2");
+            for (int twice = 0; twice < 2; ++twice)
+                exec(m_bare, pair.arg(name).arg(alikeRows / 2));
         }
     }
 

@@ -28,6 +28,7 @@
 
 #include <QCryptographicHash>
 #include <algorithm>
+#include <cstring>
 
 namespace vem::db {
 
@@ -356,6 +357,41 @@ const QString& RowWriter::columnByValuesStatement(char kind, const QString& sele
             .arg(select.arg(quoted(m_columns[column].name)), quoted(m_tableName), whereText(m_valueColumns, values))
             .arg(limit);
     });
+}
+
+quint64 RowWriter::valuesHash(const QVector<QVariant>& values) const
+{
+    quint64 seed = 0;
+    const auto mix = [&seed](quint64 value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    for (int c = 0; c < m_columns.size() && c < values.size(); ++c) {
+        const QVariant& v = values[c];
+        if (m_columns[c].type == ColumnType::Blob)
+            continue;
+        if (isNullValue(v)) {
+            mix(0x6e756c6cULL);
+            continue;
+        }
+        switch (m_columns[c].type) {
+        case ColumnType::Float: {
+            const float f = float(v.toDouble());
+            quint32 bits = 0; // -0 and 0 are one value
+            if (f != 0)
+                std::memcpy(&bits, &f, sizeof bits);
+            mix(bits);
+            break;
+        }
+        case ColumnType::Int: mix(quint64(v.toLongLong())); break;
+        case ColumnType::Boolean: mix(v.toBool() ? 1 : 2); break;
+        default: mix(quint64(qHash(v.toString()))); break;
+        }
+    }
+    // Every bit of every value reaches every bit of the hash.
+    seed ^= seed >> 33;
+    seed *= 0xff51afd7ed558ccdULL;
+    seed ^= seed >> 33;
+    seed *= 0xc4ceb9fe1a85ec53ULL;
+    seed ^= seed >> 33;
+    return seed;
 }
 
 qsizetype RowWriter::pictureIndex(int column) const

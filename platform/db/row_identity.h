@@ -63,6 +63,9 @@ public:
     const std::vector<int>& valueColumns() const { return m_valueColumns; }
     //! The picture (LONGBLOB) columns, in the table's order.
     const std::vector<int>& pictureColumns() const { return m_pictureColumns; }
+    //! A hash of every value of `values` but the pictures, alike for rows alike in them (a row
+    //! as read here, or as held: FLOAT values as floats, -0 as 0, NULL apart from every value).
+    quint64 valuesHash(const QVector<QVariant>& values) const;
     //! The place of the picture column `column` among pictureColumns().
     qsizetype pictureIndex(int column) const;
     //! The non-blob columns as every read selects them.

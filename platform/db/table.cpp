@@ -565,7 +565,7 @@ void Table::forgetLearnedOfRows()
     m_blobValue = QByteArray();
     m_blobNull = {};
     m_pictures.clear();
-    m_twinIdentities.clear();
+    forgetTwinAnswers();
 }
 
 void Table::readAgainAfterReconnect()

@@ -618,6 +618,8 @@ private:
     //! learnPicturesOfTwins for the twins read since last asked: the groups never asked before
     //! asked together (askTwinIdentities), the others told from what was asked then.
     void learnTwinPictures();
+    //! What was asked of the server for the twins of a read, forgotten (the read ended).
+    void forgetTwinAnswers() const;
     //! The row whose values `twins` are asked by (the last one held), with those of them still
     //! alike with it in `alike` and those whose pictures are not known in `unknown`; -1 where
     //! nothing is to be learned (fewer than two alike, or every picture known).
@@ -626,8 +628,8 @@ private:
     //! named by its first row read), a bounded number of groups a statement, and keeps them for
     //! the read (m_twinIdentities).
     void askTwinIdentities(const std::vector<int>& groups) const;
-    //! askTwinIdentities where the key is one column: by the groups' keys, `askedBy` the row
-    //! each group is asked by.
+    //! askTwinIdentities where the key is one column: by the groups' keys, each key once a read
+    //! (m_twinKeysAsked, m_twinAnswers), `askedBy` the row each group is asked by.
     void askTwinIdentitiesByKey(const std::vector<int>& groups, const std::vector<int>& askedBy) const;
     //! Gives each of `twins` (held rows read alike in every value held, in the order read) whose
     //! pictures are not known yet the identities of the first of the server's rows of their
@@ -715,6 +717,11 @@ private:
     // While a read goes on: a group of twins (its first row read) -> the identities of the
     // pictures of every row of its values on the server, in the order stored, asked once.
     mutable QHash<int, TwinIdentities> m_twinIdentities;
+    // Where the key is one column: the keys whose rows were asked during the read, and the
+    // pictures' identities the server gave of the rows alike in all but their pictures, by
+    // RowWriter::valuesHash of their values, in the order stored.
+    mutable QSet<QString> m_twinKeysAsked;
+    mutable QHash<quint64, QList<QStringList>> m_twinAnswers;
 
     int m_disabledControls = 0;
     mutable int m_steps = 0;      // calls of the table on the stack (Step)

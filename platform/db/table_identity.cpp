@@ -144,7 +144,14 @@ void Table::learnTwinPictures()
             learnPicturesOfTwins(*twins);
     // Every twin read took its own; rows read later ask for themselves.
     if (!m_read.active())
-        m_twinIdentities.clear();
+        forgetTwinAnswers();
+}
+
+void Table::forgetTwinAnswers() const
+{
+    m_twinIdentities.clear();
+    m_twinKeysAsked.clear();
+    m_twinAnswers.clear();
 }
 
 bool Table::learnFromAsked(const std::vector<int>& twins, TwinIdentities& asked) const
@@ -232,28 +239,31 @@ void Table::askTwinIdentities(const std::vector<int>& groups) const
 
 void Table::askTwinIdentitiesByKey(const std::vector<int>& groups, const std::vector<int>& askedBy) const
 {
-    // The rows of the groups' keys through the key's index, a bounded list of keys a statement
-    // (the server walks a longer one by the whole table), each row given to the group it holds
-    // every value of: those sharing only the key, or equal to it in the key's collation alone,
-    // are no twins of the group.
+    // A key's rows are asked once a read, whatever number of its groups the steps meet: those of
+    // the keys not asked yet through the key's index, a bounded list of keys a statement (the
+    // server walks a longer one by the whole table). What the server gives is kept by a hash of
+    // each row's values, so that every group, now or at a later step, finds its rows with one
+    // probe: those sharing only the key, or equal to it in the key's collation alone, hold other
+    // values. Values only one row holds on the server are no twins' and are not kept.
     constexpr qsizetype keysAtOnce = 512;
     const int key = m_writer.keyColumns().front();
     const QString nullKey = QStringLiteral("\x01");
     const auto keyText = [&](const QVariant& v) { return !v.isValid() || v.isNull() ? nullKey : v.toString(); };
-    QHash<QString, std::vector<size_t>> groupsOfKey;
     QVariantList keys;
     bool withNull = false;
+    QSet<QString> asking;
     for (size_t g = 0; g < groups.size(); ++g) {
         const QVariant value = rowValues(askedBy[g])[key];
-        std::vector<size_t>& sharing = groupsOfKey[keyText(value)];
-        if (sharing.empty()) {
-            if (keyText(value) == nullKey)
-                withNull = true;
-            else
-                keys << boundValue(m_columns[key], value);
-        }
-        sharing.push_back(g);
+        const QString text = keyText(value);
+        if (m_twinKeysAsked.contains(text) || asking.contains(text))
+            continue;
+        asking.insert(text);
+        if (text == nullKey)
+            withNull = true;
+        else
+            keys << boundValue(m_columns[key], value);
     }
+    QHash<quint64, QList<QStringList>> answers;
     const QString index = m_connection.hasIndex(m_tableName, m_columns[key].name) ? m_columns[key].name : QString();
     const int selected = int(m_columns.size() - qsizetype(m_writer.pictureColumns().size()));
     UnitOfWork* unit = m_connection.activeUnit();
@@ -265,25 +275,22 @@ void Table::askTwinIdentitiesByKey(const std::vector<int>& groups, const std::ve
             binds << chunk.last();
         const QString sql = m_writer.pictureIdentitiesByKeyStatement(count, std::exchange(withNull, false), index);
         const BinaryRead read{{}, [&](const BinaryRow& row) {
-                                  const QVector<QVariant> values = m_writer.rowFromBinary(row);
-                                  const auto sharing = groupsOfKey.constFind(keyText(values[key]));
-                                  if (sharing == groupsOfKey.constEnd())
-                                      return;
-                                  for (size_t g : *sharing) {
-                                      if (!holdsValues(askedBy[g], values))
-                                          continue;
-                                      QStringList identities;
-                                      for (size_t i = 0; i < m_writer.pictureColumns().size(); ++i)
-                                          identities << row.text(selected + int(i));
-                                      m_twinIdentities[groups[g]].found << identities;
-                                      return;
-                                  }
+                                  QStringList identities;
+                                  for (size_t i = 0; i < m_writer.pictureColumns().size(); ++i)
+                                      identities << row.text(selected + int(i));
+                                  answers[m_writer.valuesHash(m_writer.rowFromBinary(row))] << identities;
                               }};
         if (unit)
             unit->connection().readRows(sql, binds, QStringLiteral("open"), read);
         else
             m_connection.readRows(sql, binds, QStringLiteral("open"), read);
     }
+    for (auto it = answers.begin(); it != answers.end(); ++it)
+        if (it->size() > 1)
+            m_twinAnswers.insert(it.key(), std::move(*it));
+    m_twinKeysAsked.unite(asking);
+    for (size_t g = 0; g < groups.size(); ++g)
+        m_twinIdentities[groups[g]].found = m_twinAnswers.value(m_writer.valuesHash(rowValues(askedBy[g])));
 }
 
 void Table::learnPicturesOfTwins(const std::vector<int>& twins) const
@@ -317,8 +324,12 @@ void Table::notePictures(int row, const QVector<QVariant>& written, const QBitAr
     // A picture written is known by its bytes, one locked by its identity, one the write left as
     // it was by what was known of it; where one is not known, none is kept.
     const QStringList before = m_pictures.take(row);
-    if (const std::vector<int>* twins = m_rows.twinsOf(row))
+    if (const std::vector<int>* twins = m_rows.twinsOf(row)) {
+        // What the server said of its group is no longer so: asked again should the read need it.
         m_twinIdentities.remove(twins->front());
+        m_twinKeysAsked.clear();
+        m_twinAnswers.clear();
+    }
     QStringList identities;
     for (size_t i = 0; i < m_writer.pictureColumns().size(); ++i) {
         const int c = m_writer.pictureColumns()[i];

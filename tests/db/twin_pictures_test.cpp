@@ -1,8 +1,9 @@
 // Rows alike in every value but their pictures, whatever the data's shape: none, a key shared by
 // ten thousand rows that differ elsewhere, twenty thousand pairs (a list entered twice), groups of
-// ten, NULL keys beside empty ones. Read at once and in steps, each twin takes its own picture's
-// identity in the order stored, and the server is asked at most once a step for them (a few times
-// for a step of very many groups), never once a group.
+// ten, NULL keys beside empty ones, ten thousand pairs of one name told apart by their last value.
+// Read at once and in steps, each twin takes its own picture's identity in the order stored, and
+// the server is asked at most once a step for them (a few times for a step of very many groups),
+// never once a group, and a key's rows once a read.
 #include "platform/db/row_identity.h"
 #include "tests/db/db_fixture.h"
 #include "tests/support/read_step.h"
@@ -21,9 +22,10 @@ struct Row {
     QString name; // null: NULL
     QString colour;
     QByteArray picture;
+    int db = 1;
 };
 
-enum class Shape { NoTwins, KeyRepeated, Pairs, GroupsOfTen, NullKeys };
+enum class Shape { NoTwins, KeyRepeated, Pairs, GroupsOfTen, NullKeys, PairsOfOneName };
 
 QByteArray pictureNo(int i)
 {
@@ -36,7 +38,9 @@ std::vector<Row> rowsOf(Shape shape)
 {
     std::vector<Row> rows;
     int picture = 0;
-    const auto add = [&](const QString& name, const QString& colour) { rows.push_back({name, colour, pictureNo(picture++)}); };
+    const auto add = [&](const QString& name, const QString& colour, int db = 1) {
+        rows.push_back({name, colour, pictureNo(picture++), db});
+    };
     switch (shape) {
     case Shape::NoTwins:
         for (int i = 0; i < 3000; ++i)
@@ -65,6 +69,12 @@ std::vector<Row> rowsOf(Shape shape)
             add(QStringLiteral(""), QString());
         }
         break;
+    case Shape::PairsOfOneName:
+        // Every pair told from the others by its last value alone.
+        for (int twice = 0; twice < 2; ++twice)
+            for (int i = 0; i < 10000; ++i)
+                add(QStringLiteral("Egy"), QStringLiteral("kék"), i);
+        break;
     }
     return rows;
 }
@@ -80,8 +90,8 @@ void store(vem::test::TestDatabase& db, const QString& table, const std::vector<
         QStringList values;
         for (size_t i = from; i < std::min(rows.size(), from + 2000); ++i) {
             const Row& r = rows[i];
-            values << QStringLiteral("(%1, %2, 1%3)")
-                          .arg(literal(r.name), literal(r.colour),
+            values << QStringLiteral("(%1, %2, %3%4)")
+                          .arg(literal(r.name), literal(r.colour), QString::number(r.db),
                                pictures ? QStringLiteral(", '%1'").arg(QString::fromLatin1(r.picture)) : QString());
         }
         QSqlQuery q(db.connection());
@@ -90,10 +100,10 @@ void store(vem::test::TestDatabase& db, const QString& table, const std::vector<
 }
 
 // A group's name: NULL and '' apart.
-QString keyOf(const QString& name, const QString& colour)
+QString keyOf(const QString& name, const QString& colour, int db)
 {
     const auto text = [](const QString& v) { return v.isNull() ? QStringLiteral("\x01") : v; };
-    return text(name) + u'\x1f' + text(colour);
+    return text(name) + u'\x1f' + text(colour) + u'\x1f' + QString::number(db);
 }
 
 QString textOf(const QVariant& v)
@@ -106,7 +116,7 @@ QString textOf(const QVariant& v)
 
 QString keyOf(const Table& t)
 {
-    return keyOf(textOf(t.value(u"MEGN")), textOf(t.value(u"SZIN")));
+    return keyOf(textOf(t.value(u"MEGN")), textOf(t.value(u"SZIN")), int(t.asInteger(u"DB")));
 }
 
 // The SELECTs the server counted on the workstation's connection (a prepared one is counted as
@@ -141,25 +151,30 @@ private Q_SLOTS:
         QTest::addColumn<Shape>("shape");
         QTest::addColumn<bool>("atOnce");
         QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("step");
         const std::pair<const char*, Shape> shapes[] = {{"no twins", Shape::NoTwins},
                                                         {"a key repeated 10,000 times", Shape::KeyRepeated},
                                                         {"20,000 pairs", Shape::Pairs},
                                                         {"groups of ten", Shape::GroupsOfTen},
                                                         {"NULL keys", Shape::NullKeys}};
         for (const auto& [name, shape] : shapes) {
-            QTest::addRow("%s, at once", name) << shape << true << QStringLiteral("MEGN");
-            QTest::addRow("%s, in steps", name) << shape << false << QStringLiteral("MEGN");
+            QTest::addRow("%s, at once", name) << shape << true << QStringLiteral("MEGN") << 200;
+            QTest::addRow("%s, in steps", name) << shape << false << QStringLiteral("MEGN") << 200;
         }
         // A key of two columns: the groups asked by all their values.
-        QTest::addRow("groups of ten, key of two columns, at once") << Shape::GroupsOfTen << true << QStringLiteral("MEGN;SZIN");
-        QTest::addRow("NULL keys, key of two columns, in steps") << Shape::NullKeys << false << QStringLiteral("MEGN;SZIN");
+        QTest::addRow("groups of ten, key of two columns, at once") << Shape::GroupsOfTen << true << QStringLiteral("MEGN;SZIN") << 200;
+        QTest::addRow("NULL keys, key of two columns, in steps") << Shape::NullKeys << false << QStringLiteral("MEGN;SZIN") << 200;
+        // One name on 20,000 rows, 10,000 pairs told apart by their last value alone: the name is
+        // asked once a read, however many of its pairs each step meets.
+        QTest::addRow("10,000 pairs of one name, at once") << Shape::PairsOfOneName << true << QStringLiteral("MEGN") << 64;
+        QTest::addRow("10,000 pairs of one name, in steps of 64") << Shape::PairsOfOneName << false << QStringLiteral("MEGN") << 64;
     }
     void eachTwinItsOwnPictureAtAStatementAStep()
     {
         QFETCH(Shape, shape);
         QFETCH(bool, atOnce);
         QFETCH(QString, keys);
-        const int step = 200;
+        QFETCH(int, step);
         ReadStep steps(step);
         VEM_TEST_DATABASE(db);
         VEM_EXEC(db,
@@ -175,7 +190,7 @@ private Q_SLOTS:
         // Each group of rows alike: its pictures in the order stored.
         QHash<QString, QList<QByteArray>> stored;
         for (const Row& r : rows)
-            stored[keyOf(r.name, r.colour)] << r.picture;
+            stored[keyOf(r.name, r.colour, r.db)] << r.picture;
         int groups = 0;
         for (const QList<QByteArray>& pictures : std::as_const(stored))
             groups += pictures.size() > 1 ? 1 : 0;
@@ -222,6 +237,8 @@ private Q_SLOTS:
         QVERIFY2(asked <= readSteps + groups / 500, qPrintable(QString::number(asked)));
         if (groups == 0)
             QCOMPARE(asked, 0);
+        if (shape == Shape::PairsOfOneName)
+            QCOMPARE(asked, 1);
 
         // The picture of one twin is that twin's.
         if (groups > 0) {
