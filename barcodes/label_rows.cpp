@@ -73,7 +73,7 @@ QString workRowsInsert(const QStringList& columns, int rows)
     return sql;
 }
 
-void withRetryQuestion(vem::db::Table& workTable, const std::function<void()>& write)
+void withRetryQuestion(vem::db::Table& workTable, const std::function<void()>& write, const std::function<bool()>& stillWanted)
 {
     for (;;) {
         try {
@@ -84,6 +84,8 @@ void withRetryQuestion(vem::db::Table& workTable, const std::function<void()>& w
                 // The server went away: its box first, once, then whether to write again,
                 // naming no other user's lock.
                 vem::db::Connection::tellPendingLosses();
+                if (stillWanted && !stillWanted())
+                    return;
                 const bool retry = vem::ui::AskYesNoBox(unwrittenAfterLossQuestion);
                 workTable.refresh();
                 if (!retry)

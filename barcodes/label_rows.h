@@ -33,7 +33,9 @@ inline const QString unwrittenAfterLossQuestion = QStringLiteral("Adatok kiírá
 
 //! Runs `write`; a DbError is answered by the work table's retry question (its post-error hook),
 //! a lost connection by its box and unwrittenAfterLossQuestion: retry runs `write` again, abandon
-//! ends the command silently (SilentAbort).
-void withRetryQuestion(vem::db::Table& workTable, const std::function<void()>& write);
+//! ends the command silently (SilentAbort). Where `stillWanted` says no once the loss is told
+//! (what it told reset the dialog), nothing more is asked or written.
+void withRetryQuestion(vem::db::Table& workTable, const std::function<void()>& write,
+                       const std::function<bool()>& stillWanted = {});
 
 } // namespace vem::barcodes

@@ -134,15 +134,51 @@ void TForm128::BitBtn1Click()
         return;
     if (!generate(count))
         return; // stopped: nothing is printed (a close deletes the run, a reset began a new one)
-    if (afterCodesStored)
-        afterCodesStored();
     auto* labels = vem::ui::form<TForm129>();
     if (!labels)
         throw std::logic_error("the label template is created at start");
-    const vem::report::DataBinding codes = vem::report::snapshotOf(m_run->table());
-    if (m_run->refuseLostRows())
+    const std::optional<vem::report::DataBinding> codes = storedCodes();
+    if (!codes)
         return;
-    labels->printLabels(*sheet, codes, this);
+    labels->printLabels(*sheet, *codes, this);
+}
+
+std::optional<vem::report::DataBinding> TForm128::storedCodes()
+{
+    // Every code is stored, and the figure says so: a loss on the way to the preview is no end
+    // of the series, which goes on to its labels once the server answers.
+    const quint64 generation = m_runGeneration;
+    const auto current = [&] { return m_runGeneration == generation && !m_run->rowsLost(); };
+    std::optional<vem::report::DataBinding> codes;
+    try {
+        const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
+        withRetryQuestion(
+            m_run->table(),
+            [&] {
+                if (!current())
+                    return;
+                // Read here, not as the preview is made: the preview tells a loss as a failed
+                // print, which would leave the series stored and nothing to print it with.
+                m_run->table().refresh();
+                if (afterCodesStored)
+                    afterCodesStored();
+                m_run->table().readAllRows();
+                codes = vem::report::snapshotOf(m_run->table());
+            },
+            current);
+    } catch (const vem::db::SilentAbort&) {
+        // Given up: no finished figure beside labels not printed; "Generálás" makes them anew.
+        if (m_runGeneration == generation) {
+            Label3->setText(QStringLiteral("0%"));
+            Label3->setEnabled(false);
+            ProgressBar1->setValue(0);
+            BitBtn1->setEnabled(true);
+        }
+        throw;
+    }
+    if (m_runGeneration != generation || m_run->refuseLostRows())
+        return std::nullopt;
+    return codes;
 }
 
 bool TForm128::generate(qint64 count)
@@ -171,19 +207,23 @@ bool TForm128::generate(qint64 count)
                 binds << vem::data::productCodeText(m_draw ? m_draw() : vem::data::drawProductCode()) << key;
             const QString sql = rows == batchRows ? fullBatch : workRowsInsert(columns, rows);
             bool tried = false;
-            withRetryQuestion(table, [&] {
-                // The retry question lets events through: a run begun meanwhile (the rows lost
-                // and told) is not this batch's, whose codes carry the old key.
-                if (m_runGeneration != generation)
-                    return;
-                // Tried before, the batch may be stored with only its answer lost: the server
-                // says, counted once the run's lock shows that statement has ended.
-                if (std::exchange(tried, true) && (m_run->storedRows() >= done + rows || m_run->rowsLost()))
-                    return;
-                m_run->write(sql, binds, QStringLiteral("Vkod_tmp"));
-            });
-            // Reset under the question: the dialog shows the new run's nothing.
-            if (m_runGeneration != generation) {
+            // The loss's box and the question let events through: a run begun meanwhile (the
+            // rows lost and told) is not this batch's, whose codes carry the old key.
+            const auto current = [&] { return m_runGeneration == generation && !m_run->rowsLost(); };
+            withRetryQuestion(
+                table,
+                [&] {
+                    if (!current())
+                        return;
+                    // Tried before, the batch may be stored with only its answer lost: the server
+                    // says, counted once the run's lock shows that statement has ended.
+                    if (std::exchange(tried, true) && (m_run->storedRows() >= done + rows || m_run->rowsLost()))
+                        return;
+                    m_run->write(sql, binds, QStringLiteral("Vkod_tmp"));
+                },
+                current);
+            // Reset under the question, or its rows lost: the dialog shows the new run's nothing.
+            if (!current()) {
                 stopped = true;
                 break;
             }
@@ -204,8 +244,9 @@ bool TForm128::generate(qint64 count)
         BitBtn1->setEnabled(true); // as the reset left it, which the guard's end undid
         return false;
     }
-    table.refresh();
     BitBtn1->setEnabled(false);
+    if (stopped)
+        table.refresh();
     return !stopped;
 }
 

@@ -4,6 +4,7 @@
 
 #include "barcodes/label_sheet_fields.h"
 #include "data/worktables/work_table_run.h"
+#include "platform/report/data_source.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/form_registry.h"
 
@@ -26,7 +27,8 @@ public:
     //! session holds Vkod_tmp, vem::data::beginRunAtOpening: "Generálás" begins it).
     void FormShow() override;
     //! Checks the count and the sheet, stores the codes in batches under a new key and prints
-    //! them. Stays disabled until "Alaphelyzet" or the next show.
+    //! them. Stays disabled until "Alaphelyzet" or the next show, or until the labels are given
+    //! up before their preview.
     void BitBtn1Click();
     //! Deletes the run's rows, resets the fields and begins a new run.
     void BitBtn2Click();
@@ -63,6 +65,10 @@ private:
     //! Stores `count` codes under the run's key, each batch once whatever answer was lost; false
     //! when it stopped: a close asked meanwhile, the run's rows lost, or the run reset under it.
     bool generate(qint64 count);
+    //! The run's codes as stored, for the labels; none when the run was reset or its rows lost
+    //! meanwhile (told). A loss on the way asks again, as a batch's does; abandoned, the dialog
+    //! stands as before "Generálás", its fields kept.
+    std::optional<vem::report::DataBinding> storedCodes();
 
     std::optional<vem::data::WorkTableRun> m_run;
     std::unique_ptr<LabelSheetFields> m_sheet;

@@ -224,16 +224,19 @@ private:
     {
         QElapsedTimer clock;
         PaintClock paints(clock, [](QObject* o) { return o->isWidgetType(); });
+        // The count follows the read's end, in idle time: the overview is shown once it is painted.
+        PaintClock counted(clock, vem::bench::labelShowingText(QStringLiteral("Label2")));
         std::optional<qint64> paintedAt;
         m_desk.modal.expect(QStringLiteral("Form78"), [&](QDialog* d) {
-            QList<QObject*> shown{childOf<QLabel>(d, QStringLiteral("Label2")), childOf<vem::forms::DbGrid>(d, QStringLiteral("DBGrid1"))->viewport()};
+            QList<QObject*> shown{childOf<vem::forms::DbGrid>(d, QStringLiteral("DBGrid1"))->viewport()};
             if (auto* picture = d->findChild<vem::forms::DbImage*>())
                 shown << picture;
             for (vem::forms::DbEdit* e : d->findChildren<vem::forms::DbEdit*>())
                 if (e->isVisible())
                     shown << e;
-            processUntil([&] { return paints.allOf(shown).has_value(); }, QStringLiteral("the overview's painting"));
-            paintedAt = paints.allOf(shown);
+            const QList<QObject*> count{childOf<QLabel>(d, QStringLiteral("Label2"))};
+            processUntil([&] { return paints.allOf(shown) && counted.allOf(count); }, QStringLiteral("the overview's painting"));
+            paintedAt = std::max(*paints.allOf(shown), *counted.allOf(count));
             checkShown(d);
         });
         clock.start();
@@ -760,7 +763,7 @@ private:
             auto* count = childOf<QLabel>(overview, QStringLiteral("Label2"));
             QElapsedTimer untimed;
             untimed.start();
-            settle(PaintClock(untimed, [](QObject* o) { return o->isWidgetType(); }), {count}, QStringLiteral("the overview's painting"));
+            settle(PaintClock(untimed, vem::bench::labelShowingText(QStringLiteral("Label2"))), {count}, QStringLiteral("the overview's painting"));
             m_desk.modal.expect(QStringLiteral("Form105"), [&](QDialog* d) {
                 auto* builder = qobject_cast<vem::overviews::FilterBuilder*>(d);
                 if (!builder)
@@ -775,7 +778,7 @@ private:
                 }
                 builder->BuildFilterExpression();
                 if (!on) {
-                    const PaintClock paints(untimed, [count](QObject* o) { return o == count; });
+                    const PaintClock paints(untimed, [count](QObject* o) { return o == count && !count->text().isEmpty(); });
                     builder->RadioButton1->click();
                     builder->BitBtn2->click();
                     settle(paints, {count}, QStringLiteral("the overview's count"));
@@ -786,7 +789,8 @@ private:
                 const qint64 rowsBefore = productRowsRead(m_desk.bare, m_database);
                 const qint64 statementsBefore = questionsAnswered(m_desk.bare);
                 QElapsedTimer clock;
-                PaintClock paints(clock, [count](QObject* o) { return o == count; });
+                // The count is emptied as the rows are read again and shown once the read ends.
+                PaintClock paints(clock, [count](QObject* o) { return o == count && !count->text().isEmpty(); });
                 clock.start();
                 builder->BitBtn2->click();
                 processUntil([&] { return paints.first().has_value(); }, QStringLiteral("the overview's count"));

@@ -30,6 +30,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <atomic>
@@ -441,10 +442,9 @@ private Q_SLOTS:
 
     // The label series while it writes its batches: every connection cut after the first, and
     // the run's rows taken while its lock is free; the program is back before the second batch,
-    // whose rows are those of a lost run. The loss
-    // told while the loop lets events through resets the dialog, and the loop stops at once: no
-    // further batch under the old key or the new, nothing printed, "Generálás" ready; a series
-    // then is whole.
+    // whose rows are those of a lost run. The loop stops at once: the second batch and any
+    // further one unwritten under the old key or the new, nothing printed; the loss told, the
+    // dialog is reset, "Generálás" ready; a series then is whole.
     void seriesResetUnderItsLoop()
     {
         VEM_SCHEMA_DATABASE(db);
@@ -475,6 +475,7 @@ private Q_SLOTS:
             ShownBoxes boxes;
             ModalScript noPreview;
             f->BitBtn1->click();
+            settle();
             VEM_VERIFY_SCRIPT(noPreview);
             QCOMPARE(boxes.seen(), (QStringList{QStringLiteral("Figyelem:|") + lossText,
                                                 QStringLiteral("Figyelem:|") + vem::data::runRowsLostText}));
@@ -567,6 +568,115 @@ private Q_SLOTS:
         printed.removeDuplicates();
         QCOMPARE(printed.size(), count);
         QCOMPARE(runRows(*db, &f->run()), count);
+        f->close();
+    }
+
+    // The server lost once the last batch is stored, before the labels are read for their
+    // preview: the loss told once and the question; "Igen" goes on to the preview of every code
+    // stored, "Nem" leaves no finished figure beside labels not printed, and "Generálás" then
+    // makes them anew.
+    void seriesLossBeforeItsPreview_data()
+    {
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("asked again") << true;
+        QTest::newRow("given up") << false;
+    }
+    void seriesLossBeforeItsPreview()
+    {
+        QFETCH(bool, retry);
+        VEM_SCHEMA_DATABASE(db);
+        RunningApp running(*db);
+        vem::test::FaultProxy proxy(db->server().host, db->server().port);
+        vem::db::Connection& connection = *running.data().UniConnection1;
+        vem::db::ConnectionSettings throughProxy = connection.settings();
+        throughProxy.port = proxy.port();
+        connection.setSettings(throughProxy);
+        connection.open();
+        auto* f = vem::ui::form<vem::barcodes::TForm128>();
+        f->show();
+        const int count = 2 * vem::barcodes::TForm128::batchRows;
+        qint64 drawn = 0;
+        f->setCodeDraw([&]() -> qint64 {
+            // The server stops while the loop lets events through after the last batch.
+            if (++drawn == count)
+                QTimer::singleShot(0, [&] { proxy.stop(); });
+            return drawn;
+        });
+        fillSeries(f, count);
+        QStringList printed;
+        {
+            MessageScript messages;
+            messages.expect(QStringLiteral("Figyelem:"), lossText)
+                .expect(QStringLiteral("Figyelem:"), vem::barcodes::unwrittenAfterLossQuestion, retry ? vem::ui::Answer::Yes : vem::ui::Answer::No)
+                .whileShown([&](QMessageBox*) {
+                    // Back while the question is up.
+                    QCOMPARE(f->Label3->text(), QStringLiteral("100%"));
+                    proxy.start();
+                });
+            if (retry) {
+                printed = seriesPreviewed(f->BitBtn1);
+            } else {
+                ModalScript noPreview;
+                f->BitBtn1->click();
+                VEM_VERIFY_SCRIPT(noPreview);
+            }
+            VEM_VERIFY_SCRIPT(messages);
+        }
+        QCOMPARE(drawn, qint64(count));
+        QCOMPARE(runRows(*db, &f->run()), count);
+        if (!retry) {
+            QCOMPARE(f->Label3->text(), QStringLiteral("0%"));
+            QCOMPARE(f->ProgressBar1->value(), 0);
+            QVERIFY(f->BitBtn1->isEnabled());
+            QCOMPARE(f->MaskEdit1->text().trimmed(), QString::number(count));
+            printed = seriesPreviewed(f->BitBtn1);
+            QCOMPARE(drawn, qint64(2 * count));
+            QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM Vkod_tmp")), QStringList{QString::number(count)});
+        }
+        QCOMPARE(printed.size(), count);
+        printed.removeDuplicates();
+        QCOMPARE(printed.size(), count);
+        QCOMPARE(f->Label3->text(), QStringLiteral("100%"));
+        f->close();
+    }
+
+    // The series' write meets the loss, and its rows are taken while its lock is free: the run
+    // finds them gone as it holds its lock again, which the loss's box lets happen. Told after the
+    // loss, the dialog reset, and no question follows for a write that no longer exists.
+    void seriesRowsLostInTheOutage()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        RunningApp running(*db);
+        auto* f = vem::ui::form<vem::barcodes::TForm128>();
+        f->show();
+        qint64 drawn = 0;
+        f->setCodeDraw([&]() -> qint64 {
+            if (++drawn == vem::barcodes::TForm128::batchRows + 1) {
+                killWorkstationConnections(*db);
+                QSqlQuery(db->connection()).exec(QStringLiteral("DELETE FROM Vkod_tmp"));
+            }
+            return drawn;
+        });
+        fillSeries(f, 3 * vem::barcodes::TForm128::batchRows);
+        {
+            MessageScript messages;
+            messages.expect(QStringLiteral("Figyelem:"), lossText)
+                .whileShown([&](QMessageBox*) { QTRY_VERIFY_WITH_TIMEOUT(f->run().rowsLost(), 10000); })
+                .expect(QStringLiteral("Figyelem:"), vem::data::runRowsLostText);
+            ModalScript noPreview;
+            f->BitBtn1->click();
+            settle();
+            VEM_VERIFY_SCRIPT(noPreview);
+            VEM_VERIFY_SCRIPT(messages);
+        }
+        QCOMPARE(drawn, qint64(2 * vem::barcodes::TForm128::batchRows)); // the second batch never written
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM Vkod_tmp")), QStringList{QStringLiteral("0")});
+        QCOMPARE(f->Label3->text(), QStringLiteral("0%"));
+        QVERIFY(f->BitBtn1->isEnabled());
+
+        f->setCodeDraw({});
+        fillSeries(f, 3);
+        QCOMPARE(seriesPreviewed(f->BitBtn1).size(), 3);
         f->close();
     }
 
