@@ -28,13 +28,22 @@ namespace {
 
 constexpr int viewMargin = 24; // the grey around the page inside the view, both sides
 
-QPushButton* addButton(QHBoxLayout* row, const char* objectName, const QString& text, const QString& hint)
+// Room a window manager's frame takes beside the window, at most.
+constexpr int frameRoom = 16;
+
+enum class ButtonWidth { Text, Symbol };
+
+QPushButton* addButton(QHBoxLayout* row, const char* objectName, const QString& text, const QString& hint,
+                       ButtonWidth width = ButtonWidth::Text)
 {
     auto* b = new QPushButton(text);
     b->setObjectName(QString::fromLatin1(objectName));
     b->setToolTip(hint);
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);
+    // A sign needs no button of a word's width: the row fits a narrow screen.
+    if (width == ButtonWidth::Symbol)
+        b->setFixedWidth(std::max(b->sizeHint().height(), b->fontMetrics().horizontalAdvance(text) + 16));
     row->addWidget(b);
     return b;
 }
@@ -55,9 +64,7 @@ PreviewWindow::PreviewWindow(std::shared_ptr<Document> document, QWidget* parent
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
     buildUi();
-    const QScreen* screen = this->screen();
-    const int height = screen ? std::min(1000, screen->availableGeometry().height() * 9 / 10) : 900;
-    resize(height * 4 / 5, height);
+    fitScreen();
     updatePageLabel();
 }
 
@@ -67,24 +74,31 @@ void PreviewWindow::buildUi()
 {
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(4, 4, 4, 4);
+    // The view's buttons and the document's, side by side where the screen is wide enough for
+    // both (fitScreen), one above the other where it is not.
+    m_buttonRows = new QBoxLayout(QBoxLayout::LeftToRight);
+    top->addLayout(m_buttonRows);
     auto* buttons = new QHBoxLayout;
-    top->addLayout(buttons);
+    m_buttonRows->addLayout(buttons);
     QPushButton* wholePage = addButton(buttons, "ButtonWholePage", QStringLiteral("Teljes oldal"), QStringLiteral("Az egész oldal látszik"));
     QPushButton* pageWidth = addButton(buttons, "ButtonPageWidth", QStringLiteral("Oldalszélesség"), QStringLiteral("Az oldal szélessége kitölti az ablakot"));
-    QPushButton* zoom100 = addButton(buttons, "ButtonZoom100", QStringLiteral("100%"), QStringLiteral("Valós méret"));
-    QPushButton* zoomOut = addButton(buttons, "ButtonZoomOut", QStringLiteral("-"), QStringLiteral("Kicsinyítés"));
-    QPushButton* zoomIn = addButton(buttons, "ButtonZoomIn", QStringLiteral("+"), QStringLiteral("Nagyítás"));
+    QPushButton* zoom100 = addButton(buttons, "ButtonZoom100", QStringLiteral("100%"), QStringLiteral("Valós méret"), ButtonWidth::Symbol);
+    QPushButton* zoomOut = addButton(buttons, "ButtonZoomOut", QStringLiteral("-"), QStringLiteral("Kicsinyítés"), ButtonWidth::Symbol);
+    QPushButton* zoomIn = addButton(buttons, "ButtonZoomIn", QStringLiteral("+"), QStringLiteral("Nagyítás"), ButtonWidth::Symbol);
     buttons->addSpacing(12);
-    QPushButton* firstPage = addButton(buttons, "ButtonFirstPage", QStringLiteral("|<"), QStringLiteral("Első oldal"));
-    QPushButton* priorPage = addButton(buttons, "ButtonPriorPage", QStringLiteral("<"), QStringLiteral("Előző oldal"));
+    QPushButton* firstPage = addButton(buttons, "ButtonFirstPage", QStringLiteral("|<"), QStringLiteral("Első oldal"), ButtonWidth::Symbol);
+    QPushButton* priorPage = addButton(buttons, "ButtonPriorPage", QStringLiteral("<"), QStringLiteral("Előző oldal"), ButtonWidth::Symbol);
     m_pageLabel = new QLabel;
     m_pageLabel->setObjectName(QStringLiteral("LabelPage"));
     m_pageLabel->setMinimumWidth(90);
     m_pageLabel->setAlignment(Qt::AlignCenter);
     buttons->addWidget(m_pageLabel);
-    QPushButton* nextPage = addButton(buttons, "ButtonNextPage", QStringLiteral(">"), QStringLiteral("Következő oldal"));
-    QPushButton* lastPage = addButton(buttons, "ButtonLastPage", QStringLiteral(">|"), QStringLiteral("Utolsó oldal"));
-    buttons->addSpacing(12);
+    QPushButton* nextPage = addButton(buttons, "ButtonNextPage", QStringLiteral(">"), QStringLiteral("Következő oldal"), ButtonWidth::Symbol);
+    QPushButton* lastPage = addButton(buttons, "ButtonLastPage", QStringLiteral(">|"), QStringLiteral("Utolsó oldal"), ButtonWidth::Symbol);
+    buttons->addStretch();
+    m_buttonRows->addSpacing(12);
+    buttons = new QHBoxLayout;
+    m_buttonRows->addLayout(buttons);
     QPushButton* print = addButton(buttons, "ButtonPrint", QStringLiteral("Nyomtatás"), QStringLiteral("Nyomtatás a beállított nyomtatóra"));
     QPushButton* savePdf = addButton(buttons, "ButtonSavePdf", QStringLiteral("Mentés PDF-be"), QStringLiteral("Az oldalak mentése PDF fájlba"));
     buttons->addStretch();
@@ -117,6 +131,22 @@ void PreviewWindow::buildUi()
     m_counter->setInterval(0);
     connect(m_counter, &QTimer::timeout, this, [this] { countSomePages(); });
     m_counter->start();
+}
+
+void PreviewWindow::fitScreen()
+{
+    const QScreen* screen = this->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int room = area.width() - frameRoom;
+    if (layout()->minimumSize().width() > room) {
+        m_buttonRows->setDirection(QBoxLayout::TopToBottom);
+        layout()->activate();
+    }
+    // A page's shape, as high as the screen allows, and wide enough for the buttons; never
+    // wider than the screen, within which the dialog's placement keeps it.
+    const int height = std::min(1000, area.height() * 9 / 10);
+    const int width = std::min(std::max(height * 4 / 5, layout()->minimumSize().width()), room);
+    resize(width, height);
 }
 
 void PreviewWindow::countSomePages()

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <memory>
 
+class QBoxLayout;
 class QLabel;
 class QScrollArea;
 class QTimer;
@@ -63,6 +64,9 @@ protected:
 private:
     enum class Zoom { WholePage, PageWidth, Fixed };
     void buildUi();
+    //! The window's size for the screen it opens on: the buttons in two rows where one does not
+    //! fit it, and never wider than it.
+    void fitScreen();
     void applyZoom();
     void updatePageLabel();
     void countSomePages();
@@ -70,6 +74,7 @@ private:
     std::shared_ptr<Document> m_document;
     PageView* m_view = nullptr;
     QScrollArea* m_area = nullptr;
+    QBoxLayout* m_buttonRows = nullptr;
     QLabel* m_pageLabel = nullptr;
     QTimer* m_counter = nullptr;
     Zoom m_zoom = Zoom::WholePage;

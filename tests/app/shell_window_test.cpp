@@ -4,10 +4,8 @@
 #include "tests/app/app_fixture.h"
 
 #include "platform/ui/exceptions.h"
+#include "tests/support/offscreen_screens.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
@@ -185,17 +183,8 @@ int main(int argc, char** argv)
 {
     // Offscreen, a screen of a workstation's size rather than the plugin's 800 x 800.
     QTemporaryDir screens;
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
-        const QString path = screens.filePath(QStringLiteral("screens.json"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return 2;
-        const QJsonObject screen{{QStringLiteral("name"), QStringLiteral("screen0")}, {QStringLiteral("x"), 0}, {QStringLiteral("y"), 0},
-                                 {QStringLiteral("width"), 1280},  {QStringLiteral("height"), 1024}, {QStringLiteral("logicalDpi"), 96}};
-        file.write(QJsonDocument(QJsonObject{{QStringLiteral("screens"), QJsonArray{screen}}}).toJson());
-        file.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toLocal8Bit());
-    }
+    if (!vem::test::useOffscreenScreens(screens, {QRect(0, 0, 1280, 1024)}))
+        return 2;
     vem::ui::GuardedApplication app(argc, argv);
     vem::app::setUpApplication(app);
     vem::test::failOnUnscriptedDialogs();

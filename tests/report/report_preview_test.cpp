@@ -14,6 +14,7 @@
 #include "tests/db/db_fixture.h"
 #include "tests/report/report_fixtures.h"
 #include "tests/support/dialog_script.h"
+#include "tests/support/offscreen_screens.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -281,6 +283,47 @@ private Q_SLOTS:
         VEM_VERIFY_SCRIPT(noModals);
     }
 
+    // Opened over a window on each of the workstation's screens: the whole window on that
+    // screen, every button in sight within it, and the page given the room that is left.
+    void fitsTheScreenItOpensOn_data()
+    {
+        QTest::addColumn<int>("screen");
+        if (QGuiApplication::screens().size() < 2)
+            QSKIP("the screens are those of the display the test runs on");
+        QTest::newRow("1024 x 768") << 0;
+        QTest::newRow("800 x 600") << 1;
+    }
+    void fitsTheScreenItOpensOn()
+    {
+        QFETCH(int, screen);
+        const QScreen* on = QGuiApplication::screens().at(screen);
+        const QRect area = on->availableGeometry();
+        QDialog opener;
+        opener.setObjectName(QStringLiteral("Form84"));
+        opener.setGeometry(QRect(area.topLeft() + QPoint(40, 40), QSize(300, 200)));
+        opener.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&opener));
+        QCOMPARE(opener.screen(), on);
+        QPointer<PreviewWindow> preview = previewModeless(vem::test::movementListLayout(rowsOf(vem::test::movementRows(30))), &opener);
+        QVERIFY(QTest::qWaitForWindowExposed(preview.data()));
+        QCOMPARE(preview->screen(), on);
+        QVERIFY2(area.contains(preview->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 x %2 at %3, %4").arg(preview->frameGeometry().width()).arg(preview->frameGeometry().height())
+                                .arg(preview->frameGeometry().x()).arg(preview->frameGeometry().y())));
+        const QList<QPushButton*> buttons = preview->findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), 12);
+        for (const QPushButton* b : buttons) {
+            const QRect global(b->mapToGlobal(QPoint(0, 0)), b->size());
+            QVERIFY2(b->isVisible() && preview->geometry().contains(global) && area.contains(global), qPrintable(b->text()));
+            QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text()), qPrintable(b->text()));
+        }
+        const QWidget* pages = preview->findChild<QWidget*>(QStringLiteral("PageArea"));
+        QVERIFY(pages->height() > preview->height() * 3 / 4);
+        QVERIFY(pages->width() > preview->width() * 9 / 10);
+        preview->close();
+        QTRY_VERIFY(preview.isNull());
+    }
+
     // The rows as they stood when the preview opened, on every page and in the PDF, whatever
     // reaches the table object meanwhile: other users' changes, inserts and deletes brought in
     // by a refresh, a filter. Whether the table held its rows (a grid showed them) or read them
@@ -387,6 +430,10 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
+    // Offscreen, two workstations' screens side by side.
+    QTemporaryDir screens;
+    if (!vem::test::useOffscreenScreens(screens, {QRect(0, 0, 1024, 768), QRect(1024, 0, 800, 600)}))
+        return 2;
     vem::ui::GuardedApplication app(argc, argv);
     ReportPreviewTest test;
     return QTest::qExec(&test, argc, argv);
