@@ -48,7 +48,8 @@
 # entered twice, with one group of 20,000 alike, and with 20,000 of one name forming 10,000 pairs
 # that differ in their third column or in their last one, each beside 200,000 distinct products read
 # the same way (ratio; the rows alike but for their pictures ask the server for the pictures'
-# identities as they are read). The report benchmark seeds one
+# identities as they are read); peak_mb is the resident memory a read grows the process by at its
+# peak (what earlier reads freed given back first), peak_ratio the shape's over the distinct read's. The report benchmark seeds one
 # warehouse of 10,000 movement rows unless told otherwise, and renders a list of them to PDF.
 # The booking benchmark books receipts, issues and transfers (from the first warehouse to the
 # second) through their entry dialogs on the seeded database and on a small one (100 products,

@@ -11,8 +11,10 @@
 #include "data/schema/schema.h"
 #include "platform/db/table.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <malloc.h>
 
 namespace vem::bench {
 
@@ -37,6 +39,33 @@ void exec(QSqlDatabase db, const QString& sql)
     QSqlQuery q(db);
     if (!q.exec(sql))
         throw BenchError(QStringLiteral("alike_products: %1: %2").arg(sql.left(120), q.lastError().text()));
+}
+
+// A figure of this process's status file (VmRSS, VmHWM) in MB.
+double statusMb(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray name = QByteArray(field) + ':';
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// The resident memory `read` grows this process by at its peak: what earlier reads freed given
+// back first, and the kernel's peak reset, so that each read's peak is its own.
+double peakGrowthMb(const std::function<void()>& read)
+{
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        return 0;
+    clear.close();
+    const double before = statusMb("VmRSS");
+    read();
+    return statusMb("VmHWM") - before;
 }
 
 } // namespace
@@ -111,9 +140,12 @@ void TableFigures::readProductsAlike()
                                        [&] { return readThrough(QStringLiteral("distinct"), inSteps, distinct); });
             if (rows != allRows || distinct != allRows)
                 warn(QStringLiteral("alike_products: %1 rows read of %2, %3 distinct").arg(rows).arg(allRows).arg(distinct));
-            std::printf("alike_products shape=%s mode=%s app_ms=%s distinct_ms=%s ratio=%s rows=%d alike=%d\n", qPrintable(shape),
-                        mode, qPrintable(ms(t.first)), qPrintable(ms(t.second)), qPrintable(ratio(t.first, t.second)), rows,
-                        alikeRows);
+            const double peak = peakGrowthMb([&] { readThrough(shape, inSteps, rows); });
+            const double distinctPeak = peakGrowthMb([&] { readThrough(QStringLiteral("distinct"), inSteps, distinct); });
+            std::printf("alike_products shape=%s mode=%s app_ms=%s distinct_ms=%s ratio=%s rows=%d alike=%d peak_mb=%.1f"
+                        " distinct_peak_mb=%.1f peak_ratio=%.2f\n",
+                        qPrintable(shape), mode, qPrintable(ms(t.first)), qPrintable(ms(t.second)), qPrintable(ratio(t.first, t.second)),
+                        rows, alikeRows, peak, distinctPeak, distinctPeak > 0 ? peak / distinctPeak : 0.0);
             std::fflush(stdout);
         }
     }
