@@ -2,6 +2,7 @@
 // steps the program itself reads in (64 rows in idle time, 200 at next() and a grid's scroll, 512)
 // beside one read of every row. Each read runs in a process of its own, started from this one,
 // so that each peak is its own: the resident memory at the peak less that before the read.
+#include "bench/common/process_memory.h"
 #include "bench/common/server_options.h"
 #include "data/schema/schema.h"
 #include "platform/db/connection.h"
@@ -9,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
@@ -18,19 +18,6 @@
 namespace {
 
 using vem::bench::BenchError;
-
-// A figure of this process's status file (VmRSS, VmHWM) in MB.
-double statusMb(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        throw BenchError(QStringLiteral("no /proc/self/status"));
-    const QByteArray name = QByteArray(field) + ':';
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(name))
-            return line.mid(name.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    throw BenchError(QStringLiteral("no %1 in /proc/self/status").arg(QString::fromLatin1(field)));
-}
 
 QString fixed(double value, int decimals = 1)
 {
@@ -53,7 +40,7 @@ void readOnce(const vem::bench::ServerOptions& server, const QString& tableName,
     table.open();
     if (step > 0)
         vem::db::Table::setReadStep(step);
-    const double before = statusMb("VmRSS");
+    const double before = vem::bench::processStatusMb("VmRSS");
     QElapsedTimer timer;
     timer.start();
     if (step > 0) {
@@ -64,7 +51,7 @@ void readOnce(const vem::bench::ServerOptions& server, const QString& tableName,
         table.readAllRows();
     }
     const qint64 ms = timer.elapsed();
-    const double peak = statusMb("VmHWM");
+    const double peak = vem::bench::processStatusMb("VmHWM");
     std::printf("step=%d rows=%d held_mb=%s peak_growth_mb=%s ms=%lld\n", step, table.rowsHeld(),
                 qPrintable(fixed(double(table.bytesHeld()) / (1024.0 * 1024.0))), qPrintable(fixed(peak - before)),
                 static_cast<long long>(ms));

@@ -8,6 +8,7 @@
 #include "bench/bench_table/table_figures.h"
 #include "bench/bench_table/timing.h"
 #include "bench/bench_table/bare_reads.h"
+#include "bench/common/process_memory.h"
 #include "data/schema/schema.h"
 #include "platform/db/table.h"
 
@@ -41,19 +42,6 @@ void exec(QSqlDatabase db, const QString& sql)
         throw BenchError(QStringLiteral("alike_products: %1: %2").arg(sql.left(120), q.lastError().text()));
 }
 
-// A figure of this process's status file (VmRSS, VmHWM) in MB.
-double statusMb(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray name = QByteArray(field) + ':';
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(name))
-            return line.mid(name.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
 // The resident memory `read` grows this process by at its peak: what earlier reads freed given
 // back first, and the kernel's peak reset, so that each read's peak is its own.
 double peakGrowthMb(const std::function<void()>& read)
@@ -63,9 +51,9 @@ double peakGrowthMb(const std::function<void()>& read)
     if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
         return 0;
     clear.close();
-    const double before = statusMb("VmRSS");
+    const double before = processStatusMb("VmRSS");
     read();
-    return statusMb("VmHWM") - before;
+    return processStatusMb("VmHWM") - before;
 }
 
 } // namespace

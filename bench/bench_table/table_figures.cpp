@@ -4,6 +4,7 @@
 #include "bench/bench_table/bare_reads.h"
 #include "bench/bench_table/grid_screen.h"
 #include "bench/bench_table/timing.h"
+#include "bench/common/process_memory.h"
 #include "data/schema/schema.h"
 #include "platform/db/controls_disabled.h"
 #include "platform/db/data_source.h"
@@ -12,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
@@ -43,18 +43,6 @@ const vem::data::TableDef& schemaTable(QStringView name)
 vem::db::ConnectionSettings settingsOf(const ServerOptions& s, const QString& database)
 {
     return {s.host, s.port, s.user, s.password, database};
-}
-
-// Resident memory of this process, from the kernel's status file.
-double residentMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
 }
 
 QString mb(double bytes)
@@ -276,7 +264,7 @@ void TableFigures::run()
 
 QString TableFigures::measureMemory()
 {
-    const double before = residentMb();
+    const double before = processStatusMb("VmRSS");
     std::vector<std::unique_ptr<vem::db::Table>> tables;
     qint64 rows = 0, held = 0;
     for (const vem::data::TableDef& def : vem::data::schemaTables()) {
@@ -288,7 +276,7 @@ QString TableFigures::measureMemory()
     }
     for (const auto& t : tables)
         held += t->bytesHeld();
-    const double after = residentMb();
+    const double after = processStatusMb("VmRSS");
     return QStringLiteral("rss_mb rss_mb=%1 before_open_mb=%2 growth_mb=%3 held_mb=%4 growth_per_held=%5 tables=%6 rows=%7")
         .arg(QString::number(after, 'f', 1), QString::number(before, 'f', 1), QString::number(after - before, 'f', 1),
              mb(double(held)), ratio(after - before, double(held) / (1024.0 * 1024.0)))
@@ -301,16 +289,16 @@ void TableFigures::closedListMemory()
     // The most a workstation may keep of a closed list of any size.
     constexpr double keptLimitMb = 50;
     constexpr qint64 releaseWaitLimitMs = 10000;
-    const double before = residentMb();
+    const double before = processStatusMb("VmRSS");
     auto moves = table(m_app, m_movements);
     moves->open();
     vem::db::DataSource source(moves.get());
     m_screen->setColumnsOf(m_movements);
     m_screen->bind(&source);
     m_screen->showAndPaint();
-    const double firstScreen = residentMb();
+    const double firstScreen = processStatusMb("VmRSS");
     m_screen->scrollToLastAndPaint();
-    const double lastRow = residentMb();
+    const double lastRow = processStatusMb("VmRSS");
     const qsizetype held = moves->bytesHeld();
     const int rows = moves->rowsHeld();
     // Closed: the grid hidden, still bound, as a dialog's controls stay bound to the data module.
@@ -322,7 +310,7 @@ void TableFigures::closedListMemory()
         QThread::msleep(5);
     }
     const qint64 releasedMs = waited.elapsed();
-    const double closed = residentMb();
+    const double closed = processStatusMb("VmRSS");
     const double kept = closed - before;
     m_screen->bind(nullptr);
     std::printf("closed_list_rss kept_mb=%s limit_mb=%s before_open_mb=%s first_screen_mb=%s last_row_mb=%s closed_mb=%s"
