@@ -585,13 +585,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, retry);
         VEM_SCHEMA_DATABASE(db);
-        RunningApp running(*db);
         vem::test::FaultProxy proxy(db->server().host, db->server().port);
-        vem::db::Connection& connection = *running.data().UniConnection1;
-        vem::db::ConnectionSettings throughProxy = connection.settings();
-        throughProxy.port = proxy.port();
-        connection.setSettings(throughProxy);
-        connection.open();
+        RunningApp running(*db, true, proxy.port());
         auto* f = vem::ui::form<vem::barcodes::TForm128>();
         f->show();
         const int count = 2 * vem::barcodes::TForm128::batchRows;
@@ -701,13 +696,8 @@ private Q_SLOTS:
         VEM_EXEC(db, QStringLiteral("CREATE TRIGGER Vkod_tmp_hold AFTER INSERT ON Vkod_tmp FOR EACH ROW "
                                     "IF NEW.VKOD = '%1' THEN SET @held = GET_LOCK('%2', 600); SET @held = RELEASE_LOCK('%2'); END IF")
                          .arg(held, hold));
-        RunningApp running(*db);
         vem::test::FaultProxy proxy(db->server().host, db->server().port);
-        vem::db::Connection& connection = *running.data().UniConnection1;
-        vem::db::ConnectionSettings throughProxy = connection.settings();
-        throughProxy.port = proxy.port();
-        connection.setSettings(throughProxy);
-        connection.open();
+        RunningApp running(*db, true, proxy.port());
         auto* f = vem::ui::form<vem::barcodes::TForm128>();
         f->show();
         qint64 drawn = 0;
