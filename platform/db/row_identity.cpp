@@ -24,11 +24,11 @@
 #include "platform/db/row_identity.h"
 
 #include "platform/db/db_error.h"
+#include "platform/db/values_hash.h"
 #include "platform/text/number_text.h"
 
 #include <QCryptographicHash>
 #include <algorithm>
-#include <cstring>
 
 namespace vem::db {
 
@@ -361,37 +361,25 @@ const QString& RowWriter::columnByValuesStatement(char kind, const QString& sele
 
 quint64 RowWriter::valuesHash(const QVector<QVariant>& values) const
 {
-    quint64 seed = 0;
-    const auto mix = [&seed](quint64 value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    ValuesHash hash;
     for (int c = 0; c < m_columns.size() && c < values.size(); ++c) {
         const QVariant& v = values[c];
         if (m_columns[c].type == ColumnType::Blob)
             continue;
         if (isNullValue(v)) {
-            mix(0x6e756c6cULL);
+            hash.addNull();
             continue;
         }
         switch (m_columns[c].type) {
-        case ColumnType::Float: {
-            const float f = float(v.toDouble());
-            quint32 bits = 0; // -0 and 0 are one value
-            if (f != 0)
-                std::memcpy(&bits, &f, sizeof bits);
-            mix(bits);
-            break;
-        }
-        case ColumnType::Int: mix(quint64(v.toLongLong())); break;
-        case ColumnType::Boolean: mix(v.toBool() ? 1 : 2); break;
-        default: mix(quint64(qHash(v.toString()))); break;
+        case ColumnType::Float: hash.addFloat(float(v.toDouble())); break;
+        case ColumnType::Int:
+        case ColumnType::Boolean: hash.addInt(v.toLongLong()); break;
+        case ColumnType::Char:
+        case ColumnType::Text: hash.addText(v.toString()); break;
+        case ColumnType::Blob: break;
         }
     }
-    // Every bit of every value reaches every bit of the hash.
-    seed ^= seed >> 33;
-    seed *= 0xff51afd7ed558ccdULL;
-    seed ^= seed >> 33;
-    seed *= 0xc4ceb9fe1a85ec53ULL;
-    seed ^= seed >> 33;
-    return seed;
+    return hash.result();
 }
 
 qsizetype RowWriter::pictureIndex(int column) const

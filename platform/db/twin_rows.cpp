@@ -2,9 +2,9 @@
 #include "platform/db/twin_rows.h"
 
 #include "platform/db/row_store.h"
+#include "platform/db/values_hash.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace vem::db {
 
@@ -45,38 +45,26 @@ void TwinRows::clear()
 
 quint32 TwinRows::hashOf(const RowStore& store, int row) const
 {
-    size_t seed = 0;
-    const auto mix = [&seed](size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
-    const auto hashColumn = [&](int c) {
-        if (store.isNull(row, c)) {
-            mix(0x6e756c6cU);
-            return;
-        }
-        switch (store.columns()[c].type) {
-        case ColumnType::Float: {
-            const float f = store.floatValue(row, c);
-            quint32 bits = 0; // -0 and 0 are the same value
-            if (f != 0)
-                std::memcpy(&bits, &f, sizeof bits);
-            mix(bits);
-            break;
-        }
-        case ColumnType::Int:
-        case ColumnType::Boolean: mix(size_t(qint64(store.number(row, c)))); break;
-        case ColumnType::Char:
-        case ColumnType::Text: mix(qHash(store.textView(row, c))); break;
-        case ColumnType::Blob: break;
-        }
-    };
     // Every value but the pictures: a hash of fewer columns (a key) would put every row of a
     // repeated key into one chain, each new one compared with all before it.
-    for (int c = 0; c < store.columns().size(); ++c)
-        hashColumn(c);
-    // Every bit of the value reaches the low bits that pick the slot.
-    seed ^= seed >> 33;
-    seed *= 0xff51afd7ed558ccdULL;
-    seed ^= seed >> 33;
-    return quint32(seed);
+    ValuesHash hash;
+    for (int c = 0; c < store.columns().size(); ++c) {
+        if (store.columns()[c].type == ColumnType::Blob)
+            continue;
+        if (store.isNull(row, c)) {
+            hash.addNull();
+            continue;
+        }
+        switch (store.columns()[c].type) {
+        case ColumnType::Float: hash.addFloat(store.floatValue(row, c)); break;
+        case ColumnType::Int:
+        case ColumnType::Boolean: hash.addInt(qint64(store.number(row, c))); break;
+        case ColumnType::Char:
+        case ColumnType::Text: hash.addText(store.textView(row, c)); break;
+        case ColumnType::Blob: break;
+        }
+    }
+    return quint32(hash.result());
 }
 
 void TwinRows::grow()
