@@ -3,7 +3,8 @@
 // ten, NULL keys beside empty ones, ten thousand pairs of one name told apart by their last value.
 // Read at once and in steps, each twin takes its own picture's identity in the order stored, and
 // the server is asked at most once a step for them (a few times for a step of very many groups),
-// never once a group, and a key's rows once a read.
+// never once a group, and a key's rows once a read; a twin written in the middle of the read
+// leaves the rows read after it their own pictures.
 #include "platform/db/row_identity.h"
 #include "tests/db/db_fixture.h"
 #include "tests/support/read_step.h"
@@ -246,6 +247,56 @@ private Q_SLOTS:
             const QString key = keyOf(*t);
             QCOMPARE(t->blob(u"FOTO"), stored.value(key).last());
         }
+    }
+
+    // A read in steps of one name's pairs, where a write meets what was asked of the name: a
+    // twin of the first step written with the values of a pair read later (the server then holds
+    // three rows of them, the first stored before the pair). Every pair read after it still names
+    // its own pictures, and writes to the pair of three and to the row written before land on
+    // those very rows.
+    void aWriteMidReadLeavesLaterTwinsTheirOwn()
+    {
+        constexpr int pairs = 100;
+        ReadStep steps(16);
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("CREATE TABLE Cikk (MEGN CHAR(30) NULL, SZIN CHAR(30) NULL, DB INT NULL, FOTO LONGBLOB NULL,"
+                                    " INDEX MEGN (MEGN)) ENGINE = InnoDB CHARACTER SET latin2 COLLATE latin2_hungarian_ci"));
+        std::vector<Row> rows;
+        for (int twice = 0; twice < 2; ++twice)
+            for (int i = 0; i < pairs; ++i)
+                rows.push_back({QStringLiteral("Egy"), QStringLiteral("kék"), pictureNo(int(rows.size())), i});
+        store(*db, QStringLiteral("Cikk"), rows, true);
+
+        Workstation ws(*db);
+        auto t = ws.table(QStringLiteral("Cikk"), QStringLiteral("MEGN"), QStringLiteral("MEGN"));
+        const int last = pairs - 1;
+        QStringList wrong;
+        int r = 0;
+        for (t->first(); !t->eof(); t->next(), ++r) {
+            if (r == 0) {
+                t->edit();
+                t->setValue(u"DB", last);
+                t->post();
+            }
+            // The pairs untouched: each row names its own picture.
+            if (r % pairs != 0 && r % pairs != last
+                && t->currentIdentity().values.value(3).toString() != pictureIdentity(pictureNo(r)))
+                wrong << QString::number(r);
+            if (r % pairs == last) {
+                t->edit();
+                t->setValue(u"DB", 1000 + r);
+                t->post();
+            }
+        }
+        QCOMPARE(r, 2 * pairs);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+        const auto dbOf = [&](int row) {
+            return serverColumn(*db, QStringLiteral("SELECT DB FROM Cikk WHERE FOTO = '%1'").arg(QString::fromLatin1(pictureNo(row))));
+        };
+        QCOMPARE(dbOf(0), QStringList{QString::number(last)});
+        QCOMPARE(dbOf(last), QStringList{QString::number(1000 + last)});
+        QCOMPARE(dbOf(pairs + last), QStringList{QString::number(1000 + pairs + last)});
+        QCOMPARE(serverColumn(*db, QStringLiteral("SELECT COUNT(*) FROM Cikk WHERE DB = %1").arg(last)), QStringList{QStringLiteral("1")});
     }
 };
 
