@@ -1,9 +1,11 @@
 // The rows of the label print in Vkod_tmp.
 #include "barcodes/label_rows.h"
 
+#include "data/module/database_messages.h"
+#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
-#include "platform/db/connection.h"
+#include "platform/db/unanswered_store.h"
 #include "platform/ui/messages.h"
 
 #include <QSqlQuery>
@@ -28,6 +30,15 @@ int countLabelRows(vem::db::Table& workTable)
         QSqlQuery q = workTable.connection().exec(
             QStringLiteral("SELECT COUNT(*) FROM %1 WHERE `SZUR` IS NULL").arg(labelSource(workTable)), {}, QStringLiteral("Vkod_tmp"));
         return q.next() ? q.value(0).toInt() : 0;
+    });
+}
+
+qint64 countLabelRows(vem::db::Table& workTable, vem::db::PooledConnection& on)
+{
+    return workTable.connection().withIndexesOf(workTable.tableName(), [&] {
+        QSqlQuery q = on.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE `SZUR` IS NULL").arg(labelSource(workTable)), {},
+                              QStringLiteral("Vkod_tmp"));
+        return q.next() ? q.value(0).toLongLong() : 0;
     });
 }
 
@@ -73,24 +84,38 @@ QString workRowsInsert(const QStringList& columns, int rows)
     return sql;
 }
 
-void withRetryQuestion(vem::db::Table& workTable, const std::function<void()>& write, const std::function<bool()>& stillWanted)
+Written withRetryQuestion(vem::db::Table& workTable, const std::function<void()>& write, const std::function<bool()>& stillWanted,
+                          vem::db::UnansweredStore* unanswered)
 {
+    const auto kept = [&] {
+        return unanswered && unanswered->settle(workTable.connection(), QStringLiteral("Vkod_tmp")) == vem::db::UnansweredStore::Outcome::Kept;
+    };
     for (;;) {
         try {
             write();
-            return;
+            return Written::ByWrite;
         } catch (const vem::db::DbError& error) {
             if (error.isConnectionLost()) {
                 // The server went away: its box first, once, then whether to write again,
                 // naming no other user's lock.
                 vem::db::Connection::tellPendingLosses();
                 if (stillWanted && !stillWanted())
-                    return;
+                    return Written::NotWanted;
+                // Its answer lost, what the server kept is looked for first: kept, nothing is asked.
+                if (unanswered && unanswered->justLost() && kept())
+                    return Written::FoundKept;
                 const bool retry = vem::ui::AskYesNoBox(unwrittenAfterLossQuestion);
                 workTable.refresh();
-                if (!retry)
-                    throw vem::db::SilentAbort();
-                continue;
+                if (retry)
+                    continue;
+                // Given up: what the server kept after all is no failure; in doubt, it is said so.
+                if (unanswered && unanswered->isUnanswered()) {
+                    if (kept())
+                        return Written::FoundKept;
+                    if (unanswered->isUnanswered())
+                        vem::ui::ShowWarningBox(vem::data::storeInDoubtText);
+                }
+                throw vem::db::SilentAbort();
             }
             if (!workTable.onPostError || workTable.onPostError(workTable, error) != vem::db::ErrorAction::Retry)
                 throw vem::db::SilentAbort();

@@ -6,6 +6,7 @@
 #include "data/module/product_codes.h"
 #include "data/worktables/run_opening.h"
 #include "platform/db/table.h"
+#include "platform/db/unanswered_store.h"
 #include "platform/forms/collection_guard.h"
 #include "platform/forms/focus_next.h"
 #include "platform/forms/mask_edit.h"
@@ -206,7 +207,8 @@ bool TForm128::generate(qint64 count)
             for (int i = 0; i < rows; ++i)
                 binds << vem::data::productCodeText(m_draw ? m_draw() : vem::data::drawProductCode()) << key;
             const QString sql = rows == batchRows ? fullBatch : workRowsInsert(columns, rows);
-            bool tried = false;
+            // The batch, should its answer be lost: the run's rows are `done` before it.
+            vem::db::UnansweredStore batch;
             // The loss's box and the question let events through: a run begun meanwhile (the
             // rows lost and told) is not this batch's, whose codes carry the old key.
             const auto current = [&] { return m_runGeneration == generation && !m_run->rowsLost(); };
@@ -215,13 +217,27 @@ bool TForm128::generate(qint64 count)
                 [&] {
                     if (!current())
                         return;
-                    // Tried before, the batch may be stored with only its answer lost: the server
-                    // says, counted once the run's lock shows that statement has ended.
-                    if (std::exchange(tried, true) && (m_run->storedRows() >= done + rows || m_run->rowsLost()))
+                    // Tried before with its answer lost, the batch may be stored: the server says
+                    // before it is written again.
+                    switch (batch.settle(table.connection(), QStringLiteral("Vkod_tmp"))) {
+                    case vem::db::UnansweredStore::Outcome::Kept:
+                        m_run->storedRows(); // the run counts it as its own from now on
                         return;
-                    m_run->write(sql, binds, QStringLiteral("Vkod_tmp"));
+                    case vem::db::UnansweredStore::Outcome::Unknown: throw vem::db::UnansweredStore::stillInDoubt(QStringLiteral("Vkod_tmp"));
+                    case vem::db::UnansweredStore::Outcome::NotKept: break;
+                    }
+                    if (!current())
+                        return;
+                    batch.expect([this](vem::db::PooledConnection& on) { return m_run->rowsOnServer(on); }, done, rows);
+                    try {
+                        m_run->write(sql, binds, QStringLiteral("Vkod_tmp"));
+                    } catch (const vem::db::DbError& e) {
+                        batch.failed(e);
+                        throw;
+                    }
+                    batch.forget();
                 },
-                current);
+                current, &batch);
             // Reset under the question, or its rows lost: the dialog shows the new run's nothing.
             if (!current()) {
                 stopped = true;

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <numeric>
 
 namespace vem::barcodes {
 
@@ -154,7 +155,17 @@ void TForm131::BitBtn1Click()
     bool stored = false;
     {
         const vem::ui::CursorGuard wait(vem::ui::CursorShape::Wait);
-        withRetryQuestion(*m_work, [&] { stored = storeCopies(copies); });
+        try {
+            stored = withRetryQuestion(*m_work, [&] { stored = storeCopies(copies); }, {}, &m_unanswered) == Written::FoundKept || stored;
+        } catch (const vem::db::SilentAbort&) {
+            // Given up: the figure says what the server holds, where it can be asked (the loss is
+            // told already where it cannot).
+            try {
+                updatePrintButton();
+            } catch (const vem::db::DbError&) {
+            }
+            throw;
+        }
         updatePrintButton();
     }
     if (!stored) {
@@ -166,8 +177,29 @@ void TForm131::BitBtn1Click()
                                            "választva újabb adatokat rögzíteni) !!!"));
 }
 
+QStringList TForm131::copiesShape(const std::array<int, 3>& copies) const
+{
+    QStringList shape{m_name};
+    for (int i = 0; i < 3; ++i)
+        shape << m_codes[size_t(i)] << QString::number(copies[size_t(i)]);
+    return shape;
+}
+
 bool TForm131::storeCopies(const std::array<int, 3>& copies)
 {
+    // A try before whose answer was lost is settled before anything is stored again: kept, and
+    // it was these copies, they are stored; kept copies of another store stand in the figure.
+    if (m_unanswered.isUnanswered()) {
+        const bool same = m_unansweredCopies == copiesShape(copies);
+        switch (m_unanswered.settle(m_work->connection(), QStringLiteral("Vkod_tmp"))) {
+        case vem::db::UnansweredStore::Outcome::Kept:
+            if (same)
+                return true;
+            break;
+        case vem::db::UnansweredStore::Outcome::Unknown: throw vem::db::UnansweredStore::stillInDoubt(QStringLiteral("Vkod_tmp"));
+        case vem::db::UnansweredStore::Outcome::NotKept: break;
+        }
+    }
     vem::db::PooledConnection c = m_work->connection().acquire();
     c.begin(QStringLiteral("Vkod_tmp"));
     // The product as stored now: gone, or a ticked code changed, and nothing is stored.
@@ -182,6 +214,10 @@ bool TForm131::storeCopies(const std::array<int, 3>& copies)
     }
     if (!found)
         return false;
+    // The label rows before: should the commit's answer be lost, they are counted again.
+    const qint64 total = std::accumulate(copies.begin(), copies.end(), qint64(0));
+    m_unanswered.expect([this](vem::db::PooledConnection& on) { return countLabelRows(*m_work, on); }, countLabelRows(*m_work, c), total);
+    m_unansweredCopies = copiesShape(copies);
     QVariantList binds;
     const auto flush = [&] {
         if (!binds.isEmpty())
@@ -189,15 +225,21 @@ bool TForm131::storeCopies(const std::array<int, 3>& copies)
                    QStringLiteral("Vkod_tmp"));
         binds.clear();
     };
-    for (int i = 0; i < 3; ++i) {
-        for (int n = 0; n < copies[size_t(i)]; ++n) {
-            binds << m_name << m_codes[size_t(i)];
-            if (binds.size() == 2 * rowsPerInsert)
-                flush();
+    try {
+        for (int i = 0; i < 3; ++i) {
+            for (int n = 0; n < copies[size_t(i)]; ++n) {
+                binds << m_name << m_codes[size_t(i)];
+                if (binds.size() == 2 * rowsPerInsert)
+                    flush();
+            }
         }
+        flush();
+        c.commit(QStringLiteral("Vkod_tmp"));
+    } catch (const vem::db::DbError& e) {
+        m_unanswered.failed(e);
+        throw;
     }
-    flush();
-    c.commit(QStringLiteral("Vkod_tmp"));
+    m_unanswered.forget();
     return true;
 }
 

@@ -2,9 +2,11 @@
 // the label print; the print dialog opened from here.
 #pragma once
 
+#include "platform/db/unanswered_store.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/form_registry.h"
 
+#include <QStringList>
 #include <array>
 
 class QCheckBox;
@@ -64,13 +66,20 @@ private:
     //! a code is not empty.
     void showProduct();
     void updatePrintButton();
-    //! Stores the copies; false when the product changed meanwhile (nothing stored).
+    //! Stores the copies; false when the product changed meanwhile (nothing stored). A store
+    //! before whose answer was lost is settled first: found kept, and it was these very copies,
+    //! nothing is stored again.
     bool storeCopies(const std::array<int, 3>& copies);
+    //! What a store of `copies` of the product shown stores, to tell a try of it again.
+    QStringList copiesShape(const std::array<int, 3>& copies) const;
 
     vem::db::Table* m_products = nullptr;
     vem::db::Table* m_work = nullptr;
     QString m_name;
     std::array<QString, 3> m_codes; // as shown: CIKKSZ, KODSZ, TKODSZ
+    // The store whose answer was lost, and what it stored.
+    vem::db::UnansweredStore m_unanswered;
+    QStringList m_unansweredCopies;
 };
 
 } // namespace vem::barcodes

@@ -264,6 +264,14 @@ ErrorAction TDataModule2::refuseGoneRow(Table& table)
     return ErrorAction::Abandon;
 }
 
+ErrorAction TDataModule2::tellStoreInDoubt()
+{
+    // The step is given up, and the rows are not read (the server cannot be asked now): the
+    // table's next store finds out what the server kept before it is sent.
+    vem::ui::ShowWarningBox(storeInDoubtText);
+    return ErrorAction::Abandon;
+}
+
 ErrorAction TDataModule2::tbl_T_TermtipEditError(Table& table, const vem::db::DbError& error)
 {
     // A lost connection is no other user's lock: the connection tells of it itself, and the
@@ -288,6 +296,8 @@ ErrorAction TDataModule2::tbl_T_TermtipPostError(Table& table, const vem::db::Db
 {
     if (error.isRowGone())
         return refuseGoneRow(table);
+    if (error.number() == vem::db::errors::storeInDoubt)
+        return tellStoreInDoubt();
     // The loss first, its box closed before the question: never two boxes at once.
     if (error.lossTold())
         vem::db::Connection::tellPendingLosses();
@@ -301,6 +311,8 @@ ErrorAction TDataModule2::tbl_T_TermtipDeleteError(Table& table, const vem::db::
 {
     if (error.isRowGone())
         return refuseGoneRow(table);
+    if (error.number() == vem::db::errors::storeInDoubt)
+        return tellStoreInDoubt();
     if (error.lossTold())
         return ErrorAction::Abandon;
     vem::ui::ShowMessage(databaseErrorText(error));

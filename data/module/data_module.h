@@ -109,6 +109,8 @@ private:
     void writeCount(vem::db::Table* table, const QString& formName, bool onlyWhileShowing) const;
     //! A row gone on another workstation: rowGoneText, the table read again, its count rewritten.
     vem::db::ErrorAction refuseGoneRow(vem::db::Table& table);
+    //! A store given up whose answer was lost and that the server cannot be asked about now.
+    vem::db::ErrorAction tellStoreInDoubt();
 
     // Which dialog shows the record count of which table.
     struct CountWriter {

@@ -14,6 +14,8 @@ QString textOfNumber(const vem::db::DbError& error)
 {
     if (error.isRowGone())
         return rowGoneText;
+    if (error.number() == errors::storeInDoubt)
+        return storeInDoubtText;
     if (error.isConnectionLost())
         return QStringLiteral("Megszakadt az adatbázissal a kapcsolat !");
     switch (error.number()) {

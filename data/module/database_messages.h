@@ -15,6 +15,11 @@ namespace vem::data {
 //! there (caption "Figyelem:"); nothing was written.
 inline const QString rowGoneText = QStringLiteral("A rekordot időközben egy másik felhasználó törölte vagy módosította !!!");
 
+//! Told when a store whose answer the connection's loss took may or may not be stored, and the
+//! server cannot be asked now (caption "Figyelem:"). Its next store finds out before it is sent.
+inline const QString storeInDoubtText = QStringLiteral("Nem dönthető el, hogy az adatok tárolása megtörtént-e, mert az adatbázis"
+                                                       " nem érhető el. Lehet, hogy tárolva van !!!");
+
 //! The text of a database failure for a message box: ours by the error's number, followed on a
 //! second line by the server's own text where the server gave one.
 QString databaseErrorText(const vem::db::DbError& error);

@@ -155,9 +155,10 @@ bool WorkTableRun::takeLockAgain(vem::db::PooledConnection& writer)
     return true;
 }
 
-qint64 WorkTableRun::rowsOnServer(vem::db::PooledConnection& writer) const
+qint64 WorkTableRun::rowsOnServer(vem::db::PooledConnection& on) const
 {
-    QSqlQuery stored = writer.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(quoted(m_table.tableName()), quoted(m_keyColumn)),
+    requireKey("rowsOnServer");
+    QSqlQuery stored = on.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(quoted(m_table.tableName()), quoted(m_keyColumn)),
                                    {keyValue()}, runStep);
     return stored.next() ? stored.value(0).toLongLong() : 0;
 }

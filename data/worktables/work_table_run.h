@@ -99,6 +99,9 @@ public:
     //! is counted if the server made it, and counts as the run's own from then on. Throws
     //! DbError, UsageError without a key.
     qint64 storedRows();
+    //! The rows stored under the key, counted on `on` (the writer, or a connection of the
+    //! caller's). Throws DbError, UsageError without a key.
+    qint64 rowsOnServer(vem::db::PooledConnection& on) const;
     //! The expression that numbers the rows of one INSERT … SELECT of the run in `runOrder`,
     //! after `already` rows, as CARTMPB holds them (decimal text); its one bound value is
     //! `already`. For statements that insertSelected cannot write.
@@ -153,8 +156,7 @@ private:
     //! is still stored; when not, the rest is deleted and the rows are marked lost. False when
     //! there is nothing to hold (no key, or its lock held elsewhere: a cleanup deleting them).
     bool takeLockAgain(vem::db::PooledConnection& writer);
-    //! The rows stored under the key, counted on `writer`.
-    qint64 rowsOnServer(vem::db::PooledConnection& writer) const;
+
     //! Gives the key's lock up (and, with it, the program's hold on the run).
     void letLockGo();
     void markRowsLost();

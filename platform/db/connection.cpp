@@ -446,6 +446,7 @@ QSqlQuery Connection::execOn(QSqlDatabase db, const QString& sql, const QVariant
         touch(name);
         if (!ok) {
             DbError error = makeDbError(q.lastError(), sql, step);
+            error.setSession(markerOf(name));
             noteFailure(error, name);
             throw error;
         }
@@ -475,6 +476,7 @@ QSqlQuery Connection::execOn(QSqlDatabase db, const QString& sql, const QVariant
     touch(name);
     if (!ok) {
         DbError error = makeDbError(q.lastError(), sql, step);
+        error.setSession(markerOf(name));
         // A statement the server refused is not used again; one whose connection ended goes
         // with that connection's close (dropPrepared).
         if (!error.isConnectionLost())
@@ -504,6 +506,7 @@ void Connection::readOn(const QSqlDatabase& db, const QString& sql, const QVaria
         readBinaryRows(db, sql, binds, step, read);
     } catch (DbError& error) {
         touch(db.connectionName());
+        error.setSession(markerOf(db.connectionName()));
         noteFailure(error, db.connectionName());
         throw;
     }
@@ -527,6 +530,7 @@ qint64 Connection::writeOn(const QSqlDatabase& db, const QString& sql, const QVa
         return rows;
     } catch (DbError& error) {
         touch(db.connectionName());
+        error.setSession(markerOf(db.connectionName()));
         noteFailure(error, db.connectionName());
         throw;
     }
@@ -680,6 +684,9 @@ void Connection::tellLoss()
         if (std::exchange(m_tellPending, false)) {
             if (m_open)
                 Q_EMIT connectionLost();
+            // Its box closed, the clerk knows: what the step does next (looking for what a store
+            // left, a retry) may connect again.
+            m_unansweredInStep = false;
             continue;
         }
         if (m_afterLoss.empty())

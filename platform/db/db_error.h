@@ -35,12 +35,18 @@ public:
     //! (Connection::connectionLost): whoever catches it ends the step without a message of its own.
     bool lossTold() const { return m_lossTold; }
     void setLossTold() { m_lossTold = true; }
+    //! The marker of the server session the statement went out on (Connection's session marker):
+    //! where it failed as a lost connection, that session may have done it, or may still. Empty
+    //! where the statement never went out (refused before it was sent, a connect that failed).
+    const QString& session() const { return m_session; }
+    void setSession(const QString& marker) { m_session = marker; }
 
 private:
     int m_number;
     QString m_serverText;
     QString m_statement;
     QString m_step;
+    QString m_session;
     bool m_fromServer = true;
     bool m_lossTold = false;
 };
@@ -101,6 +107,9 @@ constexpr int statementTimeout = 1969;  // ER_STATEMENT_TIMEOUT: max_statement_t
 // Ours: the row asked for is gone, or another user changed its key (where keys repeat: any of
 // its values). Nothing can be retried on it.
 constexpr int rowGone = -1;
+// Ours: a store whose answer was lost may have been stored, and the server cannot be asked now.
+// Told, never retried blindly: the store is looked for before anything is sent again.
+constexpr int storeInDoubt = -2;
 } // namespace errors
 
 } // namespace vem::db

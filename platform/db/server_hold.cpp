@@ -2,6 +2,7 @@
 #include "platform/db/server_hold.h"
 
 #include "platform/db/hold_watch.h"
+#include "platform/db/unanswered_store.h"
 
 #include <QScopeGuard>
 #include <utility>
@@ -212,26 +213,7 @@ PooledConnection& ServerHold::renewedSession()
 
 void ServerHold::endLeftSession(const QString& marker)
 {
-    // The marker names the old session alone for as long as it lives: its id found by the marker
-    // is never another user's, even after a restart has handed the old number on.
-    QSqlQuery holder = m_session.exec(QStringLiteral("SELECT IS_USED_LOCK(?)"), {marker}, m_step);
-    if (!holder.next() || holder.isNull(0))
-        return;
-    const qint64 id = holder.value(0).toLongLong();
-    try {
-        // The server's own number, not a value from outside. An account may end its own sessions.
-        m_session.exec(QStringLiteral("KILL CONNECTION %1").arg(id), {}, m_step);
-    } catch (const DbError& e) {
-        if (e.isConnectionLost())
-            throw;
-        // Gone meanwhile (unknown thread), or not ours to end: the take below says what holds.
-    }
-    // Its transaction is rolled back and its locks let go before its marker is: once the marker is
-    // free, so is everything it held.
-    QSqlQuery gone = m_session.exec(QStringLiteral("SELECT GET_LOCK(?, ?), RELEASE_LOCK(?)"),
-                                    {marker, Connection::lockWaitSeconds * 3, marker}, m_step);
-    if (!gone.next() || gone.value(0).toInt() != 1)
-        throw DbError::raisedHere(errors::lockWaitTimeout, QStringLiteral("the old session has not ended yet"), QString(), m_step);
+    endSessionByMarker(m_session, marker, m_step);
 }
 
 } // namespace vem::db

@@ -12,7 +12,8 @@
 // statements that lock and write the row a step chose to RowWriter (row_identity.h). Its
 // sources: table.cpp (settings, open, reading, order and view), table_cursor.cpp (cursor,
 // fields, copies), table_locate.cpp (filter, locate, master link, controls), table_edit.cpp
-// (editing and its retries), table_values.cpp (values and pictures), table_identity.cpp (a
+// (editing and its retries), table_by_key.cpp (rows locked and read by key), table_store.cpp
+// (stores whose answer was lost), table_values.cpp (values and pictures), table_identity.cpp (a
 // row's identity among the rows held), table_release.cpp (rows given back).
 #pragma once
 
@@ -24,6 +25,7 @@
 #include "platform/db/read_in_progress.h"
 #include "platform/db/row_identity.h"
 #include "platform/db/row_store.h"
+#include "platform/db/unanswered_store.h"
 
 #include <QBitArray>
 #include <QHash>
@@ -527,7 +529,9 @@ private:
     //! findInView among the rows read so far, reading nothing more.
     int heldInView(const QVector<QVariant>& values) const;
     void doPost();
-    void finishPost(const QVector<QVariant>& written, const QBitArray& modified, bool inserted);
+    //! `readAgain`: the rows held may not tell the row written apart (read again since the post
+    //! went out): they are read again at their next use, the cursor on the row written.
+    void finishPost(const QVector<QVariant>& written, const QBitArray& modified, bool inserted, bool readAgain = false);
     void releaseLock();
     //! The hold of the edit's row lock: taken again, as the row was read, after its session ended.
     std::unique_ptr<ServerHold> makeRowHold();
@@ -542,18 +546,58 @@ private:
     QVector<QVariant> lockedAsGuarded() const;
     //! The session holding the edit's row lock, the lock taken again first where it went with
     //! its session: by every value the row was locked with, so that a row changed meanwhile is
-    //! refused as gone (DbError rowGone). `posting`: after a commit that went unanswered, the
-    //! columns the post writes from the edit buffer; the row holding them so counts as the
-    //! post's own store (`written` set then) where it no longer holds what it was locked with.
-    PooledConnection& lockHeldAgain(const QString& step, const std::vector<int>* posting, bool& written);
+    //! refused as gone (DbError rowGone).
+    PooledConnection& lockHeldAgain(const QString& step);
     ErrorAction askHook(const ErrorHook& hook, const DbError& error);
     //! After a failed edit, post or delete of the row `target` names: asks `hook` (or only tells
     //! it, the row being gone), then finds that row again among the rows held (findAgain) and
     //! puts the cursor on it. True: try again, `target` holding the row as it reads now. False:
     //! give up; a row not found again has been told to the hook as gone.
     bool retryOnSameRow(const ErrorHook& hook, const DbError& error, RowIdentity& target);
-    //! Tells `hook` that the row is gone; its answer changes nothing. Without a hook: throws.
-    void tellRowGone(const ErrorHook& hook, const DbError& error);
+    //! Tells `hook` of `error` (a row gone, a store in doubt); its answer changes nothing.
+    //! Without a hook: throws.
+    void tellOnly(const ErrorHook& hook, const DbError& error);
+
+    // stores whose answer was lost (table_store.cpp)
+    //! What a post or delete stores, should its answer be lost: whether it inserts, deletes or
+    //! writes a row held, and the row's values once it is stored (a deleted row's as it was).
+    struct StoreShape {
+        enum Kind { Insert, Write, Delete } kind = Insert;
+        QVector<QVariant> values;
+        bool operator==(const StoreShape& other) const { return kind == other.kind && values == other.values; }
+    };
+    //! The values a post leaves in its row: the edit buffer's written columns over the row as
+    //! locked (a picture by its identity); a new row's written columns only.
+    QVector<QVariant> valuesAsWritten(const std::vector<int>& written, bool inserting) const;
+    //! Counts the rows holding `values` in `columns` (every column the store names), on `on`,
+    //! else on the shared connection.
+    qint64 countAlike(PooledConnection* on, const std::vector<int>& columns, const QVector<QVariant>& values) const;
+    //! Before a store that may lose its answer is sent: what tells it (the rows holding `counted`
+    //! in `columns`, counted now on `on`, else on the shared connection), what it changes that
+    //! figure by, and what it stores (`shape`).
+    void expectStore(PooledConnection* on, std::vector<int> columns, QVector<QVariant> counted, StoreShape shape, qint64 change);
+    //! Sends a store through `send`: should its answer be lost, the store waits to be settled.
+    template <class Send>
+    void sendStore(Send send)
+    {
+        try {
+            send();
+        } catch (const DbError& e) {
+            m_unanswered.failed(e);
+            throw;
+        }
+        m_unanswered.forget();
+    }
+    //! Settles a store whose answer was lost (UnansweredStore::settle): whether the server kept it,
+    //! and whether it is the store `shape` describes (a try of the same post or delete again).
+    enum class EarlierStore { None, KeptThis, KeptOther, NotKept, Unknown };
+    EarlierStore settleEarlierStore(const StoreShape& shape, const QString& step);
+    //! A post the server kept though its answer was lost: finished as if it had answered. The
+    //! rows held may have been read again since it went out (a reconnect, a question's refresh):
+    //! they are read again at their next use, the cursor then on the row written.
+    void finishKeptPost(bool inserting);
+    //! A store given up whose answer is still unknown is told as such to `hook`.
+    void tellInDoubt(const ErrorHook& hook, const QString& step);
     PooledConnection* writeConnection();
     void unitFinished(bool committed);
     //! The transaction holding this table's row lock, given up to a unit of work starting on
@@ -704,9 +748,11 @@ private:
     int m_inErrorHook = 0;
     int m_editRow = -1;
     bool m_reloadedDuringEdit = false;
-    // The post's COMMIT was sent and its answer lost: whether it was stored is found out by the
-    // row as written before anything is written again.
-    bool m_commitUnanswered = false;
+    // A post's or delete's store whose answer was lost, and what it stored: whether the server
+    // kept it is found out before anything is sent again (UnansweredStore), and a try of the same
+    // store again that finds it kept counts as stored.
+    UnansweredStore m_unanswered;
+    StoreShape m_unansweredShape;
 
     // picture of the current row
     mutable int m_blobRow = -1;

@@ -10,6 +10,7 @@
 #include "platform/text/rounding.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -155,7 +156,7 @@ ErrorAction Table::askHook(const ErrorHook& hook, const DbError& error)
     return action;
 }
 
-void Table::tellRowGone(const ErrorHook& hook, const DbError& error)
+void Table::tellOnly(const ErrorHook& hook, const DbError& error)
 {
     if (!hook)
         throw error;
@@ -166,7 +167,7 @@ void Table::tellRowGone(const ErrorHook& hook, const DbError& error)
 bool Table::retryOnSameRow(const ErrorHook& hook, const DbError& error, RowIdentity& target)
 {
     if (error.isRowGone()) {
-        tellRowGone(hook, error);
+        tellOnly(hook, error);
         return false;
     }
     const ErrorAction action = askHook(hook, error);
@@ -174,8 +175,8 @@ bool Table::retryOnSameRow(const ErrorHook& hook, const DbError& error, RowIdent
     // row's place when it went: the step goes on only with the row it was asked for.
     const int index = findAgain(target);
     if (index < 0) {
-        tellRowGone(hook, DbError::raisedHere(errors::rowGone, QStringLiteral("Record not found or changed by another user"),
-                                              QString(), error.step()));
+        tellOnly(hook, DbError::raisedHere(errors::rowGone, QStringLiteral("Record not found or changed by another user"), QString(),
+                                           error.step()));
         return false;
     }
     if (m_state == TableState::Edit)
@@ -217,7 +218,6 @@ std::unique_ptr<ServerHold> Table::makeRowHold()
 
 void Table::holdRowLock(PooledConnection lock)
 {
-    m_commitUnanswered = false;
     if (!m_lock)
         m_lock = makeRowHold();
     m_lock->adopt(std::move(lock));
@@ -257,9 +257,8 @@ QVector<QVariant> Table::lockedAsGuarded() const
     return values;
 }
 
-PooledConnection& Table::lockHeldAgain(const QString& step, const std::vector<int>* posting, bool& written)
+PooledConnection& Table::lockHeldAgain(const QString& step)
 {
-    written = false;
     if (m_lock && m_lock->holdsNow())
         return m_lock->session();
     // The lock went with its session (a cut, the server restarted, the session killed) and could
@@ -271,19 +270,7 @@ PooledConnection& Table::lockHeldAgain(const QString& step, const std::vector<in
     PooledConnection& session = m_lock->renewedSession();
     session.begin(step);
     try {
-        try {
-            lockRow(session, RowIdentity{lockedAsGuarded(), false}, m_editRow, true, true);
-        } catch (const DbError& e) {
-            if (!e.isRowGone() || !posting)
-                throw;
-            // A post whose commit went unanswered: the row holding what it wrote is its own store.
-            QVector<QVariant> asWritten = m_locked.values;
-            for (int c : *posting)
-                asWritten[c] = m_columns[c].type == ColumnType::Blob ? QVariant(pictureIdentity(m_buffer[c].toByteArray())) : m_buffer[c];
-            if (!m_writer.lockByValues(session, asWritten))
-                throw;
-            written = true;
-        }
+        lockRow(session, RowIdentity{lockedAsGuarded(), false}, m_editRow, true, true);
     } catch (...) {
         // A lock that found nothing still holds what its scan met (the row's index entry) until
         // its transaction ends: let go before the clerk is told, so that nobody waits on it.
@@ -394,211 +381,6 @@ void Table::append()
     insert();
 }
 
-bool Table::editByKey(const QString& fields, const QVariantList& values)
-{
-    const Step step(*this);
-    if (!isOpen())
-        throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
-    const std::vector<int> columns = columnsOf(fields);
-    if (columns.empty() || columns.size() != size_t(values.size()))
-        throw UsageError(QStringLiteral("%1: %2 located by %3 values").arg(m_tableName, fields).arg(values.size()));
-    checkBrowseMode();
-    QVector<QVariant> keyValues(m_columns.size());
-    for (size_t i = 0; i < columns.size(); ++i)
-        keyValues[columns[i]] = checkedValue(columns[i], values[qsizetype(i)]);
-    return editLocked([&](PooledConnection& lock) -> std::optional<QVector<QVariant>> {
-        const bool held = !m_connection.activeUnit();
-        // Mostly one row holds the values: locked by them alone, the writes name it by them.
-        RowWriter::UniqueLock byFields = RowWriter::UniqueLock::Refused;
-        if (!m_writer.knownToRepeat(columns, keyValues)) {
-            QVector<QVariant> only;
-            byFields = m_writer.lockOnlyRow(lock, columns, keyValues, only, held);
-            if (byFields == RowWriter::UniqueLock::Locked) {
-                m_identityColumns = columns;
-                return only;
-            }
-        }
-        std::optional<QVector<QVariant>> first = m_writer.lockFirstByKey(lock, columns, keyValues, held);
-        if (first && byFields == RowWriter::UniqueLock::NotUnique)
-            m_writer.noteRepeats(columns, keyValues);
-        return first;
-    });
-}
-
-namespace {
-
-bool sameValues(const QList<Column>& columns, const QVector<QVariant>& a, const QVector<QVariant>& b)
-{
-    for (int c = 0; c < columns.size(); ++c) {
-        // Pictures are none of the values a caller names a row by (a lock knows only some).
-        if (columns[c].type == ColumnType::Blob)
-            continue;
-        const bool aNull = !a[c].isValid() || a[c].isNull(), bNull = !b[c].isValid() || b[c].isNull();
-        if (aNull || bNull) {
-            if (aNull != bNull)
-                return false;
-            continue;
-        }
-        switch (columns[c].type) {
-        case ColumnType::Float:
-        case ColumnType::Int:
-            if (a[c].toDouble() != b[c].toDouble())
-                return false;
-            break;
-        case ColumnType::Boolean:
-            if (a[c].toBool() != b[c].toBool())
-                return false;
-            break;
-        default:
-            if (a[c].toString() != b[c].toString())
-                return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
-bool Table::editByValues(const QVariantMap& row)
-{
-    const Step step(*this);
-    if (!isOpen())
-        throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
-    checkBrowseMode();
-    QVector<QVariant> values(m_columns.size());
-    for (int c = 0; c < m_columns.size(); ++c)
-        if (m_columns[c].type != ColumnType::Blob)
-            values[c] = checkedValue(c, row.value(m_columns[c].name));
-    return editLocked([&](PooledConnection& lock) -> std::optional<QVector<QVariant>> {
-        const bool held = !m_connection.activeUnit();
-        // The key alone, where it names one row; then the row must still hold every value.
-        RowWriter::UniqueLock byKey = RowWriter::UniqueLock::Refused;
-        if (!m_writer.keyColumns().empty() && !m_writer.knownToRepeat(m_writer.keyColumns(), values)) {
-            QVector<QVariant> only;
-            byKey = m_writer.lockOnlyRow(lock, m_writer.keyColumns(), values, only, held);
-            if (byKey == RowWriter::UniqueLock::Locked) {
-                if (!sameValues(m_columns, only, values))
-                    return std::nullopt; // changed since it was read
-                m_identityColumns = m_writer.keyColumns();
-                return only;
-            }
-        }
-        std::optional<QVector<QVariant>> locked = m_writer.lockByValues(lock, values, held);
-        if (locked && byKey == RowWriter::UniqueLock::NotUnique)
-            m_writer.noteRepeats(m_writer.keyColumns(), values);
-        return locked;
-    });
-}
-
-bool Table::editLocked(const std::function<std::optional<QVector<QVariant>>(PooledConnection&)>& lockRowOn)
-{
-    // A copy of the row among those held is looked for once it is locked: the rows still coming
-    // are read before, not while the lock is held (inside a unit of work, whose locks are held
-    // already, they are not read at all).
-    if (mayReadOn())
-        readAll();
-    std::optional<QVector<QVariant>> locked;
-    for (;;) {
-        try {
-            m_identityColumns.clear();
-            if (UnitOfWork* unit = m_connection.activeUnit()) {
-                locked = lockRowOn(unit->connection());
-                if (locked) {
-                    m_unit = unit;
-                    unit->enlist(this);
-                }
-            } else {
-                PooledConnection lock = m_connection.acquire();
-                lock.begin(QStringLiteral("edit"));
-                locked = lockRowOn(lock);
-                if (locked)
-                    holdRowLock(std::move(lock));
-            }
-            break;
-        } catch (const DbError& e) {
-            if (m_connection.activeUnit() && e.isConnectionLost())
-                throw; // the unit of work has lost its transaction
-            if (askHook(onEditError, e) == ErrorAction::Abandon)
-                throw SilentAbort();
-        }
-    }
-    if (!locked)
-        return false;
-    m_locked = RowIdentity{*locked, m_writer.namedByKeyAlone(*locked, m_identityColumns)};
-    if (!m_unit)
-        learnLockedPictures();
-    m_buffer = m_locked.values;
-    for (int c : m_writer.pictureColumns())
-        m_buffer[c] = QVariant(); // a picture's identity is no value to write
-    m_modified = QBitArray(m_columns.size());
-    m_reloadedDuringEdit = false;
-    // A copy among the rows held is brought up to date and followed, as edit() does.
-    const auto rowInCursor = [this] { return m_loaded && m_cur >= 0 && m_cur < int(m_rows.view().size()) ? m_rows.view()[size_t(m_cur)] : -1; };
-    const int before = rowInCursor();
-    m_editRow = heldCopyOfLocked();
-    if (m_editRow >= 0)
-        storeLockedRow(m_editRow);
-    setState(TableState::Edit);
-    notifyCurrent();
-    if (rowInCursor() != before) {
-        // Another row is current: whoever follows the cursor (a detail) follows it now, not
-        // only after a post.
-        m_bof = m_eof = false;
-        try {
-            Q_EMIT afterScroll();
-        } catch (...) {
-            cancel(); // a slot's failure does not leave the row locked behind the caller's back
-            throw;
-        }
-    }
-    return true;
-}
-
-std::pair<QString, QVariantList> Table::keyLookup(const QString& fields, const QVariantList& values) const
-{
-    return lookupStatement(fields, values, -1);
-}
-
-std::pair<QString, QVariantList> Table::lookupStatement(const QString& fields, const QVariantList& values, int limit) const
-{
-    const std::vector<int> columns = columnsOf(fields);
-    if (columns.empty() || columns.size() != size_t(values.size()))
-        throw UsageError(QStringLiteral("%1: %2 located by %3 values").arg(m_tableName, fields).arg(values.size()));
-    QVector<QVariant> keyValues(m_columns.size());
-    for (size_t i = 0; i < columns.size(); ++i)
-        keyValues[columns[i]] = checkedValue(columns[i], values[qsizetype(i)]);
-    const QString& sql = m_writer.statement(m_writer.shapeOf('R', columns, keyValues) + QByteArray::number(limit), [&] {
-        const QString lookup =
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(m_writer.selectList(), quoted(m_tableName), m_writer.whereText(columns, keyValues));
-        return limit < 0 ? lookup : lookup + QStringLiteral(" LIMIT %1").arg(limit);
-    });
-    QVariantList binds;
-    m_writer.bindWhere(binds, columns, keyValues);
-    return {sql, binds};
-}
-
-QList<QVariantMap> Table::rowsByKey(const QString& fields, const QVariantList& values, int limit) const
-{
-    const Step step(*this);
-    if (!isOpen())
-        throw UsageError(QStringLiteral("%1: cannot perform this operation on a closed dataset").arg(m_tableName));
-    const auto [sql, binds] = lookupStatement(fields, values, std::max(limit, 0));
-    QList<QVariantMap> out;
-    const BinaryRead read{{}, [&](const BinaryRow& found) {
-                              const QVector<QVariant> row = m_writer.rowFromBinary(found);
-                              QVariantMap byName;
-                              for (int c = 0; c < m_columns.size(); ++c)
-                                  if (m_columns[c].type != ColumnType::Blob)
-                                      byName.insert(m_columns[c].name, row[c]);
-                              out << byName;
-                          }};
-    if (UnitOfWork* unit = m_connection.activeUnit())
-        unit->connection().readRows(sql, binds, QStringLiteral("read"), read);
-    else
-        m_connection.readRows(sql, binds, QStringLiteral("read"), read);
-    return out;
-}
-
 void Table::cancel()
 {
     const Step step(*this);
@@ -609,7 +391,6 @@ void Table::cancel()
     m_buffer.clear();
     m_modified.clear();
     m_editRow = -1;
-    m_commitUnanswered = false;
     setState(TableState::Browse);
     if (m_reloadedDuringEdit) {
         m_reloadedDuringEdit = false;
@@ -652,16 +433,34 @@ void Table::post()
         } catch (const DbError& e) {
             if (m_unit)
                 throw; // the unit of work rolls everything back
+            // Its answer lost, what the server kept is looked for first: kept, the row is stored
+            // and nothing is asked.
+            const bool inserting = m_state == TableState::Insert;
+            if (m_unanswered.justLost() && m_unanswered.settle(m_connection, QStringLiteral("post")) == UnansweredStore::Outcome::Kept) {
+                finishKeptPost(inserting);
+                return;
+            }
             // A lock that went with its connection is taken again by the retry (lockHeldAgain),
             // on the row as it was locked: changed since, it is found again by no key.
             if (e.isConnectionLost() || e.isLockConflict())
                 target.byKeyAlone = false;
+            // Still in doubt, the row may hold what was written: it is not looked for by what it
+            // held before (the retry finds out first).
+            const bool inDoubt = m_unanswered.isUnanswered();
             bool retry = false;
-            if (amongRowsHeld || e.isRowGone())
+            if ((amongRowsHeld || e.isRowGone()) && !inDoubt)
                 retry = retryOnSameRow(onPostError, e, target);
             else
                 retry = askHook(onPostError, e) == ErrorAction::Retry;
             if (!retry) {
+                // Given up: a store the server kept after all is no failure, and one that still
+                // cannot be told is told as such.
+                if (inDoubt && m_unanswered.settle(m_connection, QStringLiteral("post")) == UnansweredStore::Outcome::Kept) {
+                    finishKeptPost(inserting);
+                    return;
+                }
+                if (m_unanswered.isUnanswered())
+                    tellInDoubt(onPostError, QStringLiteral("post"));
                 cancel();
                 throw SilentAbort();
             }
@@ -680,6 +479,17 @@ void Table::doPost()
         binds << boundValue(m_columns[c], m_buffer[c]);
     }
     const bool inserting = m_state == TableState::Insert;
+    // What the post stores, should its answer be lost.
+    StoreShape shape{inserting ? StoreShape::Insert : StoreShape::Write, valuesAsWritten(written, inserting)};
+    if (!m_unit) {
+        // A try before whose answer was lost is settled before anything is sent again: kept, and
+        // it was this very post, the row is stored.
+        switch (settleEarlierStore(shape, QStringLiteral("post"))) {
+        case EarlierStore::KeptThis: finishKeptPost(inserting); return;
+        case EarlierStore::Unknown: throw UnansweredStore::stillInDoubt(QStringLiteral("post"));
+        default: break;
+        }
+    }
     if (inserting) {
         const QString& sql = m_writer.statement(m_writer.shapeOf('I', {}, m_buffer, written), [&] {
             QStringList names;
@@ -689,27 +499,36 @@ void Table::doPost()
                 .arg(quoted(m_tableName), names.join(QStringLiteral(", ")),
                      QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         });
-        if (PooledConnection* c = writeConnection())
-            c->write(sql, binds, QStringLiteral("post"));
-        else
-            m_connection.write(sql, binds, QStringLiteral("post"));
+        if (PooledConnection* c = writeConnection()) {
+            c->write(sql, binds, QStringLiteral("post")); // a unit's: it settles its own commit
+        } else {
+            // Autocommitted: a lost answer leaves the new row to be found by its values.
+            const QVector<QVariant> values = shape.values;
+            expectStore(nullptr, written, values, std::move(shape), 1);
+            sendStore([&] { m_connection.write(sql, binds, QStringLiteral("post")); });
+        }
     } else if (m_unit) {
         if (!written.empty())
             writeLockedRow(m_unit->connection(), false, written, binds);
     } else {
-        // A lock that went with its session is taken again first, keeping what was typed. Only a
-        // commit that went unanswered may have stored the row already; a lock that went before
-        // it stored nothing, and a row changed since is someone else's.
-        bool storedAlready = false;
-        PooledConnection& on = lockHeldAgain(QStringLiteral("post"), m_commitUnanswered ? &written : nullptr, storedAlready);
-        m_commitUnanswered = false;
-        if (!written.empty() && !storedAlready)
-            writeLockedRow(on, false, written, binds);
-        try {
+        // A lock that went with its session is taken again first, keeping what was typed; a row
+        // changed since is someone else's.
+        PooledConnection& on = lockHeldAgain(QStringLiteral("post"));
+        if (written.empty()) {
             on.commit(QStringLiteral("post"));
-        } catch (const DbError& e) {
-            m_commitUnanswered = e.isConnectionLost();
-            throw;
+        } else {
+            // Told by the rows holding the key and what is written (the key for the index): the
+            // row written joins them, and no other row changes.
+            std::vector<int> telling = m_writer.keyColumns();
+            telling.insert(telling.end(), written.begin(), written.end());
+            std::sort(telling.begin(), telling.end());
+            telling.erase(std::unique(telling.begin(), telling.end()), telling.end());
+            const QVector<QVariant> values = shape.values;
+            expectStore(&on, std::move(telling), values, std::move(shape), 1);
+            sendStore([&] {
+                writeLockedRow(on, false, written, binds);
+                on.commit(QStringLiteral("post"));
+            });
         }
     }
     releaseLock();
@@ -719,10 +538,10 @@ void Table::doPost()
     finishPost(values, modified, inserting);
 }
 
-void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modified, bool inserted)
+void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modified, bool inserted, bool readAgain)
 {
     m_reloadedDuringEdit = false;
-    if (!m_loaded || (!inserted && m_editRow < 0)) {
+    if (readAgain || !m_loaded || (!inserted && m_editRow < 0)) {
         // The row is not among the rows held: none are held (an insert or a row edited by key
         // into a table nobody read), or it could not be told apart among rows read again
         // meanwhile. The rows are read at next use, and the cursor stands on it then.
@@ -734,7 +553,7 @@ void Table::finishPost(const QVector<QVariant>& written, const QBitArray& modifi
                 expected[c] = written[c];
         // A row inserted into rows the server counted is counted here, as read rows count one
         // inserted: asking again scans the whole table at every booking.
-        const int counted = inserted && m_serverCount >= 0 && !filterInForce() && !linkInForce() ? m_serverCount + 1 : -1;
+        const int counted = inserted && !readAgain && m_serverCount >= 0 && !filterInForce() && !linkInForce() ? m_serverCount + 1 : -1;
         markStale(CursorAfterRead::SameRow);
         m_serverCount = counted;
         m_pending->how = CursorAfterRead::SameRow;
@@ -801,13 +620,26 @@ void Table::deleteRow()
     if (beforeDelete && !beforeDelete(*this))
         throw SilentAbort();
     int row = -1;
+    // What the delete stores, should its answer be lost.
+    const StoreShape shape{StoreShape::Delete, target.values};
+    const auto settled = [this] { return m_unanswered.settle(m_connection, QStringLiteral("delete")) == UnansweredStore::Outcome::Kept; };
     for (;;) {
         try {
+            if (!m_connection.activeUnit()) {
+                // A try before whose answer was lost is settled before anything is sent again:
+                // done, and it was this very delete, the row is deleted.
+                const EarlierStore earlier = settleEarlierStore(shape, QStringLiteral("delete"));
+                if (earlier == EarlierStore::KeptThis) {
+                    row = -1;
+                    break;
+                }
+                if (earlier == EarlierStore::Unknown)
+                    throw UnansweredStore::stillInDoubt(QStringLiteral("delete"));
+            }
             std::unique_ptr<PooledConnection> own;
             const bool editsOwnLock = m_state == TableState::Edit && !m_unit;
-            bool unused = false;
             // The edit's lock, taken again first should it have gone with its session.
-            PooledConnection* conn = editsOwnLock ? &lockHeldAgain(QStringLiteral("delete"), nullptr, unused) : writeConnection();
+            PooledConnection* conn = editsOwnLock ? &lockHeldAgain(QStringLiteral("delete")) : writeConnection();
             if (!conn) {
                 own = std::make_unique<PooledConnection>(m_connection.acquire());
                 own->begin(QStringLiteral("delete"));
@@ -824,9 +656,18 @@ void Table::deleteRow()
                 lockRow(*conn, target, held, false, false);
             }
             row = m_editRow;
-            writeLockedRow(*conn, true, {}, {});
-            if (own || editsOwnLock)
-                conn->commit(QStringLiteral("delete"));
+            if (own || editsOwnLock) {
+                // Committed here: a lost answer leaves the row to be counted among those of its
+                // key (of every value, where the table has no key), one fewer once it is gone.
+                const std::vector<int>& telling = m_writer.keyColumns().empty() ? m_writer.valueColumns() : m_writer.keyColumns();
+                expectStore(conn, telling, m_locked.values, shape, -1);
+                sendStore([&] {
+                    writeLockedRow(*conn, true, {}, {});
+                    conn->commit(QStringLiteral("delete"));
+                });
+            } else {
+                writeLockedRow(*conn, true, {}, {});
+            }
             if (UnitOfWork* unit = m_connection.activeUnit()) {
                 m_unit = unit;
                 unit->enlist(this);
@@ -835,9 +676,23 @@ void Table::deleteRow()
         } catch (const DbError& e) {
             if (m_connection.activeUnit())
                 throw;
+            // Its answer lost, what the server did is looked for first: done, nothing is asked.
+            if (m_unanswered.justLost() && settled()) {
+                row = -1;
+                break;
+            }
             if (e.isConnectionLost() && m_state == TableState::Edit)
                 target.byKeyAlone = false; // as a post's retry finds the edit's row
-            if (!retryOnSameRow(onDeleteError, e, target)) {
+            // Still in doubt, the row may be gone by this very delete: not looked for again.
+            const bool inDoubt = m_unanswered.isUnanswered();
+            const bool retry = inDoubt ? askHook(onDeleteError, e) == ErrorAction::Retry : retryOnSameRow(onDeleteError, e, target);
+            if (!retry) {
+                if (inDoubt && settled()) {
+                    row = -1;
+                    break;
+                }
+                if (m_unanswered.isUnanswered())
+                    tellInDoubt(onDeleteError, QStringLiteral("delete"));
                 if (m_state == TableState::Edit)
                     cancel();
                 throw SilentAbort();

@@ -24,6 +24,7 @@
 #include "tests/reversal/reversal_fixture.h"
 
 #include "tests/support/fault_proxy.h"
+#include "tests/support/lost_answer.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -321,6 +322,8 @@ const vem::report::Layout* layoutOf(QObject* report)
 
 } // namespace
 
+Q_DECLARE_METATYPE(vem::test::LostAnswer)
+
 class BookedOnceTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -380,6 +383,58 @@ private Q_SLOTS:
             // The code read again when the first turned out stored is left to be read again.
             QCOMPARE(log.filter(QStringLiteral("Kihagyva")).size(), committed && !reachable ? 1 : 0);
         }
+    }
+
+    void commitAnswerLostOnThePath_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<vem::test::LostAnswer>("fate");
+        QTest::addColumn<bool>("away"); // the server out of reach from the loss's box until the store is pressed again
+        for (const char* kind : {"receipt entry", "barcode receipt", "issue reversal"})
+            for (const AnswerFate& f : answerFates)
+                for (bool away : {false, true})
+                    if (!away || QLatin1String(kind) == QLatin1String("receipt entry"))
+                        QTest::addRow("%s, %s, %s", kind, f.name, away ? "server away" : "looked for at once")
+                            << QString::fromLatin1(kind) << f.fate << away;
+    }
+
+    // The commit's answer lost on the path after the server committed (a reset, a path gone
+    // quiet, the answer held 8 s): booked once; the loss's box first, then the print question,
+    // never both at once. Where the server is out of reach from the loss's box on, the store
+    // pressed again once it answers goes on as after the store.
+    void commitAnswerLostOnThePath()
+    {
+        QFETCH(QString, kind);
+        QFETCH(vem::test::LostAnswer, fate);
+        QFETCH(bool, away);
+        const Kind& k = kindNamed(kind);
+        const bool asks = k.family != Family::Barcode; // the print question
+        VEM_SCHEMA_DATABASE(db);
+        seed(*db);
+        FaultProxy relay(db->server().host, db->server().port);
+        RunningApp running(*db, true, relay.port());
+        ClerkAtLostAnswer clerk(false);
+        if (away)
+            clerk.awayUntilAsked(relay);
+        withDialog(running, k, [&](const std::function<void()>& press) {
+            relay.loseAnswerTo(QStringLiteral("COMMIT"), fate, heldAnswerMs);
+            press();
+            QVERIFY(relay.answerLost());
+            if (away) {
+                // Asked on a connection that still answered, the store was found at once;
+                // otherwise it is found at the next press.
+                relay.start();
+                if (clerk.count(QStringLiteral("Kíván")) == 0)
+                    press();
+            }
+        });
+        QCoreApplication::processEvents();
+        const QString problems = clerk.problems();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+        QVERIFY2(clerk.count(QStringLiteral("Kíván")) == (asks ? 1 : 0), qPrintable(clerk.seen().join(u'\n')));
+        verifyBookedOnce(*db, k);
+        if (k.family == Family::Barcode)
+            QCOMPARE(runLog(k).filter(QStringLiteral("Tétel szám")).size(), 1);
     }
 
     void storeDuringAnOutage_data()

@@ -677,8 +677,8 @@ private Q_SLOTS:
 
     // A batch of the series whose answer is lost: the statement waits on the server (a trigger
     // holds it at one code), the network stops, and then the connection is cut, after the server
-    // wrote the batch or, killed, before. "Igen" to the retry question writes the batch only when
-    // the server does not have it: every code once, and all of them printed.
+    // wrote the batch or, killed, before. A batch the server wrote is found so, nothing asked; one
+    // it did not is asked about, and "Igen" writes it: every code once, and all of them printed.
     void seriesBatchAnswerLost_data()
     {
         QTest::addColumn<bool>("committed");
@@ -756,9 +756,12 @@ private Q_SLOTS:
             pressed = true;
             other.join();
             QVERIFY2(failed.isEmpty(), qPrintable(failed));
-            // The loss, once, and after it the question, naming no other user.
-            QCOMPARE(boxes.seen(), (QStringList{QStringLiteral("Figyelem:|") + lossText,
-                                                QStringLiteral("Figyelem:|") + vem::barcodes::unwrittenAfterLossQuestion}));
+            // The loss, once; after it, where the server did not write the batch, the question,
+            // naming no other user (a batch found written is not asked about).
+            QStringList expected{QStringLiteral("Figyelem:|") + lossText};
+            if (!committed)
+                expected << QStringLiteral("Figyelem:|") + vem::barcodes::unwrittenAfterLossQuestion;
+            QCOMPARE(boxes.seen(), expected);
         }
         QCOMPARE(drawn, qint64(count));
         QCOMPARE(printed.size(), count);

@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -24,16 +25,64 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace vem::test {
 
 struct FaultProxy::Impl {
-    enum class Command { Stop, Start, CutAll, Stall, Resume, GoQuiet, DropAll, DropOne, Quit };
+    enum class Command { Stop, Refuse, Start, CutAll, Stall, Resume, GoQuiet, DropAll, DropOne, LoseAnswer, Quit };
+
+    using Clock = std::chrono::steady_clock;
+
+    // The statement whose answer is to be lost, and how.
+    struct Choice {
+        QByteArray text;
+        LostAnswer fate = LostAnswer::Reset;
+        int heldMs = 0;
+    };
 
     struct Request {
         Command command;
         int serverPort = 0; // DropOne's connection
+        Choice choice;      // LoseAnswer's
+    };
+
+    // The MySQL protocol's packets as one side sends them: a 3-byte length and a sequence number,
+    // then the payload, of which the first bytes are kept (enough to tell a statement by its text).
+    struct PacketScan {
+        static constexpr qsizetype kept = 8192;
+        unsigned char header[4] = {};
+        size_t headerHave = 0;
+        size_t left = 0; // payload bytes still to come
+        QByteArray payload;
+
+        // Feeds `n` bytes; `done(sequence, payload)` for each packet completed by them.
+        template <typename Done>
+        void feed(const char* data, size_t n, Done done)
+        {
+            while (n > 0) {
+                if (headerHave < 4) {
+                    header[headerHave++] = static_cast<unsigned char>(*data++);
+                    --n;
+                    if (headerHave == 4) {
+                        left = size_t(header[0]) | size_t(header[1]) << 8 | size_t(header[2]) << 16;
+                        payload.clear();
+                    }
+                } else {
+                    const size_t take = std::min(n, left);
+                    const qsizetype room = kept - payload.size();
+                    payload.append(data, std::min<qsizetype>(qsizetype(take), std::max<qsizetype>(room, 0)));
+                    data += take;
+                    n -= take;
+                    left -= take;
+                }
+                if (headerHave == 4 && left == 0) {
+                    headerHave = 0;
+                    done(header[3], payload);
+                }
+            }
+        }
     };
 
     // Bytes read from one side and not yet written to the other. A side is read only while its
@@ -63,6 +112,16 @@ struct FaultProxy::Impl {
         Flow up;   // client to server
         Flow down; // server to client
         bool failed = false;
+        // What the client sends, as statements; the texts of the statements it prepared, by the
+        // server's statement id; the answer of a PREPARE still to come (its text, its first bytes).
+        PacketScan sent;
+        std::unordered_map<quint32, QByteArray> prepared;
+        std::optional<QByteArray> preparing;
+        QByteArray prepareAnswer;
+        // The chosen statement went up: its answer meets `fate` as it begins to arrive.
+        std::optional<Choice> chosen;
+        // An answer held back until then (LostAnswer::Held).
+        std::optional<Clock::time_point> heldUntil;
 
         bool forwarding() const { return mode == Mode::Forwarding; }
         bool finished() const { return forwarding() && (failed || (up.eof && down.eof)); }
@@ -70,7 +129,7 @@ struct FaultProxy::Impl {
         {
             if (!forwarding())
                 return short(client >= 0 && !up.eof ? POLLIN : 0);
-            return short((up.wantsRead() ? POLLIN : 0) | (down.hasData() ? POLLOUT : 0));
+            return short((up.wantsRead() ? POLLIN : 0) | (down.hasData() && !heldUntil ? POLLOUT : 0));
         }
         short serverEvents() const
         {
@@ -97,6 +156,8 @@ struct FaultProxy::Impl {
     std::optional<Request> pending; // guarded by mutex
     bool result = false;            // the applied command's answer, guarded by mutex
     std::atomic<int> open{0};
+    std::optional<Choice> choice;    // armed, not met yet (the proxy thread's)
+    std::atomic<bool> answerLost{false};
 
     // Owned by the proxy thread once it runs. While stopped, listenFd stays bound without
     // listening: a connect is refused, and no other socket can take the port before start().
@@ -218,13 +279,17 @@ struct FaultProxy::Impl {
         f.begin = f.end = 0;
     }
 
-    static void readFlow(Flow& f, bool& failed)
+    // Reads what `f` brings into its buffer; `arrived` sees the bytes before they are passed on,
+    // and says whether to pass them on now.
+    template <typename Arrived>
+    static void readFlow(Flow& f, bool& failed, Arrived arrived)
     {
         const ssize_t n = recv(f.from, f.buf.get(), Flow::size, 0);
         if (n > 0) {
             f.begin = 0;
             f.end = size_t(n);
-            writeFlow(f, failed);
+            if (arrived(f.buf.get(), size_t(n)))
+                writeFlow(f, failed);
         } else if (n == 0) {
             // Pass the half-close on: the other side still gets whatever it has yet to send.
             f.eof = true;
@@ -260,9 +325,103 @@ struct FaultProxy::Impl {
         }
     }
 
+    // A statement the client sent in full. Only packets of sequence 0 are commands: the others
+    // belong to the login.
+    void statementSent(Link& l, unsigned char sequence, const QByteArray& payload)
+    {
+        if (sequence != 0 || payload.isEmpty())
+            return;
+        const auto id = [&payload] {
+            const auto b = [&payload](int i) { return quint32(static_cast<unsigned char>(payload[i])); };
+            return payload.size() >= 5 ? b(1) | b(2) << 8 | b(3) << 16 | b(4) << 24 : 0u;
+        };
+        QByteArray text;
+        switch (payload[0]) {
+        case 0x03: // COM_QUERY
+            text = payload.mid(1);
+            break;
+        case 0x16: // COM_STMT_PREPARE: its id comes with the answer
+            l.preparing = payload.mid(1);
+            l.prepareAnswer.clear();
+            return;
+        case 0x17: // COM_STMT_EXECUTE
+            if (const auto it = l.prepared.find(id()); it != l.prepared.end())
+                text = it->second;
+            break;
+        case 0x19: // COM_STMT_CLOSE
+            l.prepared.erase(id());
+            return;
+        default:
+            return;
+        }
+        if (choice && text.trimmed().startsWith(choice->text)) {
+            l.chosen = std::move(choice);
+            choice.reset();
+        }
+    }
+
+    // Bytes of an answer arrived from the server; false while they are to be kept back.
+    bool answerArrived(Link& l, const char* data, size_t n)
+    {
+        if (l.preparing) {
+            // A PREPARE's answer: OK (0), the statement's id; an error names none.
+            l.prepareAnswer.append(data, qsizetype(std::min<size_t>(n, 9)));
+            if (l.prepareAnswer.size() >= 9) {
+                if (l.prepareAnswer[4] == 0) {
+                    const auto b = [&l](int i) { return quint32(static_cast<unsigned char>(l.prepareAnswer[i])); };
+                    l.prepared[b(5) | b(6) << 8 | b(7) << 16 | b(8) << 24] = *l.preparing;
+                }
+                l.preparing.reset();
+            }
+        }
+        if (!l.chosen)
+            return true;
+        const Choice chosen = *std::exchange(l.chosen, std::nullopt);
+        answerLost = true;
+        switch (chosen.fate) {
+        case LostAnswer::Reset:
+            reset(l.client);
+            l.client = -1;
+            l.failed = true; // the server's side is closed with the link
+            return false;
+        case LostAnswer::Quiet:
+            l.stopForwarding(Mode::Quiet);
+            countOpen();
+            return false;
+        case LostAnswer::Held:
+            l.heldUntil = Clock::now() + std::chrono::milliseconds(chosen.heldMs);
+            return false;
+        }
+        return true;
+    }
+
+    // An answer held back long enough is passed on.
+    void releaseHeld(Link& l)
+    {
+        if (!l.heldUntil || Clock::now() < *l.heldUntil)
+            return;
+        l.heldUntil.reset();
+        if (l.forwarding() && !l.failed)
+            writeFlow(l.down, l.failed);
+    }
+
+    // Milliseconds until the first answer held back is due; -1 when none is.
+    int nextHeldDue() const
+    {
+        int due = -1;
+        for (const auto& l : links) {
+            if (!l->heldUntil)
+                continue;
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(*l->heldUntil - Clock::now()).count();
+            const int wait = int(std::clamp<long long>(ms + 1, 0, 60000));
+            due = due < 0 ? wait : std::min(due, wait);
+        }
+        return due;
+    }
+
     // Any event on a socket (readable, writable, hang-up, error) is acted on by trying what it was
     // polled for; a hang-up or an error then shows as EOF or a failed call.
-    static void pump(Link& l, short clientRevents, short serverRevents)
+    void pump(Link& l, short clientRevents, short serverRevents)
     {
         if (!l.forwarding()) {
             if (clientRevents && (l.clientEvents() & POLLIN))
@@ -272,9 +431,14 @@ struct FaultProxy::Impl {
         const short clientEvents = l.clientEvents();
         const short serverEvents = l.serverEvents();
         if (clientRevents && (clientEvents & POLLIN))
-            readFlow(l.up, l.failed);
+            readFlow(l.up, l.failed, [&](const char* data, size_t n) {
+                l.sent.feed(data, n, [&](unsigned char sequence, const QByteArray& payload) { statementSent(l, sequence, payload); });
+                return true;
+            });
         if (serverRevents && (serverEvents & POLLIN) && !l.failed)
-            readFlow(l.down, l.failed);
+            readFlow(l.down, l.failed, [&](const char* data, size_t n) { return answerArrived(l, data, n); });
+        if (!l.forwarding())
+            return;
         if (serverRevents && (serverEvents & POLLOUT) && !l.failed)
             writeFlow(l.up, l.failed);
         if (clientRevents && (clientEvents & POLLOUT) && !l.failed)
@@ -317,7 +481,9 @@ struct FaultProxy::Impl {
         result = true;
         switch (r.command) {
         case Command::Stop:
-            closeLinks(false);
+        case Command::Refuse:
+            if (r.command == Command::Stop)
+                closeLinks(false);
             if (listening) {
                 // Closing the listening socket also refuses the connections queued unaccepted.
                 close(listenFd);
@@ -347,6 +513,10 @@ struct FaultProxy::Impl {
         case Command::DropOne:
             result = silence(Mode::Dropped, [port = r.serverPort](const Link& l) { return port > 0 && l.serverPort == port; });
             break;
+        case Command::LoseAnswer:
+            choice = r.choice;
+            answerLost = false;
+            break;
         case Command::Quit:
             closeLinks(false);
             close(listenFd);
@@ -370,13 +540,16 @@ struct FaultProxy::Impl {
                 fds.push_back({ce ? l->client : -1, ce, 0});
                 fds.push_back({se ? l->server : -1, se, 0});
             }
-            if (poll(fds.data(), nfds_t(fds.size()), -1) < 0) {
+            if (poll(fds.data(), nfds_t(fds.size()), stalled ? -1 : nextHeldDue()) < 0) {
                 if (errno == EINTR)
                     continue;
                 qFatal("FaultProxy: poll: %s", strerror(errno));
             }
-            for (size_t i = 0; i < links.size(); ++i)
+            for (size_t i = 0; i < links.size(); ++i) {
                 pump(*links[i], fds[2 + 2 * i].revents, fds[3 + 2 * i].revents);
+                if (!stalled)
+                    releaseHeld(*links[i]);
+            }
             closeLinks(true);
             if (fds[1].revents)
                 acceptOne();
@@ -396,10 +569,12 @@ struct FaultProxy::Impl {
         }
     }
 
-    bool command(Command c, int serverPort = 0)
+    bool command(Command c, int serverPort = 0) { return command(Request{c, serverPort, Choice()}); }
+
+    bool command(Request request)
     {
         std::unique_lock lock(mutex);
-        pending = Request{c, serverPort};
+        pending = std::move(request);
         const char byte = 0;
         if (::write(wake[1], &byte, 1) < 0 && errno != EAGAIN)
             qFatal("FaultProxy: cannot wake the proxy thread: %s", strerror(errno));
@@ -458,6 +633,11 @@ void FaultProxy::stop()
     d->command(Impl::Command::Stop);
 }
 
+void FaultProxy::refuseNew()
+{
+    d->command(Impl::Command::Refuse);
+}
+
 void FaultProxy::start()
 {
     d->command(Impl::Command::Start);
@@ -491,6 +671,16 @@ void FaultProxy::dropSilently()
 bool FaultProxy::dropSilently(int serverSidePort)
 {
     return d->command(Impl::Command::DropOne, serverSidePort);
+}
+
+void FaultProxy::loseAnswerTo(const QString& text, LostAnswer fate, int heldMs)
+{
+    d->command(Impl::Request{Impl::Command::LoseAnswer, 0, Impl::Choice{text.toUtf8(), fate, heldMs}});
+}
+
+bool FaultProxy::answerLost() const
+{
+    return d->answerLost;
 }
 
 int FaultProxy::openConnections() const

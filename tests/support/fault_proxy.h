@@ -13,6 +13,17 @@ class QSqlDatabase;
 
 namespace vem::test {
 
+//! What becomes of the answer to the statement chosen with FaultProxy::loseAnswerTo().
+enum class LostAnswer {
+    //! Thrown away as it begins to arrive: the client is reset and the server's side closed.
+    Reset,
+    //! The connection goes quiet as the answer begins to arrive (as goQuiet() does, for it alone):
+    //! the server keeps its session, and the client hears nothing until it speaks.
+    Quiet,
+    //! Passed on only some seconds after it began to arrive, then forwarded as usual.
+    Held,
+};
+
 //! Each control call has taken effect on every socket by the time it returns.
 //!
 //! A connection is forwarded, quiet (goQuiet()) or dropped (dropSilently()). Quiet and dropped
@@ -34,6 +45,9 @@ public:
     //! "Server stopped": every connection is cut (quiet and dropped ones too: both sides closed)
     //! and new connections are refused (connect fails at once) until start().
     void stop();
+    //! A server that takes no more connections: new ones are refused (connect fails at once) until
+    //! start(); those open go on.
+    void refuseNew();
     //! "Server started again": new connections are accepted and forwarded again.
     void start();
     //! "Network dropped": cuts every connection now, quiet and dropped ones too (both sides
@@ -58,6 +72,14 @@ public:
     //! As dropSilently(), for the one forwarded connection whose server-side socket has local port
     //! `serverSidePort` (see serverSidePortOf()); false when no forwarded connection has it.
     [[nodiscard]] bool dropSilently(int serverSidePort);
+    //! Arms the proxy once: the next statement on any forwarded connection whose text begins with
+    //! `text` (a plain statement, or a prepared one by the text it was prepared with, whenever it
+    //! was prepared) is passed to the server, and its answer is lost as `fate` says (Held: passed
+    //! on `heldMs` after it began to arrive). Statements after it pass as usual; a new call
+    //! replaces a choice not met yet.
+    void loseAnswerTo(const QString& text, LostAnswer fate, int heldMs = 0);
+    //! Whether the chosen statement has gone to the server and its answer has begun to arrive.
+    bool answerLost() const;
     //! Connections forwarded now (accepted and not yet closed by either side or by a cut); quiet and
     //! dropped connections are not counted.
     int openConnections() const;

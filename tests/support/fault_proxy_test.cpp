@@ -470,6 +470,69 @@ private Q_SLOTS:
         QCOMPARE(lockHolder(admin, lock), 0);
     }
 
+    // A chosen statement reaches the server and does its work; its answer is lost as told, plain
+    // or prepared (by the text it was prepared with, also before the choice), and the statements
+    // before and after it pass.
+    void loseAnswerToOneStatement_data()
+    {
+        QTest::addColumn<int>("fate");
+        QTest::addColumn<bool>("prepared");
+        for (const auto& [name, fate] : {std::pair{"reset", vem::test::LostAnswer::Reset}, std::pair{"quiet", vem::test::LostAnswer::Quiet},
+                                         std::pair{"held", vem::test::LostAnswer::Held}})
+            for (bool prepared : {false, true})
+                QTest::addRow("%s, %s", name, prepared ? "prepared" : "plain") << int(fate) << prepared;
+    }
+
+    void loseAnswerToOneStatement()
+    {
+        QFETCH(int, fate);
+        QFETCH(bool, prepared);
+        const auto lost = vem::test::LostAnswer(fate);
+        VEM_TEST_DATABASE(db);
+        QSqlQuery setup(db->connection());
+        VEM_VERIFY_SQL(setup, setup.exec(QStringLiteral("CREATE TABLE t (n INT) ENGINE = InnoDB")));
+        vem::test::FaultProxy proxy(m_server.host, m_server.port);
+        Client client(m_server, proxy.port(), QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=3"));
+        QVERIFY2(client.opened(), qPrintable(client.openError()));
+        QSqlQuery use(client.db());
+        VEM_VERIFY_SQL(use, use.exec(QStringLiteral("USE `%1`").arg(db->name())));
+        const QString insert = QStringLiteral("INSERT INTO t (n) VALUES (%1)");
+        QSqlQuery statement(client.db());
+        if (prepared)
+            VEM_VERIFY_SQL(statement, statement.prepare(insert.arg(QStringLiteral("?"))));
+        const auto run = [&](int n) {
+            if (!prepared)
+                return statement.exec(insert.arg(n));
+            statement.bindValue(0, n);
+            return statement.exec();
+        };
+        QVERIFY2(run(1), qPrintable(statement.lastError().text())); // prepared before the choice
+        // Held for less than the client's read timeout: it waits, and has its answer.
+        proxy.loseAnswerTo(QStringLiteral("INSERT INTO t"), lost, 2000);
+        QVERIFY(!proxy.answerLost());
+        QElapsedTimer clock;
+        clock.start();
+        const bool answered = run(2);
+        QVERIFY(proxy.answerLost());
+        const auto stored = [&] { return Client(m_server, m_server.port).value(QStringLiteral("SELECT COUNT(*) FROM `%1`.t").arg(db->name())).toInt(); };
+        QTRY_COMPARE(stored(), 2);
+        if (lost == vem::test::LostAnswer::Held) {
+            QVERIFY2(answered, qPrintable(statement.lastError().text()));
+            QCOMPARE_GE(clock.elapsed(), 2000);
+            QVERIFY2(run(3), qPrintable(statement.lastError().text())); // the connection goes on
+            QCOMPARE(stored(), 3);
+        } else {
+            QVERIFY(!answered);
+            QVERIFY2(isLostConnection(statement.lastError()), qPrintable(statement.lastError().text()));
+            QCOMPARE_LT(clock.elapsed(), lost == vem::test::LostAnswer::Reset ? 2000 : 10000);
+        }
+        // Armed once: the next connection's statements pass.
+        Client next(m_server, proxy.port());
+        QVERIFY2(next.opened(), qPrintable(next.openError()));
+        QSqlQuery more(next.db());
+        VEM_VERIFY_SQL(more, more.exec(QStringLiteral("INSERT INTO `%1`.t (n) VALUES (9)").arg(db->name())));
+    }
+
 private:
     vem::test::TestServer m_server;
 };
