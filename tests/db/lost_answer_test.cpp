@@ -76,8 +76,9 @@ private Q_SLOTS:
         QFETCH(LostAnswer, fate);
         QFETCH(bool, retry);
         VEM_TEST_DATABASE(db);
-        VEM_EXEC(db, QStringLiteral("CREATE TABLE Telep (IRSZ CHAR(4) NULL, TELEP CHAR(38) NULL, DB INT NULL, INDEX IRSZ (IRSZ)) ENGINE = InnoDB"),
-                 QStringLiteral("INSERT INTO Telep VALUES ('0001', 'Alsó', 1), ('0002', 'Felső', 2), ('0003', 'Közép', 3), ('0004', 'Új', 4)"));
+        // A FLOAT among the values the store is told by: found as the server holds it (0.1 as a float).
+        VEM_EXEC(db, QStringLiteral("CREATE TABLE Telep (IRSZ CHAR(4) NULL, TELEP CHAR(38) NULL, DB INT NULL, F FLOAT NULL, INDEX IRSZ (IRSZ)) ENGINE = InnoDB"),
+                 QStringLiteral("INSERT INTO Telep VALUES ('0001', 'Alsó', 1, 0.1), ('0002', 'Felső', 2, 0.1), ('0003', 'Közép', 3, 0.1), ('0004', 'Új', 4, 0.1)"));
         vem::test::FaultProxy relay(db->server().host, db->server().port);
         Connection c;
         ConnectionSettings settings = vem::test::settingsFor(*db);
@@ -103,12 +104,12 @@ private Q_SLOTS:
                              : store == Store::Delete ? QStringLiteral("0003") : QStringLiteral("0002");
         if (store == Store::Insert || store == Store::InsertBeside) {
             t.insert();
-            t.setValues({{u"IRSZ", irsz}, {u"TELEP", QStringLiteral("Új")}, {u"DB", 4}});
+            t.setValues({{u"IRSZ", irsz}, {u"TELEP", QStringLiteral("Új  ")}, {u"DB", 4}, {u"F", 0.1}});
         } else {
             QVERIFY(t.locate(u"IRSZ", irsz));
             if (store != Store::Delete) {
                 t.edit();
-                t.setValue(u"DB", 42);
+                t.setValues({{u"DB", 42}, {u"F", 2.675}});
             }
         }
         relay.loseAnswerTo(statement, fate, 8000);
