@@ -33,11 +33,12 @@ int countLabelRows(vem::db::Table& workTable)
     });
 }
 
-qint64 countLabelRows(vem::db::Table& workTable, vem::db::PooledConnection& on)
+qint64 countLabelRows(vem::db::Table& workTable, vem::db::PooledConnection& on, const QString& product)
 {
     return workTable.connection().withIndexesOf(workTable.tableName(), [&] {
-        QSqlQuery q = on.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE `SZUR` IS NULL").arg(labelSource(workTable)), {},
-                              QStringLiteral("Vkod_tmp"));
+        QSqlQuery q = on.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE `SZUR` IS NULL AND `MEGN` = CONVERT(? USING latin2) COLLATE latin2_bin")
+                                  .arg(labelSource(workTable)),
+                              {product}, QStringLiteral("Vkod_tmp"));
         return q.next() ? q.value(0).toLongLong() : 0;
     });
 }

@@ -19,8 +19,9 @@ namespace vem::barcodes {
 
 //! Rows of the label print stored now.
 int countLabelRows(vem::db::Table& workTable);
-//! The same, counted on `on` (inside its transaction, where it has one).
-qint64 countLabelRows(vem::db::Table& workTable, vem::db::PooledConnection& on);
+//! Rows of the label print of the product `product` stored now, counted on `on` (inside its
+//! transaction, where it has one).
+qint64 countLabelRows(vem::db::Table& workTable, vem::db::PooledConnection& on, const QString& product);
 
 //! MEGN and VKOD of the rows of the label print, in MEGN order.
 vem::report::MemoryRows readLabelRows(vem::db::Table& workTable);

@@ -212,7 +212,7 @@ bool TForm128::generate(qint64 count)
             // The loss's box and the question let events through: a run begun meanwhile (the
             // rows lost and told) is not this batch's, whose codes carry the old key.
             const auto current = [&] { return m_runGeneration == generation && !m_run->rowsLost(); };
-            withRetryQuestion(
+            const Written written = withRetryQuestion(
                 table,
                 [&] {
                     if (!current())
@@ -238,6 +238,8 @@ bool TForm128::generate(qint64 count)
                     batch.forget();
                 },
                 current, &batch);
+            if (written == Written::FoundKept)
+                m_run->storedRows(); // the run counts the batch as its own from now on
             // Reset under the question, or its rows lost: the dialog shows the new run's nothing.
             if (!current()) {
                 stopped = true;

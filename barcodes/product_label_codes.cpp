@@ -214,9 +214,10 @@ bool TForm131::storeCopies(const std::array<int, 3>& copies)
     }
     if (!found)
         return false;
-    // The label rows before: should the commit's answer be lost, they are counted again.
+    // The product's label rows before: should the commit's answer be lost, they are counted again.
     const qint64 total = std::accumulate(copies.begin(), copies.end(), qint64(0));
-    m_unanswered.expect([this](vem::db::PooledConnection& on) { return countLabelRows(*m_work, on); }, countLabelRows(*m_work, c), total);
+    m_unanswered.expect([this, name = m_name](vem::db::PooledConnection& on) { return countLabelRows(*m_work, on, name); },
+                        countLabelRows(*m_work, c, m_name), total);
     m_unansweredCopies = copiesShape(copies);
     QVariantList binds;
     const auto flush = [&] {

@@ -404,6 +404,8 @@ void readBinaryRows(const QSqlDatabase& db, const QString& sql, const QVariantLi
                 continue;
             throw error;
         }
+        // The answer is in: handing its rows over is no wait on the server, however long it takes.
+        const ServerWait::HandingOver handing(wait);
         if (read.begin)
             read.begin(int(mysql_stmt_num_rows(stmt.get())));
         for (;;) {
@@ -522,6 +524,8 @@ bool BinaryRowStream::read(int rows, const std::function<void(const BinaryRow&)>
             m_state->failed = true;
             throw statementError(m_state->stmt, m_state->sql, m_state->step);
         }
+        // The row is in: whatever is done with it is no wait on the server.
+        const ServerWait::HandingOver handing(wait);
         row(*m_state->row);
     }
     return !m_atEnd;

@@ -239,6 +239,8 @@ QSqlDatabase Connection::addDatabase(const ConnectionSettings& settings, const Q
 
 void Connection::openConnection(QSqlDatabase& db, const QString& step)
 {
+    // A connect waits on the server as a statement does: the wait cursor shows meanwhile.
+    showServerWaitFeedback();
     if (!db.open())
         throw makeDbError(db.lastError(), QString(), step);
     // A statement sent down a path gone silent fails within seconds instead of holding the window.
@@ -738,6 +740,17 @@ PooledConnection Connection::acquire()
     touch(name);
     m_busy << name;
     return PooledConnection(this, name);
+}
+
+PooledConnection Connection::acquireEvenUnanswered()
+{
+    const bool unanswered = std::exchange(m_unansweredInStep, false);
+    try {
+        return acquire();
+    } catch (...) {
+        m_unansweredInStep = m_unansweredInStep || unanswered;
+        throw;
+    }
 }
 
 void Connection::giveBack(const QString& name, bool broken) noexcept

@@ -127,6 +127,9 @@ public:
     //! A pool connection for one transaction: an idle one that is current (see
     //! PooledConnection::isCurrent), or a new one.
     PooledConnection acquire();
+    //! As acquire(), connecting again even where the server did not answer the step a moment
+    //! ago: for what the step must still ask (what a store whose answer was lost left).
+    PooledConnection acquireEvenUnanswered();
     //! A driver connection named `name` to the server and database of `settings`, not yet open,
     //! with the options every connection of the program has; for a thread of its own, which
     //! must add, use and remove it itself.

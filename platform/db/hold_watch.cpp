@@ -10,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/server_hold.h"
+#include "platform/db/server_wait.h"
 
 #include <QSqlDatabase>
 #include <QTimer>
@@ -437,6 +438,8 @@ void HoldWatch::settleSlow(const QString& name)
     const auto it = m_inFlight.find(name);
     if (it == m_inFlight.end())
         return;
+    // The step waits for the round trip on its way: the wait cursor shows meanwhile.
+    showServerWaitFeedback();
     const int left = int(std::max<qint64>(1, answerWithinMs - it->second->age()));
     if (!advance(name, left))
         ended(name, true);

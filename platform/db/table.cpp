@@ -26,7 +26,7 @@ Table::Table(Connection& connection, QString tableName, QObject* parent)
       m_read(connection, ReadInProgress::Hooks{
                              [this](const BinaryRow& row) { return takeReadRow(row); },
                              [this] {
-                                 m_readBroken = true;
+                                 noteReadBroken();
                                  markStale(CursorAfterRead::SameRow);
                              },
                              [this] {
@@ -323,7 +323,7 @@ void Table::load()
             });
         } catch (const DbError& e) {
             if (e.isConnectionLost())
-                m_readBroken = true;
+                noteReadBroken();
             // Rows a slot read meanwhile stay. Otherwise nothing stays: the rows are empty until
             // they are read again.
             if (!m_loaded)
@@ -338,6 +338,7 @@ void Table::load()
     if (m_loaded)
         return; // a slot read them meanwhile, and placed the cursor
     m_readBroken = false;
+    m_readingAgain = false;
     // Rows alike but for their pictures are told apart by them, asked for as they are read.
     m_rows.findTwins(!m_writer.pictureColumns().empty());
     m_rows.adopt(std::move(store), std::move(key));
@@ -568,10 +569,18 @@ void Table::forgetLearnedOfRows()
     forgetTwinAnswers();
 }
 
+void Table::noteReadBroken()
+{
+    // A read made again after a reconnect that breaks once more is not made again by the next
+    // reconnect: the rows are read at their next use, not in a loop of losses.
+    m_readBroken = !std::exchange(m_readingAgain, false);
+}
+
 void Table::readAgainAfterReconnect()
 {
     if (!std::exchange(m_readBroken, false) || !isOpen())
         return;
+    m_readingAgain = true;
     try {
         // As a refresh does, so that what follows the rows (a count, the line of the current row's
         // product) follows them again; a row in edit is left to its edit.

@@ -441,8 +441,11 @@ private:
     //! Marks the rows stale; a linked detail reads its master's rows at once.
     void invalidate(CursorAfterRead how);
     //! The program reconnected after a loss: a read the loss broke is made again now, as a
-    //! refresh would (one whose connection alone was killed is made again at once).
+    //! refresh would (one whose connection alone was killed is made again at once), once.
     void readAgainAfterReconnect();
+    //! A read broke with the connection: it is made again after the reconnect, unless it was
+    //! that read made again.
+    void noteReadBroken();
     //! Holds no rows, as if read: what a detail shows when its read failed.
     void showNoRows();
     //! Lets go of the rows held, the cursor off them, and of what was learned of them.
@@ -569,6 +572,11 @@ private:
     //! The values a post leaves in its row: the edit buffer's written columns over the row as
     //! locked (a picture by its identity); a new row's written columns only.
     QVector<QVariant> valuesAsWritten(const std::vector<int>& written, bool inserting) const;
+    //! The columns that tell a store of a row held that writes `written` (none: a delete): the
+    //! key and `written` where the key names one thing, else every value.
+    std::vector<int> tellingColumns(const std::vector<int>& written) const;
+    //! `values` in the key and `written` alone, each other column unset.
+    QVector<QVariant> keyAndWritten(const QVector<QVariant>& values, const std::vector<int>& written) const;
     //! Counts the rows holding `values` in `columns` (every column the store names), on `on`,
     //! else on the shared connection.
     qint64 countAlike(PooledConnection* on, const std::vector<int>& columns, const QVector<QVariant>& values) const;
@@ -717,6 +725,7 @@ private:
     TableState m_state = TableState::Inactive;
     mutable bool m_loaded = false;
     mutable bool m_readBroken = false; // the last read broke; read again once the program reconnects
+    bool m_readingAgain = false;       // the rows are read again after a reconnect
     mutable int m_serverCount = -1; // the server's count of the rows not read yet; -1: not asked
     std::optional<PendingCursor> m_pending;
     ReadScope m_scope;

@@ -10,7 +10,6 @@
 #include "platform/text/rounding.h"
 
 #include <QSqlQuery>
-#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -480,7 +479,8 @@ void Table::doPost()
     }
     const bool inserting = m_state == TableState::Insert;
     // What the post stores, should its answer be lost.
-    StoreShape shape{inserting ? StoreShape::Insert : StoreShape::Write, valuesAsWritten(written, inserting)};
+    const QVector<QVariant> asWritten = valuesAsWritten(written, inserting);
+    StoreShape shape{inserting ? StoreShape::Insert : StoreShape::Write, inserting ? asWritten : keyAndWritten(asWritten, written)};
     if (!m_unit) {
         // A try before whose answer was lost is settled before anything is sent again: kept, and
         // it was this very post, the row is stored.
@@ -503,8 +503,7 @@ void Table::doPost()
             c->write(sql, binds, QStringLiteral("post")); // a unit's: it settles its own commit
         } else {
             // Autocommitted: a lost answer leaves the new row to be found by its values.
-            const QVector<QVariant> values = shape.values;
-            expectStore(nullptr, written, values, std::move(shape), 1);
+            expectStore(nullptr, written, asWritten, std::move(shape), 1);
             sendStore([&] { m_connection.write(sql, binds, QStringLiteral("post")); });
         }
     } else if (m_unit) {
@@ -517,14 +516,8 @@ void Table::doPost()
         if (written.empty()) {
             on.commit(QStringLiteral("post"));
         } else {
-            // Told by the rows holding the key and what is written (the key for the index): the
-            // row written joins them, and no other row changes.
-            std::vector<int> telling = m_writer.keyColumns();
-            telling.insert(telling.end(), written.begin(), written.end());
-            std::sort(telling.begin(), telling.end());
-            telling.erase(std::unique(telling.begin(), telling.end()), telling.end());
-            const QVector<QVariant> values = shape.values;
-            expectStore(&on, std::move(telling), values, std::move(shape), 1);
+            // The row written joins the rows holding what it holds once written.
+            expectStore(&on, tellingColumns(written), asWritten, std::move(shape), 1);
             sendStore([&] {
                 writeLockedRow(on, false, written, binds);
                 on.commit(QStringLiteral("post"));
@@ -657,10 +650,9 @@ void Table::deleteRow()
             }
             row = m_editRow;
             if (own || editsOwnLock) {
-                // Committed here: a lost answer leaves the row to be counted among those of its
-                // key (of every value, where the table has no key), one fewer once it is gone.
-                const std::vector<int>& telling = m_writer.keyColumns().empty() ? m_writer.valueColumns() : m_writer.keyColumns();
-                expectStore(conn, telling, m_locked.values, shape, -1);
+                // Committed here: a lost answer leaves the row to be counted among the rows
+                // holding what it held, one fewer once it is gone.
+                expectStore(conn, tellingColumns({}), m_locked.values, shape, -1);
                 sendStore([&] {
                     writeLockedRow(*conn, true, {}, {});
                     conn->commit(QStringLiteral("delete"));

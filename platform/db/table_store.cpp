@@ -6,6 +6,7 @@
 #include "platform/db/server_hold.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace vem::db {
 
@@ -26,9 +27,35 @@ QVector<QVariant> Table::valuesAsWritten(const std::vector<int>& written, bool i
     return values;
 }
 
+std::vector<int> Table::tellingColumns(const std::vector<int>& written) const
+{
+    // A key that names one thing names the row by itself (through its index), with what the
+    // store changes in it; where keys repeat, only every value tells the row from another of its
+    // key that another workstation may change or delete meanwhile.
+    if (m_writer.keyKind() != KeyKind::NamesOneThing || m_writer.keyColumns().empty())
+        return m_writer.valueColumns();
+    std::vector<int> columns = m_writer.keyColumns();
+    columns.insert(columns.end(), written.begin(), written.end());
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    return columns;
+}
+
+QVector<QVariant> Table::keyAndWritten(const QVector<QVariant>& values, const std::vector<int>& written) const
+{
+    // What a later learning of the row (its pictures) leaves as it was: a try of the same post
+    // again is told by the row's key and what it writes.
+    QVector<QVariant> shape(values.size());
+    for (int c : m_writer.keyColumns())
+        shape[c] = values[c];
+    for (int c : written)
+        shape[c] = values[c];
+    return shape;
+}
+
 qint64 Table::countAlike(PooledConnection* on, const std::vector<int>& columns, const QVector<QVariant>& values) const
 {
-    const QString& sql = m_writer.statement(m_writer.shapeOf('N', columns, values), [&] {
+    const QString& sql = m_writer.statement(m_writer.shapeOf('C', columns, values), [&] {
         const QString where = m_writer.whereText(columns, values);
         return QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(quoted(m_tableName), where.isEmpty() ? QStringLiteral("TRUE") : where);
     });

@@ -65,12 +65,22 @@ UnansweredStore::Outcome UnansweredStore::settle(Connection& connection, const Q
     if (!m_unanswered)
         return Outcome::NotKept;
     m_fresh = false;
-    // The loss's box first: whatever follows it (a question, the dialog's next box) comes after,
-    // and once it is closed the step may connect again.
+    // Asked at once, however the step went a moment ago: the sooner the store's session is ended
+    // and its rows counted, the less another workstation's work meanwhile can blur the count.
+    Outcome outcome = count(connection, step, true);
+    // The loss's box before whatever follows it (a question, the dialog's next box); once it is
+    // closed, a server that could not be asked is asked once more.
     Connection::tellPendingLosses();
+    if (outcome == Outcome::Unknown)
+        outcome = count(connection, step, false);
+    return outcome;
+}
+
+UnansweredStore::Outcome UnansweredStore::count(Connection& connection, const QString& step, bool evenUnanswered)
+{
     qint64 now = 0;
     try {
-        PooledConnection on = connection.acquire();
+        PooledConnection on = evenUnanswered ? connection.acquireEvenUnanswered() : connection.acquire();
         endSessionByMarker(on, m_session, step);
         now = m_count(on);
     } catch (const DbError&) {

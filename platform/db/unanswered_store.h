@@ -44,10 +44,11 @@ public:
     //! Whether the store's answer was lost by the try that failed last, not settled since.
     bool justLost() const { return m_unanswered && m_fresh; }
 
-    //! What the server kept of the unanswered store (NotKept when none waits). The loss is told
-    //! first (its box before whatever follows), then the store's session is ended by its marker
-    //! and the figure counted again: moved by the store's change, it is Kept. Kept and NotKept
-    //! forget the store; Unknown keeps it for the next try.
+    //! What the server kept of the unanswered store (NotKept when none waits): the store's session
+    //! is ended by its marker and the figure counted again, at once (moved by the store's change,
+    //! it is Kept); then the loss is told (its box before whatever follows), and where the server
+    //! could not be asked, it is asked once more. Kept and NotKept forget the store; Unknown keeps
+    //! it for the next try.
     Outcome settle(Connection& connection, const QString& step);
 
     //! The error a step throws for a store it cannot settle now: a lost connection, told already
@@ -55,6 +56,10 @@ public:
     static DbError stillInDoubt(const QString& step);
 
 private:
+    //! Ends the store's session and counts; `evenUnanswered`: connecting even where the server
+    //! did not answer the step a moment ago.
+    Outcome count(Connection& connection, const QString& step, bool evenUnanswered);
+
     Count m_count;
     qint64 m_before = 0;
     qint64 m_change = 0;

@@ -47,7 +47,7 @@ private Q_SLOTS:
         ModalScript modal;
         modal.expect(QStringLiteral("Form114"), [&](QDialog* d) {
             child(d, "Edit1")->setText(QStringLiteral("Kovács Kft."));
-            relay.loseAnswerTo(QStringLiteral("INSERT INTO `Cimtar`"), fate, heldAnswerMs);
+            relay.loseAnswerTo(QStringLiteral("INSERT INTO `Cimtar`"), fate, heldAnswerMs, away);
             child<QPushButton>(d, "BitBtn2")->click();
             // Cleared as after a store, the count as stored.
             QCOMPARE(child(d, "Edit1")->text(), QString());

@@ -70,7 +70,7 @@ private Q_SLOTS:
             codes->MaskEdit1->setText(QStringLiteral("3"));
             codes->CheckBox3->setChecked(true);
             codes->MaskEdit3->setText(QStringLiteral("2"));
-            relay.loseAnswerTo(QStringLiteral("COMMIT"), fate, heldAnswerMs);
+            relay.loseAnswerTo(QStringLiteral("COMMIT"), fate, heldAnswerMs, away);
             codes->BitBtn1->click();
             QCOMPARE(codes->BitBtn2->text(), QStringLiteral("Vonalkód nyomtatás (6 db)"));
             codes->close();
@@ -106,7 +106,7 @@ private Q_SLOTS:
         modal.expect(QStringLiteral("Form131"), [&](QDialog*) {
             codes->CheckBox1->setChecked(true);
             codes->MaskEdit1->setText(QStringLiteral("3"));
-            relay.loseAnswerTo(QStringLiteral("COMMIT"), LostAnswer::Quiet);
+            relay.loseAnswerTo(QStringLiteral("COMMIT"), LostAnswer::Quiet, 0, true);
             codes->BitBtn1->click();
             QCOMPARE(serverColumn(*db, QStringLiteral("SELECT CONCAT(MEGN, '|', VKOD) FROM Vkod_tmp ORDER BY VKOD")),
                      (QStringList{QStringLiteral("Alma|C-ALMA"), QStringLiteral("Alma|C-ALMA"), QStringLiteral("Alma|C-ALMA")}));

@@ -156,6 +156,81 @@ private Q_SLOTS:
         VEM_VERIFY_SQL(free, free.exec(QStringLiteral("UPDATE Telep SET TELEP = TELEP WHERE IRSZ = '0002'")));
         QCOMPARE(lost.count(), 1);
     }
+
+    // Where keys repeat, another workstation changes a row of the same key while the loss is
+    // told: the store is still told apart by every value it holds. A delete whose own statement
+    // went unanswered (nothing kept) is not taken for done when a sibling goes; a new twin's
+    // insert that was kept is not sent again when the twin beside it goes.
+    void siblingChangedWhileTheLossIsTold_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("delete not kept, Igen") << true << true;
+        QTest::newRow("delete not kept, Nem") << true << false;
+        QTest::newRow("twin's insert kept") << false << true;
+    }
+
+    void siblingChangedWhileTheLossIsTold()
+    {
+        QFETCH(bool, deleting);
+        QFETCH(bool, retry);
+        VEM_TEST_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("CREATE TABLE Telep (IRSZ CHAR(4) NULL, TELEP CHAR(38) NULL, DB INT NULL, INDEX IRSZ (IRSZ)) ENGINE = InnoDB"),
+                 QStringLiteral("INSERT INTO Telep VALUES ('0005', 'Alsó', 1), ('0005', 'Felső', 2)"));
+        vem::test::FaultProxy relay(db->server().host, db->server().port);
+        Connection c;
+        ConnectionSettings settings = vem::test::settingsFor(*db);
+        settings.host = QStringLiteral("127.0.0.1");
+        settings.port = relay.port();
+        c.setSettings(settings);
+        c.open();
+        Table t(c, QStringLiteral("Telep"));
+        t.setKeyFields(QStringLiteral("IRSZ"), KeyKind::Repeating);
+        t.setIndexFieldNames(QStringLiteral("IRSZ;TELEP"));
+        t.open();
+        int asked = 0;
+        const auto answer = [&](Table&, const DbError&) {
+            ++asked;
+            QCoreApplication::processEvents(); // as a box up lets the events run
+            return retry ? ErrorAction::Retry : ErrorAction::Abandon;
+        };
+        t.onPostError = answer;
+        t.onDeleteError = answer;
+        // Another workstation deletes the sibling while the loss's box is up.
+        QSqlDatabase other = db->openConnection();
+        QObject::connect(&c, &Connection::connectionLost, [&other, deleting] {
+            QSqlQuery q(other);
+            q.exec(deleting ? QStringLiteral("DELETE FROM Telep WHERE TELEP = 'Felső'") : QStringLiteral("DELETE FROM Telep WHERE TELEP = 'Alsó' LIMIT 1"));
+        });
+        bool abandoned = false;
+        try {
+            if (deleting) {
+                QVERIFY(t.locate(u"TELEP", QStringLiteral("Alsó")));
+                // The delete itself, of a row named by every value.
+                relay.loseAnswerTo(QStringLiteral("SET STATEMENT optimizer_switch = 'rowid_filter=off,index_merge=off' FOR DELETE"),
+                                   LostAnswer::Quiet);
+                t.deleteRow();
+            } else {
+                t.insert();
+                t.setValues({{u"IRSZ", QStringLiteral("0005")}, {u"TELEP", QStringLiteral("Alsó")}, {u"DB", 1}});
+                relay.loseAnswerTo(QStringLiteral("INSERT INTO `Telep`"), LostAnswer::Reset);
+                t.post();
+            }
+        } catch (const SilentAbort&) {
+            abandoned = true;
+        }
+        QVERIFY(relay.answerLost());
+        const QStringList left = serverColumn(*db, QStringLiteral("SELECT TELEP FROM Telep ORDER BY TELEP"));
+        if (deleting) {
+            QCOMPARE(asked, 1);
+            QCOMPARE(abandoned, !retry);
+            QCOMPARE(left, retry ? QStringList() : QStringList{QStringLiteral("Alsó")});
+        } else {
+            QCOMPARE(asked, 0);
+            QVERIFY(!abandoned);
+            QCOMPARE(left, (QStringList{QStringLiteral("Alsó"), QStringLiteral("Felső")}));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(LostAnswerTest)

@@ -54,7 +54,7 @@ private Q_SLOTS:
             modal.expect(QStringLiteral("Form107"), [&](QDialog*) {
                 add->MaskEdit1->setText(QStringLiteral("09:30"));
                 add->Edit3->setText(QStringLiteral("Leltár"));
-                relay.loseAnswerTo(QStringLiteral("INSERT INTO `Hinapl`"), fate, heldAnswerMs);
+                relay.loseAnswerTo(QStringLiteral("INSERT INTO `Hinapl`"), fate, heldAnswerMs, away);
                 add->BitBtn2->click();
                 // Cleared as after a store.
                 QCOMPARE(add->Edit3->text(), QString());

@@ -93,7 +93,7 @@ private Q_SLOTS:
             d->show();
             d->Edit1->setText(QStringLiteral("Csavar"));
             d->Edit4->setText(QStringLiteral("CS-1"));
-            relay.loseAnswerTo(statement, fate, heldAnswerMs);
+            relay.loseAnswerTo(statement, fate, heldAnswerMs, asked != Asked::Not);
             d->BitBtn2->click();
             // Gone on as after a store: cleared for the next product, the receipt offered.
             QVERIFY(d->Edit1->text().isEmpty());
@@ -106,7 +106,7 @@ private Q_SLOTS:
             QVERIFY(d);
             d->show();
             child(d, "Edit1")->setText(QStringLiteral("Gamma"));
-            relay.loseAnswerTo(statement, fate, heldAnswerMs);
+            relay.loseAnswerTo(statement, fate, heldAnswerMs, asked != Asked::Not);
             d->BitBtn2->click();
             QVERIFY(child(d, "Edit1")->text().isEmpty());
             QCOMPARE(d->Label2->text(), QStringLiteral("3"));
@@ -121,7 +121,7 @@ private Q_SLOTS:
             QVERIFY(t.locate(u"SZALL", QStringLiteral("Beta")));
             typeAndLeave(d, child(d, "DBEdit7"), QStringLiteral("Szeged"));
             QCOMPARE(t.state(), vem::db::TableState::Edit);
-            relay.loseAnswerTo(statement, fate, heldAnswerMs);
+            relay.loseAnswerTo(statement, fate, heldAnswerMs, asked != Asked::Not);
             d->BitBtn1->click();
             QCOMPARE(t.state(), vem::db::TableState::Browse);
             QCOMPARE(t.asString(u"TELEP"), QStringLiteral("Szeged"));
@@ -134,7 +134,7 @@ private Q_SLOTS:
             QVERIFY(d);
             d->show();
             QVERIFY(t.locate(u"SZALL", QStringLiteral("Beta")));
-            relay.loseAnswerTo(statement, fate, heldAnswerMs);
+            relay.loseAnswerTo(statement, fate, heldAnswerMs, asked != Asked::Not);
             d->DBNavigator1->trigger(vem::forms::DbNavigator::Action::Delete);
             if (asked != Asked::Not) {
                 // Still out of reach once given up: said so; the next look shows it done.

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -429,6 +431,61 @@ private Q_SLOTS:
         d->hide();
         QCOMPARE(one(*db, QStringLiteral("SELECT FOTO IS NULL FROM Termek WHERE KODSZ = '0123456789'")), QStringLiteral("1"));
         QVERIFY(lockable(*db, QStringLiteral("Csavar")));
+    }
+
+    // A product's picture stored and shown again through a line of 20 KB/s each way: each takes
+    // seconds (the server showing the session idle while the picture still arrives), the window
+    // shows the wait cursor meanwhile, nothing is told as lost, and the server holds the picture
+    // once, every byte as loaded.
+    void pictureOverASlowLine()
+    {
+        VEM_SCHEMA_DATABASE(db);
+        VEM_EXEC(db, QStringLiteral("INSERT INTO Termek (MEGN, KODSZ) VALUES ('Ablak', '1'), ('Csavar', '2')"));
+        FaultProxy line(db->server().host, db->server().port);
+        RunningApp running(*db, true, line.port());
+        QSignalSpy lost(running.data().UniConnection1, &vem::db::Connection::connectionLost);
+        TForm25* d = modifyDialogOn(running, QStringLiteral("Ablak"));
+        QVERIFY(d);
+        QTemporaryDir files;
+        // Noise: as large a picture as the loader keeps.
+        QImage noise(600, 600, QImage::Format_RGB888);
+        QRandomGenerator random(7);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, qRgb(random.bounded(256), random.bounded(256), random.bounded(256)));
+        const QString path = files.filePath(QStringLiteral("ablak.bmp"));
+        QVERIFY(noise.save(path, "BMP"));
+        d->setPictureFileChooser([path] { return path; });
+        d->Betlts1->trigger();
+        const QByteArray bytes = d->DBImage1->pictureBytes(); // as the picture loader keeps it
+        QCOMPARE_GT(bytes.size(), 70000);
+        line.limitRate(20 * 1024, 20 * 1024);
+
+        std::atomic<int> cursorWhileWaiting{-1};
+        std::thread look([&] {
+            QThread::msleep(2000);
+            const QCursor* c = QGuiApplication::overrideCursor();
+            cursorWhileWaiting = c ? int(c->shape()) : -2;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        d->DBNavigator1->trigger(Action::Last); // a move stores the row
+        qInfo("stored in %lld ms", clock.elapsed());
+        QCOMPARE_GT(clock.elapsed(), 3000);
+        look.join();
+        QCOMPARE(cursorWhileWaiting.load(), int(Qt::WaitCursor));
+        QCOMPARE(one(*db, QStringLiteral("SELECT COUNT(*) FROM Termek WHERE FOTO IS NOT NULL")), QStringLiteral("1"));
+        QCOMPARE(one(*db, QStringLiteral("SELECT MD5(FOTO) FROM Termek WHERE MEGN = 'Ablak'")),
+                 QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()));
+        QCOMPARE(running.data().tbl_T_Termek->asString(u"MEGN"), QStringLiteral("Csavar"));
+        clock.restart();
+        d->DBNavigator1->trigger(Action::First); // shown again: read back
+        QVERIFY(d->DBImage1->pictureBytes() == bytes);
+        qInfo("shown again in %lld ms", clock.elapsed());
+        QCOMPARE_GT(clock.elapsed(), 3000);
+        QTest::qWait(50);
+        QCOMPARE(lost.count(), 0);
+        d->hide();
     }
 
     void emptyTableRefused()

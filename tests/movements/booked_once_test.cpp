@@ -389,7 +389,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<vem::test::LostAnswer>("fate");
-        QTest::addColumn<bool>("away"); // the server out of reach from the loss's box until the store is pressed again
+        QTest::addColumn<bool>("away"); // the server out of reach from the loss on, until the store is pressed again
         for (const char* kind : {"receipt entry", "barcode receipt", "issue reversal"})
             for (const AnswerFate& f : answerFates)
                 for (bool away : {false, true})
@@ -400,8 +400,8 @@ private Q_SLOTS:
 
     // The commit's answer lost on the path after the server committed (a reset, a path gone
     // quiet, the answer held 8 s): booked once; the loss's box first, then the print question,
-    // never both at once. Where the server is out of reach from the loss's box on, the store
-    // pressed again once it answers goes on as after the store.
+    // never both at once. Where the server is out of reach from the loss on, the store pressed
+    // again once it answers goes on as after the store, booking nothing more.
     void commitAnswerLostOnThePath()
     {
         QFETCH(QString, kind);
@@ -414,18 +414,14 @@ private Q_SLOTS:
         FaultProxy relay(db->server().host, db->server().port);
         RunningApp running(*db, true, relay.port());
         ClerkAtLostAnswer clerk(false);
-        if (away)
-            clerk.awayUntilAsked(relay);
         withDialog(running, k, [&](const std::function<void()>& press) {
-            relay.loseAnswerTo(QStringLiteral("COMMIT"), fate, heldAnswerMs);
+            relay.loseAnswerTo(QStringLiteral("COMMIT"), fate, heldAnswerMs, away);
             press();
             QVERIFY(relay.answerLost());
             if (away) {
-                // Asked on a connection that still answered, the store was found at once;
-                // otherwise it is found at the next press.
+                QCOMPARE(clerk.count(QStringLiteral("Kíván")), 0);
                 relay.start();
-                if (clerk.count(QStringLiteral("Kíván")) == 0)
-                    press();
+                press();
             }
         });
         QCoreApplication::processEvents();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include <optional>
 #include <poll.h>
 #include <sys/socket.h>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
@@ -31,7 +33,7 @@
 namespace vem::test {
 
 struct FaultProxy::Impl {
-    enum class Command { Stop, Refuse, Start, CutAll, Stall, Resume, GoQuiet, DropAll, DropOne, LoseAnswer, Quit };
+    enum class Command { Stop, Refuse, Start, CutAll, Stall, Resume, GoQuiet, DropAll, DropOne, LoseAnswer, Limit, Quit };
 
     using Clock = std::chrono::steady_clock;
 
@@ -40,12 +42,15 @@ struct FaultProxy::Impl {
         QByteArray text;
         LostAnswer fate = LostAnswer::Reset;
         int heldMs = 0;
+        bool thenRefuse = false; // new connections refused from then on, until start()
     };
 
     struct Request {
         Command command;
         int serverPort = 0; // DropOne's connection
         Choice choice;      // LoseAnswer's
+        int up = 0;         // Limit's rates
+        int down = 0;
     };
 
     // The MySQL protocol's packets as one side sends them: a 3-byte length and a sequence number,
@@ -87,17 +92,65 @@ struct FaultProxy::Impl {
 
     // Bytes read from one side and not yet written to the other. A side is read only while its
     // buffer is empty, so a slow reader holds back its writer as a real connection would.
+    //
+    // A line of `rate` bytes a second (0: as fast as it goes) passes a segment at a time as its
+    // allowance grows. Towards the server (the client's words) the proxy reads at that pace, so
+    // that the client sees its bytes acknowledged as the line carries them. Towards the client
+    // (the server's answer) it reads as fast as the server sends, into `onLine`, and writes at
+    // that pace: the server is done sending long before the client has it all, as behind a line
+    // whose far end and buffers hold the rest.
     struct Flow {
         static constexpr size_t size = 64 * 1024;
+        static constexpr size_t lineHolds = 64 * 1024 * 1024;
         int from = -1;
         int to = -1;
         std::unique_ptr<char[]> buf = std::make_unique<char[]>(size);
         size_t begin = 0;
         size_t end = 0;
         bool eof = false;
+        bool endPassed = false; // the end passed on to `to` (once `onLine` is empty)
+        int rate = 0;
+        bool paceWrites = false; // the server's answer: read at once, written at the line's pace
+        std::string onLine;
+        double allowance = 0;
+        Clock::time_point refilled = Clock::now();
 
-        bool wantsRead() const { return !eof && begin == end; }
+        size_t segment() const { return size_t(std::min(1460, std::max(1, rate / 10))); }
+        bool pacedRead() const { return rate > 0 && !paceWrites; }
+        bool pacedWrite() const { return rate > 0 && paceWrites; }
+        bool wantsRead() const
+        {
+            if (eof || begin != end)
+                return false;
+            if (pacedRead())
+                return allowance >= double(segment());
+            return !pacedWrite() || onLine.size() < lineHolds;
+        }
         bool hasData() const { return begin < end; }
+        //! Bytes on the line that may be written now.
+        bool lineDue() const { return !onLine.empty() && allowance >= double(std::min(segment(), onLine.size())); }
+        //! The allowance grown since it was last refilled, at most a tenth of a second's worth.
+        void refill(Clock::time_point now)
+        {
+            if (rate > 0) {
+                const double seconds = std::chrono::duration<double>(now - refilled).count();
+                allowance = std::min(allowance + seconds * rate, std::max(double(rate) / 10, double(segment())));
+            }
+            refilled = now;
+        }
+        //! Milliseconds until a segment may be read or written; -1 when that is not waited for.
+        int dueInMs() const
+        {
+            double wanted = 0;
+            if (pacedRead() && !eof && begin == end)
+                wanted = double(segment());
+            else if (pacedWrite() && !onLine.empty())
+                wanted = double(std::min(segment(), onLine.size()));
+            if (wanted == 0 || allowance >= wanted)
+                return -1;
+            return int(std::ceil((wanted - allowance) * 1000 / rate));
+        }
+        size_t readable() const { return pacedRead() ? std::min(size, size_t(allowance)) : size; }
     };
 
     // A quiet or dropped link watches only its client (for what it sends) and holds its server
@@ -124,18 +177,18 @@ struct FaultProxy::Impl {
         std::optional<Clock::time_point> heldUntil;
 
         bool forwarding() const { return mode == Mode::Forwarding; }
-        bool finished() const { return forwarding() && (failed || (up.eof && down.eof)); }
+        bool finished() const { return forwarding() && (failed || (up.eof && down.eof && up.onLine.empty() && down.onLine.empty())); }
         short clientEvents() const
         {
             if (!forwarding())
                 return short(client >= 0 && !up.eof ? POLLIN : 0);
-            return short((up.wantsRead() ? POLLIN : 0) | (down.hasData() && !heldUntil ? POLLOUT : 0));
+            return short((up.wantsRead() ? POLLIN : 0) | ((down.hasData() && !heldUntil) || down.lineDue() ? POLLOUT : 0));
         }
         short serverEvents() const
         {
             if (!forwarding())
                 return 0;
-            return short((down.wantsRead() ? POLLIN : 0) | (up.hasData() ? POLLOUT : 0));
+            return short((down.wantsRead() ? POLLIN : 0) | (up.hasData() || up.lineDue() ? POLLOUT : 0));
         }
         // Nothing read from either side and not yet written is passed on any more.
         void stopForwarding(Mode m)
@@ -143,6 +196,8 @@ struct FaultProxy::Impl {
             mode = m;
             up.begin = up.end = 0;
             down.begin = down.end = 0;
+            up.onLine.clear();
+            down.onLine.clear();
         }
     };
 
@@ -157,6 +212,8 @@ struct FaultProxy::Impl {
     bool result = false;            // the applied command's answer, guarded by mutex
     std::atomic<int> open{0};
     std::optional<Choice> choice;    // armed, not met yet (the proxy thread's)
+    int upRate = 0;                  // bytes a second of every link's line, each way (0: no limit)
+    int downRate = 0;
     std::atomic<bool> answerLost{false};
 
     // Owned by the proxy thread once it runs. While stopped, listenFd stays bound without
@@ -189,6 +246,7 @@ struct FaultProxy::Impl {
             qFatal("FaultProxy: socket: %s", strerror(errno));
         const int on = 1;
         setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        keepBuffersSmall(fd); // inherited by the accepted sockets
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -213,6 +271,7 @@ struct FaultProxy::Impl {
             const int fd = socket(targets[i].ss_family, SOCK_STREAM, 0);
             if (fd < 0)
                 continue;
+            keepBuffersSmall(fd);
             if (connect(fd, reinterpret_cast<const sockaddr*>(&targets[i]), targetLengths[i]) == 0) {
                 setNonBlocking(fd);
                 setNoDelay(fd);
@@ -253,8 +312,27 @@ struct FaultProxy::Impl {
         link->serverPort = localPort(server);
         link->up.from = link->down.to = client;
         link->up.to = link->down.from = server;
+        limit(*link);
         links.push_back(std::move(link));
         countOpen();
+    }
+
+    // A line's rates on a link.
+    void limit(Link& l) const
+    {
+        l.up.rate = upRate;
+        l.down.rate = downRate;
+        l.down.paceWrites = true;
+    }
+
+    // The proxy's sockets keep little in their buffers (from before their first segment, so that
+    // their windows say so from the start): what the ends see acknowledged and received follows
+    // what the proxy passed on, as on a line, not its reading ahead. On loopback this costs nothing.
+    static void keepBuffersSmall(int fd)
+    {
+        const int small = 16 * 1024;
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
     }
 
     void countOpen()
@@ -284,19 +362,57 @@ struct FaultProxy::Impl {
     template <typename Arrived>
     static void readFlow(Flow& f, bool& failed, Arrived arrived)
     {
-        const ssize_t n = recv(f.from, f.buf.get(), Flow::size, 0);
+        const ssize_t n = recv(f.from, f.buf.get(), f.readable(), 0);
         if (n > 0) {
             f.begin = 0;
             f.end = size_t(n);
-            if (arrived(f.buf.get(), size_t(n)))
+            if (f.pacedRead())
+                f.allowance -= double(n);
+            if (!arrived(f.buf.get(), size_t(n)))
+                return;
+            if (f.pacedWrite()) {
+                f.onLine.append(f.buf.get(), size_t(n));
+                f.begin = f.end = 0;
+                writeLine(f, failed);
+            } else {
                 writeFlow(f, failed);
+            }
         } else if (n == 0) {
-            // Pass the half-close on: the other side still gets whatever it has yet to send.
             f.eof = true;
-            shutdown(f.to, SHUT_WR);
+            passEnd(f);
         } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
             failed = true;
         }
+    }
+
+    // Passes the half-close on once everything before it went: the other side still gets
+    // whatever it has yet to send.
+    static void passEnd(Flow& f)
+    {
+        if (f.eof && !f.endPassed && f.onLine.empty()) {
+            f.endPassed = true;
+            shutdown(f.to, SHUT_WR);
+        }
+    }
+
+    // Writes what the line's allowance lets through of the bytes on it.
+    static void writeLine(Flow& f, bool& failed)
+    {
+        while (!f.onLine.empty() && f.allowance >= 1) {
+            const size_t chunk = std::min(f.onLine.size(), size_t(f.allowance));
+            const ssize_t n = send(f.to, f.onLine.data(), chunk, MSG_NOSIGNAL);
+            if (n > 0) {
+                f.onLine.erase(0, size_t(n));
+                f.allowance -= double(n);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+                    failed = true;
+                return;
+            }
+        }
+        passEnd(f);
     }
 
     // A reset rather than a FIN: with a zero linger time, close() aborts the connection.
@@ -378,6 +494,8 @@ struct FaultProxy::Impl {
             return true;
         const Choice chosen = *std::exchange(l.chosen, std::nullopt);
         answerLost = true;
+        if (chosen.thenRefuse)
+            refuseNewConnections();
         switch (chosen.fate) {
         case LostAnswer::Reset:
             reset(l.client);
@@ -405,16 +523,22 @@ struct FaultProxy::Impl {
             writeFlow(l.down, l.failed);
     }
 
-    // Milliseconds until the first answer held back is due; -1 when none is.
-    int nextHeldDue() const
+    // Milliseconds until the first answer held back or the next segment of a limited line is due;
+    // -1 when none is.
+    int nextDue() const
     {
         int due = -1;
+        const auto sooner = [&due](int wait) { due = due < 0 ? wait : std::min(due, wait); };
         for (const auto& l : links) {
-            if (!l->heldUntil)
+            if (l->heldUntil) {
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(*l->heldUntil - Clock::now()).count();
+                sooner(int(std::clamp<long long>(ms + 1, 0, 60000)));
+            }
+            if (!l->forwarding())
                 continue;
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(*l->heldUntil - Clock::now()).count();
-            const int wait = int(std::clamp<long long>(ms + 1, 0, 60000));
-            due = due < 0 ? wait : std::min(due, wait);
+            for (const Flow* f : {&l->up, &l->down})
+                if (const int wait = f->dueInMs(); wait >= 0)
+                    sooner(wait);
         }
         return due;
     }
@@ -441,8 +565,11 @@ struct FaultProxy::Impl {
             return;
         if (serverRevents && (serverEvents & POLLOUT) && !l.failed)
             writeFlow(l.up, l.failed);
-        if (clientRevents && (clientEvents & POLLOUT) && !l.failed)
+        if (clientRevents && (clientEvents & POLLOUT) && !l.failed) {
             writeFlow(l.down, l.failed);
+            if (!l.failed)
+                writeLine(l.down, l.failed);
+        }
     }
 
     // Both sides closed at once, as when the server process dies: the client reads EOF, or a reset
@@ -475,6 +602,16 @@ struct FaultProxy::Impl {
         return any;
     }
 
+    void refuseNewConnections()
+    {
+        if (listening) {
+            // Closing the listening socket also refuses the connections queued unaccepted.
+            close(listenFd);
+            listenFd = boundSocket(port);
+            listening = false;
+        }
+    }
+
     // Applies `r`, leaving its answer in `result`; returns false on Quit.
     bool apply(const Request& r)
     {
@@ -484,12 +621,7 @@ struct FaultProxy::Impl {
         case Command::Refuse:
             if (r.command == Command::Stop)
                 closeLinks(false);
-            if (listening) {
-                // Closing the listening socket also refuses the connections queued unaccepted.
-                close(listenFd);
-                listenFd = boundSocket(port);
-                listening = false;
-            }
+            refuseNewConnections();
             break;
         case Command::Start:
             if (!listening)
@@ -517,6 +649,12 @@ struct FaultProxy::Impl {
             choice = r.choice;
             answerLost = false;
             break;
+        case Command::Limit:
+            upRate = std::max(r.up, 0);
+            downRate = std::max(r.down, 0);
+            for (const auto& l : links)
+                limit(*l);
+            break;
         case Command::Quit:
             closeLinks(false);
             close(listenFd);
@@ -529,6 +667,11 @@ struct FaultProxy::Impl {
     {
         std::vector<pollfd> fds;
         for (;;) {
+            const Clock::time_point now = Clock::now();
+            for (const auto& l : links) {
+                l->up.refill(now);
+                l->down.refill(now);
+            }
             fds.clear();
             fds.push_back({wake[0], POLLIN, 0});
             fds.push_back({listening ? listenFd : -1, POLLIN, 0});
@@ -540,7 +683,7 @@ struct FaultProxy::Impl {
                 fds.push_back({ce ? l->client : -1, ce, 0});
                 fds.push_back({se ? l->server : -1, se, 0});
             }
-            if (poll(fds.data(), nfds_t(fds.size()), stalled ? -1 : nextHeldDue()) < 0) {
+            if (poll(fds.data(), nfds_t(fds.size()), stalled ? -1 : nextDue()) < 0) {
                 if (errno == EINTR)
                     continue;
                 qFatal("FaultProxy: poll: %s", strerror(errno));
@@ -673,9 +816,17 @@ bool FaultProxy::dropSilently(int serverSidePort)
     return d->command(Impl::Command::DropOne, serverSidePort);
 }
 
-void FaultProxy::loseAnswerTo(const QString& text, LostAnswer fate, int heldMs)
+void FaultProxy::limitRate(int upBytesPerSecond, int downBytesPerSecond)
 {
-    d->command(Impl::Request{Impl::Command::LoseAnswer, 0, Impl::Choice{text.toUtf8(), fate, heldMs}});
+    Impl::Request request{Impl::Command::Limit, 0, Impl::Choice()};
+    request.up = upBytesPerSecond;
+    request.down = downBytesPerSecond;
+    d->command(std::move(request));
+}
+
+void FaultProxy::loseAnswerTo(const QString& text, LostAnswer fate, int heldMs, bool thenRefuse)
+{
+    d->command(Impl::Request{Impl::Command::LoseAnswer, 0, Impl::Choice{text.toUtf8(), fate, heldMs, thenRefuse}});
 }
 
 bool FaultProxy::answerLost() const

@@ -72,12 +72,17 @@ public:
     //! As dropSilently(), for the one forwarded connection whose server-side socket has local port
     //! `serverSidePort` (see serverSidePortOf()); false when no forwarded connection has it.
     [[nodiscard]] bool dropSilently(int serverSidePort);
+    //! A slow line: every connection, those open and new ones, carries at most `upBytesPerSecond`
+    //! from the client to the server and `downBytesPerSecond` back (0: no limit that way). What
+    //! each end sees acknowledged and received follows the line.
+    void limitRate(int upBytesPerSecond, int downBytesPerSecond);
     //! Arms the proxy once: the next statement on any forwarded connection whose text begins with
     //! `text` (a plain statement, or a prepared one by the text it was prepared with, whenever it
     //! was prepared) is passed to the server, and its answer is lost as `fate` says (Held: passed
-    //! on `heldMs` after it began to arrive). Statements after it pass as usual; a new call
-    //! replaces a choice not met yet.
-    void loseAnswerTo(const QString& text, LostAnswer fate, int heldMs = 0);
+    //! on `heldMs` after it began to arrive). With `thenRefuse`, new connections are refused from
+    //! that moment on, as by refuseNew(), until start(). Statements after it pass as usual; a new
+    //! call replaces a choice not met yet.
+    void loseAnswerTo(const QString& text, LostAnswer fate, int heldMs = 0, bool thenRefuse = false);
     //! Whether the chosen statement has gone to the server and its answer has begun to arrive.
     bool answerLost() const;
     //! Connections forwarded now (accepted and not yet closed by either side or by a cut); quiet and

@@ -533,6 +533,33 @@ private Q_SLOTS:
         VEM_VERIFY_SQL(more, more.exec(QStringLiteral("INSERT INTO `%1`.t (n) VALUES (9)").arg(db->name())));
     }
 
+    // A line of limited rate each way: 300 KB up and 300 KB down through 100 KB/s take about
+    // three seconds each, and arrive whole.
+    void limitedRateCarriesBytesAtItsPace()
+    {
+        vem::test::FaultProxy proxy(m_server.host, m_server.port);
+        Client client(m_server, proxy.port(), QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=30"));
+        QVERIFY2(client.opened(), qPrintable(client.openError()));
+        proxy.limitRate(100 * 1024, 100 * 1024);
+        const QByteArray sent(300 * 1024, 'x');
+        QElapsedTimer clock;
+        clock.start();
+        QSqlQuery q(client.db());
+        VEM_VERIFY_SQL(q, q.prepare(QStringLiteral("SELECT LENGTH(?)")));
+        q.addBindValue(sent);
+        VEM_VERIFY_SQL(q, q.exec());
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), sent.size());
+        const qint64 up = clock.restart();
+        QCOMPARE(client.value(QStringLiteral("SELECT LENGTH(REPEAT('y', 307200))")).toInt(), 300 * 1024);
+        const QByteArray got = client.value(QStringLiteral("SELECT REPEAT('y', 307200)")).toByteArray();
+        const qint64 down = clock.elapsed();
+        QCOMPARE(got.size(), 300 * 1024);
+        qInfo("300 KB up in %lld ms, down in %lld ms", up, down);
+        QVERIFY2(up > 2500 && up < 6000, qPrintable(QString::number(up)));
+        QVERIFY2(down > 2500 && down < 6000, qPrintable(QString::number(down)));
+    }
+
 private:
     vem::test::TestServer m_server;
 };

@@ -28,10 +28,10 @@ Answer ClerkAtLostAnswer::present(const Message& m)
         m_overlapping << shown;
     m_seen << shown;
     const bool retryQuestion = m.buttons == vem::ui::Buttons::YesNo && m.text.contains(QStringLiteral("Megpróbáljuk újra"));
-    if (m_relay && m_relayStopped)
+    if (m_relay && m_lossSeen)
         std::exchange(m_relay, nullptr)->start();
     else if (m_relay && m.text == lossText)
-        m_relayStopped = true, m_relay->refuseNew();
+        m_lossSeen = true;
     // Up as a real box is: what the event loop brings meanwhile is shown over it.
     ++m_up;
     QCoreApplication::sendPostedEvents();

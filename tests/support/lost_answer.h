@@ -44,8 +44,9 @@ public:
     //! What was wrong with the boxes (empty: nothing): one shown over another, the loss told
     //! other than once, or after another box than the clerk's confirmations (`answeredYes`).
     QString problems() const;
-    //! The server out of reach from the loss's box until the box that follows it (the question
-    //! whether to write again, or what is told instead): `relay` refuses new connections meanwhile.
+    //! The server out of reach from the answer's loss (`relay` armed to refuse new connections
+    //! then, FaultProxy::loseAnswerTo) until the box that follows the loss's (the question whether
+    //! to write again, or what is told instead): `relay` starts again there.
     void awayUntilAsked(FaultProxy& relay) { m_relay = &relay; }
 
 private:
@@ -57,7 +58,7 @@ private:
     QStringList m_overlapping;
     int m_up = 0;
     FaultProxy* m_relay = nullptr;
-    bool m_relayStopped = false;
+    bool m_lossSeen = false;
     vem::ui::Messages::Presenter m_previous;
 };
 
